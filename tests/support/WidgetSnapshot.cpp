@@ -1,0 +1,24 @@
+#include "WidgetSnapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+namespace testsupport {
+
+QString saveSnapshot(QWidget *widget, const QString &name)
+{
+    QString dir = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    if (!widget->isVisible())
+        widget->show();
+    widget->ensurePolished();
+    QApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+} // namespace testsupport
