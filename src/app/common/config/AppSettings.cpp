@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace common::config {
+namespace core {
 
 AppSettings &AppSettings::instance()
 {
@@ -46,4 +46,4 @@ void AppSettings::setOverride(const QString &key, const QString &value) { m_over
 
 void AppSettings::clearOverrides() { m_overrides.clear(); }
 
-} // namespace common::config
+} // namespace core

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-namespace common::config {
+namespace core {
 
 class AppSettings {
 public:
@@ -34,4 +34,4 @@ private:
     QHash<QString, QString> m_overrides;
 };
 
-} // namespace common::config
+} // namespace core
