@@ -98,10 +98,15 @@ private:
     std::string m_problem;
 };
 
+// A record that writes itself (a request entry may have no fromJson).
 template<typename T>
-concept JsonBean = requires(const T &bean, const Json &json) {
-    { T::fromJson(json) } -> std::same_as<T>;
+concept JsonWritable = requires(const T &bean) {
     { bean.toJson() } -> std::same_as<Json>;
+};
+
+template<typename T>
+concept JsonBean = JsonWritable<T> && requires(const Json &json) {
+    { T::fromJson(json) } -> std::same_as<T>;
 };
 
 // The text form of any JSON value: a text as it is, numbers and booleans as written in JSON,
@@ -265,7 +270,7 @@ public:
     void write(std::string_view key, const Any &field);
 
     // A nested bean: only when the field holds one.
-    template<JsonBean T>
+    template<JsonWritable T>
     void write(std::string_view key, const Bean<T> &field)
     {
         if (field)
@@ -273,7 +278,7 @@ public:
     }
 
     // A list of beans: only when the field holds a list (an empty list gives []).
-    template<JsonBean T>
+    template<JsonWritable T>
     void write(std::string_view key, const Beans<T> &field)
     {
         if (field)
@@ -281,7 +286,7 @@ public:
     }
 
     // A nested bean written always: null when the field is empty.
-    template<JsonBean T>
+    template<JsonWritable T>
     void writeOrNull(std::string_view key, const Bean<T> &field)
     {
         writeValue(key, field ? field->toJson() : Json(nullptr));
@@ -292,7 +297,7 @@ public:
 
     Json take() { return std::move(m_json); }
 
-    template<JsonBean T>
+    template<JsonWritable T>
     static Json listToJson(const std::vector<T> &beans)
     {
         Json array = Json::array();
@@ -319,7 +324,7 @@ std::vector<T> listFromJson(const Json &json)
     return list;
 }
 
-template<JsonBean T>
+template<JsonWritable T>
 Json listToJson(const std::vector<T> &beans)
 {
     return BeanWriter::listToJson(beans);
@@ -331,10 +336,14 @@ Json listToJson(const std::vector<T> &beans)
 // containers of beans.
 NLOHMANN_JSON_NAMESPACE_BEGIN
 template<typename T>
-    requires model::JsonBean<T>
+    requires model::JsonWritable<T>
 struct adl_serializer<T, void>
 {
     static void to_json(model::Json &json, const T &bean) { json = bean.toJson(); }
-    static void from_json(const model::Json &json, T &bean) { bean = T::fromJson(json); }
+    static void from_json(const model::Json &json, T &bean)
+        requires model::JsonBean<T>
+    {
+        bean = T::fromJson(json);
+    }
 };
 NLOHMANN_JSON_NAMESPACE_END
