@@ -216,6 +216,7 @@ public:
     template<JsonBean T>
     static T nested(const Json &value, std::string_view key, long long index = -1)
     {
+        const NestingGuard guard(key);
         try {
             return T::fromJson(value);
         } catch (const BeanError &error) {
@@ -225,8 +226,25 @@ public:
 
     [[noreturn]] static void fail(std::string_view key, std::string_view expected, const Json &got);
 
+    // Beans nest by recursion, and kept values are copied by recursion: past this depth an
+    // answer fails instead of running out of stack.
+    static constexpr int kMaxDepth = 256;
+
 private:
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(std::string_view key);
+        ~NestingGuard() { --s_depth; }
+        NestingGuard(const NestingGuard &) = delete;
+        NestingGuard &operator=(const NestingGuard &) = delete;
+
+    private:
+        static inline thread_local int s_depth = 0;
+    };
+
     static bool present(const Json *value) { return value && !value->is_null(); }
+    static void checkDepth(std::string_view key, const Json &value);
 
     template<JsonBean T>
     void readList(std::string_view key, Beans<T> &field, bool skipNonObjects)
