@@ -23,7 +23,8 @@
 //
 // Any other JSON kind fails the whole fromJson with a BeanError naming the path of the first bad
 // key ("senList[2].textList[0].wordScore"); no partly built bean reaches the caller. A request
-// whose answer fails this way is a failed request like any other.
+// whose answer fails this way is a failed request like any other. The error names keys and
+// JSON kinds only, never a value, so it is safe to log whatever the answer carried.
 #pragma once
 
 #include <QString>
