@@ -1,3 +1,4 @@
+#include "FakeClock.h"
 #include "FakeHttpServer.h"
 #include "SpeechTestSupport.h"
 
@@ -38,7 +39,7 @@ private:
     std::unique_ptr<speechtest::SpeechFixture> m_fixture;
     std::unique_ptr<FakeHttpServer> m_server;
     std::unique_ptr<TtsManager> m_tts;
-    QDateTime m_now;
+    std::unique_ptr<testsupport::FakeClock> m_clock;
 
     void giveToken(const std::optional<Number> &expiresAt, const QString &jwt = QStringLiteral("jwt-1"))
     {
@@ -64,14 +65,14 @@ private slots:
         m_server = std::make_unique<FakeHttpServer>();
         QVERIFY(m_server->listen());
         m_server->route(kPath, FakeReply::json({{"code", 3000}, {"data", kMp3.toBase64().toStdString()}}));
-        m_now = QDateTime(QDate(2026, 1, 5), QTime(8, 0));
+        m_clock = std::make_unique<testsupport::FakeClock>();
         m_tts = std::make_unique<TtsManager>();
-        m_tts->setClock([this]() { return m_now; });
     }
 
     void cleanup()
     {
         m_tts.reset();
+        m_clock.reset();
         m_server.reset();
         m_fixture.reset();
     }
@@ -111,10 +112,10 @@ private slots:
     {
         giveToken(Number(3600));
         QVERIFY(speak(QStringLiteral("one")));
-        m_now = m_now.addSecs(3554);
+        m_clock->advanceMs(3554 * 1000);
         QVERIFY(speak(QStringLiteral("two")));
         QCOMPARE(m_fixture->api->ttsTokenRequests, 1);
-        m_now = m_now.addSecs(1); // 3555 s after receipt
+        m_clock->advanceMs(1000); // 3555 s after receipt
         giveToken(Number(3600), QStringLiteral("jwt-2"));
         QVERIFY(speak(QStringLiteral("three")));
         QCOMPARE(m_fixture->api->ttsTokenRequests, 2);

@@ -1,6 +1,8 @@
 #include "common/service/MediaFeedback.h"
 
-#include <QDebug>
+#include "core/utils/LoadingManager.h"
+#include "core/utils/LogUtils.h"
+#include "core/utils/Toast.h"
 
 namespace media {
 
@@ -30,17 +32,21 @@ void MediaFeedback::toast(const QString &text)
 {
     if (toastHandler())
         toastHandler()(text);
+    else
+        core::showToast(text);
 }
 
 void MediaFeedback::hideLoading()
 {
     if (hideLoadingHandler())
         hideLoadingHandler()();
+    else
+        core::LoadingManager::hide();
 }
 
 void MediaFeedback::logCaught(const QString &what)
 {
-    qWarning().noquote() << QStringLiteral("Catch Running Exception：") + what;
+    core::printLog(core::Failure::of(what, QStringLiteral("media")));
 }
 
 } // namespace media

@@ -1,8 +1,9 @@
 #pragma once
 
-// How the media services reach the learner and the console: the application's one toast, the
-// global loading overlay and the caught-failure log line. The shell installs its toast and
-// overlay once at start-up; until then (and in tests that install nothing) toasts go nowhere.
+// How the speech services reach the learner and the console: the application's one toast, the
+// global loading overlay and the caught-failure log line. By default they are the shell's
+// `core::showToast`, `core::LoadingManager::hide` and `core::printLog`; a test installs its
+// own recorders in their place.
 
 #include <QString>
 

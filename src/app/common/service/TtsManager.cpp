@@ -3,6 +3,7 @@
 #include "common/service/ServiceHttp.h"
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/MediaDirectories.h"
+#include "core/utils/Clock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -85,7 +86,7 @@ TtsManager &TtsManager::instance()
 }
 
 TtsManager::TtsManager(QObject *parent)
-    : QObject(parent), m_http(new ServiceHttp(this)), m_clock([]() { return QDateTime::currentDateTime(); })
+    : QObject(parent), m_http(new ServiceHttp(this))
 {
 }
 
@@ -108,7 +109,7 @@ QString TtsManager::playCopy(const QString &text)
 
 core::Future<std::optional<TtsManager::Token>> TtsManager::_getJwt()
 {
-    if (m_token && m_deadline && m_clock() < *m_deadline)
+    if (m_token && m_deadline && core::Clock::current().now() < *m_deadline)
         return core::Future<std::optional<Token>>::resolved(m_token);
     return SpeechServerApi::current().huoShanTtsToken().then(this, [this](const std::optional<Token> &token) {
         if (token)
@@ -122,7 +123,7 @@ void TtsManager::holdToken(const Token &token)
     m_token = token;
     const qint64 lifetime = lifetimeSeconds(token);
     if (lifetime > 0)
-        m_deadline = m_clock().addSecs(lifetime - kReuseMarginSeconds);
+        m_deadline = core::Clock::current().now().addSecs(lifetime - kReuseMarginSeconds);
 }
 
 core::Future<std::optional<QString>> TtsManager::getVoiceAndPlay(const QString &text)

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QObject>
 
-#include <functional>
 #include <optional>
 
 namespace media {
@@ -22,7 +21,6 @@ class ServiceHttp;
 class TtsManager : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
     using Token = hs_tts_token_json::HsTtsTokenJson;
 
     static constexpr int kReuseMarginSeconds = 45;
@@ -32,9 +30,6 @@ public:
 
     static TtsManager &instance();
     explicit TtsManager(QObject *parent = nullptr);
-
-    // Tests drive the token's lifetime with their own clock.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // The play copy's path, or nothing when no audio can be had. A failing token request
     // fails the future.
@@ -50,7 +45,6 @@ private:
     core::Future<std::optional<QString>> synthesise(const Token &token, const QString &text);
 
     ServiceHttp *m_http;
-    Clock m_clock;
     std::optional<Token> m_token;
     std::optional<QDateTime> m_deadline;
 };
