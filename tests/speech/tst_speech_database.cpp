@@ -185,6 +185,12 @@ private slots:
         restart();
         QVERIFY(failureOf(m_db->init()) != QStringLiteral("<no failure>"));
         QVERIFY(!QFile::exists(databaseFile()));
+        // The service refuses too, whoever asks it.
+        auto open = core::channel::ServiceRegistry::instance().invokeMethod(
+            names::methods(names::kEncryptedSqlite), QStringLiteral("openDatabase"),
+            QVariantMap{{QStringLiteral("path"), databaseFile()}, {QStringLiteral("password"), QString()}});
+        QVERIFY(waitForSettled(open) && open.isFailed());
+        QVERIFY(!QFile::exists(databaseFile()));
     }
 
     void useBeforeInitOrAfterCloseRaises()

@@ -289,8 +289,24 @@ private slots:
                  (QStringList{media::OtherHttp::kFailedMessage, media::OtherHttp::kWordTooLongMessage}));
     }
 
+    void networkImageIsDownloadedAsBytes()
+    {
+        const QByteArray png("\x89PNG\r\n\x1a\n picture", 17);
+        m_server->route(QStringLiteral("/qr.png"), FakeReply::text(png, "image/png"));
+        QCOMPARE(valueOf(m_client->getNetworkImage(m_server->url(QStringLiteral("/qr.png")))), png);
+        auto missing = m_client->getNetworkImage(m_server->url(QStringLiteral("/gone.png")));
+        QVERIFY(testsupport::waitForSettled(missing));
+        QVERIFY(missing.isFailed());
+    }
+
     void missingCredentialsOrRecordingFailTheCall()
     {
+        valueOf(m_db->deleteRows(QStringLiteral("DELETE FROM sys_dic WHERE id = ?"), {media::SqlUtilsMobile::kStKeyRow}));
+        auto noKey = m_client->uploadStVoiceFile(m_recording, QStringLiteral("Hi"), QString());
+        QVERIFY(testsupport::waitForSettled(noKey));
+        QVERIFY(noKey.isFailed());
+        valueOf(m_db->insert(QStringLiteral("insert into sys_dic values (?,?)"), {media::SqlUtilsMobile::kStKeyRow, kAppKey}));
+
         auto missingFile = m_client->uploadStVoiceFile(m_dir.filePath(QStringLiteral("none.wav")), "Hi", {});
         QVERIFY(testsupport::waitForSettled(missingFile));
         QVERIFY(missingFile.isFailed());

@@ -160,6 +160,9 @@ public:
 
     QVariantMap open(const QString &path, const QString &password)
     {
+        // Without a password SQLCipher would write the file in the clear.
+        if (password.isEmpty())
+            throw SqlError(QStringLiteral("bad_arguments"), QStringLiteral("a password is required"));
         const QString file = QFileInfo(path).absoluteFilePath();
         if (auto it = m_idByPath.constFind(file); it != m_idByPath.cend())
             return {{QStringLiteral("id"), *it}, {QStringLiteral("version"), userVersion(m_byId.value(*it))}};
