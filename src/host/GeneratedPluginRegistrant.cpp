@@ -5,6 +5,7 @@
 #include "core/channel/ServiceRegistry.h"
 #include "services/ConnectivityService.h"
 #include "services/DeviceInfoService.h"
+#include "services/EncryptedSqliteService.h"
 #include "services/PackageInfoService.h"
 #include "services/PreferencesService.h"
 #include "services/ScreenGeometryService.h"
@@ -39,7 +40,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         {names::kShare, stub},
         {names::kPreferences, [](ServiceRegistrar *r) { PreferencesService::registerWith(r); }},
         {names::kSqlite, stub},
-        {names::kEncryptedSqlite, stub},
+        {names::kEncryptedSqlite, [](ServiceRegistrar *r) { EncryptedSqliteService::registerWith(r); }},
         {names::kUrlLauncher, &UrlLauncherService::registerWith},
         {names::kVideoPlayer, stub},
         {names::kSystemVolume, stub},
