@@ -14,7 +14,6 @@ using testsupport::FakeHttpServer;
 using testsupport::FakeReply;
 using testsupport::waitForSettled;
 
-Q_DECLARE_METATYPE(testsupport::FakeReply)
 
 // The request pipeline against a loopback API server: what goes out, and what the caller and
 // the learner see of each kind of answer.

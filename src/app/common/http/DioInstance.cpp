@@ -72,6 +72,7 @@ DioInstance &DioInstance::instance()
     // Created on first use and kept until the process ends.
     static DioInstance *dio = [] {
         auto *created = new DioInstance(QCoreApplication::instance());
+        created->setServices(appPipelineServices());
         created->initDio();
         return created;
     }();

@@ -32,3 +32,11 @@ struct PipelineServices {
 };
 
 } // namespace net
+
+namespace net {
+
+// The application's own: the stored user of UserUtils, logout through UserInfoController,
+// the shell's toast and loading overlay, the version and channel of DeviceUtil.
+PipelineServices appPipelineServices();
+
+} // namespace net
