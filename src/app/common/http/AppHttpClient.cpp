@@ -10,8 +10,11 @@ namespace {
 
 QNetworkAccessManager *processClient(QNetworkAccessManager *&slot)
 {
-    if (!slot)
+    if (!slot) {
         slot = AppHttpClient::createHttpClient(QCoreApplication::instance());
+        // Outside services get 30 s without progress before a transfer is given up.
+        slot->setTransferTimeout(DioClient::kTimeoutMs);
+    }
     return slot;
 }
 

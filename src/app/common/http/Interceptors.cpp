@@ -1,5 +1,6 @@
 #include "common/http/Interceptors.h"
 
+#include "common/http/BaseModel.h"
 #include "common/http/EncryptUtils.h"
 #include "common/http/HttpSettings.h"
 #include "common/http/NetFailure.h"
@@ -11,10 +12,8 @@ namespace net {
 
 namespace {
 
-const int kCodeSuccess = 200;
-const int kCodeLoginInvalid = 444;
-const int kEncryptedData = 2;
 const int kPhoneTypeDesktop = 4;
+const int kHttpOk = 200;
 const QString kLoginInvalidText = QStringLiteral("登录异常");
 const QString kRequestFailedText = QStringLiteral("请求失败");
 
@@ -27,27 +26,6 @@ void call(const std::function<void()> &hook)
 {
     if (hook)
         hook();
-}
-
-// An envelope member that must be an integer or null.
-std::optional<qint64> optionalInteger(const Json &envelope, const char *key)
-{
-    const auto it = envelope.find(key);
-    if (it == envelope.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_number_integer())
-        failAnswer(QStringLiteral("\"%1\" 不是整数").arg(QLatin1String(key)));
-    return it->get<qint64>();
-}
-
-std::optional<QString> optionalText(const Json &envelope, const char *key)
-{
-    const auto it = envelope.find(key);
-    if (it == envelope.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_string())
-        failAnswer(QStringLiteral("\"%1\" 不是文本").arg(QLatin1String(key)));
-    return QString::fromStdString(it->get<std::string>());
 }
 
 Json decryptData(const Json &data)
@@ -116,30 +94,27 @@ core::Future<Response> RspInterceptor::onResponse(const Response &response)
 
 Response RspInterceptor::unwrap(const Response &response) const
 {
-    if (response.statusCode != kCodeSuccess) {
+    if (response.statusCode != kHttpOk) {
         call(m_services->hideLoading);
         throw NetException(core::Failure::of(QString(), failure_code::kBadResponse,
                                              QVariantMap{{QStringLiteral("status"), response.statusCode},
                                                          {QStringLiteral("path"), response.request.path}}));
     }
-    const Json envelope = Json::parse(response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object())
-        failAnswer(QStringLiteral("不是 JSON 对象"));
-    const Json data = envelope.contains("data") ? envelope["data"] : Json();
-    const auto code = optionalInteger(envelope, "code");
-    const auto encrypt = optionalInteger(envelope, "encrypt");
-    const auto msg = optionalText(envelope, "msg");
-    if (code != kCodeSuccess)
-        failServerCode(response, code, msg);
+    const Json body = Json::parse(response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
+    if (body.is_discarded())
+        failAnswer(QStringLiteral("不是 JSON"));
+    const BaseModel envelope = BaseModel::fromJson(body);
+    if (envelope.code != BaseModel::kCodeSuccess)
+        failServerCode(response, envelope.code, envelope.msg);
 
     Response unwrapped;
     unwrapped.request = response.request;
-    if (data.is_null())
+    if (envelope.data.is_null())
         unwrapped.data = true;  // success without a payload
-    else if (encrypt == kEncryptedData)
-        unwrapped.data = decryptData(data);
+    else if (envelope.encrypt == BaseModel::kEncryptedData)
+        unwrapped.data = decryptData(envelope.data);
     else
-        unwrapped.data = data;
+        unwrapped.data = envelope.data;
     return unwrapped;
 }
 
@@ -149,7 +124,7 @@ void RspInterceptor::failServerCode(const Response &response, std::optional<qint
     call(m_services->hideLoading);
     const QVariantMap details{{QStringLiteral("code"), code ? QVariant(*code) : QVariant()},
                               {QStringLiteral("path"), response.request.path}};
-    if (code == kCodeLoginInvalid) {
+    if (code == BaseModel::kCodeLoginInvalid) {
         call(m_services->clearUser);
         if (m_services->showToast)
             m_services->showToast(kLoginInvalidText);
