@@ -117,7 +117,13 @@ void OssUtil::reset()
     s.client = nullptr;
 }
 
-QDateTime OssUtil::now() { return QDateTime::fromMSecsSinceEpoch(nowMicros() / 1000); }
+QDateTime OssUtil::now()
+{
+    // Never the local clock: before the first synchronisation there is no time to give.
+    if (!state().serverTimeMs)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(nowMicros() / 1000);
+}
 
 core::Future<void> OssUtil::syncServerTime()
 {

@@ -32,7 +32,8 @@ public:
     static core::Future<void> deleteFile(const QString &url);
     static core::Future<void> syncServerTime();
 
-    // The server clock: the last synchronised server time plus the stopwatch.
+    // The server clock: the last synchronised server time plus the stopwatch; invalid before
+    // the first synchronisation.
     static QDateTime now();
     // Where the server time comes from (the API server's clock by default).
     static void setServerTimeSource(ServerTimeSource source);
