@@ -8,7 +8,7 @@ namespace {
 
 [[noreturn]] void failAnswer(const QString &why)
 {
-    throw NetException(core::Failure::of(QStringLiteral("服务器返回的数据无法读取：") + why, failure_code::kBadAnswer));
+    throw NetException(badAnswer(why));
 }
 
 const Json *present(const Json &json, const char *key)

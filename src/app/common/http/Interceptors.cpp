@@ -19,7 +19,7 @@ const QString kRequestFailedText = QStringLiteral("请求失败");
 
 [[noreturn]] void failAnswer(const QString &why)
 {
-    throw NetException(core::Failure::of(QStringLiteral("服务器返回的数据无法读取：") + why, failure_code::kBadAnswer));
+    throw NetException(badAnswer(why));
 }
 
 void call(const std::function<void()> &hook)

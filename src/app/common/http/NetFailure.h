@@ -26,6 +26,13 @@ inline const QString kBadAnswer = QStringLiteral("bad_answer");    // the answer
 inline const QString kDecrypt = QStringLiteral("decrypt");
 } // namespace failure_code
 
+// An answer that cannot be read as what the request expects (not JSON, wrong kinds, a bean
+// that does not fit). `why` names the part, never a value of a secret.
+inline core::Failure badAnswer(const QString &why)
+{
+    return core::Failure::of(QStringLiteral("服务器返回的数据无法读取：") + why, failure_code::kBadAnswer);
+}
+
 // Thrown by the synchronous steps (signing, decryption, settings); the pipeline turns it back
 // into the failure of the request.
 class NetException : public std::runtime_error {

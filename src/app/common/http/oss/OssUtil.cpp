@@ -53,8 +53,7 @@ core::Future<qint64> apiServerTime()
         .then(state().context, [](const Response &response) {
             const auto it = response.data.is_object() ? response.data.find("timestamp") : response.data.end();
             if (it == response.data.end() || !it->is_number_integer())
-                return core::Future<qint64>::failed(core::Failure::of(
-                    QStringLiteral("服务器返回的数据无法读取：timestamp"), failure_code::kBadAnswer));
+                return core::Future<qint64>::failed(badAnswer(QStringLiteral("timestamp")));
             return core::Future<qint64>::resolved(it->get<qint64>());
         });
 }
@@ -153,6 +152,11 @@ core::Future<OssStsBean> OssUtil::_getOssStsBean()
 void OssUtil::_initClient(const OssStsBean &credentials)
 {
     OssState &s = state();
+    // Once per process, with the endpoint and bucket of the first credentials; the flag is
+    // cleared first so overlapping uploads set the client up once.
+    if (!s.firstUse)
+        return;
+    s.firstUse = false;
     const QString endpoint = credentials.ossEndpoint.value_or(QString()).remove(QStringLiteral("https://"));
     auto authSource = []() {
         return _getOssStsBean().then(state().context, [](const OssStsBean &bean) {
@@ -181,10 +185,7 @@ core::Future<QString> OssUtil::uploadFile(const QString &localFile, const QStrin
     return synced.then(s.context, []() { return _getOssStsBean(); })
         .then(s.context, [localFile, suffix, type](const OssStsBean &credentials) {
             OssState &st = state();
-            if (st.firstUse) {
-                st.firstUse = false;
-                _initClient(credentials);
-            }
+            _initClient(credentials);
             const QString key = _configFileKey(type, suffix);
             const QString showHost = credentials.ossShowHost.value_or(QString());
             QFile file(localFile);
@@ -206,10 +207,7 @@ core::Future<void> OssUtil::deleteFile(const QString &url)
         .then(s.context, []() { return _getOssStsBean(); })
         .then(s.context, [url](const OssStsBean &credentials) {
             OssState &st = state();
-            if (st.firstUse) {
-                st.firstUse = false;
-                _initClient(credentials);
-            }
+            _initClient(credentials);
             // Only an object under the store's public address is ours to delete; an empty or
             // foreign address would otherwise become a delete at the bucket's root.
             const QString showHost = credentials.ossShowHost.value_or(QString());

@@ -22,9 +22,7 @@ core::Future<oss_sts_bean::OssStsBean> OssApi::getAliOssStsToken()
                 return core::Future<oss_sts_bean::OssStsBean>::resolved(
                     oss_sts_bean::OssStsBean::fromJson(response.data));
             } catch (const model::BeanError &e) {
-                return core::Future<oss_sts_bean::OssStsBean>::failed(core::Failure::of(
-                    QStringLiteral("服务器返回的数据无法读取：") + QString::fromStdString(e.path()),
-                    failure_code::kBadAnswer));
+                return core::Future<oss_sts_bean::OssStsBean>::failed(badAnswer(QString::fromStdString(e.path())));
             }
         });
 }
