@@ -1,0 +1,84 @@
+// Cost of one signed request with an encrypted answer through DioInstance (headers, signature,
+// envelope, AES decryption, JSON) against a raw QNetworkAccessManager GET of the same bytes,
+// both against the loopback fake API server in the same run.
+#include "../tests/net/NetTestSupport.h"
+#include "FakeHttpServer.h"
+
+#include "common/http/DioInstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWarmUp = 50;
+constexpr int kRounds = 1000;
+
+net::Json samplePayload()
+{
+    net::Json words = net::Json::array();
+    for (int i = 0; i < 20; ++i)
+        words.push_back({{"wordsBasicId", i}, {"word", "apple"}, {"meaning", "苹果；苹果树"}, {"score", 87.5}});
+    return {{"bookId", 5}, {"words", words}};
+}
+
+double perRequestMicros(const std::function<void()> &request)
+{
+    for (int i = 0; i < kWarmUp; ++i)
+        request();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRounds; ++i)
+        request();
+    return double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    testsupport::FakeHttpServer server;
+    if (!server.listen())
+        return 1;
+    nettest::configure(server.url().toString());
+    const testsupport::FakeReply reply = testsupport::FakeReply::envelope(
+        net::Json(nettest::encryptToHex(QByteArray::fromStdString(samplePayload().dump()))), 200, 2);
+    server.route("/book-info/wordsDetailInfo", reply);
+
+    net::DioInstance dio;
+    dio.initDio();
+    dio.setServices({[]() {
+                         return core::Future<std::optional<net::StoredUser>>::resolved(
+                             net::StoredUser{QStringLiteral("tk"), QStringLiteral("u1")});
+                     },
+                     {}, {}, {}, []() { return QStringLiteral("1.0.0"); }, []() { return QStringLiteral("ios"); }});
+    const double piped = perRequestMicros([&dio]() {
+        QEventLoop loop;
+        dio.get(QStringLiteral("/book-info/wordsDetailInfo"))
+            .subscribe(&loop, [&loop](const net::Response &) { loop.quit(); },
+                       [&loop](const core::Failure &) { loop.quit(); });
+        loop.exec();
+    });
+
+    QNetworkAccessManager manager;
+    const QUrl url = server.url(QStringLiteral("/book-info/wordsDetailInfo?login=true"));
+    const double raw = perRequestMicros([&manager, &url]() {
+        QEventLoop loop;
+        QNetworkReply *r = manager.get(QNetworkRequest(url));
+        QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        r->readAll();
+        r->deleteLater();
+    });
+
+    std::printf("signed+decrypted DioInstance request: %.1f us\n", piped);
+    std::printf("raw QNetworkAccessManager GET:        %.1f us\n", raw);
+    std::printf("ratio: %.2fx\n", piped / raw);
+    return 0;
+}
