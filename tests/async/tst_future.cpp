@@ -18,6 +18,7 @@ private slots:
     void exceptionInAStepBecomesAFailure();
     void firstSettlementWins();
     void whenAllWaitsForEveryOneOrFailsFirst();
+    void chainStoppedByAGoneContextIsFreed();
 };
 
 void FutureTest::chainsValuesAndNestedFutures()
@@ -124,6 +125,26 @@ void FutureTest::whenAllWaitsForEveryOneOrFailsFirst()
     d.reject(Failure::of(QStringLiteral("boom")));
     QVERIFY(failing.isFailed());
     QVERIFY(core::whenAll({}).isSettled());
+}
+
+// A page that closed mid-request stops its chain; what waits behind the dropped step must be
+// freed, not kept alive by its own waiter list.
+void FutureTest::chainStoppedByAGoneContextIsFreed()
+{
+    QObject alive;
+    auto closed = std::make_unique<QObject>();
+    auto tracker = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = tracker;
+    Promise<int> answer;
+    answer.future()
+        .then(closed.get(), [](int v) { return v; })
+        .then(&alive, [tracker](int) {})
+        .onFailed(&alive, [](const Failure &) {});
+    tracker.reset();
+    closed.reset();
+    answer.resolve(1);
+    QTest::qWait(5);
+    QVERIFY(watch.expired());
 }
 
 QTEST_MAIN(FutureTest)

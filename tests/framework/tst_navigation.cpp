@@ -1,4 +1,5 @@
 #include "AsyncTestSupport.h"
+#include "FakeService.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/BaseView.h"
 #include "core/base/BaseViewRoute.h"
@@ -51,6 +52,34 @@ public:
     }
 };
 
+// Asks a (held) fake server for its word list; counts the answers that reach it.
+int g_answers = 0;
+
+class WordListController : public BaseController {
+    Q_OBJECT
+public:
+    QStringList words;
+
+protected:
+    Future<void> loadData() override
+    {
+        return core::channel::ServiceRegistry::instance()
+            .invokeMethod(QStringLiteral("quorvane/test_words"), QStringLiteral("list"))
+            .then(this, [this](const QVariant &answer) {
+                ++g_answers;
+                words = answer.toStringList();
+                showSuccess();
+            });
+    }
+};
+
+class WordListView : public BaseView<WordListController> {
+    Q_OBJECT
+public:
+    WordListView() : BaseView<WordListController>([]() { return new WordListController; }) {}
+    QWidget *buildWidget() override { return new QLabel(controller()->words.join(QLatin1Char(' '))); }
+};
+
 // Collects the route announcements of the event bus.
 struct RouteEvents : QObject {
     QStringList names;
@@ -76,6 +105,7 @@ private slots:
     void popUntilByNameReturnsToTheTabPage();
     void firstRouteIsNeverPopped();
     void stackedPagesOfOneTypeKeepTheirOwnControllers();
+    void pageClosedMidRequestGetsNoAnswer();
     void pageRouteRule_data();
     void pageRouteRule();
     void popupsAreKeptApartFromPages();
@@ -190,6 +220,33 @@ void NavigationTest::stackedPagesOfOneTypeKeepTheirOwnControllers()
     auto *content = qobject_cast<QLabel *>(lower->currentBody());
     QVERIFY(content);
     QCOMPARE(content->text(), QStringLiteral("first"));
+}
+
+// The learner leaves the page while its request is in flight: the answer arrives after the
+// page and its controller are gone and reaches neither.
+void NavigationTest::pageClosedMidRequestGetsNoAnswer()
+{
+    testsupport::FakeService server(QStringLiteral("quorvane/test_words"));
+    server.hold(QStringLiteral("list"));
+    g_answers = 0;
+    auto *first = new WordListView;
+    RouteUtils::push(nullptr, first);
+    QPointer<WordListController> firstController = first->controller();
+    auto *second = new WordListView;
+    RouteUtils::push(nullptr, second);
+    QVERIFY(second->controller() != firstController);
+    QTRY_COMPARE(server.count(QStringLiteral("list")), 2);
+
+    RouteUtils::pop(second);
+    QTRY_COMPARE(m_navigator->depth(), 2);
+    QTest::qWait(1);
+    QVERIFY(server.release(QStringLiteral("list"), QStringList{QStringLiteral("apple")}));
+    QVERIFY(server.release(QStringLiteral("list"), QStringList{QStringLiteral("banana")}));
+    QTRY_COMPARE(g_answers, 1);
+    QTest::qWait(20);
+    QCOMPARE(g_answers, 1); // only the page still open got its answer
+    QCOMPARE(firstController->loadState(), LoadState::success);
+    core::channel::ServiceRegistry::instance().reset();
 }
 
 void NavigationTest::pageRouteRule_data()

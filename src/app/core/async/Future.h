@@ -65,6 +65,8 @@ struct State {
 
     bool settled() const { return value.has_value() || failure.has_value(); }
 
+    // Waiters hold their state weakly: a chain that never settles (its step's context went
+    // away) must not keep itself alive through its own waiter list.
     void whenSettled(std::function<void()> waiter)
     {
         if (settled())
@@ -209,7 +211,10 @@ public:
         Promise<U> next;
         QPointer<QObject> guard(context);
         auto state = m_state;
-        m_state->whenSettled([state, guard, next, step = std::move(step)]() mutable {
+        m_state->whenSettled([weak = std::weak_ptr(state), guard, next, step = std::move(step)]() mutable {
+            auto state = weak.lock();
+            if (!state)
+                return;
             if (state->failure) {
                 next.reject(*state->failure);
                 return;
@@ -239,7 +244,10 @@ public:
         Promise<T> next;
         QPointer<QObject> guard(context);
         auto state = m_state;
-        m_state->whenSettled([state, guard, next, observer = std::move(observer)]() mutable {
+        m_state->whenSettled([weak = std::weak_ptr(state), guard, next, observer = std::move(observer)]() mutable {
+            auto state = weak.lock();
+            if (!state)
+                return;
             if (!state->failure) {
                 copyInto(*state, next);
                 return;
@@ -262,7 +270,10 @@ public:
         Promise<T> next;
         QPointer<QObject> guard(context);
         auto state = m_state;
-        m_state->whenSettled([state, guard, next, handler = std::move(handler)]() mutable {
+        m_state->whenSettled([weak = std::weak_ptr(state), guard, next, handler = std::move(handler)]() mutable {
+            auto state = weak.lock();
+            if (!state)
+                return;
             if (!state->failure) {
                 copyInto(*state, next);
                 return;
@@ -293,7 +304,10 @@ public:
         Promise<T> next;
         QPointer<QObject> guard(context);
         auto state = m_state;
-        m_state->whenSettled([state, guard, next, step = std::move(step)]() mutable {
+        m_state->whenSettled([weak = std::weak_ptr(state), guard, next, step = std::move(step)]() mutable {
+            auto state = weak.lock();
+            if (!state)
+                return;
             detail::post(guard, [state, next, step]() mutable {
                 try {
                     step();
@@ -311,8 +325,11 @@ public:
     {
         QPointer<QObject> guard(context);
         auto state = m_state;
-        m_state->whenSettled([state, guard, onValue = std::move(onValue),
+        m_state->whenSettled([weak = std::weak_ptr(state), guard, onValue = std::move(onValue),
                               onFailure = std::move(onFailure)]() mutable {
+            auto state = weak.lock();
+            if (!state)
+                return;
             detail::post(guard, [state, onValue, onFailure]() mutable {
                 try {
                     if (state->failure)
@@ -330,7 +347,10 @@ public:
     {
         Promise<void> next;
         auto state = m_state;
-        m_state->whenSettled([state, next]() {
+        m_state->whenSettled([weak = std::weak_ptr(state), next]() {
+            auto state = weak.lock();
+            if (!state)
+                return;
             if (state->failure)
                 next.reject(*state->failure);
             else
@@ -369,7 +389,10 @@ private:
     static void pipe(const Future<U> &from, const Promise<U> &to)
     {
         auto state = from.m_state;
-        state->whenSettled([state, to]() { Future<U>::copyInto(*state, to); });
+        state->whenSettled([weak = std::weak_ptr(state), to]() {
+            if (auto settled = weak.lock())
+                Future<U>::copyInto(*settled, to);
+        });
     }
 
     std::shared_ptr<detail::State<T>> m_state;
@@ -384,7 +407,10 @@ inline Future<void> whenAll(const std::vector<Future<void>> &futures)
         all.resolve();
     for (const auto &future : futures) {
         // Only the promise is touched here, never a QObject, so no context is needed.
-        future.m_state->whenSettled([state = future.m_state, all, remaining]() {
+        future.m_state->whenSettled([weak = std::weak_ptr(future.m_state), all, remaining]() {
+            auto state = weak.lock();
+            if (!state)
+                return;
             if (state->failure)
                 all.reject(*state->failure);
             else if (--*remaining == 0)
