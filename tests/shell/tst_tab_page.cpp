@@ -96,13 +96,11 @@ void TabPageTest::logIn()
 void TabPageTest::playChapter(std::chrono::milliseconds duration)
 {
     auto *player = TxVodPlayerGetController::to();
-    player->chapterTitle = QStringLiteral("Chapter 3: The Secret Garden Opens Its Door");
-    player->bookId = 12;
-    player->catalogueId = 34;
-    player->videoDurationStream.add(duration);
-    player->positionStream.add(3725s);
-    player->stateStream.add(MediaPlayerState::playing);
-    player->play();
+    player->title = QStringLiteral("Chapter 3: The Secret Garden Opens Its Door");
+    player->videoDurationStream().add(duration);
+    player->positionStream().add(3725s);
+    player->stateStream().add(MediaPlayerState::playing);
+    player->showFloatingButton = true;
 }
 
 void TabPageTest::tabsPerChannel_data()
@@ -239,9 +237,9 @@ void TabPageTest::closingHidesPausesAndForgetsTheChapter()
 
     mini->findChild<QToolButton *>(QStringLiteral("miniPlayerClose"))->click();
     auto *player = TxVodPlayerGetController::to();
-    QVERIFY(!player->bookId);
-    QCOMPARE(player->chapterTitle(), QString());
-    QVERIFY(*player->stateStream.latest() == MediaPlayerState::paused);
+    QVERIFY(!player->bookId());
+    QCOMPARE(player->title(), QString());
+    QTRY_VERIFY(player->state() == MediaPlayerState::paused);
     QTRY_VERIFY(!page->floatingSlot());
 }
 

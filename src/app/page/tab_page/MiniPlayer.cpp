@@ -191,10 +191,10 @@ MiniPlayer::MiniPlayer(media::TxVodPlayerGetController *player, QWidget *parent)
     connect(m_close, &QToolButton::clicked, this, &MiniPlayer::close);
     row->addWidget(m_close, 0, Qt::AlignVCenter);
 
-    m_player->positionStream.listen(this, [this](const milliseconds &position) { onPosition(position); });
-    m_player->stateStream.listen(this, [this](const MediaPlayerState &state) { onState(state); });
-    m_player->videoDurationStream.listen(this, [this](const milliseconds &) { refresh(); });
-    m_player->chapterTitle.watch(this, [this]() { refresh(); });
+    m_player->positionStream().listen(this, [this](const milliseconds &position) { onPosition(position); });
+    m_player->stateStream().listen(this, [this](const MediaPlayerState &state) { onState(state); });
+    m_player->videoDurationStream().listen(this, [this](const milliseconds &) { refresh(); });
+    m_player->title.watch(this, [this]() { refresh(); });
     refresh();
 }
 
@@ -235,7 +235,7 @@ void MiniPlayer::refresh()
 {
     const milliseconds duration = m_player->duration();
     m_control->setState(miniPlayerProgress(m_position, duration), miniPlayerShowsPlaying(m_state, m_position, duration));
-    const QString title = m_player->chapterTitle();
+    const QString title = m_player->title();
     m_title->setText(title);
     m_time->setText(TextUtils::formatDuration(m_position));
 }
@@ -250,7 +250,7 @@ void MiniPlayer::togglePlay()
 
 void MiniPlayer::openChapter()
 {
-    RouteUtils::push(this, new reader::BookContentPage(m_player->bookId, m_player->catalogueId));
+    RouteUtils::push(this, new reader::BookContentPage(m_player->bookId(), m_player->catalogueId()));
 }
 
 void MiniPlayer::close()

@@ -50,7 +50,7 @@ TabPage::TabPage(int appBrandIndex, QWidget *parent)
         user->isLogin.watch(this, [this]() { refreshFloatingSlot(); });
     if (auto *player = media::TxVodPlayerGetController::to()) {
         player->showFloatingButton.watch(this, [this]() { refreshFloatingSlot(); });
-        player->videoDurationStream.listen(this, [this](const auto &) { refreshFloatingSlot(); });
+        player->videoDurationStream().listen(this, [this](const auto &) { refreshFloatingSlot(); });
     }
     refreshFloatingSlot();
 }
@@ -151,7 +151,7 @@ bool TabPage::miniPlayerWanted() const
     const auto *player = media::TxVodPlayerGetController::to();
     if (!user || !player || !user->isLogin() || !player->showFloatingButton())
         return false;
-    return player->videoDurationStream.latest().value_or(std::chrono::milliseconds::zero()).count() > 0;
+    return player->duration().count() > 0;
 }
 
 QPointF TabPage::miniPlayerRestingOffset() const
