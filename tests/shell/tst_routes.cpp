@@ -2,6 +2,8 @@
 // 19 named feature pages whose controllers come and go with their routes.
 
 #include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/widgets/AppNavigationBar.h"
 #include "core/base/ControllerRegistry.h"
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "router/GetPagesConfig.h"
@@ -9,6 +11,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using namespace core;
 
@@ -23,6 +26,7 @@ private slots:
     void unknownNamesShowTheNoRoutePage();
     void featurePagesInOrder();
     void featurePageControllerGoesWithItsRoute();
+    void navigationBarBackTellsThePageThenClosesTheTopRoute();
 };
 
 void RoutesTest::namedInnerPages_data()
@@ -113,6 +117,22 @@ void RoutesTest::featurePageControllerGoesWithItsRoute()
 
     navigator.pop();
     QTRY_VERIFY(!registry.isRegistered<browse::StudyRecordController>(tag));
+}
+
+void RoutesTest::navigationBarBackTellsThePageThenClosesTheTopRoute()
+{
+    QWidget window;
+    Navigator *root = RouteUtils::createRootNavigator(&window);
+    root->pushPage(new QWidget, RouteSettings{QStringLiteral("/")});
+    QStringList order;
+    auto *page = new QWidget;
+    auto *bar = new AppNavigationBar([&order, root]() { order << QStringLiteral("back:%1").arg(root->depth()); },
+                                     QStringLiteral("跟读"), page);
+    root->pushPage(page);
+    QCOMPARE(root->depth(), 2);
+    bar->findChild<QToolButton *>(QStringLiteral("appNavigationBack"))->click();
+    QCOMPARE(order, QStringList{QStringLiteral("back:2")});
+    QCOMPARE(root->depth(), 1);
 }
 
 QTEST_MAIN(RoutesTest)
