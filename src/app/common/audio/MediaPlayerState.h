@@ -8,7 +8,7 @@ namespace media {
 // paused and stopped; the chapter player also buffering.
 enum class MediaPlayerState { playing, paused, buffering, stopped, failed, disposed };
 
-inline QString toString(MediaPlayerState state)
+inline QString stateName(MediaPlayerState state)
 {
     switch (state) {
     case MediaPlayerState::playing: return QStringLiteral("playing");
