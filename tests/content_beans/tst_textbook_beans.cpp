@@ -193,6 +193,8 @@ void TextbookBeansTest::units_data()
         << R"({"unitList":[{"unitId":1e300,"courseId":18446744073709551615}]})" << "~|~|~";
     QTest::newRow("name from number") << R"({"unitList":[{"unitName":5}]})" << "~|~|5";
     QTest::newRow("name from boolean") << R"({"unitList":[{"unitName":false}]})" << "~|~|false";
+    QTest::newRow("name from array") << R"({"unitList":[{"unitName":["a",1]}]})" << R"(~|~|["a",1])";
+    QTest::newRow("id from array") << R"({"unitList":[{"unitId":[7]}]})" << "~|~|~";
     QTest::newRow("ignored keys") << R"({"bookName":7,"collectStatus":"x","unitList":[{"unitName":"Unit 1"}]})"
                                   << "~|~|Unit 1";
 }
@@ -207,6 +209,15 @@ void TextbookBeansTest::units()
 void TextbookBeansTest::unitInfoMustBeAnObject()
 {
     QVERIFY_THROWS_EXCEPTION(BeanError, describeUnits("[]"));
+}
+
+void TextbookBeansTest::deepNestingFailsInsteadOfOverflowing()
+{
+    const int depth = 100000;
+    const QString deep = QString("[").repeated(depth) + QString("]").repeated(depth);
+    QCOMPARE(describeUnits(QStringLiteral(R"({"unitList":[{"unitId":%1}]})").arg(deep)), "~|~|~");
+    QVERIFY_THROWS_EXCEPTION(BeanError,
+                             describeUnits(QStringLiteral(R"({"unitList":[{"unitName":%1}]})").arg(deep)));
 }
 
 void TextbookBeansTest::sentenceLines_data()

@@ -20,6 +20,7 @@ private slots:
     void units_data();
     void units();
     void unitInfoMustBeAnObject();
+    void deepNestingFailsInsteadOfOverflowing();
     void sentenceLines_data();
     void sentenceLines();
     void sentenceFields();

@@ -29,19 +29,20 @@ Int integerPart(const Json &number)
 
 Int asInt(const Json *value)
 {
-    if (value && value->is_number())
+    if (!value || value->is_null() || value->is_structured())
+        return std::nullopt; // the text form of an array or object is never a whole number
+    if (value->is_number())
         return integerPart(*value);
-    const QString text = (value && !value->is_null()) ? textForm(*value) : QString();
     bool ok = false;
-    const qlonglong number = text.trimmed().toLongLong(&ok, 10);
+    const qlonglong number = textForm(*value).trimmed().toLongLong(&ok, 10);
     return ok ? Int(number) : std::nullopt;
 }
 
-Text lenientText(const Json *value)
+Text lenientText(BeanReader &in, std::string_view key)
 {
-    if (!value || value->is_null())
-        return std::nullopt;
-    return textForm(*value);
+    Text text;
+    in.readTextForm(key, text, std::nullopt);
+    return text;
 }
 
 TextbookBookUnitItem TextbookBookUnitItem::fromJson(const Json &json)
@@ -50,7 +51,7 @@ TextbookBookUnitItem TextbookBookUnitItem::fromJson(const Json &json)
     TextbookBookUnitItem item;
     item.courseId = asInt(in.find("courseId"));
     item.unitId = asInt(in.find("unitId"));
-    item.unitName = lenientText(in.find("unitName"));
+    item.unitName = lenientText(in, "unitName");
     return item;
 }
 

@@ -16,8 +16,9 @@ namespace model::textbook_book_unit_info {
 // gives an empty field; so does a number beyond the 64-bit range.
 Int asInt(const Json *value);
 
-// A text as it is, any other value as its text form; absent or null gives an empty field.
-Text lenientText(const Json *value);
+// The value under `key`: a text as it is, any other value as its text form; absent or null gives
+// an empty field. Like every bean value, one nested past BeanReader::kMaxDepth fails the answer.
+Text lenientText(BeanReader &in, std::string_view key);
 
 // The elements of `value` that are objects, each read by T::fromJson; anything that is not an
 // array gives an empty list. A failure inside an element names its place.

@@ -1,6 +1,7 @@
 #include "common/repository/model/TextbookUnitData.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace model::textbook_unit_data {
 
@@ -10,15 +11,15 @@ using textbook_book_unit_info::objectList;
 
 namespace {
 
-// The value of the first key that holds one (present and not null), or nullptr.
-const Json *firstPresent(BeanReader &in, std::initializer_list<std::string_view> keys)
+// The first of `keys` that holds a value (present and not null), or the last key when none does,
+// which then reads as an empty field.
+std::string_view firstPresent(BeanReader &in, std::initializer_list<std::string_view> keys)
 {
     for (std::string_view key : keys) {
-        const Json *value = in.find(key);
-        if (value && !value->is_null())
-            return value;
+        if (in.has(key))
+            return key;
     }
-    return nullptr;
+    return *std::prev(keys.end());
 }
 
 } // namespace
@@ -27,7 +28,7 @@ TextbookText TextbookText::fromJson(const Json &json)
 {
     BeanReader in(json);
     TextbookText text;
-    text.words = lenientText(in.find("words"));
+    text.words = lenientText(in, "words");
     // The phones of a segment are not kept, but a "phoneList" of the wrong kind means the page
     // list is not what the reading page can trust.
     const Json *phones = in.find("phoneList");
@@ -42,7 +43,7 @@ TextbookWordTiming TextbookWordTiming::fromJson(const Json &json)
     TextbookWordTiming timing;
     timing.beginTime = asInt(in.find("beginTime"));
     timing.endTime = asInt(in.find("endTime"));
-    timing.word = lenientText(in.find("word"));
+    timing.word = lenientText(in, "word");
     return timing;
 }
 
@@ -50,9 +51,9 @@ TextbookGrammar TextbookGrammar::fromJson(const Json &json)
 {
     BeanReader in(json);
     TextbookGrammar grammar;
-    grammar.backgroundColor = lenientText(in.find("backgroundColor"));
-    grammar.tagName = lenientText(in.find("tagName"));
-    grammar.text = lenientText(in.find("text"));
+    grammar.backgroundColor = lenientText(in, "backgroundColor");
+    grammar.tagName = lenientText(in, "tagName");
+    grammar.text = lenientText(in, "text");
     return grammar;
 }
 
@@ -60,13 +61,13 @@ TextbookWord TextbookWord::fromJson(const Json &json)
 {
     BeanReader in(json);
     TextbookWord word;
-    word.word = lenientText(firstPresent(in, {"word", "wordName", "words", "name"}));
-    word.phonetic = lenientText(firstPresent(in, {"phonetic", "wordSymbol", "wordSymbolEn", "symbol"}));
+    word.word = lenientText(in, firstPresent(in, {"word", "wordName", "words", "name"}));
+    word.phonetic = lenientText(in, firstPresent(in, {"phonetic", "wordSymbol", "wordSymbolEn", "symbol"}));
     word.meaning = lenientText(
-        firstPresent(in, {"meaning", "wordTranslate", "translate", "explain", "wordMeaning"}));
-    word.audioUrl = lenientText(firstPresent(in, {"audioUrl", "wordVoiceEn", "voiceUrl"}));
+        in, firstPresent(in, {"meaning", "wordTranslate", "translate", "explain", "wordMeaning"}));
+    word.audioUrl = lenientText(in, firstPresent(in, {"audioUrl", "wordVoiceEn", "voiceUrl"}));
     // The first key holding a value decides, even when it holds no number.
-    word.learned = asInt(firstPresent(in, {"learned", "newWordStatus", "collectStatus"}));
+    word.learned = asInt(in.find(firstPresent(in, {"learned", "newWordStatus", "collectStatus"})));
     return word;
 }
 
@@ -76,13 +77,13 @@ TextbookSentence TextbookSentence::fromJson(const Json &json)
     TextbookSentence sentence;
     sentence.digWordsList = objectList<TextbookWord>("digWordsList", in.find("digWordsList"));
     sentence.grammarList = objectList<TextbookGrammar>("grammarList", in.find("grammarList"));
-    sentence.nameCn = lenientText(in.find("nameCn"));
-    sentence.nameEn = lenientText(in.find("nameEn"));
+    sentence.nameCn = lenientText(in, "nameCn");
+    sentence.nameEn = lenientText(in, "nameEn");
     sentence.sentenceId = asInt(in.find("sentenceId"));
     sentence.sentenceWordsTimeData =
         objectList<TextbookWordTiming>("sentenceWordsTimeData", in.find("sentenceWordsTimeData"));
     sentence.textList = objectList<TextbookText>("textList", in.find("textList"));
-    sentence.voiceUsUrl = lenientText(in.find("voiceUsUrl"));
+    sentence.voiceUsUrl = lenientText(in, "voiceUsUrl");
     sentence.wordList = objectList<TextbookWord>("wordList", in.find("wordList"));
     return sentence;
 }
@@ -110,7 +111,7 @@ TextbookUnitPageData TextbookUnitPageData::fromJson(const Json &json)
 {
     BeanReader in(json);
     TextbookUnitPageData page;
-    page.pageName = lenientText(in.find("pageName"));
+    page.pageName = lenientText(in, "pageName");
     page.sentenceDigWordsList =
         objectList<TextbookSentence>("sentenceDigWordsList", in.find("sentenceDigWordsList"));
     page.sentenceList = objectList<TextbookSentence>("sentenceList", in.find("sentenceList"));
