@@ -237,6 +237,8 @@ void DefaultVoiceTest::assetIsCopiedOnceIntoThePrivateCacheByItsWholePath()
     QVERIFY(waitForSettled(m_voice->playAsset(key)));
     DefaultVoiceUtils other;
     QCOMPARE(other.copyAssetToTemp(key), copy);
+    QCOMPARE(other.copyAssetToTemp(QStringLiteral(":/") + key), copy);
+    QVERIFY_THROWS_EXCEPTION(std::exception, other.copyAssetToTemp(QStringLiteral("../outside.wav")));
     QCOMPARE(m_host->sources(playerId()), (QStringList{copy, copy}));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept"));
