@@ -6,6 +6,7 @@
 #include "services/AudioPlayerService.h"
 #include "services/ConnectivityService.h"
 #include "services/DeviceInfoService.h"
+#include "services/EncryptedSqliteService.h"
 #include "services/PackageInfoService.h"
 #include "services/PreferencesService.h"
 #include "services/RecorderService.h"
@@ -41,7 +42,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         {names::kShare, stub},
         {names::kPreferences, [](ServiceRegistrar *r) { PreferencesService::registerWith(r); }},
         {names::kSqlite, stub},
-        {names::kEncryptedSqlite, stub},
+        {names::kEncryptedSqlite, [](ServiceRegistrar *r) { EncryptedSqliteService::registerWith(r); }},
         {names::kUrlLauncher, &UrlLauncherService::registerWith},
         {names::kVideoPlayer, stub},
         {names::kSystemVolume, stub},

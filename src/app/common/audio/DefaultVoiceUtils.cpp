@@ -3,12 +3,12 @@
 #include "AudioChannelProtocol.h"
 #include "MediaLog.h"
 #include "PlatformAudioPlayer.h"
+#include "common/utils/MediaDirectories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -59,7 +59,7 @@ void DefaultVoiceUtils::setUp()
 
 QString DefaultVoiceUtils::assetCopyFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/asset_copies");
+    return MediaDirectories::privateCache() + QStringLiteral("/asset_copies");
 }
 
 void DefaultVoiceUtils::onPlatformState(const QString &state)
