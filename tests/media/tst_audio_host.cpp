@@ -77,6 +77,7 @@ private slots:
     void audioSessionIsANoOpOnTheDesktop();
     void playerServiceChecksIdsAndSources_data();
     void playerServiceChecksIdsAndSources();
+    void prepareAnswersTheDurationOfAGeneratedWav();
     void smokePlaysAGeneratedWavThroughTheRealPlayer();
 
 private:
@@ -198,6 +199,27 @@ void AudioHostTest::playerServiceChecksIdsAndSources()
     QCOMPARE(failureCode(call(names::kAudioPlayer, method, args)), code);
     QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kRelease, {{p::kPlayerId, QStringLiteral("p1")}})), QString());
     QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kRelease, {{p::kPlayerId, QStringLiteral("p1")}})), QString());
+}
+
+void AudioHostTest::prepareAnswersTheDurationOfAGeneratedWav()
+{
+    const QString path = writeWav(m_dir.filePath(QStringLiteral("half.wav")),
+                                  tone(pr::kWavSampleRate, pr::kWavSampleRate / 2, 440));
+    const QVariantMap id{{p::kPlayerId, QStringLiteral("p2")}};
+    QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kCreate, id)), QString());
+    QVariantMap source = id;
+    source.insert(pp::kSourceType, pp::kSourceFile);
+    source.insert(pp::kSource, path);
+    auto prepared = call(names::kAudioPlayer, pp::kPrepare, source);
+    QVERIFY(waitForSettled(prepared, 10000));
+    if (prepared.isFailed())
+        QSKIP(qPrintable(QStringLiteral("The media backend cannot load audio here: ") + prepared.failure()->message));
+    QCOMPARE(prepared.result()->toMap().value(pp::kDurationMs).toLongLong(), 500);
+    // Preparing the same source again answers at once.
+    auto again = call(names::kAudioPlayer, pp::kPrepare, source);
+    QVERIFY(waitForSettled(again, 2000));
+    QVERIFY(!again.isFailed());
+    QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kRelease, id)), QString());
 }
 
 void AudioHostTest::smokePlaysAGeneratedWavThroughTheRealPlayer()

@@ -2,7 +2,7 @@
 #include "FakeAudioHost.h"
 
 #include "common/audio/AudioChannelProtocol.h"
-#include "common/audio/MediaToast.h"
+#include "common/service/MediaFeedback.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/channel/ServiceRegistry.h"
@@ -107,13 +107,13 @@ void ChapterPlayerTest::init()
     });
     m_fetched.clear();
     m_toasts.clear();
-    media::setMediaToastSink([this](const QString &text) { m_toasts.append(text); });
+    media::MediaFeedback::install([this](const QString &text) { m_toasts.append(text); }, {});
 }
 
 void ChapterPlayerTest::cleanup()
 {
     core::ControllerRegistry::instance().reset();
-    media::setMediaToastSink({});
+    media::MediaFeedback::install({}, {});
     QTest::qWait(10);
     m_host.reset();
 }

@@ -55,6 +55,7 @@ private slots:
     void assetIsCopiedOnceIntoThePrivateCacheByItsWholePath();
     void disposingTwiceReleasesOnceAndLaterCallsAreSafe();
     void sharedWordVoiceIsOneInstanceUntilDisposed();
+    void controllerLoadsWithoutStartingWhenAutoPlayIsOff();
 
 private:
     QString playerId() const { return m_host->lastPlayerId(); }
@@ -237,6 +238,8 @@ void DefaultVoiceTest::assetIsCopiedOnceIntoThePrivateCacheByItsWholePath()
     QVERIFY(waitForSettled(m_voice->playAsset(key)));
     DefaultVoiceUtils other;
     QCOMPARE(other.copyAssetToTemp(key), copy);
+    QCOMPARE(other.copyAssetToTemp(QStringLiteral(":/") + key), copy);
+    QVERIFY_THROWS_EXCEPTION(std::exception, other.copyAssetToTemp(QStringLiteral("../outside.wav")));
     QCOMPARE(m_host->sources(playerId()), (QStringList{copy, copy}));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("kept"));
@@ -296,6 +299,27 @@ void DefaultVoiceTest::sharedWordVoiceIsOneInstanceUntilDisposed()
     QVERIFY(second != first);
     QCOMPARE(m_host->sources(second), QStringList{item(2)});
     QCOMPARE(m_host->count(pp::kRelease, first), 1);
+}
+
+void DefaultVoiceTest::controllerLoadsWithoutStartingWhenAutoPlayIsOff()
+{
+    auto *controller = m_voice->controller();
+    QVERIFY(controller->autoPlay());
+    controller->setAutoPlay(false);
+    QVERIFY(waitForSettled(controller->startVodPlay(item(3))));
+    QCOMPARE(m_host->sources(playerId()), QStringList{item(3)});
+    QCOMPARE(m_host->count(pp::kPlay, playerId()), 0);
+    // Pages that loaded a source this way wait for the duration event, then start it.
+    auto events = collect(m_voice->playerEventStream(), this);
+    m_host->sendDuration(playerId(), 0);
+    settle();
+    QCOMPARE(codes(*events), QList<int>{ev::kDuration});
+    QVERIFY(waitForSettled(m_voice->play()));
+    QCOMPARE(m_host->count(pp::kPlay, playerId()), 1);
+
+    controller->setAutoPlay(true);
+    QVERIFY(waitForSettled(controller->startVodPlay(item(4))));
+    QCOMPARE(m_host->count(pp::kPlay, playerId()), 2);
 }
 
 QTEST_MAIN(DefaultVoiceTest)

@@ -2,7 +2,7 @@
 #include "FakeAudioHost.h"
 #include "ManualTimerSource.h"
 
-#include "common/audio/MediaToast.h"
+#include "common/service/MediaFeedback.h"
 #include "common/audio/RecordPackageRecorder.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
@@ -45,13 +45,13 @@ void RecorderTest::init()
     m_host = std::make_unique<testsupport::FakeRecorderHost>();
     m_recorder = std::make_unique<RecordPackageRecorder>(m_timers);
     m_toasts.clear();
-    media::setMediaToastSink([this](const QString &text) { m_toasts.append(text); });
+    media::MediaFeedback::install([this](const QString &text) { m_toasts.append(text); }, {});
 }
 
 void RecorderTest::cleanup()
 {
     m_recorder.reset();
-    media::setMediaToastSink({});
+    media::MediaFeedback::install({}, {});
     m_host.reset();
 }
 

@@ -3,12 +3,12 @@
 #include "AudioChannelProtocol.h"
 #include "MediaLog.h"
 #include "PlatformAudioPlayer.h"
+#include "common/utils/MediaDirectories.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -59,7 +59,7 @@ void DefaultVoiceUtils::setUp()
 
 QString DefaultVoiceUtils::assetCopyFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/asset_copies");
+    return MediaDirectories::privateCache() + QStringLiteral("/asset_copies");
 }
 
 void DefaultVoiceUtils::onPlatformState(const QString &state)
@@ -247,7 +247,10 @@ QString DefaultVoiceUtils::copyAssetToTemp(const QString &assetKey)
         return *cached;
     // The copy keeps the asset's whole path, so two assets with the same file name in
     // different folders never share a copy.
-    const QString relative = QDir::cleanPath(assetKey);
+    // Keys come as "assets/..." or as the resource path ":/assets/...".
+    QString relative = QDir::cleanPath(assetKey);
+    if (relative.startsWith(QLatin1String(":/")))
+        relative.remove(0, 2);
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1String("..")))
         throw std::invalid_argument("Not an asset key");
     const QString path = assetCopyFolder() + QLatin1Char('/') + relative;

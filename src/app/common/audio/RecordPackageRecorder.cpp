@@ -1,7 +1,7 @@
 #include "RecordPackageRecorder.h"
 
 #include "AudioChannelProtocol.h"
-#include "MediaToast.h"
+#include "common/service/MediaFeedback.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 
@@ -84,7 +84,7 @@ Future<void> RecordPackageRecorder::startSteps(const QString &path)
 {
     return call(pr::kHasPermission).then(this, [this, path](const QVariant &granted) -> Future<void> {
         if (!granted.toBool()) {
-            showMediaToast(QStringLiteral("没有麦克风权限"));
+            MediaFeedback::toast(QStringLiteral("没有麦克风权限"));
             return Future<void>::failed(
                 Failure::of(QStringLiteral("Microphone permission denied"), QStringLiteral("permission")));
         }

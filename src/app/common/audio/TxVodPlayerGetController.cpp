@@ -1,7 +1,7 @@
 #include "TxVodPlayerGetController.h"
 
 #include "MediaLog.h"
-#include "MediaToast.h"
+#include "common/service/MediaFeedback.h"
 #include "core/base/ControllerRegistry.h"
 
 #include <QRandomGenerator>
@@ -234,7 +234,7 @@ Future<void> TxVodPlayerGetController::playCatalogue(int index)
     const int count = catalogueCount();
     // The test is on the current chapter: on the last one every move ends here.
     if (currentIndex() >= count - 1) {
-        showMediaToast(kAllPlayed);
+        MediaFeedback::toast(kAllPlayed);
         return Future<void>::resolved();
     }
     if (index < 0 || index >= count)
