@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAnimationDriver>
+
+namespace testsupport {
+
+// Drives Qt's animations (QVariantAnimation, QPropertyAnimation...) from a clock the test
+// moves by hand, so a 2 s animation is checked in microseconds and at exact instants.
+// Installed for its lifetime; the system driver returns when it is destroyed.
+class FakeAnimationClock : public QAnimationDriver {
+public:
+    FakeAnimationClock() { install(); }
+    ~FakeAnimationClock() override { uninstall(); }
+
+    qint64 elapsed() const override { return m_now; }
+
+    // Moves the clock on and lets every running animation take its step.
+    void advanceBy(qint64 ms)
+    {
+        m_now += ms;
+        advance();
+    }
+
+private:
+    qint64 m_now = 0;
+};
+
+} // namespace testsupport
