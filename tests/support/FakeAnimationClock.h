@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnimationDriver>
+#include <QCoreApplication>
 
 namespace testsupport {
 
@@ -14,9 +15,12 @@ public:
 
     qint64 elapsed() const override { return m_now; }
 
-    // Moves the clock on and lets every running animation take its step.
+    // Moves the clock on and lets every running animation take its step. Animations started
+    // since the last step join through queued calls two deep, so those run first.
     void advanceBy(qint64 ms)
     {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
         m_now += ms;
         advance();
     }

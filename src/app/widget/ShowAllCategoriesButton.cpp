@@ -37,11 +37,11 @@ int px(double value)
     return int(std::lround(value));
 }
 
-// Fills the window over the dialog barrier and keeps the sheet at its bottom; a press above
-// the sheet closes it, as a press on the barrier would.
-class BottomSheetHost : public QWidget {
+// The sheet's route: it dims the page like a dialog barrier and keeps the sheet at its
+// bottom; a press above the sheet closes it.
+class BottomSheetRouteView : public QWidget {
 public:
-    explicit BottomSheetHost(QWidget *sheet) : m_sheet(sheet)
+    explicit BottomSheetRouteView(QWidget *sheet) : m_sheet(sheet)
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -49,14 +49,13 @@ public:
         layout->addWidget(sheet);
     }
 
-    QSize sizeHint() const override { return parentWidget() ? parentWidget()->size() : QWidget::sizeHint(); }
-
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
         m_sheet->setFixedHeight(px(height() * kSheetHeightShare));
     }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kDialogBarrierColor); }
     void mousePressEvent(QMouseEvent *event) override
     {
         event->accept();
@@ -188,7 +187,14 @@ CategorySheet *ShowAllCategoriesButton::openSheet(QWidget *context, const QList<
                                                   int selectedIndex, std::function<void(int)> onSelected)
 {
     auto *sheet = new CategorySheet(categories, selectedIndex, std::move(onSelected));
-    showDialog(context, new BottomSheetHost(sheet), true, RouteType::modalBottomSheet);
+    Navigator *navigator = Navigator::rootOf(context);
+    if (!navigator) {
+        delete sheet;
+        return nullptr;
+    }
+    QPointer<QWidget> view(new BottomSheetRouteView(sheet));
+    navigator->push(new Route(RouteType::modalBottomSheet, RouteSettings{},
+                              [view](Route *) -> QWidget * { return view; }));
     return sheet;
 }
 
