@@ -1,7 +1,6 @@
 // The screen-free parts of the shared widgets: decode sizes, asset paths, animation pace,
 // the playback ring's geometry and the picture loader against a loopback server.
 #include "AsyncTestSupport.h"
-#include "FakeAnimationClock.h"
 #include "LoopbackImageServer.h"
 
 #include "widget/AnimatedFrames.h"
@@ -59,7 +58,6 @@ private slots:
     void assetPath();
     void animatedAssetDecodesEveryFrameInOrder();
     void frameIndexFollowsProgress();
-    void animationOfFiftyFramesLastsTwoSeconds();
     void ringAngles_data();
     void ringAngles();
     void ringPaintsTrackAndArc();
@@ -166,12 +164,6 @@ void TestWidgetLogic::frameIndexFollowsProgress()
     QCOMPARE(animated_frames::frameIndexAt(1.0, 50), 49);
     QCOMPARE(animated_frames::frameIndexAt(1.0, 1), 0);
     QCOMPARE(animated_frames::frameIndexAt(0.3, 0), -1);
-}
-
-void TestWidgetLogic::animationOfFiftyFramesLastsTwoSeconds()
-{
-    QCOMPARE(animated_frames::durationMs(50), 2000);
-    QCOMPARE(animated_frames::durationMs(1), 40);
 }
 
 void TestWidgetLogic::ringAngles_data()

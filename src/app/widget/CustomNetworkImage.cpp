@@ -41,6 +41,7 @@ QWidget *failureBox(bool withText)
         QFont font(kFailureFontFamily);
         font.setPixelSize(kFailureTextSize);
         text->setFont(font);
+        text->setStyleSheet(QStringLiteral("color: white;"));
         layout->addWidget(text, 0, Qt::AlignHCenter);
     }
     layout->addStretch();

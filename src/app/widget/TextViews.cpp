@@ -77,7 +77,12 @@ QSize JRText::sizeHint() const
 
 int JRText::heightForWidth(int width) const
 {
-    return std::max(1, lineCountAt(std::max(1, width))) * lineHeight();
+    // Measured on the laid-out lines: a Chinese fallback family can be taller than Inter.
+    QTextLayout layout(m_text, m_font);
+    const QList<QTextLine> lines = layOut(layout, std::max(1, width), m_style.maxLines);
+    if (lines.isEmpty())
+        return lineHeight();
+    return int(std::ceil(lines.last().position().y() + lines.last().height()));
 }
 
 void JRText::paintEvent(QPaintEvent *)
@@ -101,6 +106,8 @@ BuildTag::BuildTag(const QString &text, const QColor &color, QWidget *parent)
     auto *label = new QLabel(text);
     label->setFont(widgetFont(SizeExtension::r(12), QFont::Normal, true));
     label->setAlignment(Qt::AlignCenter);
+    // A little air inside the border, so the rounded ends never cut into the text.
+    label->setContentsMargins(int(std::lround(SizeExtension::r(6))), 0, int(std::lround(SizeExtension::r(6))), 0);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
