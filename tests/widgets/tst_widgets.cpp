@@ -125,6 +125,7 @@ private slots:
     void searchBoxOpensSearchOnTap();
 
     void networkImageDecodesAtItsWidth();
+    void networkImageShowsOnlyTheNewestAddress();
     void networkImageFailureViews_data();
     void networkImageFailureViews();
     void animatedImagePlaysOnceAtTwentyFiveFramesASecond();
@@ -328,6 +329,38 @@ void TestWidgets::networkImageDecodesAtItsWidth()
     const int expected = int(std::ceil(100 * image->devicePixelRatioF()));
     QCOMPARE(image->decodeSize().width, std::optional<int>(expected));
     QCOMPARE(image->image().width(), expected);
+}
+
+void TestWidgets::networkImageShowsOnlyTheNewestAddress()
+{
+    LoopbackImageServer server;
+    server.script("/old.png", {200, "image/png", pngOf(QSize(300, 100))});
+    server.script("/slow.png", {200, "image/png", pngOf(QSize(400, 100))});
+    server.script("/new.png", {200, "image/png", pngOf(QSize(200, 100))});
+    NetworkImageLoader loader;
+    WidgetTestWindow window;
+    CustomNetworkImage::Options options;
+    options.width = 100;
+    options.height = 50;
+    options.keepOldImage = true;
+    auto *image = new CustomNetworkImage(server.url(QStringLiteral("/old.png")), options);
+    image->setLoader(&loader);
+    window.place(image);
+    QVERIFY(QTest::qWaitFor([&]() { return image->phase() == CustomNetworkImage::Phase::shown; }));
+    const QSize oldSize = image->image().size();
+
+    // A slow answer for an address that was replaced meanwhile must not win.
+    server.hold("/slow.png");
+    image->setUrl(server.url(QStringLiteral("/slow.png")));
+    QVERIFY(QTest::qWaitFor([&]() { return server.hits("/slow.png") == 1; }));
+    QCOMPARE(image->image().size(), oldSize); // the old picture stays while the new one loads
+    image->setUrl(server.url(QStringLiteral("/new.png")));
+    QVERIFY(QTest::qWaitFor([&]() { return image->image().size() != oldSize; }));
+    const QSize newSize = image->image().size();
+    server.release("/slow.png");
+    QTest::qWait(200);
+    QCOMPARE(image->image().size(), newSize);
+    QCOMPARE(newSize.height(), newSize.width() / 2); // the 200 x 100 picture, not the 400 x 100 one
 }
 
 void TestWidgets::networkImageFailureViews_data()
