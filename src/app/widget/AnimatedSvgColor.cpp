@@ -54,6 +54,10 @@ QColor AnimatedSvgColor::pulseColor(double t, const std::optional<QColor> &iconC
 void AnimatedSvgColor::refresh()
 {
     const bool pulsing = m_source && m_source->bookId() && m_source->isPlaying();
+    // The pulse only ticks while it shows, so an idle app bar wakes nobody up.
+    const bool paused = m_pulse->state() == QAbstractAnimation::Paused;
+    if (paused == pulsing)
+        m_pulse->setPaused(!pulsing);
     if (!pulsing) {
         setTint(m_iconColor);
         return;

@@ -25,7 +25,6 @@ const QColor kHintGrey(0x99, 0x99, 0x99);
 const QColor kSubmitBlue(0x05, 0x9F, 0xFF);
 const QColor kCancelGrey(0x99, 0x99, 0x99);
 constexpr double kCardRadius = 12;
-constexpr int kFieldLines = 6;
 
 int px(double value)
 {
@@ -71,6 +70,7 @@ InputDialogWidget::InputDialogWidget(SubmitCallback onSubmit, const QString &hin
 
     m_field->setPlaceholderText(hint);
     m_field->setFont(widgetFont(SizeExtension::r(13), QFont::Normal, true));
+    // 120 high: six lines of the entered text.
     m_field->setFixedSize(px(SizeExtension::w(281)), px(SizeExtension::h(120)));
     m_field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-radius: 8px; background: %1;"
@@ -99,7 +99,6 @@ InputDialogWidget::InputDialogWidget(SubmitCallback onSubmit, const QString &hin
     const int sideInset = (width() - m_field->width()) / 2;
     column->setContentsMargins(sideInset, column->contentsMargins().top(), sideInset,
                                column->contentsMargins().bottom());
-    Q_UNUSED(kFieldLines)
 }
 
 InputDialogWidget *InputDialogWidget::show(QWidget *context, SubmitCallback onSubmit, const QString &hint)
