@@ -41,6 +41,12 @@ struct Layout {
     QSizeF design;
 };
 
+} // namespace
+
+Q_DECLARE_METATYPE(Layout)
+
+namespace {
+
 const Layout kLandscape{"landscape", WidgetTestWindow::kLandscapeWindow, WidgetTestWindow::kLandscapeDesign};
 const Layout kPortrait{"portrait", WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign};
 
@@ -313,8 +319,6 @@ void TestWidgetGallery::dialogs()
         QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("widgets_feedback_text_") + suffix).isEmpty());
     }
 }
-
-Q_DECLARE_METATYPE(Layout)
 
 QTEST_MAIN(TestWidgetGallery)
 #include "tst_widget_gallery.moc"

@@ -21,6 +21,7 @@ using namespace core;
 
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(core::DecodeSize)
 
 namespace {
 
@@ -293,8 +294,6 @@ void TestWidgetLogic::loaderServesRepeatsFromDiskCache()
     QCOMPARE(again.result()->size(), QSize(60, 30));
     QCOMPARE(server.hits("/banner.png"), 1);
 }
-
-Q_DECLARE_METATYPE(core::DecodeSize)
 
 QTEST_MAIN(TestWidgetLogic)
 #include "tst_widget_logic.moc"
