@@ -1,0 +1,55 @@
+#pragma once
+
+// Shared set-up of the server-channel tests: test-only secrets, the API host pointed at a
+// loopback fake, an OpenSSL encryptor and digest independent of the application's own code.
+
+#include "common/config/AppSettings.h"
+#include "common/http/HttpSettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <openssl/evp.h>
+
+namespace nettest {
+
+inline const QByteArray kSalt = "abcdefghijklmnopqrstuvwxyz0";  // 27 characters, test-only
+inline const QByteArray kKey = "0123456789abcdef";
+inline const QByteArray kIv = "fedcba9876543210";
+
+inline void configure(const QString &apiHost)
+{
+    auto &settings = core::AppSettings::instance();
+    settings.clearOverrides();
+    settings.setOverride(net::settings::kApiHost, apiHost);
+    settings.setOverride(net::settings::kSignSalt, QString::fromLatin1(kSalt));
+    settings.setOverride(net::settings::kResponseKey, QString::fromLatin1(kKey));
+    settings.setOverride(net::settings::kResponseIv, QString::fromLatin1(kIv));
+}
+
+inline QString opensslMd5Upper(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &size, EVP_md5(), nullptr);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex().toUpper());
+}
+
+// AES-128-CBC with standard PKCS#7 padding, as the server encrypts; hex text.
+inline std::string encryptToHex(const QByteArray &plain)
+{
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(kKey.constData()),
+                       reinterpret_cast<const unsigned char *>(kIv.constData()));
+    QByteArray out(plain.size() + 16, Qt::Uninitialized);
+    int n1 = 0, n2 = 0;
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n1,
+                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n1, &n2);
+    EVP_CIPHER_CTX_free(ctx);
+    out.truncate(n1 + n2);
+    return out.toHex().toStdString();
+}
+
+} // namespace nettest
