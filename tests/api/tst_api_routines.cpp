@@ -230,10 +230,10 @@ void ApiRoutinesTest::routines_data()
             [] { return ApiRequest().swBookListByKind(Json{{"kindId", 3}, {"pageNo", 1}, {"pageSize", 20}}); }),
         "POST", "/swHome/swBookListByKind", kLoginTrue, R"({"kindId":3,"pageNo":1,"pageSize":20})", "{}");
     row("swBookTimeList", beanCall<sw_book_list_by_time::SwBookTimeList>([] { return ApiRequest().swBookTimeList(); }),
-        "GET", "/swHome/swBookTimeList", kLoginTrue, "", "{}");
+        "GET", "/swHome/swBookTimeList", kLoginTrue, "", R"({"dataList":[]})");
     row("swBookHistoryTimeList",
         beanCall<sw_book_list_by_time::SwBookTimeList>([] { return ApiRequest().swBookHistoryTimeList(2); }), "POST",
-        "/swHome/swBookHistoryTimeList", kLoginTrue, R"({"pageNo":2,"pageSize":10})", "{}");
+        "/swHome/swBookHistoryTimeList", kLoginTrue, R"({"pageNo":2,"pageSize":10})", R"({"dataList":[]})");
     row("realExamListByKind",
         beanCall<sw_book_list_by_time::SwBookListByTime>(
             [] { return ApiRequest().realExamListByKind(Json{{"kindId", 4}, {"pageNo", 2}, {"pageSize", 20}}); }),
@@ -405,7 +405,7 @@ void ApiRoutinesTest::routines_data()
     row("getPhraseCollectList",
         listAtCall<sw_book_read_other_detail::PhraseCollectList>(
             [page] { return SwCollectApi::instance().getPhraseCollectList(page); }, "dataList"),
-        "POST", "/swCollect/phraseCollectList", kLoginTrue, R"({"pageNo":1,"pageSize":16})", R"({"dataList":[{}]})");
+        "POST", "/swCollect/phraseCollectList", kLoginTrue, R"({"pageNo":1,"pageSize":16})", R"({"dataList":[{"dataJson":{}}]})");
     row("getPhraseCollectList empty", call([page] { return SwCollectApi::instance().getPhraseCollectList(page); }, "[]"),
         "POST", "/swCollect/phraseCollectList", kLoginTrue, R"({"pageNo":1,"pageSize":16})", R"({"dataList":[]})");
     row("getPhraseCollectList without dataList",
@@ -414,7 +414,7 @@ void ApiRoutinesTest::routines_data()
     row("sentenceCollectList",
         listAtCall<sw_book_read_other_detail::SentenceCollectList>(
             [page] { return SwCollectApi::instance().sentenceCollectList(page); }, "dataList"),
-        "POST", "/swCollect/sentenceCollectList", kLoginTrue, R"({"pageNo":1,"pageSize":16})", R"({"dataList":[{}]})");
+        "POST", "/swCollect/sentenceCollectList", kLoginTrue, R"({"pageNo":1,"pageSize":16})", R"({"dataList":[{"dataJson":{"orderNum":1}}]})");
     row("phraseCollect", call([item] { return SwCollectApi::instance().phraseCollect(item); }, "done"), "POST",
         "/swCollect/phraseCollect", kLoginTrue, R"({"bookId":5,"orderNum":2})", "false");
     row("cancelPhraseCollect", call([item] { return SwCollectApi::instance().cancelPhraseCollect(item); }, "done"),
@@ -436,7 +436,7 @@ void ApiRoutinesTest::routines_data()
         beanCall<sw_book_list_by_time::SwBookTimeList>(
             [studyPage] { return SwStudyApi::instance().getStudyReadBookDaysListData(studyPage); }),
         "POST", "/swStudy/studyReadBookDaysList", kLoginTrue,
-        R"({"pageNo":1,"pageSize":16,"recordStatus":0,"studyStatus":3})", "{}");
+        R"({"pageNo":1,"pageSize":16,"recordStatus":0,"studyStatus":3})", R"({"dataList":[]})");
     row("studyBookDetail",
         beanCall<sw_study_book_detail::SwStudyBookDetail>(
             [] { return SwStudyApi::instance().studyBookDetail(Json{{"bookId", 5}}); }),
@@ -485,7 +485,7 @@ void ApiRoutinesTest::routines_data()
         beanCall<sw_book_list_by_time::SwBookTimeList>(
             [] { return BookshelfApi::instance().getLastSwReadBookDaysList(2, 1); }),
         "POST", "/user-collect-info/lastSwReadBookDaysList", kLoginTrue, R"({"bookType":2,"pageNo":1,"pageSize":16})",
-        "{}");
+        R"({"dataList":[]})");
     row("getUserVideoCourseList",
         beanCall<user_video_course::UserVideoCourse>([] { return BookshelfApi::instance().getUserVideoCourseList(); }),
         "GET", "/user-collect-info/getUserVideoCourseList", kLoginTrue, "", R"({"dataList":[{"courseId":4}]})");
