@@ -145,6 +145,8 @@ core::Future<Response> DioInstance::post(const QString &path, const RequestBody 
     if (callOptions) {
         options.sendTimeoutMs = callOptions->sendTimeoutMs.value_or(kDefaultTimeoutMs);
         options.receiveTimeoutMs = callOptions->receiveTimeoutMs.value_or(kDefaultTimeoutMs);
+        if (callOptions->connectTimeoutMs)
+            options.connectTimeoutMs = callOptions->connectTimeoutMs;
     }
     return request(std::move(options));
 }

@@ -22,6 +22,8 @@ namespace net {
 struct Options {
     std::optional<int> sendTimeoutMs;
     std::optional<int> receiveTimeoutMs;
+    // Empty: the client's default connect time-out.
+    std::optional<int> connectTimeoutMs;
 };
 
 class DioInstance : public QObject {
