@@ -122,7 +122,6 @@ const QString kLoginFalse = QStringLiteral("login=false");
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(testsupport::FakeReply)
 
 void ApiRoutinesTest::initTestCase()
 {
