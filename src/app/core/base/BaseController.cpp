@@ -1,0 +1,165 @@
+#include "BaseController.h"
+
+#include "core/base/Snackbar.h"
+#include "core/channel/ChannelNames.h"
+#include "core/channel/ServiceRegistry.h"
+#include "core/utils/Clock.h"
+
+#include <QDebug>
+
+namespace core {
+
+QString textOf(LoadState state)
+{
+    switch (state) {
+    case LoadState::loading:
+        return QStringLiteral("LoadState.loading");
+    case LoadState::success:
+        return QStringLiteral("LoadState.success");
+    case LoadState::empty:
+        return QStringLiteral("LoadState.empty");
+    case LoadState::error:
+        return QStringLiteral("LoadState.error");
+    }
+    return {};
+}
+
+namespace {
+
+QStringList connectionKinds(const QVariant &payload)
+{
+    QStringList kinds;
+    for (const QVariant &kind : payload.toList())
+        kinds.append(kind.toString().toLower());
+    if (kinds.isEmpty() && payload.canConvert<QString>() && !payload.toString().isEmpty())
+        kinds.append(payload.toString().toLower());
+    return kinds;
+}
+
+bool isOnline(const QStringList &kinds)
+{
+    static const QStringList usable{QStringLiteral("wifi"), QStringLiteral("ethernet"),
+                                    QStringLiteral("mobile"), QStringLiteral("vpn")};
+    if (kinds.contains(QStringLiteral("none")))
+        return false;
+    for (const QString &kind : kinds) {
+        if (usable.contains(kind))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BaseController::BaseController(QObject *parent) : Controller(parent) {}
+
+void BaseController::onInit()
+{
+    Controller::onInit();
+    m_lifecycleConnection = connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
+                                    &BaseController::didChangeAppLifecycleState);
+    namespace names = channel::names;
+    if (auto *events = channel::ServiceRegistry::instance().eventChannel(names::events(names::kConnectivity))) {
+        m_connectivitySubscription = connect(events, &channel::EventChannel::event, this,
+                                             [this](const QVariant &payload) {
+                                                 onConnectivityChanged(connectionKinds(payload));
+                                             });
+    }
+    safeLoadData();
+}
+
+void BaseController::onClose()
+{
+    disconnect(m_lifecycleConnection);
+    disconnect(m_connectivitySubscription);
+    Controller::onClose();
+}
+
+Future<void> BaseController::safeLoadData()
+{
+    if (m_loadRunning)
+        return Future<void>::resolved();
+    m_loadRunning = true;
+    m_lastLoadStart = Clock::current().now();
+    return startLoad()
+        .recover(this, [this](const Failure &failure) { handleApiError(failure); })
+        .finally(this, [this]() { m_loadRunning = false; });
+}
+
+// A load that throws before its first wait is caught like a later failure.
+Future<void> BaseController::startLoad()
+{
+    try {
+        return loadData();
+    } catch (...) {
+        return Future<void>::failed(detail::failureFromException(std::current_exception()));
+    }
+}
+
+void BaseController::handleApiError(const Failure &failure)
+{
+    // The failure's code and message only: messages never carry a token, key or signature.
+    qWarning().noquote() << "API Error:" << failure.code << failure.message;
+    const bool isText = failure.code == kTextFailureCode || failure.code.isEmpty();
+    showError(isText ? failure.message : kNetworkFailedText);
+}
+
+void BaseController::setLoadState(LoadState state)
+{
+    const bool changed = m_loadState != state;
+    m_loadState = state;
+    if (changed)
+        emit loadStateChanged(state);
+    update();
+}
+
+void BaseController::showLoading()
+{
+    setLoadState(LoadState::loading);
+}
+
+void BaseController::showSuccess()
+{
+    setLoadState(LoadState::success);
+}
+
+void BaseController::showEmpty()
+{
+    setLoadState(LoadState::empty);
+}
+
+void BaseController::showError(const QString &message)
+{
+    m_errorMessage = message.isEmpty() ? kDefaultErrorText : message;
+    setLoadState(LoadState::error);
+    showToast(m_errorMessage);
+}
+
+void BaseController::showToast(const QString &message)
+{
+    Snackbar::show(kSnackbarTitle, message);
+}
+
+void BaseController::didChangeAppLifecycleState(AppLifecycleState state)
+{
+    if (state != AppLifecycleState::resumed)
+        return;
+    const bool failedOrEmpty = m_loadState == LoadState::error || m_loadState == LoadState::empty;
+    bool staleLoading = false;
+    if (m_loadState == LoadState::loading) {
+        staleLoading = !m_lastLoadStart
+                       || m_lastLoadStart->msecsTo(Clock::current().now()) >= kStaleLoadMs;
+    }
+    if (failedOrEmpty || staleLoading)
+        safeLoadData();
+}
+
+void BaseController::onConnectivityChanged(const QStringList &kinds)
+{
+    if (!isOnline(kinds))
+        return;
+    if (m_loadState == LoadState::error || m_loadState == LoadState::empty)
+        safeLoadData();
+}
+
+} // namespace core

@@ -1,0 +1,92 @@
+#pragma once
+
+// The page controller: load state, the guarded load, the uniform failure reaction and the
+// automatic reloads after the application returns to the foreground or the network comes
+// back.
+//
+// Asynchronous work of a controller names the controller as its context:
+//     api.fetchBook(id).then(this, [this](const Book &book) { ... showSuccess(); });
+// Once the page's route has gone the registry deletes the controller, and every step that
+// named it is dropped: a late answer touches nothing.
+
+#include "core/async/Future.h"
+#include "core/base/AppLifecycle.h"
+#include "core/base/Controller.h"
+#include "core/base/LoadState.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <optional>
+
+namespace core {
+
+// The message of a failure that a page raises as plain text ("text" code): shown unchanged.
+// Failures with any other code (network, server, exception ...) show kNetworkFailedText.
+inline const QString kTextFailureCode = QStringLiteral("text");
+inline Failure textFailure(const QString &message)
+{
+    return Failure::of(message, kTextFailureCode);
+}
+
+inline const QString kNetworkFailedText = QStringLiteral("网络请求失败");
+inline const QString kDefaultErrorText = QStringLiteral("加载失败，请稍后重试");
+inline const QString kSnackbarTitle = QStringLiteral("提示");
+
+class BaseController : public Controller {
+    Q_OBJECT
+public:
+    // A load still "loading" this long after it began is started again on resume.
+    static constexpr qint64 kStaleLoadMs = 2000;
+
+    explicit BaseController(QObject *parent = nullptr);
+
+    LoadState loadState() const { return m_loadState; }
+    QString errorMessage() const { return m_errorMessage; }
+    bool loadRunning() const { return m_loadRunning; }
+    std::optional<QDateTime> lastLoadStart() const { return m_lastLoadStart; }
+
+    // Registers the life-cycle and connectivity reactions and starts the first load.
+    void onInit() override;
+    // Ends both reactions. Subclasses release their own resources first, then call this.
+    void onClose() override;
+
+    // The guarded load: dropped while another runs; failures go to handleApiError. The
+    // future settles when the load has ended and never fails.
+    Future<void> safeLoadData();
+    void handleApiError(const Failure &failure);
+
+    void showLoading();
+    void showSuccess();
+    void showEmpty();
+    void showError(const QString &message = {});
+    // The framework's snackbar: title "提示" and the message at the bottom, for 2 s.
+    void showToast(const QString &message);
+
+    // Reactions, public so hosts and tests can report changes directly.
+    void didChangeAppLifecycleState(AppLifecycleState state);
+    void onConnectivityChanged(const QStringList &kinds);
+
+    // The page's endpoint object (`api`) belongs to the server layer and is added there.
+
+signals:
+    void loadStateChanged(core::LoadState state);
+
+protected:
+    // The page's own load; it ends with showSuccess, showEmpty or showError. A failure (or a
+    // throw) ends in the error state.
+    virtual Future<void> loadData() = 0;
+
+private:
+    void setLoadState(LoadState state);
+    Future<void> startLoad();
+
+    LoadState m_loadState = LoadState::loading;
+    QString m_errorMessage;
+    bool m_loadRunning = false;
+    std::optional<QDateTime> m_lastLoadStart;
+    QMetaObject::Connection m_lifecycleConnection;
+    QMetaObject::Connection m_connectivitySubscription;
+};
+
+} // namespace core
