@@ -96,6 +96,31 @@ QString emptyPlus(const QString &tail)
     return kEmpty.chopped(1) + QLatin1Char(',') + tail + QLatin1Char('}');
 }
 
+// A bean that holds beans of its own kind, as category trees do.
+struct Node
+{
+    Beans<Node> children;
+
+    static Node fromJson(const Json &json)
+    {
+        BeanReader in(json);
+        Node bean;
+        in.read("children", bean.children);
+        return bean;
+    }
+    Json toJson() const
+    {
+        BeanWriter out;
+        out.write("children", children);
+        return out.take();
+    }
+};
+
+QString nested(const QString &open, const QString &close, int depth)
+{
+    return open.repeated(depth) + close.repeated(depth);
+}
+
 } // namespace
 
 class BeanJsonTest : public QObject
@@ -105,6 +130,7 @@ private slots:
     void decodesByTheBeanRules_data();
     void decodesByTheBeanRules();
     void beanWrittenFromValuesAndEncodedDirectly();
+    void deepBeanTreesFailInsteadOfExhaustingTheStack();
 };
 
 void BeanJsonTest::decodesByTheBeanRules_data()
@@ -152,6 +178,13 @@ void BeanJsonTest::decodesByTheBeanRules_data()
         << R"({"children":[{"words":"a"},{"words":3}]})" << "fail:children[1].words";
     QTest::newRow("first bad key is named") << R"({"id":"x","name":1})" << "fail:id";
     QTest::newRow("answer that is not an object fails") << "[]" << "fail:";
+    QTest::newRow("kept value nested past the limit fails")
+        << "{\"raw\":" + nested("[", "]", BeanReader::kMaxDepth + 1) + "}" << "fail:raw";
+    QTest::newRow("kept list nested past the limit fails")
+        << "{\"extra\":" + nested("[", "]", BeanReader::kMaxDepth + 1) + "}" << "fail:extra";
+    QTest::newRow("kept value at the limit is read")
+        << "{\"raw\":" + nested("[", "]", BeanReader::kMaxDepth) + "}"
+        << emptyWith("raw", nested("[", "]", BeanReader::kMaxDepth));
 }
 
 void BeanJsonTest::decodesByTheBeanRules()
@@ -180,6 +213,15 @@ void BeanJsonTest::beanWrittenFromValuesAndEncodedDirectly()
     QVERIFY(!decoded.front().amount->isInteger());
     QCOMPARE(decoded.front().children->front().words, QStringLiteral("a"));
     QCOMPARE(parseJson("{\"id\":2}").get<Probe>().id, Int(2));
+}
+
+void BeanJsonTest::deepBeanTreesFailInsteadOfExhaustingTheStack()
+{
+    const QString shallow = "{" + nested(R"("children":[{)", "}]", 50) + "}";
+    QCOMPARE(testsupport::jsonText(Node::fromJson(parseJson(shallow)).toJson()), shallow);
+
+    const QString deep = "{" + nested(R"("children":[{)", "}]", 100000) + "}";
+    QVERIFY_THROWS_EXCEPTION(BeanError, Node::fromJson(parseJson(deep)));
 }
 
 QTEST_MAIN(BeanJsonTest)

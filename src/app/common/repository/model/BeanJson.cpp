@@ -102,6 +102,29 @@ const Json *BeanReader::find(std::string_view key)
     return nullptr;
 }
 
+BeanReader::NestingGuard::NestingGuard(std::string_view key)
+{
+    if (s_depth >= kMaxDepth)
+        throw BeanError(std::string(key), "nested too deeply");
+    ++s_depth;
+}
+
+void BeanReader::checkDepth(std::string_view key, const Json &value)
+{
+    // Walks without recursion, so the check itself cannot exhaust the stack.
+    std::vector<std::pair<const Json *, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured())
+            continue;
+        if (depth > kMaxDepth)
+            throw BeanError(std::string(key), "nested too deeply");
+        for (const Json &child : *node)
+            pending.emplace_back(&child, depth + 1);
+    }
+}
+
 void BeanReader::fail(std::string_view key, std::string_view expected, const Json &got)
 {
     throw BeanError(std::string(key), "expected " + std::string(expected) + ", got " + kindName(got));
@@ -214,6 +237,7 @@ void BeanReader::read(std::string_view key, Values &field)
         return;
     if (!value->is_array())
         fail(key, "array", *value);
+    checkDepth(key, *value);
     field = std::vector<Json>(value->begin(), value->end());
 }
 
@@ -221,14 +245,21 @@ void BeanReader::read(std::string_view key, Any &field)
 {
     const Json *value = find(key);
     field.reset();
-    if (value)
-        field = *value;
+    if (!value)
+        return;
+    checkDepth(key, *value);
+    field = *value;
 }
 
 void BeanReader::readTextForm(std::string_view key, Text &field, const Text &whenAbsent)
 {
     const Json *value = find(key);
-    field = present(value) ? Text(textForm(*value)) : whenAbsent;
+    if (!present(value)) {
+        field = whenAbsent;
+        return;
+    }
+    checkDepth(key, *value);
+    field = textForm(*value);
 }
 
 void BeanReader::readWholeNumber(std::string_view key, Int &field)

@@ -23,7 +23,8 @@
 //
 // Any other JSON kind fails the whole fromJson with a BeanError naming the path of the first bad
 // key ("senList[2].textList[0].wordScore"); no partly built bean reaches the caller. A request
-// whose answer fails this way is a failed request like any other.
+// whose answer fails this way is a failed request like any other. The error names keys and
+// JSON kinds only, never a value, so it is safe to log whatever the answer carried.
 #pragma once
 
 #include <QString>
@@ -216,6 +217,7 @@ public:
     template<JsonBean T>
     static T nested(const Json &value, std::string_view key, long long index = -1)
     {
+        const NestingGuard guard(key);
         try {
             return T::fromJson(value);
         } catch (const BeanError &error) {
@@ -225,8 +227,25 @@ public:
 
     [[noreturn]] static void fail(std::string_view key, std::string_view expected, const Json &got);
 
+    // Beans nest by recursion, and kept values are copied by recursion: past this depth an
+    // answer fails instead of running out of stack.
+    static constexpr int kMaxDepth = 256;
+
 private:
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(std::string_view key);
+        ~NestingGuard() { --s_depth; }
+        NestingGuard(const NestingGuard &) = delete;
+        NestingGuard &operator=(const NestingGuard &) = delete;
+
+    private:
+        static inline thread_local int s_depth = 0;
+    };
+
     static bool present(const Json *value) { return value && !value->is_null(); }
+    static void checkDepth(std::string_view key, const Json &value);
 
     template<JsonBean T>
     void readList(std::string_view key, Beans<T> &field, bool skipNonObjects)
