@@ -17,12 +17,15 @@ Navigator::~Navigator()
 {
     const QList<Route *> routes = m_routes;
     m_routes.clear();
+    auto &registry = ControllerRegistry::instance();
     for (Route *route : routes) {
         route->finish({});
         const QString id = route->id();
         delete route->widget();
-        ControllerRegistry::instance().routeRemoved(id);
+        registry.routeRemoved(id);
     }
+    for (const QString &id : std::as_const(m_detachedIds))
+        registry.routeRemoved(id);
 }
 
 Navigator *Navigator::of(const QWidget *context)
@@ -161,9 +164,11 @@ void Navigator::detach(Route *route, const QVariant &result)
     QPointer<Route> guard(route);
     QPointer<QWidget> widget(route->widget());
     const QString id = route->id();
+    m_detachedIds.append(id);
     QMetaObject::invokeMethod(
         this,
-        [guard, widget, id]() {
+        [this, guard, widget, id]() {
+            m_detachedIds.removeOne(id);
             delete widget.data();
             ControllerRegistry::instance().routeRemoved(id);
             delete guard.data();

@@ -86,6 +86,8 @@ private:
     void updateCurrentRoute();
 
     QList<Route *> m_routes;
+    // Routes popped whose clean-up has not run yet (it runs here if the navigator goes first).
+    QStringList m_detachedIds;
     QHash<QString, GetPage> m_pages;
     RouteFactory m_routeFactory;
     QList<NavigatorObserver *> m_observers;

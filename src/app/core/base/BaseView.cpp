@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStackedWidget>
+#include <QFile>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,8 +45,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF icon(kBackLeftPadding, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
-        QSvgRenderer svg(kBackIconAsset);
-        if (svg.isValid()) {
+        if (QFile::exists(kBackIconAsset)) {
+            QSvgRenderer svg(kBackIconAsset);
             svg.render(&painter, icon);
             return;
         }

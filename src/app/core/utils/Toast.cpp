@@ -14,6 +14,7 @@ namespace {
 constexpr int kTop = 48;
 constexpr int kSide = 24;
 constexpr int kTextSize = 14;
+constexpr int kPaddingH = 18;
 
 OverlaySlot &toastSlot()
 {
@@ -44,6 +45,10 @@ OverlayMessage *makeToast(Navigator *host, const QString &message)
     shadow->setOffset(0, 8);
     shadow->setBlurRadius(18);
     box->setGraphicsEffect(shadow);
+    // As wide as the message, wrapping only when it would pass the side margins.
+    const int available = host->width() - 2 * kSide;
+    const int natural = box->fontMetrics().horizontalAdvance(message) + 2 * kPaddingH + 2;
+    box->setFixedWidth(qMax(1, qMin(natural, available)));
     column->addWidget(box, 0, Qt::AlignHCenter);
     return toast;
 }

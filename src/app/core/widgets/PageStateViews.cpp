@@ -68,13 +68,13 @@ void LoadingArticleSkeletonizer::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(kLoadingColor);
     const qreal side = kDesignSize;
-    const qreal dot = side / 5.0;
+    const qreal dot = side / 4.0;
     const QPointF origin((width() - side) / 2.0, (height() - side) / 2.0);
     for (int i = 0; i < kDotCount; ++i) {
         // Each dot follows the one before it by a third of the wave.
         const qreal wave = std::sin((m_phase * 12 - i * 60) * M_PI / 180.0);
         const qreal scale = 0.55 + 0.45 * (wave + 1) / 2;
-        const QPointF centre(origin.x() + dot + i * 1.5 * dot + dot / 2, origin.y() + side / 2 - wave * dot);
+        const QPointF centre(origin.x() + side / 2 + (i - 1) * 1.4 * dot, origin.y() + side / 2 - wave * dot / 2);
         painter.drawEllipse(centre, dot / 2 * scale, dot / 2 * scale);
     }
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QFile>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -59,8 +60,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer svg(kCloseAsset);
-        if (svg.isValid()) {
+        if (QFile::exists(kCloseAsset)) {
+            QSvgRenderer svg(kCloseAsset);
             svg.render(&painter, rect());
             return;
         }

@@ -1,0 +1,73 @@
+#include "SmartRefreshWidget.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace core {
+
+SmartRefreshWidget::SmartRefreshWidget(RefreshController *controller, QAbstractScrollArea *child,
+                                       SmartRefreshOptions options, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_child(child), m_options(std::move(options))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_indicator = new QLabel(this);
+    m_indicator->setAlignment(Qt::AlignCenter);
+    m_indicator->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px; padding: 6px;"));
+    m_indicator->hide();
+    column->addWidget(child, 1);
+    column->addWidget(m_indicator);
+    child->viewport()->installEventFilter(this);
+    connect(child->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value > 0 && value == m_child->verticalScrollBar()->maximum())
+            pullUp();
+    });
+    if (controller)
+        connect(controller, &RefreshController::phaseChanged, this, &SmartRefreshWidget::showPhase);
+}
+
+bool SmartRefreshWidget::pullDown()
+{
+    if (!pullDownEnabled() || !m_controller || !m_controller->beginRefresh())
+        return false;
+    if (m_options.onRefresh)
+        m_options.onRefresh();
+    return true;
+}
+
+bool SmartRefreshWidget::pullUp()
+{
+    if (!pullUpEnabled() || !m_controller || !m_controller->beginLoad())
+        return false;
+    if (m_options.onLoadMore)
+        m_options.onLoadMore();
+    return true;
+}
+
+void SmartRefreshWidget::showPhase(RefreshController::Phase phase)
+{
+    m_indicator->setVisible(phase != RefreshController::Phase::idle);
+    m_indicator->setText(phase == RefreshController::Phase::refreshing ? QStringLiteral("刷新中…")
+                                                                       : QStringLiteral("加载中…"));
+}
+
+// A wheel turned up at the very top is a pull-down; turned down at the very end, a pull-up
+// (lists too short to scroll never reach the valueChanged path).
+bool SmartRefreshWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_child->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = m_child->verticalScrollBar();
+        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum())
+            pullDown();
+        else if (wheel->angleDelta().y() < 0 && bar->value() == bar->maximum())
+            pullUp();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace core

@@ -1,0 +1,54 @@
+#pragma once
+
+// The pull-to-refresh and load-more wrapper of a paged list. Pulling past the top (wheel or
+// drag) starts a refresh, reaching the end starts a load-more; each runs only when enabled,
+// while the list's RefreshController is idle (and, for load-more, while more data exists).
+
+#include "core/base/RefreshController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractScrollArea;
+class QLabel;
+
+namespace core {
+
+struct SmartRefreshOptions {
+    std::optional<bool> pullDownEnabled; // empty counts as true
+    std::optional<bool> pullUpEnabled;   // empty counts as true
+    std::function<void()> onRefresh;
+    std::function<void()> onLoadMore;
+    bool clampingPhysics = false; // no overscroll bounce
+};
+
+class SmartRefreshWidget : public QWidget {
+    Q_OBJECT
+public:
+    SmartRefreshWidget(RefreshController *controller, QAbstractScrollArea *child, SmartRefreshOptions options = {},
+                       QWidget *parent = nullptr);
+
+    bool pullDownEnabled() const { return m_options.pullDownEnabled.value_or(true); }
+    bool pullUpEnabled() const { return m_options.pullUpEnabled.value_or(true); }
+    QAbstractScrollArea *child() const { return m_child; }
+
+    // What a pull past the top or the end does (also used by tests).
+    bool pullDown();
+    bool pullUp();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showPhase(RefreshController::Phase phase);
+
+    QPointer<RefreshController> m_controller;
+    QAbstractScrollArea *m_child;
+    SmartRefreshOptions m_options;
+    QLabel *m_indicator;
+};
+
+} // namespace core
