@@ -3,10 +3,12 @@
 #include "AppViewController.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
+#include "services/AudioPlayerService.h"
 #include "services/ConnectivityService.h"
 #include "services/DeviceInfoService.h"
 #include "services/PackageInfoService.h"
 #include "services/PreferencesService.h"
+#include "services/RecorderService.h"
 #include "services/ScreenGeometryService.h"
 #include "services/StubService.h"
 #include "services/UrlLauncherService.h"
@@ -25,8 +27,8 @@ void registerGeneratedPlugins(AppViewController *registry)
     using Register = std::function<void(ServiceRegistrar *)>;
     const auto stub = [](ServiceRegistrar *registrar) { StubService::registerWith(registrar); };
     const std::pair<QString, Register> services[] = {
-        {names::kAudioSession, stub},
-        {names::kAudioPlayer, stub},
+        {names::kAudioSession, &AudioSessionService::registerWith},
+        {names::kAudioPlayer, &AudioPlayerService::registerWith},
         {names::kConnectivity, &ConnectivityService::registerWith},
         {names::kDeviceInfo, &DeviceInfoService::registerWith},
         {names::kFileSelector, stub},
@@ -34,7 +36,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         // The video output view only claims its registrar; the video player serves it.
         {names::kVideoPlayerView, [](ServiceRegistrar *) {}},
         {names::kPackageInfo, &PackageInfoService::registerWith},
-        {names::kRecorder, stub},
+        {names::kRecorder, &RecorderService::registerWith},
         {names::kScreenGeometry, &ScreenGeometryService::registerWith},
         {names::kShare, stub},
         {names::kPreferences, [](ServiceRegistrar *r) { PreferencesService::registerWith(r); }},

@@ -136,7 +136,8 @@ void UserStoreTest::storedLoginKeepsTheTokenOutOfThePreferenceFile()
     // The next run restores the user, token included, from the two stores.
     m_prefs->restart();
     UserInfoController restored;
-    settle(restored.onInit());
+    restored.onInit();
+    settle(restored.initialized());
     QVERIFY(restored.isLogin());
     QCOMPARE(restored.user()->domainId, std::optional<QString>(QStringLiteral("d-42")));
     QCOMPARE(restored.user()->token, std::optional<QString>(kToken));
@@ -157,7 +158,8 @@ void UserStoreTest::unreadableStoredUserReadsAsNoUser()
     QVERIFY(!valueOf(UserUtils::getUserDetailInfo()).has_value());
 
     UserInfoController controller;
-    settle(controller.onInit());
+    controller.onInit();
+    settle(controller.initialized());
     QVERIFY(!controller.isLogin());
     QVERIFY(!controller.user());
 }
@@ -175,7 +177,8 @@ void UserStoreTest::tokenLeftInTheTextMovesToTheCredentialStore()
 void UserStoreTest::startWithoutUserStillFetchesTheMenu()
 {
     UserInfoController controller;
-    settle(controller.onInit());
+    controller.onInit();
+    settle(controller.initialized());
     QVERIFY(!controller.isLogin());
     QVERIFY(!controller.user());
     QCOMPARE(m_account.menuCalls, 1);
@@ -230,14 +233,16 @@ void UserStoreTest::weChatSettingsFetchedOnlyUntilTheUserAddedTheService()
     settle(UserUtils::saveUserDetailInfo(sampleUser()));
 
     UserInfoController first;
-    settle(first.onInit());
+    first.onInit();
+    settle(first.initialized());
     QVERIFY(first.isLogin());
     QTRY_COMPARE(m_account.jumpWxCalls, 1);
     QTRY_VERIFY(m_prefs->fileText().contains(QStringLiteral("home_jump_wx")));
     QTRY_VERIFY(valueOf(LocalStorage::get(kHomeJumpWxKey)).contains(QStringLiteral("true")));
 
     UserInfoController second;
-    settle(second.onInit());
+    second.onInit();
+    settle(second.initialized());
     QVERIFY(valueOf(second.refreshJudgeUserJumpWx()) == std::nullopt);
     QCOMPARE(m_account.jumpWxCalls, 1);
 }

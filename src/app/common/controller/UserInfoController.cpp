@@ -2,6 +2,7 @@
 
 #include "common/local/PrivacyManager.h"
 #include "common/local/UserUtils.h"
+#include "core/base/ControllerRegistry.h"
 
 namespace core {
 
@@ -23,33 +24,19 @@ Future<T> callApi(const std::function<Future<T>()> &routine)
 
 } // namespace
 
-UserInfoController::UserInfoController(QObject *parent) : QObject(parent) {}
+UserInfoController::UserInfoController(QObject *parent) : Controller(parent) {}
+
+UserInfoController *UserInfoController::to() { return ControllerRegistry::instance().find<UserInfoController>(); }
 
 void UserInfoController::setAccountApi(UserAccountApi api) { accountApi() = std::move(api); }
 
-void UserInfoController::setHasNewVersion(bool hasNewVersion)
+void UserInfoController::onInit()
 {
-    if (m_hasNewVersion == hasNewVersion)
-        return;
-    m_hasNewVersion = hasNewVersion;
-    emit hasNewVersionChanged(hasNewVersion);
+    Controller::onInit();
+    m_initialized = restoreStoredUser();
 }
 
-void UserInfoController::setUser(const std::optional<UserDetail> &user)
-{
-    m_user = user;
-    emit userChanged();
-}
-
-void UserInfoController::setLogin(bool isLogin)
-{
-    if (m_isLogin == isLogin)
-        return;
-    m_isLogin = isLogin;
-    emit isLoginChanged(isLogin);
-}
-
-Future<void> UserInfoController::onInit()
+Future<void> UserInfoController::restoreStoredUser()
 {
     const quint64 generation = m_generation;
     return UserUtils::getUserDetailInfo()
@@ -59,8 +46,8 @@ Future<void> UserInfoController::onInit()
                   if (generation != m_generation)
                       return;
                   if (stored)
-                      setUser(stored);
-                  setLogin(stored.has_value());
+                      user = stored;
+                  isLogin = stored.has_value();
               })
         .then(this, [this]() { return getUserMenuList(); })
         .then(this, [this]() { refreshJudgeUserJumpWx(); });
@@ -69,46 +56,45 @@ Future<void> UserInfoController::onInit()
 Future<void> UserInfoController::saveUserInfo(const UserDetail &detail)
 {
     const quint64 generation = ++m_generation;
-    setUser(detail);
+    user = detail;
     return UserUtils::saveUserDetailInfo(detail).then(this, [this, generation]() {
         if (generation == m_generation)
-            setLogin(true);
+            isLogin = true;
     });
 }
 
 Future<std::optional<UserInfoController::UserDetail>> UserInfoController::refreshUserInfo()
 {
-    if (!m_user) {
-        setLogin(false);
-        return Future<std::optional<UserDetail>>::resolved(m_user);
+    if (!user()) {
+        isLogin = false;
+        return Future<std::optional<UserDetail>>::resolved(user());
     }
     const quint64 generation = m_generation;
-    const QString token = m_user->token.value_or(QString());
+    const QString token = user()->token.value_or(QString());
     return callApi(accountApi().getUserDetail).then(this, [this, generation, token](const UserDetail &fetched) {
         if (generation == m_generation)
             saveUserInfo(fetched.copyWith(token));
-        return m_user;
+        return user();
     });
 }
 
 Future<std::optional<UserInfoController::JudgeUserJumpWx>> UserInfoController::refreshJudgeUserJumpWx()
 {
     using Result = std::optional<JudgeUserJumpWx>;
-    if (!m_isLogin)
-        return Future<Result>::resolved(m_jumpWxInfo);
+    if (!isLogin())
+        return Future<Result>::resolved(jumpWxInfo());
     const quint64 generation = m_generation;
-    const std::optional<QString> domainId = m_user ? m_user->domainId : std::nullopt;
+    const std::optional<QString> domainId = user() ? user()->domainId : std::nullopt;
     return PrivacyManager::getUserJumpWx(domainId).then(this, [this, generation, domainId](bool known) {
         if (known || generation != m_generation)
-            return Future<Result>::resolved(m_jumpWxInfo);
+            return Future<Result>::resolved(jumpWxInfo());
         return callApi(accountApi().judgeUserJumpWx).then(this, [this, generation, domainId](const Result &answer) {
             if (generation != m_generation)
-                return m_jumpWxInfo;
-            m_jumpWxInfo = answer;
-            emit jumpWxInfoChanged();
+                return jumpWxInfo();
+            jumpWxInfo = answer;
             if (answer && answer->addReal == 1)
                 PrivacyManager::setUserJumpWx(domainId);
-            return m_jumpWxInfo;
+            return jumpWxInfo();
         });
     });
 }
@@ -116,8 +102,7 @@ Future<std::optional<UserInfoController::JudgeUserJumpWx>> UserInfoController::r
 Future<void> UserInfoController::getUserMenuList()
 {
     return callApi(accountApi().getUserMenuList).then(this, [this](const QList<UserMenu> &menus) {
-        m_menuList = menus;
-        emit menuListChanged();
+        menuList = menus;
     });
 }
 
@@ -127,8 +112,8 @@ Future<void> UserInfoController::deleteUserInfo()
     return UserUtils::deleteUserDetail().then(this, [this, generation]() {
         if (generation != m_generation)
             return;
-        setUser(std::nullopt);
-        setLogin(false);
+        user = std::nullopt;
+        isLogin = false;
         refreshJudgeUserJumpWx();
         getUserMenuList();
     });

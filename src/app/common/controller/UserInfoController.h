@@ -8,8 +8,8 @@
 #include "common/repository/model/UserDetail.h"
 #include "common/repository/model/UserMenu.h"
 #include "core/async/Future.h"
-
-#include <QObject>
+#include "core/base/Controller.h"
+#include "core/base/Observable.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ struct UserAccountApi {
     std::function<Future<QList<net::user_menu::UserMenu>>()> getUserMenuList;
 };
 
-class UserInfoController : public QObject {
+class UserInfoController : public Controller {
     Q_OBJECT
 public:
     using UserDetail = net::user_detail::UserDetail;
@@ -32,19 +32,23 @@ public:
 
     explicit UserInfoController(QObject *parent = nullptr);
 
+    // The registered instance (created on first lookup).
+    static UserInfoController *to();
     static void setAccountApi(UserAccountApi api);
 
-    const std::optional<UserDetail> &user() const { return m_user; }
-    bool isLogin() const { return m_isLogin; }
-    const QList<UserMenu> &menuList() const { return m_menuList; }
-    const std::optional<JudgeUserJumpWx> &jumpWxInfo() const { return m_jumpWxInfo; }
-    bool hasNewVersion() const { return m_hasNewVersion; }
-    void setHasNewVersion(bool hasNewVersion);
-    const QString &updateUrl() const { return m_updateUrl; }
-    void setUpdateUrl(const QString &url) { m_updateUrl = url; }
+    Observable<std::optional<UserDetail>> user;
+    Observable<bool> isLogin{false};
+    Observable<QList<UserMenu>> menuList;
+    Observable<std::optional<JudgeUserJumpWx>> jumpWxInfo;
+    // Set by the reading home's version check; the user page shows its update hint.
+    Observable<bool> hasNewVersion{false};
+    QString updateUrl;
 
     // Restores the stored user, then fetches the menu and (not awaited) the WeChat settings.
-    Future<void> onInit();
+    void onInit() override;
+    // Settles when the start of onInit has ended (a failed menu fetch ends it early).
+    Future<void> initialized() const { return m_initialized; }
+
     Future<void> saveUserInfo(const UserDetail &detail);
     // Fetches the current user's detail again, keeping the current token. An answer that
     // arrives after a logout or another login is dropped, so it never brings a user back.
@@ -54,23 +58,10 @@ public:
     // Logout (also the server's "invalid login" answer): clears both copies of the user.
     Future<void> deleteUserInfo();
 
-signals:
-    void userChanged();
-    void isLoginChanged(bool isLogin);
-    void menuListChanged();
-    void jumpWxInfoChanged();
-    void hasNewVersionChanged(bool hasNewVersion);
-
 private:
-    void setUser(const std::optional<UserDetail> &user);
-    void setLogin(bool isLogin);
+    Future<void> restoreStoredUser();
 
-    std::optional<UserDetail> m_user;
-    bool m_isLogin = false;
-    QList<UserMenu> m_menuList;
-    std::optional<JudgeUserJumpWx> m_jumpWxInfo;
-    bool m_hasNewVersion = false;
-    QString m_updateUrl;
+    Future<void> m_initialized;
     // Bumped by every login and logout; an answer started under an older value is stale.
     quint64 m_generation = 0;
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+// Filled in when the word-study pages arrive.
+
+#include "core/base/Controller.h"
+
+namespace wordstudy {
+
+class SpellController : public core::Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+};
+
+} // namespace wordstudy
