@@ -1,0 +1,99 @@
+#include "widget/AssetIconView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+const QColor kPressedInk(0, 0, 0, 24);
+}
+
+AssetIconView::AssetIconView(QString assetPath, const QSizeF &size, QWidget *parent)
+    : QWidget(parent), m_assetPath(std::move(assetPath))
+{
+    setIconSize(size);
+}
+
+void AssetIconView::setAssetPath(const QString &assetPath)
+{
+    m_assetPath = assetPath;
+    update();
+}
+
+void AssetIconView::setIconSize(const QSizeF &size)
+{
+    m_size = size;
+    setFixedSize(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
+    update();
+}
+
+void AssetIconView::setTint(const std::optional<QColor> &tint)
+{
+    if (m_tint == tint)
+        return;
+    m_tint = tint;
+    update();
+}
+
+void AssetIconView::setFit(BoxFit fit)
+{
+    m_fit = fit;
+    update();
+}
+
+QSize AssetIconView::sizeHint() const
+{
+    return QSize(int(std::ceil(m_size.width())), int(std::ceil(m_size.height())));
+}
+
+void AssetIconView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRectF box(QPointF(), m_size);
+    box.moveCenter(QRectF(rect()).center());
+    paintAsset(painter, m_assetPath, box, m_fit, m_tint);
+}
+
+AssetIconButton::AssetIconButton(QString assetPath, const QSizeF &size, QWidget *parent)
+    : AssetIconView(std::move(assetPath), size, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AssetIconButton::paintEvent(QPaintEvent *event)
+{
+    AssetIconView::paintEvent(event);
+    if (!m_pressed)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_inkRadius, m_inkRadius);
+    painter.fillPath(shape, kPressedInk);
+}
+
+void AssetIconButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    update();
+    event->accept();
+}
+
+void AssetIconButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace core

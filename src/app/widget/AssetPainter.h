@@ -1,0 +1,38 @@
+#pragma once
+
+// Drawing of the application's own picture assets (SVG and raster) in the shared widgets,
+// with the fits the screens ask for and an optional tint that replaces the picture's colours.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace core {
+
+enum class BoxFit { cover, contain, fill };
+
+// Where a picture of `source` size lands in `box` for `fit` (centred).
+QRectF fittedRect(const QSizeF &source, const QRectF &box, BoxFit fit);
+
+// Draws `image` into `box` by `fit`, clipped to the box.
+void paintImage(QPainter &painter, const QImage &image, const QRectF &box, BoxFit fit);
+
+// Draws the asset at `assetPath` ("assets/...") into `box`; nothing when the asset is missing.
+void paintAsset(QPainter &painter, const QString &assetPath, const QRectF &box,
+                BoxFit fit = BoxFit::contain, const std::optional<QColor> &tint = std::nullopt);
+
+// The asset rendered at `logicalSize` for a screen of `devicePixelRatio`, tinted when asked.
+QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal devicePixelRatio,
+                   const std::optional<QColor> &tint = std::nullopt);
+
+// A font of `pixelSize` and `weight`, in the English style when `english` is set (Inter
+// first, the system's Chinese families behind it).
+QFont widgetFont(double pixelSize, int weight = QFont::Normal, bool english = false);
+
+} // namespace core

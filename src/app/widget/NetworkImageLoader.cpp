@@ -1,0 +1,94 @@
+#include "widget/NetworkImageLoader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace core {
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 30000;
+constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+const QString kCacheFolder = QStringLiteral("network_images");
+
+QNetworkDiskCache *makeDiskCache(QObject *parent)
+{
+    auto *cache = new QNetworkDiskCache(parent);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                             + QLatin1Char('/') + kCacheFolder);
+    cache->setMaximumCacheSize(kDiskCacheBytes);
+    return cache;
+}
+
+} // namespace
+
+NetworkImageLoader::NetworkImageLoader(QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCache(makeDiskCache(m_network));
+}
+
+NetworkImageLoader &NetworkImageLoader::shared()
+{
+    static auto *loader = new NetworkImageLoader();
+    return *loader;
+}
+
+bool NetworkImageLoader::isFetchableUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && !parsed.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+Future<QImage> NetworkImageLoader::load(const QString &url, const DecodeSize &decodeSize)
+{
+    if (!isFetchableUrl(url))
+        return Future<QImage>::failed(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("invalid_url")));
+
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kTransferTimeoutMs);
+
+    Promise<QImage> promise;
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [reply, promise, decodeSize]() {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            promise.reject(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("network"),
+                                       reply->errorString()));
+            return;
+        }
+        if (auto image = decode(reply->readAll(), decodeSize))
+            promise.resolve(std::move(*image));
+        else
+            promise.reject(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("decode")));
+    });
+    return promise.future();
+}
+
+std::optional<QImage> NetworkImageLoader::decode(const QByteArray &bytes, const DecodeSize &decodeSize)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize scaled = decodeSize.scaledFor(reader.size());
+    if (scaled.isValid())
+        reader.setScaledSize(scaled);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace core

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAnimationDriver>
+#include <QCoreApplication>
+
+namespace testsupport {
+
+// Drives Qt's animations (QVariantAnimation, QPropertyAnimation...) from a clock the test
+// moves by hand, so a 2 s animation is checked in microseconds and at exact instants.
+// Installed for its lifetime; the system driver returns when it is destroyed.
+class FakeAnimationClock : public QAnimationDriver {
+public:
+    FakeAnimationClock() { install(); }
+    ~FakeAnimationClock() override { uninstall(); }
+
+    qint64 elapsed() const override { return m_now; }
+
+    // Moves the clock on and lets every running animation take its step. Animations started
+    // since the last step join through queued calls two deep, so those run first.
+    void advanceBy(qint64 ms)
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        m_now += ms;
+        advance();
+    }
+
+private:
+    qint64 m_now = 0;
+};
+
+} // namespace testsupport
