@@ -12,6 +12,7 @@
 #include "services/ScreenGeometryService.h"
 #include "services/StubService.h"
 #include "services/UrlLauncherService.h"
+#include "services/VideoPlayerService.h"
 #include "services/WindowManagerService.h"
 
 #include <functional>
@@ -43,7 +44,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         {names::kSqlite, stub},
         {names::kEncryptedSqlite, stub},
         {names::kUrlLauncher, &UrlLauncherService::registerWith},
-        {names::kVideoPlayer, stub},
+        {names::kVideoPlayer, &VideoPlayerService::registerWith},
         {names::kSystemVolume, stub},
         {names::kWakeLock, stub},
         {names::kWebView, stub},
