@@ -52,13 +52,13 @@ void VideoProgressTest::decodeLastVisited_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::optional<LastVisited>>("expected");
-    QTest::newRow("both ids") << R"({"kindId": 3, "videoId": 9})" << std::optional(LastVisited{3, 9});
-    QTest::newRow("no videoId") << R"({"kindId": 3})" << std::optional<LastVisited>();
-    QTest::newRow("empty text") << "" << std::optional<LastVisited>();
-    QTest::newRow("not JSON") << "{kindId" << std::optional<LastVisited>();
-    QTest::newRow("an array") << "[3, 9]" << std::optional<LastVisited>();
-    QTest::newRow("id as text") << R"({"kindId": "3", "videoId": 9})" << std::optional<LastVisited>();
-    QTest::newRow("id as fraction") << R"({"kindId": 3.5, "videoId": 9})" << std::optional<LastVisited>();
+    QTest::newRow("both ids") << QString("{\"kindId\": 3, \"videoId\": 9}") << std::optional(LastVisited{3, 9});
+    QTest::newRow("no videoId") << QString("{\"kindId\": 3}") << std::optional<LastVisited>();
+    QTest::newRow("empty text") << QString("") << std::optional<LastVisited>();
+    QTest::newRow("not JSON") << QString("{kindId") << std::optional<LastVisited>();
+    QTest::newRow("an array") << QString("[3, 9]") << std::optional<LastVisited>();
+    QTest::newRow("id as text") << QString("{\"kindId\": \"3\", \"videoId\": 9}") << std::optional<LastVisited>();
+    QTest::newRow("id as fraction") << QString("{\"kindId\": 3.5, \"videoId\": 9}") << std::optional<LastVisited>();
 }
 
 void VideoProgressTest::decodeLastVisited()

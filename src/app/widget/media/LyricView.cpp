@@ -84,6 +84,12 @@ LyricSentenceItem::LyricSentenceItem(int index, QWidget *parent)
     m_chinese->setObjectName(QStringLiteral("lyricChinese"));
 }
 
+// Accepting the press makes the release come here, where the tap is decided.
+void LyricSentenceItem::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void LyricSentenceItem::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -156,9 +162,13 @@ void LyricView::setReadSetting(int fontLevel, bool autoPage)
 
 void LyricView::rebuildItems()
 {
-    qDeleteAll(m_items);
+    while (QLayoutItem *entry = m_itemLayout->takeAt(0)) {
+        delete entry->widget();
+        delete entry;
+    }
     m_items.clear();
     delete m_loading;
+    m_loading = nullptr;
     const bool empty = m_sentences.empty();
     m_scrollArea->setVisible(!empty);
     if (empty) {

@@ -35,6 +35,7 @@ signals:
     void tapped(int index);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

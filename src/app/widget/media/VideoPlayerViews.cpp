@@ -205,7 +205,7 @@ TencentVideoPlayerPage::TencentVideoPlayerPage(const QString &url, double speed,
     paintBlack(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_player, 0, Qt::AlignVCenter);
+    layout->addWidget(m_player);
 }
 
 AdaptiveTxPlayerView::AdaptiveTxPlayerView(TxVodPlayerGetController *player, QWidget *parent)
