@@ -452,9 +452,15 @@ void MediaWidgetsTest::videoPlayerReinitialisesOnlyForNewParameters()
     player.setParameters(url, 2.0);
     QTRY_COMPARE(host.count(vp::kInitialize), 2);
     QTRY_COMPARE(host.count(vp::kSetSpeed), 1);
-    // The replaced player is released on the host.
-    QTRY_COMPARE(host.count(vp::kDispose), 1);
-    QCOMPARE(host.last(vp::kDispose).arg(vp::kId).toString(), firstId);
+    // The replaced player is released on the host, the new one keeps playing.
+    const auto disposals = [&host](const QString &id) {
+        const auto &calls = host.calls();
+        return std::count_if(calls.begin(), calls.end(), [&id](const core::channel::MethodCall &call) {
+            return call.method == vp::kDispose && call.arg(vp::kId).toString() == id;
+        });
+    };
+    QTRY_COMPARE(disposals(firstId), 1);
+    QCOMPARE(disposals(player.controller()->id()), 0);
 }
 
 void MediaWidgetsTest::videoPlayerRefusesAddressesThatAreNotWeb()
