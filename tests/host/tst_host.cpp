@@ -112,7 +112,7 @@ void HostTest::unknownChannelOrMethodIsNotImplemented_data()
     QTest::addColumn<QString>("channel");
     QTest::addColumn<QString>("method");
     QTest::newRow("unknown channel") << QStringLiteral("quorvane/nothing") << QStringLiteral("anything");
-    QTest::newRow("service not built yet") << names::methods(names::kRecorder) << QStringLiteral("start");
+    QTest::newRow("service not built yet") << names::methods(names::kShare) << QStringLiteral("share");
     QTest::newRow("unknown method of a real service") << names::methods(names::kWindowManager) << QStringLiteral("fly");
 }
 

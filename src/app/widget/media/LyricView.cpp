@@ -266,6 +266,7 @@ QList<int> LyricView::visibleItems() const
 
 void LyricView::scrollToCurrent()
 {
+    m_itemLayout->activate();
     if (m_currentIndex < 0 || !lyric::shouldScroll(m_currentIndex, itemCount(), visibleItems()))
         return;
     scrollToItem(m_currentIndex);
@@ -276,6 +277,8 @@ void LyricView::scrollToItem(int index)
     LyricSentenceItem *item = m_items.value(index);
     if (!item)
         return;
+    // Rows re-rendered this frame (a new font size, a wrapped line) settle their heights first.
+    m_itemLayout->activate();
     QScrollBar *bar = m_scrollArea->verticalScrollBar();
     const int target = item->y() - int(lyric::scrollAlignment(m_mediaType) * m_scrollArea->viewport()->height());
     m_scrollAnimation->stop();
