@@ -13,6 +13,7 @@
 #include "services/ScreenGeometryService.h"
 #include "services/StubService.h"
 #include "services/UrlLauncherService.h"
+#include "services/VideoPlayerService.h"
 #include "services/WindowManagerService.h"
 
 #include <functional>
@@ -44,7 +45,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         {names::kSqlite, stub},
         {names::kEncryptedSqlite, [](ServiceRegistrar *r) { EncryptedSqliteService::registerWith(r); }},
         {names::kUrlLauncher, &UrlLauncherService::registerWith},
-        {names::kVideoPlayer, stub},
+        {names::kVideoPlayer, &VideoPlayerService::registerWith},
         {names::kSystemVolume, stub},
         {names::kWakeLock, stub},
         {names::kWebView, stub},

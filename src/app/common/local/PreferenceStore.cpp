@@ -36,6 +36,11 @@ Future<QVariant> PreferenceStore::value(const QString &key)
     return load().then(this, [this, key]() { return m_values.value(key); });
 }
 
+Future<QVariantMap> PreferenceStore::values()
+{
+    return load().then(this, [this]() { return m_values; });
+}
+
 Future<void> PreferenceStore::setValue(const QString &key, const QVariant &value)
 {
     if (m_loaded) {

@@ -23,6 +23,8 @@ public:
 
     // Each waits for the load first.
     Future<QVariant> value(const QString &key);
+    // Every stored key with its value (for entries whose keys carry data, such as a prefix).
+    Future<QVariantMap> values();
     Future<void> setValue(const QString &key, const QVariant &value);
     Future<void> remove(const QString &key);
 

@@ -1,0 +1,68 @@
+#pragma once
+
+// The small pill that plays a word's voice in word lists and on the bookshelf: the label (the
+// word's phonetic), then a speaker, or a moving sound wave while the voice plays. After its
+// first press it follows the shared word-voice player, so it also moves while another pill's
+// voice plays through the same player.
+
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace core {
+class AssetIconView;
+}
+
+namespace media {
+
+class DefaultVoiceUtils;
+
+// Three bars rising and falling: the playing icon.
+class PlayingWaveIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayingWaveIcon(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    // Starts from the first frame each time it is shown.
+    void restart();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QTimer *m_timer;
+    int m_frame = 0;
+};
+
+class BookWordVoiceWidget : public QWidget {
+    Q_OBJECT
+public:
+    BookWordVoiceWidget(QString label, QString voiceUrl, bool isPlaying = false, QWidget *parent = nullptr);
+    ~BookWordVoiceWidget() override;
+
+    void setIsPlaying(bool isPlaying);
+    bool showsPlaying() const;
+    void press();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void cancelSubscription();
+    void updateIcon();
+
+    QString m_voiceUrl;
+    bool m_parentPlaying;
+    bool m_playing = false;
+    DefaultVoiceUtils *m_subscribedVoice = nullptr;
+    int m_subscription = 0;
+    QLabel *m_label;
+    core::AssetIconView *m_speaker;
+    PlayingWaveIcon *m_wave;
+};
+
+} // namespace media

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/channel/ServiceRegistry.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+
+namespace host {
+
+// One network video: a QMediaPlayer with its own audio output and a QVideoWidget as its
+// picture. The widget is made with the player and handed to whoever asks for the view; a
+// widget nobody took goes with the player.
+class VideoPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit VideoPlayer(QObject *parent = nullptr);
+    ~VideoPlayer() override;
+
+    // Answers `result` with the video's size and duration once it has loaded, or fails it.
+    void initialize(const QUrl &source, const core::channel::MethodResult &result);
+    QMediaPlayer *player() const { return m_player; }
+    QVideoWidget *takeView();
+
+private:
+    void onMediaStatusChanged();
+    void finishInitialize(bool loaded, const QString &message = {});
+
+    QMediaPlayer *m_player;
+    QAudioOutput *m_output;
+    QPointer<QVideoWidget> m_view;
+    bool m_viewTaken = false;
+    std::optional<core::channel::MethodResult> m_pendingInitialize;
+};
+
+// The "video_player" service (see common/audio/VideoChannelProtocol.h for its words).
+class VideoPlayerService : public QObject {
+    Q_OBJECT
+public:
+    static void registerWith(core::channel::ServiceRegistrar *registrar);
+    void handle(const core::channel::MethodCall &call, const core::channel::MethodResult &result);
+
+private:
+    VideoPlayer *playerFor(const QString &id, const core::channel::MethodResult &result);
+
+    QHash<QString, QPointer<VideoPlayer>> m_players;
+};
+
+} // namespace host
