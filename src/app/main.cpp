@@ -1,17 +1,63 @@
 #include "main.h"
 
 #include "app/AppStartup.h"
+#include "common/controller/UserInfoController.h"
+#include "common/http/AppHttpClient.h"
+#include "common/repository/api/AccountApi.h"
+#include "common/utils/SqlUtils.h"
+#include "core/utils/TimeUtils.h"
+#include "widget/dialog/PlatformDialog.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QWidget>
 
 namespace app {
 
+namespace {
+
+// Joins the layers that must not know each other: the logged-in user reaches its account
+// routines, the login check reaches the logged-in user, and the server clock reaches the API.
+void connectLayers()
+{
+    QObject *process = QCoreApplication::instance();
+    core::UserInfoController::setAccountApi(core::UserAccountApi{
+        []() { return net::UserApi::instance().getUserDetail(); },
+        [process]() {
+            return net::UserApi::instance().judgeUserJumpWx().then(process, [](const auto &jump) {
+                return std::optional<core::UserInfoController::JudgeUserJumpWx>(jump);
+            });
+        },
+        []() { return net::UserApi::instance().getUserMenuList(); }});
+    core::PlatformDialog::setLoginProbe([]() {
+        auto *user = core::UserInfoController::to();
+        return user && user->isLogin();
+    });
+    core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
+}
+
+core::StartupHooks startupHooks()
+{
+    core::StartupHooks hooks;
+    hooks.installHttpOverrides = []() { net::AppHttpOverrides::install(); };
+    // Without its database (no password configured, a damaged file) the application still
+    // starts: recording pages then meet the database's own not-initialised error.
+    hooks.initDatabase = []() {
+        return media::SqlUtils::instance().init().recover(
+            QCoreApplication::instance(), [](const core::Failure &failure) {
+                qWarning().noquote() << "Local database unavailable:" << failure.message;
+            });
+    };
+    hooks.closeDatabase = []() { media::SqlUtils::instance().close(); };
+    return hooks;
+}
+
+} // namespace
+
 void main(QWidget *contentView)
 {
-    // The server layer, the local database and the keyboard manager add their start-up steps
-    // to these hooks as they arrive.
-    auto *startup = new core::AppStartup(contentView, core::StartupHooks{}, contentView);
+    connectLayers();
+    auto *startup = new core::AppStartup(contentView, startupHooks(), contentView);
     startup->run().onFailed(contentView, [](const core::Failure &failure) {
         qCritical().noquote() << "Start-up stopped:" << failure.code << failure.message;
     });
