@@ -36,12 +36,12 @@ inline QString opensslMd5Upper(const QString &text)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex().toUpper());
 }
 
-// AES-128-CBC with standard PKCS#7 padding, as the server encrypts; hex text.
-inline std::string encryptToHex(const QByteArray &plain)
+// AES-128-CBC with standard PKCS#7 padding, as the server encrypts.
+inline QByteArray opensslEncrypt(const QByteArray &plain, const QByteArray &key = kKey, const QByteArray &iv = kIv)
 {
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(kKey.constData()),
-                       reinterpret_cast<const unsigned char *>(kIv.constData()));
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                       reinterpret_cast<const unsigned char *>(iv.constData()));
     QByteArray out(plain.size() + 16, Qt::Uninitialized);
     int n1 = 0, n2 = 0;
     EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n1,
@@ -49,7 +49,13 @@ inline std::string encryptToHex(const QByteArray &plain)
     EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n1, &n2);
     EVP_CIPHER_CTX_free(ctx);
     out.truncate(n1 + n2);
-    return out.toHex().toStdString();
+    return out;
+}
+
+// The same, as the hex text the server sends.
+inline std::string encryptToHex(const QByteArray &plain)
+{
+    return opensslEncrypt(plain).toHex().toStdString();
 }
 
 } // namespace nettest

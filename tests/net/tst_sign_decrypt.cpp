@@ -4,6 +4,8 @@
 #include "common/http/NetFailure.h"
 #include "common/http/SignUtils.h"
 
+#include "NetTestSupport.h"
+
 #include <QTest>
 
 #include <openssl/evp.h>
@@ -16,35 +18,13 @@ using net::SignUtils;
 
 namespace {
 
-const QByteArray kSalt = "abcdefghijklmnopqrstuvwxyz0";  // 27 characters, test-only
-const QByteArray kKey = "0123456789abcdef";
-const QByteArray kIv = "fedcba9876543210";
+using nettest::kSalt;
+using nettest::kKey;
+using nettest::kIv;
+using nettest::opensslEncrypt;
 
-// MD5 by OpenSSL, independent of the Qt hash the application uses.
-QString opensslMd5Upper(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &size, EVP_md5(), nullptr);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex().toUpper());
-}
+using nettest::opensslMd5Upper;
 
-// AES-128-CBC with standard PKCS#7 padding, as the server encrypts.
-QByteArray opensslEncrypt(const QByteArray &plain, const QByteArray &key = kKey, const QByteArray &iv = kIv)
-{
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    QByteArray out(plain.size() + 16, Qt::Uninitialized);
-    int n1 = 0, n2 = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n1,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n1, &n2);
-    EVP_CIPHER_CTX_free(ctx);
-    out.truncate(n1 + n2);
-    return out;
-}
 
 // A request as the pipeline hands it to the signature: identity headers set, login flag in the query.
 RequestOptions signedRequest(const QString &path, const Json &body, bool withUser)
