@@ -4,6 +4,7 @@
 #include "common/controller/UserInfoController.h"
 #include "common/http/AppHttpClient.h"
 #include "common/repository/api/AccountApi.h"
+#include "common/repository/api/SpeechTokenApi.h"
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -34,6 +35,7 @@ void connectLayers()
         return user && user->isLogin();
     });
     core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
+    media::SpeechServerApi::install(std::make_shared<net::ServerSpeechApi>());
 }
 
 core::StartupHooks startupHooks()

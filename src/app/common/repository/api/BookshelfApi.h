@@ -9,6 +9,7 @@
 #include "common/repository/model/AddSelfbookWordsResultBean.h"
 #include "common/repository/model/BookShelf.h"
 #include "common/repository/model/HomeTodayPlanBookInfoBean.h"
+#include "common/repository/model/HuoShanOcrBean.h"
 #include "common/repository/model/LoginPlanBookInfoBean.h"
 #include "common/repository/model/PlanWordListBean.h"
 #include "common/repository/model/SelectBookPlanSettingInfoBean.h"
@@ -68,6 +69,8 @@ public:
     explicit UserSelfBookApi(DioInstance &client = DioInstance::instance()) : m_client(client) {}
 
     core::Future<self_book_list_bean::SelfBookListBean> selfBookList();
+    // A new photo-recognition token for every call.
+    core::Future<media::huo_shan_ocr_bean::HuoShanOcrBean> getHuoShanOcrToken();
     // The new notebook's id (0 when none was made).
     core::Future<qint64> addSelfBookName(const QString &bookName);
     // The text results are the data's text form; callers only await them.
