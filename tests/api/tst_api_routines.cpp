@@ -1,6 +1,7 @@
 #include "tst_api_routines.h"
 
 #include "AsyncTestSupport.h"
+#include "PreferenceFixture.h"
 #include "../net/NetTestSupport.h"
 
 #include "common/http/DioInstance.h"
@@ -11,6 +12,10 @@
 #include "common/repository/api/ArticleStudyApi.h"
 #include "common/repository/api/BookshelfApi.h"
 #include "common/repository/api/ReadApi.h"
+#include "common/repository/api/SpeechTokenApi.h"
+#include "common/controller/UserInfoController.h"
+#include "common/local/CredentialStore.h"
+#include "core/base/ControllerRegistry.h"
 #include "core/device/DeviceUtil.h"
 
 #include <QElapsedTimer>
@@ -54,6 +59,19 @@ QString describe(const T &bean)
     return jsonText(Json(bean.toJson()));
 }
 
+// Records of the speech services, written by their own wire rule.
+template <media::wire::WireRecord T>
+QString describe(const T &record)
+{
+    return jsonText(media::wire::toJson(record));
+}
+
+template <typename T>
+QString describe(const std::optional<T> &value)
+{
+    return value ? describe(*value) : QStringLiteral("<nothing>");
+}
+
 template <typename Container>
     requires requires(const Container &list) { list.begin(); typename Container::value_type; }
 QString describe(const Container &list)
@@ -90,6 +108,8 @@ Call beanCall(F make)
                 [](const Json &data) {
                     if constexpr (requires { T::fromJson(data); })
                         return describe(T::fromJson(data));
+                    else if constexpr (media::wire::WireRecord<T>)
+                        return describe(media::wire::fromJson<T>(data));
                     else
                         return describe(net::api::list<typename T::value_type>(data));
                 }};
@@ -136,10 +156,15 @@ void ApiRoutinesTest::initTestCase()
         []() { return QStringLiteral("1.0.0"); },
         []() { return QStringLiteral("ios"); },
     });
+    // The speech token routine asks the account controller whether a learner is logged in.
+    m_prefs = std::make_unique<testsupport::PreferenceFixture>();
+    core::CredentialStore::setInstance(std::make_unique<core::MemoryCredentialStore>());
+    core::ControllerRegistry::instance().put(new core::UserInfoController);
 }
 
 void ApiRoutinesTest::init()
 {
+    core::UserInfoController::to()->isLogin = true;
     m_user = net::StoredUser{QStringLiteral("tk-9"), QStringLiteral("u42")};
     m_toasts.clear();
     m_server->clearRequests();
@@ -571,6 +596,22 @@ void ApiRoutinesTest::routines_data()
         "GET", "/userSelfBook/getUserWordsBookList", "login=true&wordId=77", "", R"([{"bookId":1,"hasWord":true}])");
     row("getUserWordsBookList empty", call([] { return UserSelfBookApi().getUserWordsBookList(77); }, "[]"), "GET",
         "/userSelfBook/getUserWordsBookList", "login=true&wordId=77", "", "[]");
+
+    // Short-lived credentials of the speech services
+    row("getHuoShanTtsToken",
+        beanCall<media::hs_tts_token_json::HsTtsTokenJson>([] { return TtsApi::instance().getHuoShanTtsToken(); }), "GET",
+        "/chat/getHuoShanTTsToken", kLoginTrue, "",
+        R"({"appId":"a1","cluster":"volcano_tts","expiresAt":3600,"jwtToken":"j","requestUrl":"wss://t/api","voiceType":"v"})");
+    row("getHuoShanTtsToken expiresAt as text", call([] { return TtsApi::instance().getHuoShanTtsToken(); }, {}), "GET",
+        "/chat/getHuoShanTTsToken", kLoginTrue, "", R"({"expiresAt":"3600"})", kFail);
+    row("getHuoShanTtsToken without data", call([] { return TtsApi::instance().getHuoShanTtsToken(); }, {}), "GET",
+        "/chat/getHuoShanTTsToken", kLoginTrue, "", kNoData, kFail);
+    row("getHuoShanOcrToken",
+        beanCall<media::huo_shan_ocr_bean::HuoShanOcrBean>([] { return UserSelfBookApi().getHuoShanOcrToken(); }), "GET",
+        "/userSelfBook/getHuoShanOcrTempAIBotToken", "botType=100&login=true", "",
+        R"({"dashcodeUrl":"https://o/bot","token":"t","botId":"b7","expires_at":1700000000})");
+    row("getHuoShanOcrToken data a list", call([] { return UserSelfBookApi().getHuoShanOcrToken(); }, {}), "GET",
+        "/userSelfBook/getHuoShanOcrTempAIBotToken", "botType=100&login=true", "", "[]", kFail);
 }
 
 void ApiRoutinesTest::routines()
@@ -713,6 +754,25 @@ void ApiRoutinesTest::apiRequestsShareTheOneClient()
     QCOMPARE(*a.result(), qint64(1));
     QCOMPARE(*b.result(), qint64(1));
     QCOMPARE(m_server->count(QStringLiteral("/textbook/addChoice")), 2);
+}
+
+void ApiRoutinesTest::speechTokenWaitsForALoggedInLearner()
+{
+    m_server->setDefaultReply(FakeReply::envelope(Json{{"jwtToken", "j"}}));
+    core::UserInfoController::to()->isLogin = false;
+    auto token = net::TtsApi::instance().getHuoShanTtsToken();
+    QVERIFY(waitForSettled(token));
+    QVERIFY(!token.isFailed());
+    QVERIFY(!token.result()->has_value());
+    QCOMPARE(m_server->count(), 0);
+    QCOMPARE(net::ServerSpeechApi().learnerId(), QString());
+
+    // Logging in makes the same call ask the server.
+    core::UserInfoController::to()->isLogin = true;
+    token = net::ServerSpeechApi().huoShanTtsToken();
+    QVERIFY(waitForSettled(token));
+    QCOMPARE(token.result()->value().jwtToken, std::optional<QString>(QStringLiteral("j")));
+    QCOMPARE(m_server->count(QStringLiteral("/chat/getHuoShanTTsToken")), 1);
 }
 
 QTEST_GUILESS_MAIN(ApiRoutinesTest)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeHttpServer.h"
+#include "PreferenceFixture.h"
 
 #include "common/http/PipelineServices.h"
 
@@ -24,9 +25,11 @@ private slots:
     void pathAndQueryValuesArePercentEncoded();
     void tappedWordGivesUpAfterFiveSeconds();
     void apiRequestsShareTheOneClient();
+    void speechTokenWaitsForALoggedInLearner();
 
 private:
     std::unique_ptr<testsupport::FakeHttpServer> m_server;
+    std::unique_ptr<testsupport::PreferenceFixture> m_prefs;
     std::optional<net::StoredUser> m_user;
     QStringList m_toasts;
 };
