@@ -1,9 +1,11 @@
 #include "main.h"
 
 #include "app/AppStartup.h"
+#include "common/audio/TxVodPlayerGetController.h"
 #include "common/controller/UserInfoController.h"
 #include "common/http/AppHttpClient.h"
 #include "common/repository/api/AccountApi.h"
+#include "common/repository/api/ReadApi.h"
 #include "common/repository/api/SpeechTokenApi.h"
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
@@ -18,7 +20,8 @@ namespace app {
 namespace {
 
 // Joins the layers that must not know each other: the logged-in user reaches its account
-// routines, the login check reaches the logged-in user, and the server clock reaches the API.
+// routines, the login check reaches the logged-in user, and the server clock, the speech
+// services and the chapter player reach the API.
 void connectLayers()
 {
     QObject *process = QCoreApplication::instance();
@@ -36,6 +39,10 @@ void connectLayers()
     });
     core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
     media::SpeechServerApi::install(std::make_shared<net::ServerSpeechApi>());
+    // The chapter player loads the next chapter itself when no book page is open.
+    media::TxVodPlayerGetController::setDefaultChapterFetcher([](std::int64_t bookId, std::int64_t catalogueId) {
+        return net::ReadApi::instance().getCatalogueDetailData(bookId, catalogueId);
+    });
 }
 
 core::StartupHooks startupHooks()

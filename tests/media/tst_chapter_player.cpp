@@ -96,11 +96,12 @@ void ChapterPlayerTest::init()
     core::channel::ServiceRegistry::instance().reset();
     m_host = std::make_unique<testsupport::FakeAudioPlayerHost>();
     m_host->answer(pp::kPrepare, QVariantMap{{pp::kDurationMs, kChapterMs}, {pp::kWidth, 0}, {pp::kHeight, 0}});
-    m_player = core::ControllerRegistry::instance().put(new TxVodPlayerGetController, {}, true);
-    m_player->setChapterFetcher([this](std::int64_t bookId, std::int64_t catalogueId) {
+    // Installed the way start-up installs the server's chapter request: before the player exists.
+    TxVodPlayerGetController::setDefaultChapterFetcher([this](std::int64_t bookId, std::int64_t catalogueId) {
         m_fetched.append({bookId, catalogueId});
         return core::Future<chapter_model::CatalogueDetailData>::resolved(chapterAt(catalogueId));
     });
+    m_player = core::ControllerRegistry::instance().put(new TxVodPlayerGetController, {}, true);
     m_player->setRandomPicker([this](int bound) {
         Q_ASSERT(m_randomPick < bound);
         return m_randomPick;

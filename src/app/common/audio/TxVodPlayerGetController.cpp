@@ -41,14 +41,25 @@ size_t currentSentenceIndex(const std::vector<model::catalogue_detail_data::Sent
     return 0;
 }
 
+TxVodPlayerGetController::ChapterFetcher &defaultChapterFetcher()
+{
+    static TxVodPlayerGetController::ChapterFetcher fetcher = [](std::int64_t, std::int64_t) {
+        return Future<TxVodPlayerGetController::CatalogueDetailData>::failed(
+            Failure::of(QStringLiteral("章节加载失败"), QStringLiteral("not_implemented")));
+    };
+    return fetcher;
+}
+
 } // namespace
+
+void TxVodPlayerGetController::setDefaultChapterFetcher(ChapterFetcher fetcher)
+{
+    defaultChapterFetcher() = std::move(fetcher);
+}
 
 TxVodPlayerGetController::TxVodPlayerGetController(QObject *parent) : core::Controller(parent)
 {
-    m_fetchChapter = [](std::int64_t, std::int64_t) {
-        return Future<CatalogueDetailData>::failed(
-            Failure::of(QStringLiteral("章节加载失败"), QStringLiteral("not_implemented")));
-    };
+    m_fetchChapter = defaultChapterFetcher();
     m_randomPick = [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); };
     m_mediaFactory = [](const QString &mediaUrl) -> VodMediaController * {
         return new ChannelVodMediaController(mediaUrl);

@@ -99,6 +99,9 @@ public:
     // Seams for the chapter request, the random pick and the media itself (tests, and the
     // video player once it serves the picture).
     void setChapterFetcher(ChapterFetcher fetcher) { m_fetchChapter = std::move(fetcher); }
+    // The chapter request that players made from now on start with; the server layer installs
+    // it at start-up, before the player is registered.
+    static void setDefaultChapterFetcher(ChapterFetcher fetcher);
     void setRandomPicker(RandomPicker picker) { m_randomPick = std::move(picker); }
     void setMediaFactory(VodMediaFactory factory) { m_mediaFactory = std::move(factory); }
 
