@@ -12,12 +12,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kWarmUp = 50;
-constexpr int kRounds = 1000;
+constexpr int kBatches = 21;
+constexpr int kBatchSize = 50;
 
 net::Json samplePayload()
 {
@@ -27,15 +32,35 @@ net::Json samplePayload()
     return {{"bookId", 5}, {"words", words}};
 }
 
-double perRequestMicros(const std::function<void()> &request)
+double batchMicros(const std::function<void()> &request)
 {
-    for (int i = 0; i < kWarmUp; ++i)
-        request();
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < kRounds; ++i)
+    for (int i = 0; i < kBatchSize; ++i)
         request();
-    return double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+    return double(clock.nsecsElapsed()) / 1000.0 / kBatchSize;
+}
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Per-request times of both ways, measured in alternating batches so that a busy moment of the
+// machine weighs on both alike; the median batch of each is reported.
+std::pair<double, double> compare(const std::function<void()> &piped, const std::function<void()> &raw)
+{
+    for (int i = 0; i < kWarmUp; ++i) {
+        piped();
+        raw();
+    }
+    std::vector<double> pipedTimes, rawTimes;
+    for (int b = 0; b < kBatches; ++b) {
+        pipedTimes.push_back(batchMicros(piped));
+        rawTimes.push_back(batchMicros(raw));
+    }
+    return {median(pipedTimes), median(rawTimes)};
 }
 
 } // namespace
@@ -58,24 +83,24 @@ int main(int argc, char **argv)
                              net::StoredUser{QStringLiteral("tk"), QStringLiteral("u1")});
                      },
                      {}, {}, {}, []() { return QStringLiteral("1.0.0"); }, []() { return QStringLiteral("ios"); }});
-    const double piped = perRequestMicros([&dio]() {
+    const auto signedRequest = [&dio]() {
         QEventLoop loop;
         dio.get(QStringLiteral("/book-info/wordsDetailInfo"))
             .subscribe(&loop, [&loop](const net::Response &) { loop.quit(); },
                        [&loop](const core::Failure &) { loop.quit(); });
         loop.exec();
-    });
-
+    };
     QNetworkAccessManager manager;
     const QUrl url = server.url(QStringLiteral("/book-info/wordsDetailInfo?login=true"));
-    const double raw = perRequestMicros([&manager, &url]() {
+    const auto rawGet = [&manager, &url]() {
         QEventLoop loop;
         QNetworkReply *r = manager.get(QNetworkRequest(url));
         QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         r->readAll();
         r->deleteLater();
-    });
+    };
+    const auto [piped, raw] = compare(signedRequest, rawGet);
 
     std::printf("signed+decrypted DioInstance request: %.1f us\n", piped);
     std::printf("raw QNetworkAccessManager GET:        %.1f us\n", raw);

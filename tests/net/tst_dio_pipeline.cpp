@@ -6,6 +6,7 @@
 #include "common/http/NetFailure.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <QTest>
 
 using net::DioInstance;
@@ -30,6 +31,7 @@ private slots:
     void refusesBeforeSending_data();
     void refusesBeforeSending();
     void initDioBuildsTheChainOnce();
+    void storedUserReadLaterStillStampsTheRequest();
 
 private:
     core::Future<net::Response> settle(core::Future<net::Response> future);
@@ -220,7 +222,7 @@ void DioPipelineTest::getParamGainsLoginFlag()
 void DioPipelineTest::receiveTimeoutOfCallOptions()
 {
     m_server->setDefaultReply(FakeReply::envelope(std::nullopt).held());
-    auto quick = m_dio->post(QStringLiteral("/slow"), Json::object(), true, net::Options{std::nullopt, 200});
+    auto quick = m_dio->post(QStringLiteral("/slow"), Json::object(), true, net::Options{std::nullopt, 200, std::nullopt});
     auto patient = m_dio->post(QStringLiteral("/slow"), Json::object());
     QVERIFY(waitForSettled(quick, 3000));
     QCOMPARE(quick.failure()->code, net::failure_code::kReceiveTimeout);
@@ -279,6 +281,27 @@ void DioPipelineTest::initDioBuildsTheChainOnce()
     fresh.initDio();
     QCOMPARE(fresh.interceptorNames(),
              (QStringList{"ErrorInterceptors", "RequestInterceptor", "RspInterceptor"}));
+}
+
+void DioPipelineTest::storedUserReadLaterStillStampsTheRequest()
+{
+    // The stored user comes from the credential store, which may answer only after a while.
+    m_dio->setServices({
+        [this]() {
+            core::Promise<std::optional<net::StoredUser>> later;
+            QTimer::singleShot(30, this, [this, later]() { later.resolve(m_user); });
+            return later.future();
+        },
+        {}, {}, {}, []() { return QStringLiteral("1.0.0"); }, []() { return QStringLiteral("ios"); },
+    });
+    m_server->setDefaultReply(FakeReply::envelope(Json{{"ok", 1}}));
+    auto done = m_dio->get(QStringLiteral("/book/detail"));
+    QCOMPARE(m_server->count(), 0);
+    QVERIFY(waitForSettled(done));
+    QVERIFY(!done.isFailed());
+    QVERIFY(done.result()->data == Json({{"ok", 1}}));
+    QCOMPARE(m_server->last().header("token"), QByteArray("tk-9"));
+    QVERIFY(m_server->last().hasHeader("sign"));
 }
 
 QTEST_GUILESS_MAIN(DioPipelineTest)

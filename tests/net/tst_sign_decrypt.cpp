@@ -167,6 +167,7 @@ void SignDecryptTest::decryptsServerFixtures_data()
     QTest::newRow("upper-case hex") << hex.toUpper() << json;
     QTest::newRow("spaces and line breaks") << spaced << json;
     QTest::newRow("odd trailing digit ignored") << hex + 'f' << json;
+    QTest::newRow("other characters skipped") << hex.left(9) + QStringLiteral("中-x") + hex.mid(9) << json;
 }
 
 void SignDecryptTest::decryptsServerFixtures()

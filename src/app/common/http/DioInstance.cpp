@@ -3,6 +3,7 @@
 #include "common/http/AppHttpClient.h"
 #include "common/http/HttpSettings.h"
 #include "common/http/NetFailure.h"
+#include "common/http/SettledSteps.h"
 #include "common/http/TransferWatch.h"
 
 #include <QCoreApplication>
@@ -161,19 +162,16 @@ core::Future<Response> DioInstance::request(RequestOptions options)
         return core::Future<Response>::failed(e.failure());
     }
     const auto hooks = m_interceptors;  // a later initDio does not change a running request
-    auto prepared = core::Future<RequestOptions>::resolved(std::move(options));
-    for (const auto &hook : hooks)
-        prepared = prepared.then(this, [hook](const RequestOptions &o) { return hook->onRequest(o); });
-    auto answer = prepared.then(this, [this](const RequestOptions &o) { return send(o); });
-    for (const auto &hook : hooks)
-        answer = answer.then(this, [hook](const Response &r) { return hook->onResponse(r); });
+    const auto onRequest = [](Interceptor &hook, const RequestOptions &o) { return hook.onRequest(o); };
+    auto prepared = runHooks(this, hooks, 0, std::move(options), onRequest);
+    auto answer = followSettled(prepared, this, [this, hooks](const RequestOptions &o) { return send(o, hooks); });
     return answer.onFailed(this, [hooks](const core::Failure &failure) {
         for (const auto &hook : hooks)
             hook->onError(failure);
     });
 }
 
-core::Future<Response> DioInstance::send(const RequestOptions &options)
+core::Future<Response> DioInstance::send(const RequestOptions &options, const Interceptors &hooks)
 {
     const QNetworkRequest request = networkRequest(options);
     if (!settings::isAllowedScheme(request.url()))
@@ -186,11 +184,14 @@ core::Future<Response> DioInstance::send(const RequestOptions &options)
                                     options.sendTimeoutMs.value_or(kDefaultTimeoutMs),
                                     options.receiveTimeoutMs.value_or(kDefaultTimeoutMs));
     core::Promise<Response> promise;
-    connect(reply, &QNetworkReply::finished, reply, [reply, watch, promise, options]() {
+    connect(reply, &QNetworkReply::finished, reply, [this, reply, watch, promise, options, hooks]() {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (watch->expired().isEmpty() && status.isValid() && isSuccessStatus(status.toInt())) {
-            promise.resolve(Response{options, Json(), status.toInt(), reply->readAll()});
+            const auto onResponse = [](Interceptor &hook, const Response &r) { return hook.onResponse(r); };
+            settleWith(promise, runHooks(this, hooks, 0, Response{options, Json(), status.toInt(), reply->readAll()},
+                                         onResponse),
+                       this);
             return;
         }
         promise.reject(transportFailure(reply, watch->expired(), options.path));

@@ -56,11 +56,13 @@ public:
 
 private:
     core::Future<Response> request(RequestOptions options);
-    core::Future<Response> send(const RequestOptions &options);
+    using Interceptors = std::vector<std::shared_ptr<Interceptor>>;
+    // Sends the request and passes its answer through the response side of `hooks`.
+    core::Future<Response> send(const RequestOptions &options, const Interceptors &hooks);
 
     QNetworkAccessManager *m_manager;
     std::shared_ptr<PipelineServices> m_services;
-    std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+    Interceptors m_interceptors;
     RequestOptions m_baseOptions;
     bool m_initialised = false;
 };

@@ -4,6 +4,7 @@
 #include "common/http/EncryptUtils.h"
 #include "common/http/HttpSettings.h"
 #include "common/http/NetFailure.h"
+#include "common/http/SettledSteps.h"
 #include "common/http/SignUtils.h"
 
 #include <QDateTime>
@@ -34,9 +35,9 @@ Json decryptData(const Json &data)
         failAnswer(QStringLiteral("加密的 \"data\" 不是文本"));
     const QByteArray key = settings::requireSecret(settings::kResponseKey, settings::kResponseKeyLength);
     const QByteArray iv = settings::requireSecret(settings::kResponseIv, settings::kResponseKeyLength);
-    const QString plain = EncryptUtils::decryptFromHex(QString::fromStdString(data.get<std::string>()), key, iv);
-    const std::string utf8 = plain.toStdString();
-    Json decoded = Json::parse(utf8, nullptr, false);
+    const auto &hex = data.get_ref<const std::string &>();
+    const QByteArray plain = EncryptUtils::decryptUtf8FromHex(QByteArrayView(hex.data(), qsizetype(hex.size())), key, iv);
+    Json decoded = Json::parse(plain.cbegin(), plain.cend(), nullptr, false);
     if (decoded.is_discarded())
         failAnswer(QStringLiteral("解密后的内容不是 JSON"));
     return decoded;
@@ -74,7 +75,7 @@ core::Future<RequestOptions> RequestInterceptor::onRequest(const RequestOptions 
     auto services = m_services;
     auto stored = services->readStoredUser ? services->readStoredUser()
                                            : core::Future<std::optional<StoredUser>>::resolved(std::nullopt);
-    return stored.then(m_context, [services, request](const std::optional<StoredUser> &user) {
+    return followSettled(stored, m_context, [services, request](const std::optional<StoredUser> &user) {
         try {
             return core::Future<RequestOptions>::resolved(stampRequest(request, user, *services));
         } catch (const NetException &e) {
