@@ -6,6 +6,8 @@
 #include "common/http/NetFailure.h"
 
 #include <QDateTime>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
 
@@ -32,6 +34,8 @@ private slots:
     void refusesBeforeSending();
     void initDioBuildsTheChainOnce();
     void storedUserReadLaterStillStampsTheRequest();
+    void sendTimeoutWhenTheServerStopsReading();
+    void connectTimeoutWhenTheServerNeverAccepts();
 
 private:
     core::Future<net::Response> settle(core::Future<net::Response> future);
@@ -302,6 +306,39 @@ void DioPipelineTest::storedUserReadLaterStillStampsTheRequest()
     QVERIFY(done.result()->data == Json({{"ok", 1}}));
     QCOMPARE(m_server->last().header("token"), QByteArray("tk-9"));
     QVERIFY(m_server->last().hasHeader("sign"));
+}
+
+void DioPipelineTest::sendTimeoutWhenTheServerStopsReading()
+{
+    // A server that never takes the connection: the kernel completes it and buffers what
+    // arrives, and once its buffers are full the upload stalls.
+    QTcpServer stalled;
+    QVERIFY(stalled.listen(QHostAddress::LocalHost));
+    stalled.pauseAccepting();
+    nettest::configure(QStringLiteral("http://127.0.0.1:%1").arg(stalled.serverPort()));
+    const QString body(8 * 1024 * 1024, QLatin1Char('a'));
+    auto upload = m_dio->post(QStringLiteral("/feedback/upload"), body, false, net::Options{300, 300, 300});
+    QVERIFY(waitForSettled(upload, 10000));
+    QCOMPARE(upload.failure()->code, net::failure_code::kSendTimeout);
+}
+
+void DioPipelineTest::connectTimeoutWhenTheServerNeverAccepts()
+{
+    // With the accept queue full, the kernel drops further connection attempts unanswered.
+    QTcpServer full;
+    full.setListenBacklogSize(0);
+    QVERIFY(full.listen(QHostAddress::LocalHost));
+    full.pauseAccepting();
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(QHostAddress::LocalHost, full.serverPort());
+    }
+    QTest::qWait(100);
+    nettest::configure(QStringLiteral("http://127.0.0.1:%1").arg(full.serverPort()));
+    auto timed = m_dio->post(QStringLiteral("/book/detail"), Json::object(), true, net::Options{5000, 5000, 300});
+    QVERIFY(waitForSettled(timed, 5000));
+    QCOMPARE(timed.failure()->code, net::failure_code::kConnectTimeout);
 }
 
 QTEST_GUILESS_MAIN(DioPipelineTest)

@@ -26,6 +26,10 @@ private:
     QTimer *m_timer;
     QString m_phase;
     QString m_expired;
+    // True from the first uploaded piece until the whole body is out.
+    bool m_uploading = false;
+    // Set by the first sign of the answer; a late upload report then changes nothing.
+    bool m_answering = false;
     int m_sendMs;
     int m_receiveMs;
 };
