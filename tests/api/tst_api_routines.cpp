@@ -15,6 +15,7 @@
 #include "common/repository/api/SpeechTokenApi.h"
 #include "common/controller/UserInfoController.h"
 #include "common/local/CredentialStore.h"
+#include "core/base/BaseController.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/device/DeviceUtil.h"
 
@@ -142,6 +143,25 @@ const QString kLoginFalse = QStringLiteral("login=false");
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+// A page that loads the reading home through its own endpoint object.
+class HomePageController : public core::BaseController {
+public:
+    std::optional<model::sw_home_data::SwHomeData> home;
+
+protected:
+    core::Future<void> loadData() override
+    {
+        return api().swHomeData().then(this, [this](const model::sw_home_data::SwHomeData &data) {
+            home = data;
+            showSuccess();
+        });
+    }
+};
+
+} // namespace
 
 void ApiRoutinesTest::initTestCase()
 {
@@ -773,6 +793,25 @@ void ApiRoutinesTest::speechTokenWaitsForALoggedInLearner()
     QVERIFY(waitForSettled(token));
     QCOMPARE(token.result()->value().jwtToken, std::optional<QString>(QStringLiteral("j")));
     QCOMPARE(m_server->count(QStringLiteral("/chat/getHuoShanTTsToken")), 1);
+}
+
+void ApiRoutinesTest::pageControllersLoadThroughTheirApi()
+{
+    m_server->setDefaultReply(FakeReply::envelope(Json::object()));
+    HomePageController page;
+    page.onInit();
+    QTRY_COMPARE(page.loadState(), core::LoadState::success);
+    QVERIFY(page.home.has_value());
+    QCOMPARE(m_server->last().path, QStringLiteral("/swHome/swHomeData"));
+
+    // A failed answer leaves the page in its error state with the network message.
+    m_server->setDefaultReply(FakeReply::withStatus(500));
+    HomePageController failing;
+    failing.onInit();
+    QTRY_COMPARE(failing.loadState(), core::LoadState::error);
+    QCOMPARE(failing.errorMessage(), core::kNetworkFailedText);
+    page.onClose();
+    failing.onClose();
 }
 
 QTEST_GUILESS_MAIN(ApiRoutinesTest)

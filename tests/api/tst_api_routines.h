@@ -26,6 +26,7 @@ private slots:
     void tappedWordGivesUpAfterFiveSeconds();
     void apiRequestsShareTheOneClient();
     void speechTokenWaitsForALoggedInLearner();
+    void pageControllersLoadThroughTheirApi();
 
 private:
     std::unique_ptr<testsupport::FakeHttpServer> m_server;

@@ -123,7 +123,7 @@ void RoutesTest::navigationBarBackTellsThePageThenClosesTheTopRoute()
 {
     QWidget window;
     Navigator *root = RouteUtils::createRootNavigator(&window);
-    root->pushPage(new QWidget, RouteSettings{QStringLiteral("/")});
+    root->pushPage(new QWidget, RouteSettings{QStringLiteral("/"), {}});
     QStringList order;
     auto *page = new QWidget;
     auto *bar = new AppNavigationBar([&order, root]() { order << QStringLiteral("back:%1").arg(root->depth()); },

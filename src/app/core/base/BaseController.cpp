@@ -1,5 +1,6 @@
 #include "BaseController.h"
 
+#include "common/repository/api/ApiRequest.h"
 #include "core/base/Snackbar.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
@@ -52,6 +53,15 @@ bool isOnline(const QStringList &kinds)
 } // namespace
 
 BaseController::BaseController(QObject *parent) : Controller(parent) {}
+
+BaseController::~BaseController() = default;
+
+net::ApiRequest &BaseController::api()
+{
+    if (!m_api)
+        m_api = std::make_unique<net::ApiRequest>();
+    return *m_api;
+}
 
 void BaseController::onInit()
 {

@@ -5,7 +5,7 @@
 // back.
 //
 // Asynchronous work of a controller names the controller as its context:
-//     api.fetchBook(id).then(this, [this](const Book &book) { ... showSuccess(); });
+//     api().swBookReadDetail(id).then(this, [this](const auto &detail) { ... showSuccess(); });
 // Once the page's route has gone the registry deletes the controller, and every step that
 // named it is dropped: a late answer touches nothing.
 
@@ -17,7 +17,12 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace net {
+class ApiRequest;
+}
 
 namespace core {
 
@@ -40,6 +45,7 @@ public:
     static constexpr qint64 kStaleLoadMs = 2000;
 
     explicit BaseController(QObject *parent = nullptr);
+    ~BaseController() override;
 
     LoadState loadState() const { return m_loadState; }
     QString errorMessage() const { return m_errorMessage; }
@@ -67,7 +73,8 @@ public:
     void didChangeAppLifecycleState(AppLifecycleState state);
     void onConnectivityChanged(const QStringList &kinds);
 
-    // The page's endpoint object (`api`) belongs to the server layer and is added there.
+    // The page's endpoint object over the shared API client, made on first use.
+    net::ApiRequest &api();
 
 signals:
     void loadStateChanged(core::LoadState state);
@@ -87,6 +94,7 @@ private:
     std::optional<QDateTime> m_lastLoadStart;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_connectivitySubscription;
+    std::unique_ptr<net::ApiRequest> m_api;
 };
 
 } // namespace core
