@@ -4,6 +4,7 @@
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/controller/UserInfoController.h"
 #include "common/http/AppHttpClient.h"
+#include "common/keyboard/CustomKeyboardManager.h"
 #include "common/repository/api/AccountApi.h"
 #include "common/repository/api/ReadApi.h"
 #include "common/repository/api/SpeechTokenApi.h"
@@ -58,6 +59,7 @@ core::StartupHooks startupHooks()
             });
     };
     hooks.closeDatabase = []() { media::SqlUtils::instance().close(); };
+    hooks.initKeyboard = []() { return interaction::CustomKeyboardManager::instance().init(); };
     return hooks;
 }
 
