@@ -118,6 +118,9 @@ private slots:
     void focusMovingBetweenFieldsReportsEachOnce();
     void textChangesReachTheCallerAndReportDeletions();
     void doneKeyJudgesAndSubmitsWithoutLosingFocus();
+    void quickKeyChordsLeaveTheAnswerAlone_data();
+    void quickKeyChordsLeaveTheAnswerAlone();
+    void autofocusFieldTakesFocusOnceShownAndAgainWhenTheKeyboardChanges();
     void confirmButtonEndsTyping();
     void toolbarBuilderGetsTheSwitchAndKeepsFocusInTheField();
     void callersFocusNodeLossCallsDone();
@@ -243,6 +246,52 @@ void KeyboardFieldTest::doneKeyJudgesAndSubmitsWithoutLosingFocus()
     QCOMPARE(caller.calls, (QStringList{"done:0", "submitted"}));
     QVERIFY(field->input()->hasFocus());
     QVERIFY(field->toolbar());
+}
+
+void KeyboardFieldTest::quickKeyChordsLeaveTheAnswerAlone_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Control+J") << int(Qt::Key_J);
+    QTest::newRow("Control+K") << int(Qt::Key_K);
+    QTest::newRow("Control+L") << int(Qt::Key_L);
+    QTest::newRow("Control+U") << int(Qt::Key_U);
+}
+
+// The editor's own bindings depend on the platform: on macOS the Control+K chord deletes to the
+// end of the line, which would wipe the learner's answer whenever the exercise's quick key is used.
+void KeyboardFieldTest::quickKeyChordsLeaveTheAnswerAlone()
+{
+    QFETCH(int, key);
+    WidgetTestWindow window;
+    activate(window);
+    Caller caller;
+    caller.controller.setText(QStringLiteral("apple"));
+    auto *field = window.place(new CustomKeyboardTextField(caller.options()), {20, 20}, {300, 40});
+    field->systemFocusNode()->requestFocus();
+    caller.controller.setSelection({1, 1});
+
+    QTest::keyClick(field->input(), Qt::Key(key), Qt::ControlModifier);
+
+    QCOMPARE(caller.controller.text(), QStringLiteral("apple"));
+    QCOMPARE(caller.controller.selection(), (TextSelection{1, 1}));
+}
+
+void KeyboardFieldTest::autofocusFieldTakesFocusOnceShownAndAgainWhenTheKeyboardChanges()
+{
+    WidgetTestWindow window;
+    activate(window);
+    Caller caller;
+    auto options = caller.options();
+    options.autofocus = true;
+    auto *field = window.place(new CustomKeyboardTextField(options), {20, 20}, {300, 40});
+    QTRY_VERIFY(field->input()->hasFocus());
+
+    field->systemFocusNode()->unfocus();
+    field->setUsingSystemKeyboard(true); // unchanged: nothing happens
+    QCoreApplication::processEvents();
+    QVERIFY(!field->input()->hasFocus());
+    field->setUsingSystemKeyboard(false);
+    QTRY_VERIFY(field->input()->hasFocus());
 }
 
 void KeyboardFieldTest::confirmButtonEndsTyping()

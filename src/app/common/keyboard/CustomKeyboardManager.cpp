@@ -92,6 +92,19 @@ int controlKeyCode()
 #endif
 }
 
+bool isQuickKeyChord(const QKeyEvent &event)
+{
+#ifdef Q_OS_MACOS
+    const Qt::KeyboardModifier control = Qt::MetaModifier;
+#else
+    const Qt::KeyboardModifier control = Qt::ControlModifier;
+#endif
+    if (!event.modifiers().testFlag(control))
+        return false;
+    return std::any_of(kControlChords.begin(), kControlChords.end(),
+                       [&event](const QuickKey &chord) { return chord.key == event.key(); });
+}
+
 HardwareKeyEvent hardwareKeyEventFrom(const QKeyEvent &event)
 {
     HardwareKeyEvent hardware;

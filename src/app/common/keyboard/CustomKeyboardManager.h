@@ -172,5 +172,7 @@ private:
 int controlKeyCode();
 // A key event of the toolkit as the quick keys see it.
 HardwareKeyEvent hardwareKeyEventFrom(const QKeyEvent &event);
+// Whether a key press is one of the Control chords of the quick keys (Control+J, K, L or U).
+bool isQuickKeyChord(const QKeyEvent &event);
 
 } // namespace interaction

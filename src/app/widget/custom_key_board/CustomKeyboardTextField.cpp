@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -68,6 +69,17 @@ public:
     }
 
 protected:
+    // The quick-key chords belong to the exercise (play, hint ...); the editor's own bindings
+    // for some of them (Control+K deletes to the end of the line) would wipe the answer.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isQuickKeyChord(*event)) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QLineEdit::paintEvent(event);
