@@ -475,6 +475,9 @@ void KeyboardFieldTest::snapshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("keyboard_field_") + layout).isEmpty());
     click(prompt);
+    QVERIFY(prompt->bubble());
+    // The bubble floats clear above the strip, over the page.
+    QVERIFY(prompt->bubble()->geometry().bottom() < strips(window).first()->geometry().top());
     QTest::qWait(ToolbarPromptView::kFadeMs + 100);
     QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("keyboard_field_prompt_") + layout).isEmpty());
 }

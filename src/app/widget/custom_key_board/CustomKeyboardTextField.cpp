@@ -257,8 +257,13 @@ QWidget *CustomKeyboardTextField::buildToolbarContent(QWidget *context)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
-    if (m_options.toolbarCenterAction)
-        layout->addWidget(m_options.toolbarCenterAction(context), 0, Qt::AlignCenter);
+    if (m_options.toolbarCenterAction) {
+        // A centre view that can grow vertically spans the strip's height (the hint pill
+        // floats its bubble from the strip's top); others are centred at their own size.
+        QWidget *center = m_options.toolbarCenterAction(context);
+        const bool grows = center->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag;
+        layout->addWidget(center, 0, grows ? Qt::AlignHCenter : Qt::AlignCenter);
+    }
     auto *right = new QWidget;
     auto *rightLayout = new QHBoxLayout(right);
     // The edge space sits inside the right half, so the two halves stay equal and the centre

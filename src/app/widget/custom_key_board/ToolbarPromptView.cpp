@@ -75,7 +75,9 @@ ToolbarPromptView::ToolbarPromptView(const QString &text, QWidget *parent, media
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As tall as the place it is given: the pill is drawn in the middle and the bubble floats
+    // from the view's top.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     CustomKeyboardManager::instance().addListener(this, &ToolbarPromptView::onQuickAction);
 }
 
@@ -97,11 +99,17 @@ QSize ToolbarPromptView::sizeHint() const
     return {metrics.horizontalAdvance(kPillText) + height, height};
 }
 
+QRectF ToolbarPromptView::pillRect() const
+{
+    QRectF pill(QPointF(0, 0), QSizeF(sizeHint()));
+    pill.moveCenter(QRectF(rect()).center());
+    return pill;
+}
+
 void ToolbarPromptView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRectF pill(QPointF(0, 0), QSizeF(sizeHint()));
-    pill.moveCenter(QRectF(rect()).center());
+    const QRectF pill = pillRect();
     paintRounded(painter, pill, SizeExtension::dr(1, 1), QColor());
     painter.setFont(pillFont());
     painter.setPen(kHintOrange);
@@ -113,7 +121,7 @@ void ToolbarPromptView::mousePressEvent(QMouseEvent *event) { event->accept(); }
 void ToolbarPromptView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && pillRect().contains(event->position()))
         toggle();
 }
 

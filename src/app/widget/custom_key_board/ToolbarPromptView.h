@@ -51,6 +51,7 @@ private:
     void rebuild();
     void placeBubble();
     QFont pillFont() const;
+    QRectF pillRect() const;
 
     QString m_text;
     media::TimerSource *m_timers;
