@@ -97,6 +97,7 @@ private slots:
     void barrierTapClosesDialog();
     void articleSheetSaysWordAndHidesExample();
     void articleCentreDialogLooks();
+    void articlePillsWrapWhenNarrow();
     void exampleWaveFollowsPlayer();
     void notebookResultSetsButtonText_data();
     void notebookResultSetsButtonText();
@@ -348,6 +349,19 @@ void WordLookupTest::articleCentreDialogLooks()
     QVERIFY(dialog->exampleRow());
     QVERIFY(textsUnder(dialog).contains(QStringLiteral("我可以借你的笔吗？")));
     QVERIFY(!testsupport::saveSnapshot(&m_window->window, "interaction_word_dialog_article").isEmpty());
+}
+
+void WordLookupTest::articlePillsWrapWhenNarrow()
+{
+    interaction::ArticleDialogWord dialog(model::click_word_detail::WordClickData::fromJson(wordAnswer()),
+                                          WordDialogDirection::center);
+    dialog.resize(dialog.ukPill()->sizeHint().width() * 2, 600); // room for one pill only
+    dialog.show();
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.usPill()->y() > dialog.ukPill()->y());
+    dialog.resize(1000, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.usPill()->y(), dialog.ukPill()->y());
 }
 
 void WordLookupTest::exampleWaveFollowsPlayer()

@@ -9,6 +9,7 @@
 #include "core/extension/SizeExtension.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/FlowLayout.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/media/VideoPlayerViews.h"
 
@@ -164,6 +165,8 @@ void WordDialogBase::buildContent()
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setWidget(m_content);
+    // The white box shows through: setWidget made the content paint its own background.
+    m_content->setAutoFillBackground(false);
     outer->addWidget(scroll);
 }
 
@@ -191,11 +194,20 @@ QWidget *WordDialogBase::buildPills()
     connect(m_uk, &PhoneticPill::tapped, this, [this]() { playWordVoice(m_data.wordVoiceEn); });
     connect(m_us, &PhoneticPill::tapped, this, [this]() { playWordVoice(m_data.wordVoiceUs); });
     auto *row = new QWidget;
+    if (m_look.article) {
+        // A wrapping row: on a narrow dialog the US pill moves to a second line.
+        auto *flow = new core::FlowLayout(px(SizeExtension::dw(11, 11)), px(SizeExtension::dh(10, 10)), row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        auto *spacer = new QWidget;
+        spacer->setFixedSize(px(SizeExtension::dw(15, 15)), 1);
+        flow->addWidget(m_uk);
+        flow->addWidget(spacer);
+        flow->addWidget(m_us);
+        return row;
+    }
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The article dialog adds the wrap gap (11/11) to its 15/15 spacer between the two pills.
-    const double gap = SizeExtension::dw(15, 15) + (m_look.article ? 2 * SizeExtension::dw(11, 11) : 0);
-    layout->setSpacing(px(gap));
+    layout->setSpacing(px(SizeExtension::dw(15, 15)));
     layout->addWidget(m_uk);
     layout->addWidget(m_us);
     layout->addStretch();
