@@ -147,6 +147,7 @@ void PopupsTest::popupMenuOpensOnceAndPops()
     QVERIFY(!testsupport::saveSnapshot(&window.window, "interaction_popup_menu").isEmpty());
 
     PopupMenu::pop(content);
+    QCOMPARE(window.navigator->depth(), depth + 1); // it shrinks into its arrow first
     QVERIFY(QTest::qWaitFor([&]() { return window.navigator->depth() == depth; }, 2000));
     QVERIFY(!core::RouteUtils::containPopup());
     // The content is the menu's again and opens a second time.
@@ -154,6 +155,9 @@ void PopupsTest::popupMenuOpensOnceAndPops()
     QVERIFY(QTest::qWaitFor([&]() { return window.navigator->depth() == depth + 1; }, 2000));
     QTest::qWait(PopupMenu::kTransitionMs + 50);
     QVERIFY(content->isVisible());
+    // A tap on the dimmed page closes it too.
+    QTest::mousePress(window.navigator->topRoute()->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(QTest::qWaitFor([&]() { return window.navigator->depth() == depth; }, 2000));
 }
 
 void PopupsTest::verticalMenuSnapshots_data()

@@ -132,7 +132,14 @@ void PopupMenu::showPopup()
 
 void PopupMenu::pop(QWidget *context)
 {
-    if (core::RouteUtils::containPopup())
+    if (!core::RouteUtils::containPopup())
+        return;
+    // The open menu closes with its animation; any other top route is popped at once.
+    core::Navigator *navigator = core::Navigator::of(context);
+    core::Route *top = navigator ? navigator->topRoute() : nullptr;
+    if (auto *layer = top ? qobject_cast<PopupLayer *>(top->widget()) : nullptr)
+        layer->dismiss();
+    else
         core::RouteUtils::pop(context);
 }
 
@@ -144,18 +151,40 @@ PopupLayer::PopupLayer(QWidget *content, PopupMenuOptions options, QRectF trigge
     setObjectName(QStringLiteral("popupLayer"));
     m_box->setParent(this);
     m_opening->setDuration(PopupMenu::kTransitionMs);
-    m_opening->setStartValue(0.0);
-    m_opening->setEndValue(1.0);
     connect(m_opening, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_progress = value.toDouble();
         update();
     });
     connect(m_opening, &QVariantAnimation::finished, this, [this]() {
+        if (m_closing) {
+            core::RouteUtils::pop(this);
+            return;
+        }
         m_progress = 1.0;
         m_openingPicture = QPixmap();
         m_box->show();
         update();
     });
+}
+
+void PopupLayer::animate(double from, double to)
+{
+    // The box's picture stands in for it while it grows or shrinks.
+    if (m_openingPicture.isNull())
+        m_openingPicture = m_box->grab();
+    m_box->hide();
+    m_opening->stop();
+    m_opening->setStartValue(from);
+    m_opening->setEndValue(to);
+    m_opening->start();
+}
+
+void PopupLayer::dismiss()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    animate(m_progress, 0.0);
 }
 
 PopupLayer::~PopupLayer()
@@ -203,11 +232,9 @@ void PopupLayer::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     place();
-    // The box grows from the arrow and fades in; its picture stands in for it meanwhile.
-    m_openingPicture = m_box->grab();
-    m_box->hide();
+    m_openingPicture = QPixmap();
     m_progress = 0;
-    m_opening->start();
+    animate(0.0, 1.0);
 }
 
 void PopupLayer::paintEvent(QPaintEvent *)
@@ -254,7 +281,7 @@ void PopupLayer::mousePressEvent(QMouseEvent *event)
     event->accept();
     const QPointF at = event->position();
     if (!m_box->geometry().contains(at.toPoint()) && !arrowRect().contains(at))
-        core::RouteUtils::pop(this);
+        dismiss();
 }
 
 VerticalPopupMenu::VerticalPopupMenu(QWidget *child, const QList<QWidget *> &items, VerticalPopupMenuOptions options,

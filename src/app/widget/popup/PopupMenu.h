@@ -61,6 +61,8 @@ public:
     const PopupPlacement &placement() const { return m_placement; }
     QWidget *box() const { return m_box; }
     QRectF arrowRect() const;
+    // Shrinks and fades the box back into the arrow, then pops the route.
+    void dismiss();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -70,6 +72,7 @@ protected:
 
 private:
     void place();
+    void animate(double from, double to);
 
     QPointer<QWidget> m_home;
     QPointer<QWidget> m_content;
@@ -80,6 +83,7 @@ private:
     QVariantAnimation *m_opening;
     QPixmap m_openingPicture;
     double m_progress = 1.0;
+    bool m_closing = false;
 };
 
 struct VerticalPopupMenuOptions {
