@@ -11,6 +11,8 @@
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/dialog/word/WordDialogs.h"
+#include "widget/media/LyricView.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -43,6 +45,11 @@ void connectLayers()
     // The chapter player loads the next chapter itself when no book page is open.
     media::TxVodPlayerGetController::setDefaultChapterFetcher([](std::int64_t bookId, std::int64_t catalogueId) {
         return net::ReadApi::instance().getCatalogueDetailData(bookId, catalogueId);
+    });
+    // A word tapped in the sentence list opens the tap-a-word look-up.
+    interaction::installWordDialogs();
+    media::LyricView::setWordLookup([](QWidget *context, const QString &word) {
+        return interaction::WordClick::instance().handleWordTap(context, word);
     });
 }
 

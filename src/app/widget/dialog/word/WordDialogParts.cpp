@@ -1,0 +1,218 @@
+#include "WordDialogParts.h"
+
+#include "core/extension/SizeExtension.h"
+#include "widget/AnimatedFrames.h"
+#include "widget/AssetPainter.h"
+#include "widget/dialog/DialogRoute.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace interaction {
+
+namespace {
+
+using core::SizeExtension;
+
+const QString kSoundAsset = QStringLiteral("assets/svg/book/sound.svg");
+const QColor kPillBackground(0, 0, 0, 13); // black at 5 %
+const QColor kPillText(0x77, 0x77, 0x77);
+const QColor kGradientStart(0x18, 0xBD, 0xFF);
+const QColor kGradientEnd(0x05, 0x9F, 0xFF);
+
+int px(double value) { return qRound(value); }
+
+} // namespace
+
+WordDialogBarrier::WordDialogBarrier(QWidget *box, WordFrame frame, std::function<int(int)> preferredHeight,
+                                     QWidget *parent)
+    : QWidget(parent), m_box(box), m_frame(frame), m_preferredHeight(std::move(preferredHeight))
+{
+    setObjectName(QStringLiteral("wordDialogBarrier"));
+    box->setParent(this);
+    box->installEventFilter(this);
+}
+
+void WordDialogBarrier::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeBox();
+}
+
+bool WordDialogBarrier::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::LayoutRequest)
+        placeBox();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordDialogBarrier::placeBox()
+{
+    const QRect area = rect().marginsRemoved(m_frame.margins);
+    int height = m_preferredHeight(area.width());
+    if (m_frame.minHeight > 0)
+        height = std::max(height, m_frame.minHeight);
+    if (m_frame.maxHeight > 0)
+        height = std::min(height, m_frame.maxHeight);
+    height = std::min(height, area.height());
+    const int top = m_frame.atBottom ? area.bottom() + 1 - height : area.top() + (area.height() - height) / 2;
+    m_box->setGeometry(area.left(), top, area.width(), height);
+}
+
+void WordDialogBarrier::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), kWordBarrierColor);
+}
+
+void WordDialogBarrier::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_box->geometry().contains(event->position().toPoint()))
+        core::closeDialog(this);
+}
+
+PhoneticPill::PhoneticPill(QString label, QWidget *parent)
+    : QWidget(parent), m_label(std::move(label)), m_font(core::widgetFont(SizeExtension::dr(13, 13))),
+      m_press(new QVariantAnimation(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_press->setDuration(kPressMs);
+    m_press->setEasingCurve(QEasingCurve::InOutCubic);
+    m_press->setStartValue(kPressedScale);
+    m_press->setEndValue(1.0);
+    connect(m_press, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_scale = value.toDouble();
+        update();
+    });
+    connect(m_press, &QVariantAnimation::finished, this, [this]() {
+        m_scale = 1.0;
+        update();
+    });
+}
+
+QSize PhoneticPill::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    const double width = SizeExtension::dw(10, 10) * 2 + metrics.horizontalAdvance(m_label) + SizeExtension::dr(12, 12);
+    return {px(width), px(SizeExtension::dh(30, 30))};
+}
+
+void PhoneticPill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.scale(m_scale, m_scale);
+    painter.translate(-centre);
+
+    const QRectF box(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPillBackground);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    const double inset = SizeExtension::dw(10, 10);
+    const double icon = SizeExtension::dr(12, 12);
+    const QRectF textBox(inset, 0, box.width() - 2 * inset - icon, box.height());
+    painter.setFont(m_font);
+    painter.setPen(kPillText);
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    core::paintAsset(painter, kSoundAsset, QRectF(textBox.right(), (box.height() - icon) / 2, icon, icon));
+}
+
+void PhoneticPill::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    m_press->stop();
+    m_scale = kPressedScale;
+    m_press->start();
+    emit tapped();
+}
+
+PlayingAnimation::PlayingAnimation(const QString &assetPath, double side, QWidget *parent)
+    : QWidget(parent), m_frames(core::animated_frames::decodeAsset(assetPath)), m_side(px(side)),
+      m_timer(new QTimer(this))
+{
+    setFixedSize(m_side, m_side);
+    m_timer->setInterval(core::animated_frames::kFrameIntervalMs * 3);
+    connect(m_timer, &QTimer::timeout, this, [this]() {
+        if (!m_frames.isEmpty())
+            m_frame = (m_frame + 1) % int(m_frames.size());
+        update();
+    });
+}
+
+void PlayingAnimation::startLooping()
+{
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void PlayingAnimation::resetToFirstFrame()
+{
+    m_timer->stop();
+    m_frame = 0;
+    update();
+}
+
+bool PlayingAnimation::isLooping() const
+{
+    return m_timer->isActive();
+}
+
+void PlayingAnimation::paintEvent(QPaintEvent *)
+{
+    if (m_frames.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    core::paintImage(painter, m_frames.at(m_frame), QRectF(rect()), core::BoxFit::contain);
+}
+
+GradientButton::GradientButton(QString text, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_font(core::widgetFont(SizeExtension::r(16), QFont::Medium))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(px(SizeExtension::h(36)));
+}
+
+void GradientButton::setText(const QString &text)
+{
+    m_text = text;
+    update();
+}
+
+QSize GradientButton::sizeHint() const
+{
+    return {px(QFontMetricsF(m_font).horizontalAdvance(m_text) + SizeExtension::w(40)), px(SizeExtension::h(36))};
+}
+
+void GradientButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    QLinearGradient gradient(box.topLeft(), box.topRight());
+    gradient.setColorAt(0, kGradientStart);
+    gradient.setColorAt(1, kGradientEnd);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setFont(m_font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, m_text);
+}
+
+void GradientButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace interaction

@@ -1,0 +1,194 @@
+#include "AnnotatedParagraph.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace interaction {
+
+namespace {
+
+const QColor kBlueBar(0x1B, 0x88, 0xEE, 77); // #1B88EE at 30 %
+const QColor kDashedLine(0x77, 0x82, 0x96);
+
+} // namespace
+
+RichParagraph::RichParagraph(QWidget *parent) : QWidget(parent), m_document(new QTextDocument(this))
+{
+    m_document->setDocumentMargin(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(m_document, &QTextDocument::contentsChanged, this, [this]() { textChanged(); });
+}
+
+void RichParagraph::setHtml(const QString &html)
+{
+    m_document->setHtml(html);
+}
+
+void RichParagraph::setPlainText(const QString &text)
+{
+    m_document->setPlainText(text);
+}
+
+void RichParagraph::setFont(const QFont &font)
+{
+    QWidget::setFont(font);
+    m_document->setDefaultFont(font);
+    textChanged();
+}
+
+void RichParagraph::textChanged()
+{
+    updateGeometry();
+    update();
+}
+
+QString RichParagraph::plainText() const
+{
+    return m_document->toPlainText();
+}
+
+int RichParagraph::heightForWidth(int width) const
+{
+    m_document->setTextWidth(width);
+    return int(std::ceil(m_document->size().height()));
+}
+
+QSize RichParagraph::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : int(std::ceil(m_document->idealWidth()));
+    return {width, heightForWidth(width)};
+}
+
+void RichParagraph::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_document->setTextWidth(width());
+}
+
+std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullLineHeight) const
+{
+    m_document->setTextWidth(width());
+    std::vector<QRectF> boxes;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        const int blockStart = block.position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineStart = blockStart + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            const int from = std::max(start, lineStart);
+            const int to = std::min(end, lineEnd);
+            if (from >= to)
+                continue;
+            const double x1 = line.cursorToX(from - blockStart);
+            const double x2 = line.cursorToX(to - blockStart);
+            const double top = origin.y() + line.y();
+            const double bottom = fullLineHeight ? top + line.height() : top + line.ascent() + line.descent();
+            boxes.emplace_back(QPointF(origin.x() + std::min(x1, x2), top), QPointF(origin.x() + std::max(x1, x2), bottom));
+        }
+    }
+    return boxes;
+}
+
+void RichParagraph::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_document->setTextWidth(width());
+    m_document->drawContents(&painter);
+}
+
+AnnotatedParagraph::AnnotatedParagraph(std::vector<ParagraphAnnotation> annotations, RichParagraph *child, QWidget *parent)
+    : QWidget(parent), m_child(child)
+{
+    child->setParent(this);
+    m_render.setAnnotations(std::move(annotations));
+    connect(child->document(), &QTextDocument::contentsChanged, this, [this]() { relayout(); });
+}
+
+void AnnotatedParagraph::setAnnotations(std::vector<ParagraphAnnotation> annotations)
+{
+    m_render.setAnnotations(std::move(annotations));
+    relayout();
+}
+
+void AnnotatedParagraph::relayout()
+{
+    m_child->setGeometry(0, 0, width(), m_child->heightForWidth(width()));
+    m_annotatedHeight = int(std::ceil(m_render.layout(*m_child, m_child->height())));
+    updateGeometry();
+    update();
+}
+
+int AnnotatedParagraph::heightForWidth(int width) const
+{
+    if (width == this->width() && m_annotatedHeight > 0)
+        return m_annotatedHeight;
+    // Another width: lay a copy of the rules out for it without touching what is shown.
+    RenderAnnotatedParagraph probe = m_render;
+    m_child->document()->setTextWidth(width);
+    const int childHeight = m_child->heightForWidth(width);
+    const int height = int(std::ceil(probe.layout(*m_child, childHeight)));
+    m_child->document()->setTextWidth(this->width());
+    return height;
+}
+
+QSize AnnotatedParagraph::sizeHint() const
+{
+    const QSize child = m_child->sizeHint();
+    return {child.width(), heightForWidth(child.width())};
+}
+
+void AnnotatedParagraph::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+std::vector<QRectF> AnnotatedParagraph::boxesForRange(const TextRange &range) const
+{
+    return m_render.boxesForRange(*m_child, range);
+}
+
+std::optional<QRectF> AnnotatedParagraph::globalAnchorForRange(const TextRange &range,
+                                                               std::optional<QPointF> globalPoint) const
+{
+    std::optional<double> y;
+    if (globalPoint)
+        y = mapFromGlobal(*globalPoint).y();
+    const auto box = nearestBox(boxesForRange(range), y);
+    if (!box)
+        return std::nullopt;
+    return QRectF(mapToGlobal(box->topLeft()), mapToGlobal(box->bottomRight()));
+}
+
+void AnnotatedParagraph::paintEvent(QPaintEvent *)
+{
+    // The child paints the text; the underlines lie below its lines, blue bars first and the
+    // dashed lines over them.
+    using namespace underline_style;
+    QPainter painter(this);
+    for (const auto kind : {ParagraphUnderline::blue, ParagraphUnderline::dashed}) {
+        const bool blue = kind == ParagraphUnderline::blue;
+        QPen pen(blue ? kBlueBar : kDashedLine, blue ? kBlueWidth : kDashedWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        for (const UnderlineBox &box : m_render.underlineBoxes()) {
+            if (box.underline != kind)
+                continue;
+            const double y = box.rect.bottom() + kBaseGap + box.verticalOffset;
+            if (blue) {
+                painter.drawLine(QPointF(box.rect.left(), y), QPointF(box.rect.right(), y));
+                continue;
+            }
+            for (const auto &[from, to] : dashSegments(box.rect.left(), box.rect.right()))
+                painter.drawLine(QPointF(from, y), QPointF(to, y));
+        }
+    }
+}
+
+} // namespace interaction

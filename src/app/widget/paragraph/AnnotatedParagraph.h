@@ -1,0 +1,75 @@
+#pragma once
+
+// A rich-text paragraph (RichParagraph) and the view that draws underlines under chosen
+// ranges of it (AnnotatedParagraph). The paragraph lays out, paints and takes presses as
+// usual; the annotation view only adds the underlines and the height they need below the
+// last line, and answers where on screen a range is written (to anchor a bubble on it).
+
+#include "common/interaction/ParagraphAnnotations.h"
+
+#include <QTextDocument>
+#include <QWidget>
+
+namespace interaction {
+
+class RichParagraph : public QWidget, public ParagraphLayout {
+    Q_OBJECT
+public:
+    explicit RichParagraph(QWidget *parent = nullptr);
+
+    QTextDocument *document() const { return m_document; }
+    void setHtml(const QString &html);
+    void setPlainText(const QString &text);
+    void setFont(const QFont &font);
+
+    QString plainText() const override;
+    std::vector<QRectF> selectionBoxes(int start, int end, bool fullLineHeight) const override;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void textChanged();
+
+    QTextDocument *m_document;
+};
+
+class AnnotatedParagraph : public QWidget {
+    Q_OBJECT
+public:
+    // Takes the paragraph as its one child.
+    AnnotatedParagraph(std::vector<ParagraphAnnotation> annotations, RichParagraph *child, QWidget *parent = nullptr);
+
+    // Replaces the annotations and lays the view out again.
+    void setAnnotations(std::vector<ParagraphAnnotation> annotations);
+    RichParagraph *paragraph() const { return m_child; }
+    const RenderAnnotatedParagraph &renderObject() const { return m_render; }
+
+    std::vector<QRectF> boxesForRange(const TextRange &range) const;
+    // The range's line box nearest to `globalPoint` (the first without one), in global
+    // coordinates; nothing when the range has no box. Valid after layout.
+    std::optional<QRectF> globalAnchorForRange(const TextRange &range,
+                                               std::optional<QPointF> globalPoint = std::nullopt) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void relayout();
+
+    RichParagraph *m_child;
+    RenderAnnotatedParagraph m_render;
+    int m_annotatedHeight = 0;
+};
+
+} // namespace interaction
