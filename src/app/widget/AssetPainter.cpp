@@ -83,4 +83,12 @@ QFont widgetFont(double pixelSize, int weight, bool english)
     return font;
 }
 
+void fillRoundedRect(QPainter &painter, const QRectF &box, const QBrush &brush, qreal radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(box, radius, radius);
+}
+
 } // namespace core

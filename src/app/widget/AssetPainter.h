@@ -3,6 +3,7 @@
 // Drawing of the application's own picture assets (SVG and raster) in the shared widgets,
 // with the fits the screens ask for and an optional tint that replaces the picture's colours.
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -34,5 +35,10 @@ QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal de
 // A font of `pixelSize` and `weight`, in the English style when `english` is set (Inter
 // first, the system's Chinese families behind it).
 QFont widgetFont(double pixelSize, int weight = QFont::Normal, bool english = false);
+
+// Fills `box` with `brush` as an antialiased rounded rectangle without an outline: the card,
+// pill and sheet backgrounds of the shared widgets. Leaves the painter antialiased, with no pen
+// and with `brush`, so the caller can draw more in the same style.
+void fillRoundedRect(QPainter &painter, const QRectF &box, const QBrush &brush, qreal radius);
 
 } // namespace core

@@ -72,11 +72,8 @@ void CustomButtonWidget::paintEvent(QPaintEvent *)
     gradient.setColorAt(0, widget_colors::kGradientStart);
     gradient.setColorAt(1, widget_colors::kGradientEnd);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
     const double radius = cornerRadius(size());
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    core::fillRoundedRect(painter, QRectF(rect()), gradient, radius);
 }
 
 } // namespace core

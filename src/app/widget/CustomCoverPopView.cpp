@@ -89,10 +89,7 @@ void CustomCoverPopView::choose(std::optional<int> choice)
 void CustomCoverPopView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    core::fillRoundedRect(painter, QRectF(rect()), Qt::white, kCornerRadius);
 }
 
 } // namespace core

@@ -167,10 +167,7 @@ void InputDialogWidget::close()
 void InputDialogWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+    core::fillRoundedRect(painter, QRectF(rect()), Qt::white, kCardRadius);
 }
 
 void InputDialogWidget::mousePressEvent(QMouseEvent *event)

@@ -37,11 +37,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kSearchBlue);
         const double radius = height() / 2.0;
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        core::fillRoundedRect(painter, QRectF(rect()), kSearchBlue, radius);
         // The icon fits the button's height, with a little air inside the pill.
         const double side = height() * 0.7;
         QRectF icon(0, 0, side, side);

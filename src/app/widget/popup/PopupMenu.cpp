@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "widget/AssetPainter.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -80,10 +81,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
+        core::fillRoundedRect(painter, QRectF(rect()), m_color, kBoxRadius);
     }
 
 private:

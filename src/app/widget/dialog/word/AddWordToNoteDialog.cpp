@@ -40,10 +40,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kRowBackground);
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        core::fillRoundedRect(painter, QRectF(rect()), kRowBackground, 10);
         const QRectF text = QRectF(rect()).adjusted(SizeExtension::dw(16, 14), 0, -SizeExtension::dw(16, 14), 0);
         painter.setFont(core::widgetFont(SizeExtension::dr(16, 15)));
         painter.setPen(kTitleText);

@@ -85,10 +85,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kGrabHandle);
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+        core::fillRoundedRect(painter, QRectF(rect()), kGrabHandle, 2);
     }
 };
 
@@ -354,11 +351,8 @@ QStringList WordDialogBase::meaningLines() const
 void WordDialogBase::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
     const double radius = SizeExtension::dr(30, 20);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    core::fillRoundedRect(painter, QRectF(rect()), Qt::white, radius);
 }
 
 CustomDialogWord::CustomDialogWord(WordClickData data, QWidget *parent) : WordDialogBase(std::move(data), Look{}, parent)
