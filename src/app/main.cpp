@@ -8,8 +8,10 @@
 #include "common/repository/api/AccountApi.h"
 #include "common/repository/api/ReadApi.h"
 #include "common/repository/api/SpeechTokenApi.h"
+#include "common/route/RoutePages.h"
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
+#include "page/login/LoginPage.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/WordDialogs.h"
 #include "widget/media/LyricView.h"
@@ -40,6 +42,8 @@ void connectLayers()
         auto *user = core::UserInfoController::to();
         return user && user->isLogin();
     });
+    // The login checks of the shell open the login page by its route name.
+    core::RoutePages::registerPage(core::kLoginRouteName, []() { return new usercenter::LoginPage; });
     core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
     media::SpeechServerApi::install(std::make_shared<net::ServerSpeechApi>());
     // The chapter player loads the next chapter itself when no book page is open.

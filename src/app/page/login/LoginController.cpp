@@ -1,0 +1,183 @@
+#include "page/login/LoginController.h"
+
+#include "common/audio/TimerSource.h"
+#include "common/config/AppSettings.h"
+#include "common/controller/UserInfoController.h"
+#include "common/repository/api/AccountApi.h"
+#include "core/channel/ChannelNames.h"
+#include "core/channel/ServiceRegistry.h"
+#include "core/utils/Toast.h"
+
+#include <QCoreApplication>
+#include <QVariantMap>
+
+namespace usercenter {
+
+namespace {
+
+// The only grade-choice flag value that sends the learner on to the stage and grade choice.
+constexpr qint64 kChooseGradeFlag = 1;
+
+media::TimerSource *&injectedTimers()
+{
+    static media::TimerSource *timers = nullptr;
+    return timers;
+}
+
+media::TimerSource &timers()
+{
+    return injectedTimers() ? *injectedTimers() : media::TimerSource::system();
+}
+
+QString digitsOf(const QString &text, int maxLength)
+{
+    QString digits;
+    for (const QChar c : text.left(maxLength))
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    return digits;
+}
+
+} // namespace
+
+LoginController::LoginController(QObject *parent) : BaseController(parent) {}
+
+void LoginController::setTimerSource(media::TimerSource *timers) { injectedTimers() = timers; }
+
+QString LoginController::filterPhone(const QString &text) { return digitsOf(text, kPhoneLength); }
+
+QString LoginController::filterCode(const QString &text) { return digitsOf(text, kCodeLength); }
+
+QString LoginController::setPhone(const QString &text)
+{
+    m_phone = filterPhone(text);
+    return m_phone;
+}
+
+QString LoginController::setCode(const QString &text)
+{
+    m_code = filterCode(text);
+    return m_code;
+}
+
+core::Future<void> LoginController::loadData()
+{
+    showSuccess();
+    return core::Future<void>::resolved();
+}
+
+void LoginController::sendVerificationCode()
+{
+    if (m_phone.size() < kPhoneLength) {
+        core::showToast(kPhoneFormatInvalidText);
+        return;
+    }
+    if (countdown() > 0)
+        return;
+    // The server's refusal has already been shown by the client; the link stays usable.
+    net::LoginApi::instance()
+        .getVerificationCode(m_phone)
+        .then(this,
+              [this](bool) {
+                  core::showToast(kCodeSentText);
+                  startCountdown();
+              })
+        .onFailed(this, [](const core::Failure &) {});
+}
+
+void LoginController::startCountdown()
+{
+    if (countdown() != 0)
+        return;
+    countdown = kCountdownSeconds;
+    scheduleTick();
+}
+
+void LoginController::scheduleTick()
+{
+    // The controller is the timer's context: once the page has closed, no tick runs.
+    timers().singleShot(this, kCountdownTick, [this]() { tick(); });
+}
+
+void LoginController::tick()
+{
+    if (countdown() > 1) {
+        countdown = countdown() - 1;
+        scheduleTick();
+    } else {
+        countdown = 0;
+    }
+}
+
+void LoginController::submitForm()
+{
+    if (m_phone.size() != kPhoneLength) {
+        core::showToast(kPhoneFormatInvalidText);
+        return;
+    }
+    if (m_code.size() != kCodeLength) {
+        core::showToast(kCodeLengthInvalidText);
+        return;
+    }
+    if (!agreed()) {
+        emit noticeDialogRequested();
+        return;
+    }
+    if (isLoading())
+        return;
+    isLoading = true;
+    net::LoginApi::instance()
+        .userLogin(m_code, m_phone)
+        .then(this, [this](const net::user_detail::UserDetail &detail) { onLoggedIn(detail); })
+        .onFailed(this, [this](const core::Failure &) { isLoading = false; });
+}
+
+void LoginController::agreeAndSubmit()
+{
+    agreed = true;
+    submitForm();
+}
+
+void LoginController::onLoggedIn(const net::user_detail::UserDetail &detail)
+{
+    auto *user = core::UserInfoController::to();
+    // Each of these reports its own failure; the login itself has succeeded.
+    const auto ignore = [](const core::Failure &) {};
+    user->saveUserInfo(detail).onFailed(user, ignore);
+    user->refreshUserInfo().onFailed(user, ignore);
+    user->getUserMenuList().onFailed(user, ignore);
+    core::showToast(kLoginSucceededText);
+    if (detail.chooseGradeFlg == kChooseGradeFlag) {
+        emit gradeChoiceRequested();
+        return;
+    }
+    emit closeRequested();
+    // The page (and this controller) is gone by then: the account controller carries the wait.
+    timers().singleShot(user, kJumpWxRefreshDelay,
+                        [user, ignore]() { user->refreshJudgeUserJumpWx().onFailed(user, ignore); });
+}
+
+QString LoginController::agreementUrl(const QString &path)
+{
+    QString host = core::AppSettings::instance().value(kAgreementHostKey).trimmed();
+    if (host.isEmpty())
+        return {};
+    if (!host.contains(QStringLiteral("://")))
+        host.prepend(QStringLiteral("https://"));
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    return host + path;
+}
+
+void LoginController::openAgreement(const QString &path)
+{
+    const QString url = agreementUrl(path);
+    if (url.isEmpty())
+        return;
+    namespace names = core::channel::names;
+    core::channel::ServiceRegistry::instance()
+        .invokeMethod(names::methods(names::kUrlLauncher), QStringLiteral("launch"), QVariantMap{{QStringLiteral("url"), url}})
+        .onFailed(qApp, [](const core::Failure &) {});
+}
+
+} // namespace usercenter
