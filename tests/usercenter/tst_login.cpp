@@ -4,6 +4,7 @@
 
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
+#include "FakeService.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
 #include "WidgetSnapshot.h"
@@ -18,6 +19,7 @@
 #include "common/local/PrivacyManager.h"
 #include "common/repository/api/AccountApi.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/channel/ChannelNames.h"
 #include "core/utils/Toast.h"
 #include "page/login/LoginPage.h"
 #include "page/login/grade_level/GradeChipGrid.h"
@@ -25,6 +27,7 @@
 #include "widget/CustomButtonWidget.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -473,6 +476,17 @@ void LoginTest::refusedLoginKeepsTheForm()
 
 void LoginTest::agreementLinksUseTheConfiguredHost()
 {
+    namespace names = core::channel::names;
+    testsupport::FakeService launcher(names::methods(names::kUrlLauncher));
+    {
+        WidgetTestWindow window;
+        auto *page = openLogin(window);
+        auto *consent = page->findChild<QLabel *>(QStringLiteral("consentText"));
+        emit consent->linkActivated(usercenter::kUserAgreementPath);
+        QTRY_COMPARE(launcher.count(QStringLiteral("launch")), 1);
+        QCOMPARE(launcher.last(QStringLiteral("launch")).arg(QStringLiteral("url")).toString(),
+                 QStringLiteral("https://agree.example.test/h5/userAgreement.html"));
+    }
     QCOMPARE(LoginController::agreementUrl(usercenter::kPrivacyAgreementPath),
              QStringLiteral("https://agree.example.test/h5/privacyAgreement.html"));
     core::AppSettings::instance().setOverride(usercenter::kAgreementHostKey, QStringLiteral("https://agree.example.test/"));
@@ -480,6 +494,9 @@ void LoginTest::agreementLinksUseTheConfiguredHost()
              QStringLiteral("https://agree.example.test/h5/userAgreement.html"));
     core::AppSettings::instance().setOverride(usercenter::kAgreementHostKey, QString());
     QVERIFY(LoginController::agreementUrl(usercenter::kUserAgreementPath).isEmpty());
+    LoginController::openAgreement(usercenter::kUserAgreementPath);
+    QTest::qWait(50);
+    QCOMPARE(launcher.count(QStringLiteral("launch")), 1);
     const QString text = usercenter::userNoticeRichText(QStringLiteral("#ACAEB0"), 12);
     QVERIFY(text.contains(QStringLiteral("href=\"/h5/privacyAgreement.html\"")));
     QVERIFY(text.contains(QStringLiteral("href=\"/h5/userAgreement.html\"")));
@@ -501,6 +518,7 @@ void LoginTest::loginSnapshots()
     fillForm(page, kPhone, QString());
     page->controller()->startCountdown();
     page->controller()->isLoading = !landscape;
+    page->controller()->agreed = !landscape;
     QTest::qWait(50);
     QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_login_") + (landscape ? "landscape" : "portrait"))
                  .isEmpty());

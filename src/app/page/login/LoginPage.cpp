@@ -301,7 +301,7 @@ QWidget *LoginPage::buildConsentRow(QWidget *parent)
     box->setCursor(Qt::PointingHandCursor);
     const int boxSize = px(14);
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; border: 2px solid %2; border-radius: 3px; background: white; }"
-                                      "QCheckBox::indicator:checked { background: %2; image: none; }")
+                                      "QCheckBox::indicator:checked { background: %2; image: url(:/assets/svg/login/check.svg); }")
                            .arg(boxSize)
                            .arg(kConsentBlue));
     row->addWidget(box);
