@@ -1,0 +1,289 @@
+#include "page/user/feedback/SuggestionPage.h"
+
+#include "page/user/feedback/ImagePreviewDialog.h"
+#include "page/user/user_page_frame/UserPageFrame.h"
+#include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace usercenter {
+
+namespace {
+
+constexpr int kTileSize = 83;
+constexpr int kDeleteIconSize = 20;
+constexpr int kDescriptionLines = 5;
+const QString kDeleteIcon = QStringLiteral("assets/svg/user/delete.svg");
+const QString kAddPictureIcon = QStringLiteral("assets/svg/user/addPictureButton.svg");
+const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
+
+const QString kChipStyle = QStringLiteral(
+    "QPushButton { border-radius: 15px; padding: 0 14px; border: 1px solid #E3E7ED; background: white; color: #333; }"
+    "QPushButton:checked { background: #18BDFF; color: white; border-color: #18BDFF; }");
+const QString kWideButtonStyle = QStringLiteral(
+    "QPushButton { border-radius: 22px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3FD0FF, "
+    "stop:1 #18A0FF); color: white; font-size: 16px; font-weight: bold; }");
+
+// Photos from the file system, as the desktop's photo library.
+core::Future<std::optional<QString>> pickFromDisk(QWidget *parent)
+{
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    if (file.isEmpty())
+        return core::Future<std::optional<QString>>::resolved(std::nullopt);
+    return core::Future<std::optional<QString>>::resolved(file);
+}
+
+QPushButton *wideButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFixedSize(300, 44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(kWideButtonStyle);
+    return button;
+}
+
+} // namespace
+
+Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackServices services, QWidget *parent)
+    : QWidget(parent)
+{
+    if (!services.pickImage)
+        services.pickImage = [this] { return pickFromDisk(this); };
+    m_logic = new Suggestion_pageLogic(std::move(services), this);
+    if (record)
+        m_logic->showRecord(*record);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new UserPageFrame(QStringLiteral("意见反馈"), _buildHeaderTitleWidget(), this);
+    outer->addWidget(frame);
+
+    auto *scroll = new QScrollArea(frame);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #feedbackBody { background: transparent; }"));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("feedbackBody"));
+    auto *card = whiteCard(body);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    column->addWidget(underlinedHeading(QStringLiteral("问题类型"), card));
+    column->addWidget(_buildTypeListWidget());
+    column->addWidget(underlinedHeading(QStringLiteral("问题描述"), card));
+
+    m_description = new QPlainTextEdit(card);
+    m_description->setPlaceholderText(QStringLiteral("请输入您要反馈的内容"));
+    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: 8px;"
+                                                " padding: 6px; color: #333; font-size: 14px; }"));
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines + 24);
+    m_description->setPlainText(m_logic->description());
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        m_logic->setDescription(m_description->toPlainText());
+        // Input beyond the limit is not taken.
+        if (m_description->toPlainText() != m_logic->description()) {
+            const QSignalBlocker block(m_description);
+            m_description->setPlainText(m_logic->description());
+            m_description->moveCursor(QTextCursor::End);
+        }
+        m_count->setText(QStringLiteral("%1/%2").arg(m_logic->description().size()).arg(
+            Suggestion_pageLogic::kMaxDescriptionLength));
+    });
+    column->addWidget(m_description);
+    m_count = textLabel(QString(), 12, QStringLiteral("#9AA3AE"), card);
+    m_count->setAlignment(Qt::AlignRight);
+    column->addWidget(m_count);
+
+    column->addWidget(_buildImagesListWidget());
+    auto *divider = new QWidget(card);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    column->addWidget(divider);
+    column->addWidget(textLabel(QStringLiteral("上传问题截图，更快解决问题"), 13, QStringLiteral("#9AA3AE"), card));
+    column->addWidget(_buildSubmitButton(), 0, Qt::AlignHCenter);
+    column->addWidget(_buildResponse());
+    column->addStretch();
+
+    auto *bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(card);
+    scroll->setWidget(body);
+    frame->content()->addWidget(scroll);
+
+    // A tap outside the description field takes its focus away.
+    body->installEventFilter(this);
+    card->installEventFilter(this);
+    connect(m_logic, &Suggestion_pageLogic::changed, this, &Suggestion_Page::refresh);
+    refresh();
+}
+
+bool Suggestion_Page::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && m_description->hasFocus())
+        m_description->clearFocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *Suggestion_Page::_buildHeaderTitleWidget()
+{
+    // The history is reached from the user tab; this button only names it.
+    auto *button = new QWidget;
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->setSpacing(4);
+    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(16, 16), button));
+    row->addWidget(textLabel(QStringLiteral("反馈记录"), 14, QStringLiteral("#6B7280"), button));
+    return button;
+}
+
+QWidget *Suggestion_Page::_buildTypeListWidget()
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 4, 0, 8);
+    row->setSpacing(10);
+    for (const FeedbackType &type : Suggestion_pageLogic::types()) {
+        auto *chip = new QPushButton(type.text, box);
+        chip->setCheckable(true);
+        chip->setFixedHeight(30);
+        chip->setStyleSheet(kChipStyle);
+        chip->setProperty("feedbackType", type.value);
+        connect(chip, &QPushButton::clicked, this, [this, value = type.value] {
+            m_logic->selectType(value);
+            rebuildChips();
+        });
+        m_chips << chip;
+        row->addWidget(chip);
+    }
+    row->addStretch();
+    return box;
+}
+
+QWidget *Suggestion_Page::_buildImagesListWidget()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(kTileSize + 12);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #imageStrip { background: transparent; }"));
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("imageStrip"));
+    m_strip = new QHBoxLayout(strip);
+    m_strip->setContentsMargins(0, 6, 0, 0);
+    m_strip->setSpacing(10);
+    scroll->setWidget(strip);
+    return scroll;
+}
+
+QWidget *Suggestion_Page::_buildSubmitButton()
+{
+    m_submit = wideButton(QStringLiteral("提交反馈"), this);
+    connect(m_submit, &QPushButton::clicked, this, [this] { m_logic->submit(); });
+    return m_submit;
+}
+
+QWidget *Suggestion_Page::_buildResponse()
+{
+    m_answer = new QWidget;
+    auto *column = new QVBoxLayout(m_answer);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(8);
+    auto *separator = new QWidget(m_answer);
+    separator->setFixedHeight(8);
+    separator->setAttribute(Qt::WA_StyledBackground);
+    separator->setStyleSheet(QStringLiteral("background: #F3F5F8;"));
+    column->addWidget(separator);
+    column->addWidget(underlinedHeading(QStringLiteral("问题解答"), m_answer));
+    column->addWidget(textLabel(QStringLiteral("官方"), 14, kBlue, m_answer, true));
+    auto *box = new QWidget(m_answer);
+    box->setObjectName(QStringLiteral("answerBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#answerBox { background: #F6F8FB; border-radius: 8px; }"));
+    auto *boxColumn = new QVBoxLayout(box);
+    auto *message = textLabel(m_logic->answerMessage(), 14, kDarkText, box);
+    message->setWordWrap(true);
+    boxColumn->addWidget(message);
+    auto *time = textLabel(m_logic->answerTime(), 12, QStringLiteral("#9AA3AE"), box);
+    time->setAlignment(Qt::AlignRight);
+    boxColumn->addWidget(time);
+    column->addWidget(box);
+    return m_answer;
+}
+
+void Suggestion_Page::_showImagePreview(const QString &url)
+{
+    ImagePreviewDialog::show(this, url);
+}
+
+void Suggestion_Page::refresh()
+{
+    if (m_description->toPlainText() != m_logic->description()) {
+        const QSignalBlocker block(m_description);
+        m_description->setPlainText(m_logic->description());
+    }
+    m_count->setText(QStringLiteral("%1/%2").arg(m_logic->description().size()).arg(
+        Suggestion_pageLogic::kMaxDescriptionLength));
+    rebuildChips();
+    rebuildImages();
+    m_submit->setVisible(m_logic->status() == Suggestion_pageLogic::kStatusOpen);
+    m_answer->setVisible(m_logic->status() == Suggestion_pageLogic::kStatusAnswered);
+}
+
+void Suggestion_Page::rebuildChips()
+{
+    for (QPushButton *chip : m_chips)
+        chip->setChecked(chip->property("feedbackType").toInt() == m_logic->type());
+}
+
+void Suggestion_Page::rebuildImages()
+{
+    while (QLayoutItem *item = m_strip->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    const bool editable = m_logic->isEditable();
+    const QStringList &images = m_logic->images();
+    for (int i = 0; i < images.size(); ++i) {
+        auto *tile = new QWidget;
+        tile->setFixedSize(kTileSize, kTileSize);
+        tile->setObjectName(QStringLiteral("imageTile"));
+        tile->setAttribute(Qt::WA_StyledBackground);
+        tile->setStyleSheet(QStringLiteral("#imageTile { background: #F3F5F8; border-radius: 4px; }"));
+        auto *picture = new core::CustomNetworkImage(images[i], squareImage(kTileSize), tile);
+        picture->setGeometry(0, 0, kTileSize, kTileSize);
+        auto *open = new QPushButton(tile);
+        open->setGeometry(0, 0, kTileSize, kTileSize);
+        open->setFlat(true);
+        open->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        connect(open, &QPushButton::clicked, this, [this, url = images[i]] { _showImagePreview(url); });
+        if (editable) {
+            auto *remove = new core::AssetIconButton(kDeleteIcon, QSizeF(kDeleteIconSize, kDeleteIconSize), tile);
+            remove->setObjectName(QStringLiteral("deleteImage"));
+            remove->move(kTileSize - kDeleteIconSize, 0);
+            connect(remove, &core::AssetIconButton::clicked, this, [this, i] { m_logic->removeImage(i); });
+        }
+        m_strip->addWidget(tile);
+    }
+    m_tileCount = int(images.size());
+    m_addTile = nullptr;
+    if (editable) {
+        auto *add = new core::AssetIconButton(kAddPictureIcon, QSizeF(kTileSize, kTileSize));
+        add->setObjectName(QStringLiteral("addPicture"));
+        connect(add, &core::AssetIconButton::clicked, this, [this] { m_logic->pickImageFromGallery(this); });
+        m_strip->addWidget(add);
+        m_addTile = add;
+    }
+    m_strip->addStretch();
+}
+
+} // namespace usercenter

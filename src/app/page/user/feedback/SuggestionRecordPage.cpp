@@ -1,0 +1,146 @@
+#include "page/user/feedback/SuggestionRecordPage.h"
+
+#include "common/navigation/RouteUtils.h"
+#include "page/user/feedback/SuggestionPage.h"
+#include "page/user/user_page_frame/UserPageFrame.h"
+#include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
+#include "widget/SmartRefreshWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace usercenter {
+
+namespace {
+
+constexpr int kThumbSize = 66;
+const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
+const QString kOpenColor = QStringLiteral("#FA3C3C");
+const QString kAnsweredColor = QStringLiteral("#18BDFF");
+
+QString jsonText(const model::Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+QWidget *thumbnails(const FeedBackList &record, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(kThumbSize + 4);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #thumbRow { background: transparent; }"));
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("thumbRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    for (const auto &value : record.contentFileList.value_or(std::vector<model::Json>{})) {
+        auto *frame = new QWidget(row);
+        frame->setFixedSize(kThumbSize, kThumbSize);
+        frame->setObjectName(QStringLiteral("thumbFrame"));
+        frame->setAttribute(Qt::WA_StyledBackground);
+        frame->setStyleSheet(QStringLiteral("#thumbFrame { border: 1px solid #E3E7ED; }"));
+        auto *image = new core::CustomNetworkImage(jsonText(value), squareImage(kThumbSize - 2), frame);
+        image->setGeometry(1, 1, kThumbSize - 2, kThumbSize - 2);
+        layout->addWidget(frame);
+    }
+    layout->addStretch();
+    scroll->setWidget(row);
+    scroll->setVisible(record.contentFileList && !record.contentFileList->empty());
+    return scroll;
+}
+
+} // namespace
+
+SuggestionRecordPage::SuggestionRecordPage(QWidget *parent)
+    : QWidget(parent), m_controller(new SuggestionRecordController(this))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new UserPageFrame(QStringLiteral("反馈记录"), nullptr, this);
+    outer->addWidget(frame);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, #recordCards { background: transparent; }"));
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("recordCards"));
+    m_cards = new QVBoxLayout(cards);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(12);
+    m_cards->addStretch();
+    scroll->setWidget(cards);
+
+    core::SmartRefreshOptions options;
+    options.pullDownEnabled = false; // pulling down does nothing here
+    options.onLoadMore = [this] { m_controller->loadMore(); };
+    m_list = new core::SmartRefreshWidget(m_controller->refreshController(), scroll, options, frame);
+    frame->content()->addWidget(m_list, 1);
+    frame->content()->addWidget(_buildAddWordButton(), 0, Qt::AlignHCenter);
+
+    connect(m_controller, &SuggestionRecordController::recordsChanged, this, &SuggestionRecordPage::appendNewCards);
+    m_controller->getData();
+}
+
+QWidget *SuggestionRecordPage::_buildAddWordButton()
+{
+    auto *button = new QPushButton(QStringLiteral("新增反馈"), this);
+    button->setFixedSize(300, 44);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { border-radius: 22px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3FD0FF, "
+        "stop:1 #18A0FF); color: white; font-size: 16px; font-weight: bold; }"));
+    connect(button, &QPushButton::clicked, this, [this] { core::RouteUtils::push(this, new Suggestion_Page); });
+    return button;
+}
+
+void SuggestionRecordPage::appendNewCards()
+{
+    const auto &records = m_controller->records();
+    for (; m_shown < records.size(); ++m_shown)
+        m_cards->insertWidget(m_cards->count() - 1, buildCard(records[m_shown]));
+}
+
+QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
+{
+    auto *card = whiteCard(nullptr);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    auto *content = textLabel(record.content.value_or(QString()), 15, kDarkText, card, true);
+    content->setWordWrap(true);
+    column->addWidget(content);
+    column->addWidget(thumbnails(record, card));
+    column->addWidget(textLabel(record.createDatetime.value_or(QString()), 12, QStringLiteral("#9AA3AE"), card));
+
+    const auto status = record.status;
+    const bool open = status == SuggestionRecordController::kStatusOpen;
+    const bool answered = status == SuggestionRecordController::kStatusAnswered;
+    if (!open && !answered)
+        return card;
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    const QString color = open ? kOpenColor : kAnsweredColor;
+    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(14, 14), card));
+    row->addWidget(textLabel(open ? QStringLiteral("待反馈") : QStringLiteral("已反馈"), 13, color, card));
+    row->addStretch();
+    if (answered) {
+        auto *view = new QPushButton(QStringLiteral("查看反馈"), card);
+        view->setObjectName(QStringLiteral("viewAnswer"));
+        view->setFixedHeight(28);
+        view->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #18BDFF; border-radius: 14px; color: #18BDFF;"
+                                           " padding: 0 12px; background: white; }"));
+        connect(view, &QPushButton::clicked, this,
+                [this, record] { core::RouteUtils::push(this, new Suggestion_Page(record)); });
+        row->addWidget(view);
+    }
+    column->addLayout(row);
+    return card;
+}
+
+} // namespace usercenter
