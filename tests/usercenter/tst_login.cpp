@@ -487,13 +487,13 @@ void LoginTest::agreementLinksUseTheConfiguredHost()
         QCOMPARE(launcher.last(QStringLiteral("launch")).arg(QStringLiteral("url")).toString(),
                  QStringLiteral("https://agree.example.test/h5/userAgreement.html"));
     }
-    QCOMPARE(LoginController::agreementUrl(usercenter::kPrivacyAgreementPath),
+    QCOMPARE(usercenter::agreementUrl(usercenter::kPrivacyAgreementPath),
              QStringLiteral("https://agree.example.test/h5/privacyAgreement.html"));
     core::AppSettings::instance().setOverride(usercenter::kAgreementHostKey, QStringLiteral("https://agree.example.test/"));
-    QCOMPARE(LoginController::agreementUrl(usercenter::kUserAgreementPath),
+    QCOMPARE(usercenter::agreementUrl(usercenter::kUserAgreementPath),
              QStringLiteral("https://agree.example.test/h5/userAgreement.html"));
     core::AppSettings::instance().setOverride(usercenter::kAgreementHostKey, QString());
-    QVERIFY(LoginController::agreementUrl(usercenter::kUserAgreementPath).isEmpty());
+    QVERIFY(usercenter::agreementUrl(usercenter::kUserAgreementPath).isEmpty());
     LoginController::openAgreement(usercenter::kUserAgreementPath);
     QTest::qWait(50);
     QCOMPARE(launcher.count(QStringLiteral("launch")), 1);

@@ -79,7 +79,7 @@ private slots:
     void initTestCase()
     {
         m_world = std::make_unique<settingstest::World>();
-        core::AppSettings::instance().setOverride(UserMoreConfigController::kAgreementHostKey,
+        core::AppSettings::instance().setOverride(usercenter::kAgreementHostKey,
                                                   QStringLiteral("https://h5.example/"));
     }
     void init()

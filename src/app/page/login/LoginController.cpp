@@ -157,18 +157,6 @@ void LoginController::onLoggedIn(const net::user_detail::UserDetail &detail)
                         [user, ignore]() { user->refreshJudgeUserJumpWx().onFailed(user, ignore); });
 }
 
-QString LoginController::agreementUrl(const QString &path)
-{
-    QString host = core::AppSettings::instance().value(kAgreementHostKey).trimmed();
-    if (host.isEmpty())
-        return {};
-    if (!host.contains(QStringLiteral("://")))
-        host.prepend(QStringLiteral("https://"));
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    return host + path;
-}
-
 void LoginController::openAgreement(const QString &path)
 {
     const QString url = agreementUrl(path);

@@ -7,6 +7,7 @@
 #include "common/repository/model/UserDetail.h"
 #include "core/base/BaseController.h"
 #include "core/base/Observable.h"
+#include "page/user/AgreementLinks.h"
 
 #include <QString>
 
@@ -22,10 +23,6 @@ inline const QString kPhoneFormatInvalidText = QStringLiteral("手机号格式�
 inline const QString kCodeLengthInvalidText = QStringLiteral("验证码长度应为6位");
 inline const QString kCodeSentText = QStringLiteral("验证码发送成功");
 inline const QString kLoginSucceededText = QStringLiteral("登录成功");
-inline const QString kPrivacyAgreementPath = QStringLiteral("/h5/privacyAgreement.html");
-inline const QString kUserAgreementPath = QStringLiteral("/h5/userAgreement.html");
-// The deployment setting naming the host of the agreement web pages.
-inline const QString kAgreementHostKey = QStringLiteral("agreement_host");
 
 class LoginController : public core::BaseController {
     Q_OBJECT
@@ -65,8 +62,6 @@ public:
     // The notice dialog's "同意并继续".
     void agreeAndSubmit();
 
-    // "https://<host><path>" on the configured agreement host; empty when none is configured.
-    static QString agreementUrl(const QString &path);
     static void openAgreement(const QString &path);
 
 

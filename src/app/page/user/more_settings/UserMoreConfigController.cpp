@@ -62,16 +62,6 @@ QString UserMoreConfigController::_formatSize(qint64 bytes)
     return QString::number(double(bytes) / kMiB, 'f', 1) + QStringLiteral("MB");
 }
 
-QString UserMoreConfigController::agreementUrl(const QString &path)
-{
-    QString host = core::AppSettings::instance().value(kAgreementHostKey);
-    if (host.isEmpty())
-        return {};
-    while (host.endsWith('/'))
-        host.chop(1);
-    return host + path;
-}
-
 bool UserMoreConfigController::isLoggedIn() const
 {
     return core::UserInfoController::to()->user().has_value();

@@ -4,6 +4,7 @@
 // follow-read recordings and their clearing, the menu entries, the agreements and logout.
 // Free of widget headers; tests hand in fakes for the window and the recordings.
 
+#include "page/user/AgreementLinks.h"
 #include "core/async/Future.h"
 
 #include <QList>
@@ -34,9 +35,6 @@ class UserMoreConfigController : public QObject {
     Q_OBJECT
 public:
     static inline const QString kZeroSize = QStringLiteral("0.0KB");
-    static inline const QString kAgreementHostKey = QStringLiteral("agreement_host");
-    static inline const QString kUserAgreementPath = QStringLiteral("/h5/userAgreement.html");
-    static inline const QString kPrivacyAgreementPath = QStringLiteral("/h5/privacyAgreement.html");
     static inline const QString kTypeUserAgreement = QStringLiteral("1");
     static inline const QString kTypePrivacy = QStringLiteral("2");
     static inline const QString kTypeReport = QStringLiteral("3");
@@ -46,8 +44,6 @@ public:
     explicit UserMoreConfigController(MoreConfigServices services = {}, QObject *parent = nullptr);
 
     static QString _formatSize(qint64 bytes);
-    // The agreement host followed by `path`; "" while the host is not configured.
-    static QString agreementUrl(const QString &path);
 
     bool isLoggedIn() const;
     // The rows under the layout row, for the current login state.
