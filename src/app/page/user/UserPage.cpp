@@ -103,6 +103,11 @@ public:
         : QWidget(parent), m_roundTop(roundTop), m_roundBottom(roundBottom)
     {
     }
+    void setRoundTop(bool round)
+    {
+        m_roundTop = round;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -279,8 +284,12 @@ void UserPage::pullToRefresh()
 void UserPage::rebuild()
 {
     while (QLayoutItem *item = m_columnLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Out of the column at once, so lookups in the column see only the new parts.
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     m_menuCard = nullptr;
@@ -326,6 +335,9 @@ void UserPage::rebuildMenu()
     for (int i = 0; i < menus.size(); ++i)
         m_menuLayout->addWidget(buildMenuRow(menus.at(i), i, int(menus.size())));
     m_menuCard->setVisible(!menus.isEmpty());
+    // Without menu rows the logout row is the whole card.
+    if (auto *logout = m_column->findChild<CardSection *>(QStringLiteral("userLogoutSection")))
+        logout->setRoundTop(menus.isEmpty());
 }
 
 QWidget *UserPage::buildHeader()
@@ -441,6 +453,7 @@ QWidget *UserPage::buildMenuRow(const UserMenu &menu, int index, int count)
 QWidget *UserPage::buildLogoutRow()
 {
     auto *section = new CardSection(false, true);
+    section->setObjectName(QStringLiteral("userLogoutSection"));
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
