@@ -12,6 +12,10 @@
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
 #include "page/login/LoginPage.h"
+#include "page/user/UserPageController.h"
+#include "page/user/feedback/SuggestionPage.h"
+#include "page/user/feedback/SuggestionRecordPage.h"
+#include "page/user/more_settings/UserMoreConfigPage.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/WordDialogs.h"
 #include "widget/media/LyricView.h"
@@ -44,6 +48,12 @@ void connectLayers()
     });
     // The login checks of the shell open the login page by its route name.
     core::RoutePages::registerPage(core::kLoginRouteName, []() { return new usercenter::LoginPage; });
+    // The user tab opens its settings and feedback pages by name.
+    core::RoutePages::registerPage(usercenter::kUserMoreConfigPageName,
+                                   []() { return new usercenter::UserMoreConfigPage; });
+    core::RoutePages::registerPage(usercenter::kSuggestionPageName, []() { return new usercenter::Suggestion_Page; });
+    core::RoutePages::registerPage(usercenter::kSuggestionRecordPageName,
+                                   []() { return new usercenter::SuggestionRecordPage; });
     core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
     media::SpeechServerApi::install(std::make_shared<net::ServerSpeechApi>());
     // The chapter player loads the next chapter itself when no book page is open.
