@@ -7,6 +7,7 @@
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "PreferenceFixture.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
 
@@ -77,7 +78,8 @@ public:
         home.name = core::kMainTabRouteName;
         navigator->pushPage(new QWidget, home);
         window->show();
-        QObject::connect(&core::Toast::instance(), &core::Toast::shown, &core::Toast::instance(),
+        // The world's own context ends the subscription with the world.
+        QObject::connect(&core::Toast::instance(), &core::Toast::shown, context.get(),
                          [this](const QString &text) { toasts << text; });
     }
 
@@ -119,14 +121,17 @@ public:
         return QTest::qWaitFor([&]() { return toasts.contains(text); }, timeoutMs);
     }
 
-    // Saves a screenshot of the whole window.
+    // Saves a screenshot of the whole window and checks the layout of the top route (a dialog
+    // or sheet lies over the page below it on purpose).
     void snapshot(const QString &name)
     {
         QCoreApplication::processEvents();
         QTest::qWait(30);
         QVERIFY(!testsupport::saveSnapshot(window.get(), name).isEmpty());
+        testsupport::checkLayout(top());
     }
 
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::unique_ptr<testsupport::FakeHttpServer> server;
     std::unique_ptr<testsupport::PreferenceFixture> prefs;
     std::unique_ptr<QWidget> window;

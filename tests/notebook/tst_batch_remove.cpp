@@ -44,7 +44,8 @@ private:
             if (request.path == kRemove) {
                 if (m_failRemoval)
                     return FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("删除失败"));
-                for (const auto &id : request.json()["idList"])
+                const Json body = request.json();
+                for (const auto &id : body["idList"])
                     std::erase(m_ids, id.get<int>());
                 return FakeReply::envelope(Json("ok"));
             }
@@ -56,7 +57,7 @@ private:
     {
         auto *view = m_world->open<WordsBatchRemoveView>(WordsBatchRemoveRoute::kName, arguments);
         if (view)
-            QTest::qWaitFor([view]() { return view->controller()->loadState() == core::LoadState::success && !view->controller()->loading()(); }, 3000);
+            (void)QTest::qWaitFor([view]() { return view->controller()->loadState() == core::LoadState::success && !view->controller()->loading()(); }, 3000);
         QTest::qWait(30);
         return view;
     }
@@ -101,7 +102,7 @@ private slots:
         QCOMPARE(m_world->server->last(kRemove).json().dump(), Json({{"bookId", bookId}, {"idList", {3, 1}}}).dump());
         QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 1; }, 3000));
         QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 0 词"));
-        QVERIFY(!core::LoadingManager::isShowing());
+        QVERIFY(QTest::qWaitFor([]() { return !core::LoadingManager::isShowing(); }, 2000));
     }
 
     void aLongNotebookIsTakenInPagesOf300()

@@ -42,7 +42,7 @@ private:
         auto *sheet = AddWordToNoteDialog::show(m_world->navigator->topRoute()->widget(), 77, QStringLiteral("borrow"),
                                                 [this](bool still) { m_results << still; });
         if (waitForRows)
-            QTest::qWaitFor([sheet]() { return sheet->content() != AddWordToNoteDialog::Content::loading; }, 3000);
+            (void)QTest::qWaitFor([sheet]() { return sheet->content() != AddWordToNoteDialog::Content::loading; }, 3000);
         QTest::qWait(30);
         return sheet;
     }

@@ -60,7 +60,7 @@ private:
         m_world->server->route(kList, FakeReply::envelope(answer));
         auto *view = m_world->open<WordsNoteListView>(WordsNoteListRoute::kName);
         if (view)
-            QTest::qWaitFor([view]() { return view->defaultSection() && !view->defaultSection()->cards().isEmpty(); }, 3000);
+            (void)QTest::qWaitFor([view]() { return view->defaultSection() && !view->defaultSection()->cards().isEmpty(); }, 3000);
         return view;
     }
 
@@ -68,7 +68,7 @@ private:
     Dialog *openDialog()
     {
         Dialog *dialog = nullptr;
-        QTest::qWaitFor([&]() { return (dialog = m_world->top()->findChild<Dialog *>()) != nullptr; }, 2000);
+        (void)QTest::qWaitFor([&]() { return (dialog = m_world->top()->findChild<Dialog *>()) != nullptr; }, 2000);
         return dialog;
     }
 

@@ -63,7 +63,7 @@ private:
     {
         auto *view = m_world->open<WordsListCustomNotebookView>(WordsListCustomNotebookRoute::kName, arguments());
         if (view)
-            QTest::qWaitFor([view]() { return !view->controller()->state.loading() && view->listArea(); }, 3000);
+            (void)QTest::qWaitFor([view]() { return !view->controller()->state.loading() && view->listArea(); }, 3000);
         QTest::qWait(30);
         return view;
     }

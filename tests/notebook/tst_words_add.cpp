@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace notebook;
@@ -76,7 +77,7 @@ private:
     {
         auto *view = m_world->open<WordsAddView>(WordsAddRoute::kName, arguments());
         if (view)
-            QTest::qWaitFor([view]() { return view->wordBox() != nullptr; }, 3000);
+            (void)QTest::qWaitFor([view]() { return view->wordBox() != nullptr; }, 3000);
         return view;
     }
 
@@ -270,13 +271,22 @@ private slots:
 
     void aTaggedPhotoIsTurnedUpright()
     {
-        // A JPEG 40x20 whose orientation tag says "turn by 90°" stands 20x40.
+        // A JPEG 40x20 whose orientation tag (6: turn by 90°) makes it stand 20x40.
         QImage image(QSize(40, 20), QImage::Format_RGB32);
         image.fill(Qt::red);
+        QByteArray jpeg;
+        QBuffer plain(&jpeg);
+        plain.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&plain, "JPG", 90));
+        const QByteArray exif = QByteArray("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+        QByteArray app1("\xff\xe1", 2);
+        app1.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xff)).append(exif);
+        jpeg.insert(2, app1);
         const QString picked = m_dir.filePath(QStringLiteral("tagged.jpg"));
-        QImageWriter writer(picked, "jpg");
-        writer.setTransformation(QImageIOHandler::TransformationRotate90);
-        QVERIFY(writer.write(image));
+        QFile file(picked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+        file.close();
         QList<QSize> sizes;
         WordsAddController::setEncoder([&](const QImage &upright, int quality) -> std::optional<QByteArray> {
             sizes << upright.size();

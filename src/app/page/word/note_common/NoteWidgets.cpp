@@ -63,6 +63,7 @@ void PillButton::paintEvent(QPaintEvent *)
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, parent), m_full(text)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setProperty("layoutElided", true);
 }
 
 void ElidedLabel::setFullText(const QString &text)

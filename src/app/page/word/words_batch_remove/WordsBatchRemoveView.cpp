@@ -249,6 +249,7 @@ QWidget *WordsBatchRemoveView::buildWidget()
     // "删除" floats over the bottom, centred, above the bottom inset.
     QWidget *button = _buildRemoveButton();
     button->setParent(listPage);
+    button->setProperty("layoutOverlay", true);
     class Placer : public QObject {
     public:
         Placer(QWidget *host, QWidget *button) : QObject(host), m_host(host), m_button(button) { host->installEventFilter(this); }

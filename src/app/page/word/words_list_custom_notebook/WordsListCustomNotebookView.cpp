@@ -53,6 +53,7 @@ public:
     SettingMenuLayer(QWidget *window, const QRect &anchor, std::function<void(const QString &)> onChoice)
         : QWidget(window)
     {
+        setProperty("layoutOverlay", true);
         setGeometry(window->rect());
         m_card = new QWidget(this);
         auto *column = new QVBoxLayout(m_card);
@@ -108,8 +109,10 @@ private:
 SwipeRow::SwipeRow(QWidget *content, QWidget *action, QWidget *parent) : QWidget(parent), m_content(content), m_action(action)
 {
     m_action->setParent(this);
+    m_action->setProperty("layoutOverlay", true); // the row's content slides over it
     m_content->setParent(this);
     m_content->installEventFilter(this);
+    setProperty("layoutScrolls", true); // an open row slides its content out to the left
     for (auto *child : m_content->findChildren<QWidget *>())
         child->installEventFilter(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);

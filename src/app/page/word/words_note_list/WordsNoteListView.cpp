@@ -178,6 +178,7 @@ QWidget *WordsNoteListView::buildWidget()
     // "新建词本" floats over the bottom of the panel.
     auto *add = new PillButton(kNewNotebookText, 46);
     add->setObjectName(QStringLiteral("newNotebook"));
+    add->setProperty("layoutOverlay", true);
     add->setParent(panel);
     connect(add, &QPushButton::clicked, panel, [this]() { newNotebook(); });
     class Placer : public QObject {

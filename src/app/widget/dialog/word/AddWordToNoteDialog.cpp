@@ -99,6 +99,7 @@ public:
     explicit ElidedLabel(QString text) : m_full(std::move(text))
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setProperty("layoutElided", true);
         setText(m_full);
     }
 
