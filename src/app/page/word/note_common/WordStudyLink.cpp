@@ -1,15 +1,21 @@
 #include "page/word/note_common/WordStudyLink.h"
 
-#include "common/navigation/RouteUtils.h"
-#include "common/route/RoutePages.h"
+// The page's header names its parts' types; their definitions come first.
+#include "page/word/load_data_view/LoadDataView.h"
+#include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
+#include "widget/AssetIconView.h"
+
+#include "page/word/word_detail/WordDetailPage.h"
+#include "page/word/word_detail/bean/WordDetailParam.h"
 
 namespace notebook {
 
 namespace {
 
-core::Future<QVariant> defaultOpen(QWidget *context, const QString &, const net::SelfWordDetailParams &)
+core::Future<QVariant> defaultOpen(QWidget *context, const QString &title, const net::SelfWordDetailParams &params)
 {
-    return core::RouteUtils::push(context, core::RoutePages::create(QStringLiteral("WordDetailPage")));
+    return wordstudy::WordDetailPage::push(context, wordstudy::WordDetailParam::selfWord(title, params));
 }
 
 WordStudyOpener &opener()
