@@ -330,6 +330,10 @@ void WordDetailPage::placeMoveRow()
 {
     if (!m_moveRow || !m_moveRowHolder)
         return;
+    if (!m_previous) { // the single word has no previous/next row
+        m_moveRow->hide();
+        return;
+    }
     const QRect holder = m_moveRowHolder->geometry();
     const int height = px(SizeExtension::dh(35, 40));
     m_moveRow->setGeometry(holder.x(), holder.bottom() + 1 - height - m_state->keyboardOffset.value(), holder.width(), height);
