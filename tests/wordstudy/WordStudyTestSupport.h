@@ -42,6 +42,12 @@ inline const QString kCourseTopPath = QStringLiteral("/textbook/getBookCourseWor
 inline const QString kPlanReportPath = QStringLiteral("/userBookPlan/addBookPlanIdList");
 inline const QString kReviewReportPath = QStringLiteral("/userBookPlanReview/addPlanReviewedWord");
 
+// JSON bodies compare as their text (key order included, as the server sees it).
+inline QString dumpOf(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
 inline std::string voiceOf(qint64 id)
 {
     return "https://voice.test/word-" + std::to_string(id) + ".mp3";

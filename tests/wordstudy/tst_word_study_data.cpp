@@ -121,7 +121,7 @@ void WordStudyDataTest::detailRequestOfEachKind()
     QCOMPARE(lookup.result()->value().wordName.value_or(""), QString("banana"));
     QCOMPARE(m_env.server.requests().size(), 1);
     QCOMPARE(m_env.server.last().path, path);
-    QCOMPARE(m_env.server.last().json(), body);
+    QCOMPARE(dumpOf(m_env.server.last().json()), dumpOf(body));
     QCOMPARE(WordDetailUtils::allWordsDetailMap().size(), cached);
     // The batch kinds keep the id they fetched last in their record (the rows opened at 99).
     QCOMPARE(param.wordsBasicId().value(), qint64(12));
@@ -194,7 +194,7 @@ void WordStudyDataTest::wordListOfEachKind()
         return;
     }
     QCOMPARE(m_env.server.last().path, path);
-    QCOMPARE(m_env.server.last().json(), body);
+    QCOMPARE(dumpOf(m_env.server.last().json()), dumpOf(body));
     QCOMPARE(int(top.topList->size()), 3);
     QCOMPARE(top.wordsIndex.value(), 1);
 }
@@ -216,8 +216,7 @@ void WordStudyDataTest::courseListKeepsOrderAndFindsOpeningWord()
     auto list = WordDetailUtils::getWordDetailTopBean(paramOf(DetailType::bookCourseWordDetail, opening));
     QVERIFY(testsupport::waitForSettled(list));
     QCOMPARE(m_env.server.last().path, kCourseTopPath);
-    QCOMPARE(m_env.server.last().json(),
-             (Json{{"bookId", 5}, {"courseId", 6}, {"wordsBasicId", opening}, {"wordsType", 0}}));
+    QCOMPARE(dumpOf(m_env.server.last().json()), dumpOf((Json{{"bookId", 5}, {"courseId", 6}, {"wordsBasicId", opening}, {"wordsType", 0}})));
     const WordDetailTopBean &top = **list.result();
     QStringList names;
     for (const auto &word : *top.topList)
@@ -255,7 +254,7 @@ void WordStudyDataTest::closingReport()
     }
     QVERIFY(m_env.server.waitForRequests(1));
     QCOMPARE(m_env.server.last().path, path);
-    QCOMPARE(m_env.server.last().json(), body);
+    QCOMPARE(dumpOf(m_env.server.last().json()), dumpOf(body));
 }
 
 // ---- settings record

@@ -1,5 +1,5 @@
 #include "WordStudyTestSupport.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/navigation/Route.h"
@@ -216,6 +216,8 @@ void WordStudyPageTest::courseOpeningOutsideTheListStartsAtTheFirstWord()
     QCOMPARE(page->state()->phase(), WordDetailPageState::Phase::studying);
     QCOMPARE(page->state()->currentWordIndex(), 0);
     QCOMPARE(page->wordTabs()->currentIndex(), 0);
+    m_env.advance(100);
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("apple"));
 }
 
 // ---- step machine
@@ -491,7 +493,7 @@ void WordStudyPageTest::closingReportsOpenedPlanWords()
     QTest::qWait(300);
     QCOMPARE(m_env.server.count(kPlanReportPath) + m_env.server.count(kReviewReportPath), path.isEmpty() ? 0 : 1);
     if (!path.isEmpty())
-        QCOMPARE(m_env.server.last(path).json(), body);
+        QCOMPARE(dumpOf(m_env.server.last(path).json()), dumpOf(body));
     QVERIFY(WordDetailUtils::allWordsDetailMap().isEmpty());
     QVERIFY(!WriteController::to()->isWriteStep.value());
 }
@@ -665,7 +667,8 @@ void WordStudyPageTest::screenshots()
         QTest::qWait(100);
     }
     QWidget *shot = &m_window->window;
-    testsupport::saveSnapshot(shot, QString("wordstudy_%1_%2").arg(view, landscape ? "landscape" : "portrait"));
+    QVERIFY(!testsupport::snapshotAndCheck(shot, QString("wordstudy_%1_%2").arg(view, landscape ? "landscape" : "portrait"))
+                 .isEmpty());
     if (view == "loading")
         m_env.server.release();
 }

@@ -94,10 +94,12 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_strip = new QWidget;
-    m_strip->setAutoFillBackground(false);
+    m_strip->setObjectName(QStringLiteral("wordTabStrip"));
+    m_strip->setAttribute(Qt::WA_TranslucentBackground);
+    m_strip->setStyleSheet(QStringLiteral("#wordTabStrip { background: transparent; }"));
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
@@ -231,6 +233,8 @@ void StepBar::mouseReleaseEvent(QMouseEvent *event)
 
 StepPager::StepPager(QWidget *parent) : QWidget(parent)
 {
+    // The pages beside the shown one lie outside on purpose.
+    setProperty("layoutScrolls", true);
     m_animation = new QVariantAnimation(this);
     m_animation->setDuration(kPageMoveMs);
     // Slow in the middle of the move.
@@ -380,6 +384,7 @@ public:
     StudySheetBarrier(QWidget *content, double landscapeHeight, double portraitHeight)
         : m_landscape(landscapeHeight), m_portrait(portraitHeight)
     {
+        setProperty("layoutOverlay", true);
         m_sheet = new QWidget(this);
         m_sheet->setObjectName(QStringLiteral("studySheet"));
         auto *layout = new QVBoxLayout(m_sheet);
