@@ -8,6 +8,7 @@
 #include "page/word/load_data_view/LoadDataView.h"
 #include "page/word/word_detail/WordDetailController.h"
 #include "page/word/word_detail/WordDetailLeanController.h"
+#include "page/word/word_detail/SpellController.h"
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
@@ -81,6 +82,7 @@ private slots:
     void stepEntryCommandsAndSound();
     void quickSeriesOfChangesPlaysOnce();
 
+    void secondVisitStillResetsTheSpellStep();
     void closingReportsOpenedPlanWords_data();
     void closingReportsOpenedPlanWords();
 
@@ -462,6 +464,23 @@ void WordStudyPageTest::quickSeriesOfChangesPlaysOnce()
 
 // ---- closing
 
+void WordStudyPageTest::secondVisitStillResetsTheSpellStep()
+{
+    for (int visit = 0; visit < 2; ++visit) {
+        WordDetailPage *page = openPage(planParam());
+        QVERIFY(page);
+        SpellController *spell = SpellController::to();
+        QVERIFY2(spell, "visit " + QByteArray::number(visit));
+        QSignalSpy resets(spell->spellListen.notifier(), &core::ObservableSignal::changed);
+        page->state()->clickPreviousOrNext(WordDetailPageState::nextWord);
+        m_env.advance(600);
+        QCOMPARE(resets.count(), 1);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        m_env.settle();
+        QTRY_VERIFY(!core::ControllerRegistry::instance().isPrepared<SpellController>());
+    }
+}
+
 void WordStudyPageTest::closingReportsOpenedPlanWords_data()
 {
     QTest::addColumn<WordDetailParam>("param");
@@ -572,6 +591,18 @@ void WordStudyPageTest::settingsReportsReshapeThePage()
     m_env.advance(200);
     QCOMPARE(stepsOf(*state), kAllSteps);
     QCOMPARE(state->currentStepIndex(), 0);
+
+    // Dragging the first row's handle below the last row puts 学 at the end.
+    QWidget *handle = view->findChild<QWidget *>("orderRow_0")->findChild<QWidget *>("dragHandle");
+    QVERIFY(handle);
+    const QPoint below = handle->mapFrom(view, view->rowRect(4).bottomLeft() + QPoint(10, -2));
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
+    m_env.advance(200);
+    QCOMPARE(orderText(view->orderList()), QString("读练拼写学"));
+    QCOMPARE(stepsOf(*state), QString("读练拼写学"));
+    view->restoreDefaults();
+    m_env.advance(200);
 
     // Auto read restarts the learn step's reading when it is current.
     QSignalSpy learn(WordDetailLeanController::to()->learnVoiceState.notifier(), &core::ObservableSignal::changed);
