@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
         []() { return QStringLiteral("desktop"); }});
     core::GetControllerUtils::instance().lazyInitAllController();
 
-    std::vector<double> opens, frames, references;
+    std::vector<double> opens, loads, frames, references;
     for (int run = 0; run < runs; ++run) {
         references.push_back(referenceMs());
         Window window;
@@ -139,8 +139,12 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         wordstudy::WordDetailPage::push(window.page, wordstudy::WordDetailParam::plan("计划", {1, 1}));
+        auto *opened = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
+        double loadedAt = -1;
+        opened->loaded().then(opened, [&]() { loadedAt = timer.nsecsElapsed() / 1e6; });
         QTest::qWaitFor([&]() { return watch.paints > 0; }, 10000);
         opens.push_back(timer.nsecsElapsed() / 1e6);
+        loads.push_back(loadedAt);
 
         auto *page = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
         double worst = 0;
@@ -158,8 +162,9 @@ int main(int argc, char *argv[])
         window.navigator->pop();
         QTest::qWait(50);
     }
-    std::printf("first study screen painted: median %.1f ms over %d runs (reference: 1,000 tab labels %.1f ms)\n",
-                median(opens), runs, median(references));
+    std::printf("first study screen painted: median %.1f ms over %d runs, of which the three answers and the settings"
+                " read %.1f ms (reference: 1,000 tab labels %.1f ms)\n",
+                median(opens), runs, median(loads), median(references));
     std::printf("longest frame after a word change: median %.1f ms (budget 16 ms)\n", median(frames));
     return 0;
 }

@@ -114,6 +114,16 @@ WordDetailPage::~WordDetailPage()
     m_state->close();
 }
 
+WordTabBar *WordDetailPage::wordTabs() const { return m_tabs; }
+StepBar *WordDetailPage::stepBar() const { return m_stepBar; }
+StepPager *WordDetailPage::stepPager() const { return m_pager; }
+WordMoveButton *WordDetailPage::previousButton() const { return m_previous; }
+WordMoveButton *WordDetailPage::nextButton() const { return m_next; }
+core::AssetIconButton *WordDetailPage::backButton() const { return m_back; }
+core::AssetIconButton *WordDetailPage::settingsButton() const { return m_settings; }
+LoadDataView *WordDetailPage::loadDataView() const { return m_loadView; }
+TopRightConfigView *WordDetailPage::configView() const { return m_configView; }
+
 core::Future<QVariant> WordDetailPage::push(QWidget *context, const WordDetailParam &param)
 {
     return core::RouteUtils::push(context, new WordDetailPage(param));
