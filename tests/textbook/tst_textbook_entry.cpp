@@ -39,6 +39,11 @@ Selection selectionOf(const TextbookReadingEntryController &c)
     return {c.grade, c.kindId, c.gradeName, c.typeName};
 }
 
+QString jsonText(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
 char *toString(const Selection &s)
 {
     return QTest::toString(QStringLiteral("(%1, %2, %3, %4)").arg(s.grade).arg(s.kindId).arg(s.gradeName, s.typeName));
@@ -173,7 +178,7 @@ void TextbookEntryTest::requestsAsTheServerReceivesThem()
     QCOMPARE(request.queryValue(QStringLiteral("login")), QStringLiteral("true"));
     QVERIFY(request.hasHeader("sign"));
     if (!body.isEmpty())
-        QCOMPARE(request.json(), Json::parse(body.toStdString()));
+        QCOMPARE(jsonText(request.json()), jsonText(Json::parse(body.toStdString())));
 }
 
 void TextbookEntryTest::homeAnswerWithoutBookNameClearsTheCardOnly_data()
@@ -400,7 +405,7 @@ void TextbookEntryTest::changeTextbookResetsTheSelectionAndOpensOneSheet()
     QTRY_COMPARE(m_fx.navigator->depth(), 2);
     QCOMPARE(selectionOf(*controller), (Selection{3, 5, QStringLiteral("三年级"), QStringLiteral("人教版")}));
     QVERIFY(m_fx.waitForCount(kListPath, 1));
-    QCOMPARE(m_fx.server.last(kListPath).json(), (Json{{"grade", 3}, {"kindId", 5}}));
+    QCOMPARE(jsonText(m_fx.server.last(kListPath).json()), jsonText(Json{{"grade", 3}, {"kindId", 5}}));
     advanceDebounce(2000);
     QTest::qWait(50);
     QCOMPARE(m_fx.navigator->depth(), 2);
@@ -429,7 +434,7 @@ void TextbookEntryTest::gradeAppliedWhileTheFirstListIsHeldShowsOnlyTheNewList()
     QVERIFY(m_fx.waitForCount(kListPath, 2));
     QTRY_COMPARE(page->textbookController()->grade, qint64(4));
     QCOMPARE(page->textbookController()->gradeName, QStringLiteral("四年级"));
-    QCOMPARE(m_fx.server.last(kListPath).json(), (Json{{"grade", 4}, {"kindId", 5}}));
+    QCOMPARE(jsonText(m_fx.server.last(kListPath).json()), jsonText(Json{{"grade", 4}, {"kindId", 5}}));
 
     // The first answer, for grade 3, arrives last and is dropped.
     QVERIFY(m_fx.server.release());
@@ -567,7 +572,7 @@ void TextbookEntryTest::choosingATextbook()
     const int homes = m_fx.server.count(kHomePath);
     tap(list->grid()->cells().at(1));
     QVERIFY(m_fx.waitForCount(kChoicePath, 1));
-    QCOMPARE(m_fx.server.last(kChoicePath).json(), (Json{{"bookId", 102}}));
+    QCOMPARE(jsonText(m_fx.server.last(kChoicePath).json()), jsonText(Json{{"bookId", 102}}));
     if (sheetCloses)
         QTRY_COMPARE(m_fx.navigator->depth(), 1);
     QTest::qWait(100);

@@ -6,6 +6,7 @@
 #include "LayoutCheck.h"
 
 #include "core/base/BaseView.h"
+#include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageView.h"
@@ -191,6 +192,7 @@ void TextbookUnitListTest::failedLoadShowsTheErrorViewAndReloads()
 
     m_fx.server.route(kHomePath, FakeReply::envelope(homeJson(3, 5, "三年级", "人教版")));
     m_fx.server.route(kUnitsPath, FakeReply::envelope(units(2)));
+    QTRY_VERIFY(!view->controller()->loadRunning());
     tap(error->retryButton());
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
     QTRY_VERIFY(contentOf(view));
@@ -238,7 +240,7 @@ void TextbookUnitListTest::disclaimerIsFetchedOnceAndShownOnce()
     // Closed and opened again: no new request.
     tap(dialog()->findChild<QWidget *>(QStringLiteral("disclaimerClose")));
     QTRY_COMPARE(m_fx.navigator->depth(), depth);
-    QVERIFY(!view->controller()->isDialogOpen());
+    QTRY_VERIFY(!view->controller()->isDialogOpen());
     tap(view->disclaimerButton());
     QTRY_VERIFY(dialog());
     QCOMPARE(m_fx.server.count(kDisclaimerPath), fetches);

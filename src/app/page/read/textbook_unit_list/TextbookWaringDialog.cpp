@@ -8,6 +8,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -48,7 +49,13 @@ TextbookWaringDialog::TextbookWaringDialog(const QString &text, QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     title->setFont(core::widgetFont(SizeExtension::dr(17, 17), QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kTitle.name()));
-    column->addWidget(title);
+    // The title keeps clear of the close button in the top right corner.
+    const double closeSide = SizeExtension::dr(24, 24);
+    auto *titleRow = new QHBoxLayout;
+    const int clearance = px(closeSide + SizeExtension::dr(10, 10) - pad + SizeExtension::dr(4, 4));
+    titleRow->setContentsMargins(clearance, 0, clearance, 0);
+    titleRow->addWidget(title);
+    column->addLayout(titleRow);
 
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("disclaimerText"));
@@ -75,7 +82,6 @@ TextbookWaringDialog::TextbookWaringDialog(const QString &text, QWidget *parent)
     m_area = area;
     column->addWidget(area);
 
-    const double closeSide = SizeExtension::dr(24, 24);
     auto *close = new core::AssetIconButton(kCloseIcon, QSizeF(closeSide, closeSide), this);
     close->setObjectName(QStringLiteral("disclaimerClose"));
     connect(close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });

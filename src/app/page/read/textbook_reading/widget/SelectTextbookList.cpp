@@ -206,8 +206,9 @@ QWidget *SelectTextbookList::buildHeader()
     pillRow->addWidget(new core::AssetIconView(kUpIcon, QSizeF(icon, icon)));
     connect(m_versionPill, &TapArea::tapped, this, [this]() {
         debounceTap(kBookTypeVersionClickKey, this, [this]() {
-            if (m_inputs.onVersionTap)
-                m_inputs.onVersionTap();
+            // A copy: the action may give this view new inputs while it runs.
+            if (const auto action = m_inputs.onVersionTap)
+                action();
         });
     });
     row->addWidget(m_versionPill, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -225,8 +226,9 @@ QWidget *SelectTextbookList::buildHeader()
     gradeRow->addWidget(new core::AssetIconView(kDownIcon, QSizeF(icon, icon)));
     connect(m_gradeItem, &TapArea::tapped, this, [this]() {
         debounceTap(kGradeClickKey, this, [this]() {
-            if (m_inputs.onGradeTap)
-                m_inputs.onGradeTap();
+            // A copy: the action may give this view new inputs while it runs.
+            if (const auto action = m_inputs.onGradeTap)
+                action();
         });
     });
     row->addWidget(m_gradeItem, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -279,8 +281,8 @@ void SelectTextbookList::showBody()
     m_grid = new BookCoverGrid;
     for (const BookItem &book : books) {
         m_grid->addCell(new BookCoverCell(book, [this, book]() {
-            if (m_inputs.onBookTap)
-                m_inputs.onBookTap(book);
+            if (const auto action = m_inputs.onBookTap)
+                action(book);
         }));
     }
     column->addWidget(m_grid);

@@ -30,8 +30,9 @@ int px(double value)
 } // namespace
 
 ElidedText::ElidedText(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_text(text), m_font(font), m_color(color)
+    : QWidget(parent), m_text(text), m_color(color)
 {
+    setFont(font);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -52,24 +53,23 @@ void ElidedText::setAlignment(Qt::Alignment alignment)
 
 QString ElidedText::displayedText() const
 {
-    return QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, width());
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
 }
 
 QSize ElidedText::sizeHint() const
 {
-    const QFontMetrics metrics(m_font);
-    return {metrics.horizontalAdvance(m_text), metrics.height()};
+    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
 }
 
 QSize ElidedText::minimumSizeHint() const
 {
-    return {0, QFontMetrics(m_font).height()};
+    return {0, fontMetrics().height()};
 }
 
 void ElidedText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
+    painter.setFont(font());
     painter.setPen(m_color);
     painter.drawText(rect(), int(m_alignment), displayedText());
 }

@@ -34,7 +34,6 @@ protected:
 
 private:
     QString m_text;
-    QFont m_font;
     QColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
