@@ -5,6 +5,9 @@
 
 #include "TextbookTestSupport.h"
 #include "LayoutCheck.h"
+#include "ManualTimerSource.h"
+
+#include "core/utils/KeyedDebounce.h"
 
 #include "page/read/ReadPage.h"
 #include "page/read/textbook_reading/entry_widget/TextbookReadingEntryController.h"
@@ -58,8 +61,16 @@ class TextbookEntryTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(m_fx.initTestCase()); }
-    void init() { QVERIFY(m_fx.init()); }
-    void cleanup() { m_fx.cleanup(); }
+    void init()
+    {
+        QVERIFY(m_fx.init());
+        core::KeyedDebounce::setTimerSource(&m_timers);
+    }
+    void cleanup()
+    {
+        m_fx.cleanup();
+        core::KeyedDebounce::setTimerSource(nullptr);
+    }
 
     // The controller
     void requestsAsTheServerReceivesThem_data();
@@ -122,6 +133,7 @@ private:
     }
 
     Fixture m_fx;
+    testsupport::ManualTimerSource m_timers;
 };
 
 // ---- the controller ----
@@ -344,8 +356,10 @@ void TextbookEntryTest::countTags()
 void TextbookEntryTest::titleAndDescriptionStayOnOneLine()
 {
     Json home = homeJson(3, 5, "三年级", "人教版");
-    home["bookTypeName"] = std::string(20, 'x') + "人教版 PEP 英语 三年级上册 新版 同步教材 配套练习 全一册";
-    home["bookDesc"] = "义务教育教科书 英语 三年级上册 人民教育出版社 课程教材研究所 英语课程教材研究开发中心 编著";
+    const std::string title = "人教版 PEP 英语 三年级上册 新版 同步教材 配套练习 全一册 ";
+    const std::string description = "义务教育教科书 英语 三年级上册 人民教育出版社 课程教材研究所 英语课程教材研究开发中心 编著 ";
+    home["bookTypeName"] = title + title + title;
+    home["bookDesc"] = description + description + description;
     m_fx.server.route(kHomePath, FakeReply::envelope(home));
     auto *page = showReadingTab();
     QVERIFY(page);
@@ -811,7 +825,7 @@ void TextbookEntryTest::screenshots()
 
 void TextbookEntryTest::advanceDebounce(int ms)
 {
-    Q_UNUSED(ms)
+    m_timers.advance(std::chrono::milliseconds(ms));
     QTest::qWait(1);
 }
 

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace textbook {
 
 namespace {
@@ -88,10 +90,20 @@ TextbookReadingEntryWidget::TextbookReadingEntryWidget(TextbookReadingEntryContr
     setObjectName(QStringLiteral("textbookReadingEntry"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
+    m_change = new ChangeBadge;
+    m_change->setParent(this);
+    connect(m_change, &TapArea::tapped, this, [this]() {
+        debounceTap(kChangeTextbookTapKey, this, [this]() { changeTextbook(); });
+    });
+    m_start = new PillButton(kStartLearningText, SizeExtension::dr(13, 13), this);
+    m_start->setObjectName(QStringLiteral("startLearningButton"));
+    connect(m_start, &TapArea::tapped, this, &TextbookReadingEntryWidget::openUnitList);
+
     auto *row = new QHBoxLayout(this);
     const int pad = px(cardPadding());
     // The text column keeps its right part free for the badge and the button.
-    row->setContentsMargins(pad, pad, pad + px(badgeSize().width()), pad);
+    const int reserved = std::max(m_change->width(), m_start->sizeHint().width() + pad);
+    row->setContentsMargins(pad, pad, pad + reserved, pad);
     row->setSpacing(pad);
 
     const double coverHeight = SizeExtension::dr(88, 96);
@@ -114,15 +126,6 @@ TextbookReadingEntryWidget::TextbookReadingEntryWidget(TextbookReadingEntryContr
     column->addWidget(m_tagRow);
     column->addStretch();
     row->addLayout(column, 1);
-
-    m_change = new ChangeBadge;
-    m_change->setParent(this);
-    connect(m_change, &TapArea::tapped, this, [this]() {
-        debounceTap(kChangeTextbookTapKey, this, [this]() { changeTextbook(); });
-    });
-    m_start = new PillButton(kStartLearningText, SizeExtension::dr(13, 13), this);
-    m_start->setObjectName(QStringLiteral("startLearningButton"));
-    connect(m_start, &TapArea::tapped, this, &TextbookReadingEntryWidget::openUnitList);
 
     if (m_controller)
         connect(m_controller, &TextbookReadingEntryController::changed, this, &TextbookReadingEntryWidget::refresh);

@@ -70,6 +70,8 @@ BookCoverCell::BookCoverCell(const BookItem &book, std::function<void()> onTap, 
     if (book.stageType) {
         m_band = new QWidget(this);
         m_band->setObjectName(QStringLiteral("bookNameBand"));
+        // The band lies across the bottom of the cover on purpose.
+        m_band->setProperty("layoutOverlay", true);
         m_band->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_band->setAttribute(Qt::WA_StyledBackground);
         const int radius = px(SizeExtension::dr(6, 6));

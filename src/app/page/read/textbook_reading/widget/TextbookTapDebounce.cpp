@@ -1,18 +1,13 @@
 #include "page/read/textbook_reading/widget/TextbookTapDebounce.h"
 
+#include "core/utils/KeyedDebounce.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
-
-#include <QPointer>
 
 namespace textbook {
 
 void debounceTap(const QString &key, QObject *context, std::function<void()> action)
 {
-    // Stand-in until the process-wide keyed debounce is in place.
-    Q_UNUSED(key)
-    QPointer<QObject> guard(context);
-    if (guard && action)
-        action();
+    core::KeyedDebounce::debounce(key, kTapDebounce, context, std::move(action));
 }
 
 } // namespace textbook
