@@ -802,12 +802,12 @@ void TextbookEntryTest::screenshots()
 
     auto *page = showReadingTab(size);
     QVERIFY(page);
-    QTest::qWait(200);
+    QTest::qWait(700); // the cover fades in
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "textbook_card_" + layout).isEmpty());
 
     auto *list = openTextbookSheet(page);
     QVERIFY(list);
-    QTest::qWait(200);
+    QTest::qWait(700);
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "textbook_sheet_books_" + layout).isEmpty());
 
     auto *kinds = openVersionSheet(list);

@@ -338,7 +338,7 @@ void TextbookUnitListTest::screenshots()
     m_fx.server.route(kDisclaimerPath, FakeReply::envelope(Json{{"richText", longText.toStdString()}}));
     auto *view = openPage(size);
     QVERIFY(view);
-    QTest::qWait(200);
+    QTest::qWait(700); // the cover fades in
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "textbook_unit_list_" + layout).isEmpty());
     tap(view->disclaimerButton());
     QTRY_VERIFY(dialog());

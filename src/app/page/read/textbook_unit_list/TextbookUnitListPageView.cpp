@@ -36,6 +36,7 @@ public:
     DisclaimerButton()
     {
         setObjectName(QStringLiteral("disclaimerButton"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(px(SizeExtension::dr(10, 10)), px(SizeExtension::dr(4, 4)), px(SizeExtension::dr(10, 10)),
                                 px(SizeExtension::dr(4, 4)));
@@ -121,7 +122,7 @@ QList<QWidget *> TextbookUnitListPageView::appBarActions()
     auto *slot = new QWidget;
     auto *row = new QHBoxLayout(slot);
     row->setContentsMargins(0, 0, px(SizeExtension::dr(12, 12)), 0);
-    row->addWidget(button);
+    row->addWidget(button, 0, Qt::AlignVCenter);
     return {slot};
 }
 
@@ -214,19 +215,12 @@ QWidget *TextbookUnitListContent::buildUnitList()
         m_rows.append(row);
     }
     rows->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     auto *box = new QVBoxLayout(content);
     box->setContentsMargins(0, 0, 0, px(SizeExtension::dr(16, 16)));
     box->addWidget(panel);
     box->addStretch();
-    scroll->setWidget(content);
-    return scroll;
+    return transparentScrollArea(content);
 }
 
 } // namespace textbook

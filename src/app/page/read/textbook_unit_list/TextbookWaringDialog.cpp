@@ -2,6 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
+#include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageController.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageView.h"
 #include "widget/AssetIconView.h"
@@ -67,14 +68,8 @@ TextbookWaringDialog::TextbookWaringDialog(const QString &text, QWidget *parent)
     m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colors::kDisclaimerText.name()));
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *area = new QScrollArea;
+    QScrollArea *area = transparentScrollArea(m_text);
     area->setObjectName(QStringLiteral("disclaimerArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    area->viewport()->setAutoFillBackground(false);
-    area->setWidget(m_text);
     const int textWidth = width - 2 * pad - area->verticalScrollBar()->sizeHint().width();
     const double maxHeight = SizeExtension::dh(kMaxTextHeightLandscape, kMaxTextHeightPortrait);
     const double minHeight = SizeExtension::dh(kMinTextHeight, kMinTextHeight);

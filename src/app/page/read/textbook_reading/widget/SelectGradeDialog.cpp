@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace textbook {
@@ -51,7 +52,7 @@ SelectGradeDialog::SelectGradeDialog(std::vector<TextbookGradeItem> gradeList, q
         ++m_sectionCount;
     }
     sections->addStretch();
-    column->addWidget(sheetScrollArea(content), 1);
+    column->addWidget(transparentScrollArea(content), 1);
 }
 
 QWidget *SelectGradeDialog::buildSection(const TextbookGradeItem &stage)

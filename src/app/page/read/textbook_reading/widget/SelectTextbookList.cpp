@@ -173,13 +173,7 @@ SelectTextbookList::SelectTextbookList(SelectTextbookListInputs inputs, QWidget 
     m_body = new QStackedLayout(bodyHost);
     m_loading = sheetLoadingView();
     m_empty = sheetCentredText(kNoTextbooksText);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    m_scroll = scroll;
+    m_scroll = transparentScrollArea(nullptr);
     m_body->addWidget(m_loading);
     m_body->addWidget(m_empty);
     m_body->addWidget(m_scroll);
@@ -289,8 +283,7 @@ void SelectTextbookList::showBody()
     }
     column->addWidget(m_grid);
     column->addStretch();
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    setTransparentContent(scroll, content);
     m_body->setCurrentWidget(m_scroll);
 }
 

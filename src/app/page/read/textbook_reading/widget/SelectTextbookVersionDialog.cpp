@@ -7,6 +7,7 @@
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace textbook {
@@ -80,7 +81,7 @@ SelectTextbookVersionDialog::SelectTextbookVersionDialog(std::vector<BookStageRe
         grid->setColumnStretch(c, 1);
     outer->addLayout(grid);
     outer->addStretch();
-    column->addWidget(sheetScrollArea(content), 1);
+    column->addWidget(transparentScrollArea(content), 1);
 }
 
 void SelectTextbookVersionDialog::pick(int index)

@@ -242,7 +242,7 @@ QWidget *sheetHeader(const QString &iconAsset, const QString &title, PillButton 
     return header;
 }
 
-QWidget *sheetScrollArea(QWidget *content)
+QScrollArea *transparentScrollArea(QWidget *content)
 {
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -250,9 +250,15 @@ QWidget *sheetScrollArea(QWidget *content)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    if (content)
+        setTransparentContent(scroll, content);
     return scroll;
+}
+
+void setTransparentContent(QScrollArea *scroll, QWidget *content)
+{
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false);
 }
 
 } // namespace textbook

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QScrollArea;
+
 namespace textbook {
 
 // One line of text in one font and colour, cut with "…" when it does not fit.
@@ -127,7 +129,9 @@ private:
 QWidget *sheetLoadingView();
 QWidget *sheetCentredText(const QString &text);
 QWidget *sheetHeader(const QString &iconAsset, const QString &title, PillButton **chooseButton);
-// A vertically scrolling area without frame or background around `content`.
-QWidget *sheetScrollArea(QWidget *content);
+// A vertically scrolling area without frame or background of its own around `content`.
+QScrollArea *transparentScrollArea(QWidget *content);
+// Puts `content` into `scroll`, keeping it transparent (a scroll area fills what it is given).
+void setTransparentContent(QScrollArea *scroll, QWidget *content);
 
 } // namespace textbook
