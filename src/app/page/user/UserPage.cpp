@@ -359,7 +359,7 @@ QWidget *UserPage::buildLoggedOutHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeExtension::w(12)));
     const double avatar = SizeExtension::r(kAvatarSize);
-    row->addWidget(new core::AssetIconView(kDefaultAvatar, QSizeF(avatar, avatar), header));
+    row->addWidget(new core::AssetIconView(kDefaultAvatar, QSizeF(avatar, avatar), header), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(qRound(SizeExtension::h(4)));
     auto *titleRow = new QHBoxLayout;
@@ -381,7 +381,7 @@ QWidget *UserPage::buildUserHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeExtension::w(12)));
-    row->addWidget(new ProfilePhoto(user.avatarUrl.value_or(QString()), kAvatarSize, header));
+    row->addWidget(new ProfilePhoto(user.avatarUrl.value_or(QString()), kAvatarSize, header), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(qRound(SizeExtension::h(4)));
     auto *nameRow = new QHBoxLayout;
@@ -536,6 +536,8 @@ void UserPage::rebuildFloatingButton()
     m_floating = new core::DraggableFloatingActionButton(picture, QPointF(), this);
     m_floating->setObjectName(kWxFloatingButtonName);
     m_floating->setProperty("animated", picture->animated());
+    // Not in a layout: without this the button keeps a widget's default size and clips the picture.
+    m_floating->adjustSize();
     placeFloatingButton();
     m_floating->show();
     m_floating->raise();
