@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 using namespace usercenter;
 using settingstest::FakeReply;
@@ -106,6 +107,10 @@ private slots:
     void logOffConfirmationsWithinASecondSendOnce();
     void logOffCancelSendsNothing();
     void failedLogOffKeepsTheLearner();
+    void textScalesWithTheWindow_data();
+    void textScalesWithTheWindow();
+    void logOffCardFitsTheWindow_data();
+    void logOffCardFitsTheWindow();
     void snapshots();
 
 private:
@@ -404,6 +409,82 @@ void SettingsTest::failedLogOffKeepsTheLearner()
     QCOMPARE(m_world->top(), page);
     QVERIFY(core::UserInfoController::to()->user().has_value());
     QVERIFY(!m_world->toasts.contains(QStringLiteral("操作成功")));
+}
+
+void SettingsTest::textScalesWithTheWindow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("more settings") << QStringLiteral("more");
+    QTest::newRow("account deletion") << QStringLiteral("logoff");
+    QTest::newRow("report dialog") << QStringLiteral("report");
+}
+
+void SettingsTest::textScalesWithTheWindow()
+{
+    QFETCH(QString, page);
+    m_world->logIn();
+    FakeDevice device;
+    if (page == QLatin1String("report")) {
+        // The dialog alone, in a window of each size.
+        QList<int> sizes[2];
+        for (int i = 0; i < 2; ++i) {
+            const double scale = i == 0 ? 1.0 : 1.5;
+            core::ScreenAdaptation::instance().configure(QSizeF(settingstest::kLandscape) * scale,
+                                                         QSizeF(settingstest::kLandscape));
+            UserReportDialogWidget dialog;
+            sizes[i] = settingstest::textSizes(&dialog);
+        }
+        core::ScreenAdaptation::instance().reset();
+        QCOMPARE(sizes[1].size(), sizes[0].size());
+        for (int i = 0; i < sizes[0].size(); ++i)
+            QVERIFY2(qAbs(sizes[1].at(i) - 1.5 * sizes[0].at(i)) <= 1.0, qPrintable(QString::number(i)));
+        return;
+    }
+    settingstest::checkScalesWithTheWindow(*m_world, [&]() -> QWidget * {
+        if (page == QLatin1String("more"))
+            return new UserMoreConfigPage(device.services());
+        return new UserLogOffPage;
+    });
+}
+
+void SettingsTest::logOffCardFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << settingstest::kLandscape;
+    QTest::newRow("portrait") << settingstest::kPortrait;
+}
+
+void SettingsTest::logOffCardFitsTheWindow()
+{
+    QFETCH(QSize, window);
+    m_world->logIn();
+    core::ScreenAdaptation::instance().configure(QSizeF(window), window.width() > window.height() ? QSizeF(834, 556)
+                                                                                                   : QSizeF(375, 812));
+    auto *page = new UserLogOffPage;
+    m_world->showPage(page, window);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("whiteCard"));
+    QVERIFY(card);
+    QPushButton *agree = nullptr;
+    for (auto *button : page->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("同意注销"))
+            agree = button;
+    QVERIFY(agree);
+    // As wide as the window allows, and every line of it reachable: what does not fit scrolls.
+    const QRect cardInPage(card->mapTo(page, QPoint(0, 0)), card->size());
+    QVERIFY2(cardInPage.left() >= 0 && cardInPage.right() < page->width(), qPrintable(QString::number(cardInPage.right())));
+    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("logOffScroll"));
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(agree);
+    QCoreApplication::processEvents();
+    const QRect agreeInViewport(agree->mapTo(scroll->viewport(), QPoint(0, 0)), agree->size());
+    QVERIFY2(scroll->viewport()->rect().contains(agreeInViewport),
+             qPrintable(QStringLiteral("button at %1,%2 in a %3 high view")
+                            .arg(agreeInViewport.x())
+                            .arg(agreeInViewport.y())
+                            .arg(scroll->viewport()->height())));
+    for (QLabel *label : card->findChildren<QLabel *>())
+        QVERIFY2(label->width() <= card->width(), qPrintable(label->text()));
+    core::ScreenAdaptation::instance().reset();
 }
 
 void SettingsTest::snapshots()

@@ -121,6 +121,9 @@ private slots:
     void historyPages();
     void failedHistoryPageIsRequestedAgain();
     void historyCardsShowStatusRows();
+    void historyButtonOpensTheHistory();
+    void textScalesWithTheWindow_data();
+    void textScalesWithTheWindow();
     void snapshots();
 
 private:
@@ -413,6 +416,57 @@ void UserFeedbackTest::historyCardsShowStatusRows()
     auto *opened = qobject_cast<Suggestion_Page *>(m_world->top());
     QVERIFY(opened);
     QCOMPARE(*opened->logic()->record()->autoId, 2);
+}
+
+void UserFeedbackTest::historyButtonOpensTheHistory()
+{
+    m_world->server->route(kPagePath, FakeReply::envelope(pageOf(1, 2)));
+    auto *form = new Suggestion_Page;
+    m_world->showPage(form);
+    const int depth = m_world->navigator->depth();
+    QVERIFY(form->historyButton());
+    QTest::mouseClick(form->historyButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<SuggestionRecordPage *>(m_world->top()));
+    QCOMPARE(m_world->navigator->depth(), depth + 1);
+    auto *history = qobject_cast<SuggestionRecordPage *>(m_world->top());
+    QTRY_COMPARE(history->cardCount(), 2);
+
+    // "新增反馈" from the history, then "反馈记录" again: back to that same history.
+    QPushButton *add = nullptr;
+    for (auto *button : history->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("新增反馈"))
+            add = button;
+    QVERIFY(add);
+    add->click();
+    QTRY_VERIFY(qobject_cast<Suggestion_Page *>(m_world->top()));
+    QTest::mouseClick(qobject_cast<Suggestion_Page *>(m_world->top())->historyButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_world->top(), history);
+    QCOMPARE(m_world->navigator->depth(), depth + 1);
+}
+
+void UserFeedbackTest::textScalesWithTheWindow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("feedback form") << QStringLiteral("form");
+    QTest::newRow("answered record") << QStringLiteral("answered");
+    QTest::newRow("feedback history with pictures") << QStringLiteral("history");
+}
+
+void UserFeedbackTest::textScalesWithTheWindow()
+{
+    QFETCH(QString, page);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(answeredRecord().toJson());
+    m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
+    settingstest::checkScalesWithTheWindow(*m_world, [&]() -> QWidget * {
+        if (page == QLatin1String("form"))
+            return new Suggestion_Page;
+        if (page == QLatin1String("answered"))
+            return new Suggestion_Page(answeredRecord());
+        auto *history = new SuggestionRecordPage;
+        QTest::qWait(50); // the first page of records arrives
+        return history;
+    });
 }
 
 void UserFeedbackTest::snapshots()
