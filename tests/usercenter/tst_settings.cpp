@@ -2,6 +2,7 @@
 
 #include "SettingsTestSupport.h"
 #include "FakeClock.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
 #include "common/config/AppSettings.h"
@@ -493,25 +494,28 @@ void SettingsTest::snapshots()
                                        std::pair{settingstest::kPortrait, QStringLiteral("portrait")}}) {
         m_world->reset();
         QTRY_VERIFY_WITH_TIMEOUT(!core::Toast::instance().isShowing(), 3000);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), size.width() > size.height() ? QSizeF(834, 556)
+                                                                                               : QSizeF(375, 812));
         m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), size);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
 
         auto *dialog = UserReportDialogWidget::show(m_world->top());
         QTest::qWait(50);
         Q_UNUSED(dialog);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
 
         m_world->reset();
         auto *logOff = new UserLogOffPage;
         logOff->controller()->select(1);
         m_world->showPage(logOff, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
     }
     m_world->reset();
     m_world->logOut();
     m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), settingstest::kPortrait);
-    testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
+    testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
+    core::ScreenAdaptation::instance().reset();
 }
 
 QTEST_MAIN(SettingsTest)

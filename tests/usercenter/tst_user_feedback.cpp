@@ -1,6 +1,7 @@
 // The feedback form and the feedback history against the loopback API server.
 
 #include "SettingsTestSupport.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
 #include "page/user/feedback/SuggestionPage.h"
@@ -477,15 +478,17 @@ void UserFeedbackTest::snapshots()
                                        std::pair{settingstest::kPortrait, QStringLiteral("portrait")}}) {
         m_world->reset();
         QTRY_VERIFY_WITH_TIMEOUT(!core::Toast::instance().isShowing(), 3000);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), size.width() > size.height() ? QSizeF(834, 556)
+                                                                                               : QSizeF(375, 812));
         auto *form = new Suggestion_Page(std::nullopt, fakes.services());
         form->logic()->setDescription(QStringLiteral("打开单词本时偶尔白屏，需要重新进入。"));
         QVERIFY(waitForSettled(form->logic()->convertToSRGB(imageFile(dir, QStringLiteral("a.png")))));
         m_world->showPage(form, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
 
         m_world->reset();
         m_world->showPage(new Suggestion_Page(answeredRecord()), size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
 
         m_world->reset();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -496,8 +499,9 @@ void UserFeedbackTest::snapshots()
         m_world->showPage(history, size);
         QTRY_COMPARE(history->cardCount(), 2);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
     }
+    core::ScreenAdaptation::instance().reset();
 }
 
 QTEST_MAIN(UserFeedbackTest)

@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "PreferenceFixture.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
 
@@ -750,7 +751,8 @@ void UserPageTest::screenshots()
                           menuEntry(4, {{"menuName", "用户协议与隐私"}}), menuEntry(3, {{"menuName", "给个好评"}}),
                           menuEntry(6, {{"menuName", "更多设置"}})}));
     core::UserInfoController::to()->hasNewVersion = true;
-    auto *page = showPage(landscape ? QSize(834, 556) : QSize(375, 812));
+    // Half as large again as the design: a length left unscaled shows as a fault.
+    auto *page = showPage(landscape ? kScaledLandscape : kScaledPortrait);
     QVERIFY(page);
     if (loggedIn) {
         core::UserInfoController::JudgeUserJumpWx prompt;
@@ -764,7 +766,7 @@ void UserPageTest::screenshots()
     QTest::qWait(600); // pictures fade in
     const QString name = QStringLiteral("usercenter_user_tab_%1_%2")
                              .arg(landscape ? "landscape" : "portrait", loggedIn ? "logged_in" : "logged_out");
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), name).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), name);
 }
 
 // ---- avatar compression ----
@@ -1256,18 +1258,28 @@ void UserPageTest::editingScreenshots()
         QTest::mouseClick(page->findChild<QWidget *>(kEditNameIconName), Qt::LeftButton);
         QTRY_VERIFY(topWidget()->findChild<UserNameDialogWidget *>());
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_edit_name_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_edit_name_%1")
+                                                              .arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
         QTRY_COMPARE(topWidget(), page);
         page->findChild<ProfilePhoto *>()->clickCover();
         QTRY_VERIFY(topWidget() != page);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_photo_source_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_photo_source_%1")
+                                                              .arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
+        QTRY_COMPARE(topWidget(), page);
+        // The cropper, over a photo wider than tall.
+        const QString picked = writeImage(QStringLiteral("wide.jpg"), QSize(800, 500));
+        ProfilePhoto::setPicker([picked](QWidget *, PhotoSource) {
+            return core::Future<std::optional<QString>>::resolved(picked);
+        });
+        chooseAvatarSource(page, QStringLiteral("从相册中选择"));
+        QTRY_VERIFY(topWidget()->findChild<AvatarCropDialog *>());
+        QTest::qWait(50);
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_avatar_crop_%1")
+                                                          .arg(landscape ? "landscape" : "portrait"));
+        QTest::mouseClick(topWidget()->findChild<AvatarCropDialog *>()->cancelButton(), Qt::LeftButton);
         QTRY_COMPARE(topWidget(), page);
         m_navigator->popUntil([](core::Route *) { return false; });
     }

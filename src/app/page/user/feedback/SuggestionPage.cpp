@@ -310,7 +310,7 @@ void Suggestion_Page::rebuildImages()
         auto *picture = new core::CustomNetworkImage(images[i], squareImage(tileSide), tile);
         picture->setGeometry(0, 0, tileSide, tileSide);
         auto *open = new QPushButton(tile);
-        open->setProperty("overlay", true); // the tap area lies over the picture on purpose
+        open->setProperty("layoutOverlay", true); // the tap area lies over the picture on purpose
         open->setGeometry(0, 0, tileSide, tileSide);
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
@@ -318,7 +318,7 @@ void Suggestion_Page::rebuildImages()
         if (editable) {
             auto *remove = new core::AssetIconButton(kDeleteIcon, QSizeF(deleteSide, deleteSide), tile);
             remove->setObjectName(QStringLiteral("deleteImage"));
-            remove->setProperty("overlay", true); // sits on the picture's corner
+            remove->setProperty("layoutOverlay", true); // sits on the picture's corner
             remove->move(tileSide - deleteSide, 0);
             connect(remove, &core::AssetIconButton::clicked, this, [this, i] { m_logic->removeImage(i); });
         }
