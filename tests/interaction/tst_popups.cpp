@@ -226,6 +226,12 @@ void PopupsTest::verticalMenuFollowsALayoutSwitch()
         auto *layer = qobject_cast<PopupLayer *>(window.navigator->topRoute()->widget());
         QVERIFY(layer);
         QCOMPARE(menu->laidOutInRow(), row);
+        for (QWidget *item : items) {
+            QString chain;
+            for (QWidget *w = item; w; w = w->parentWidget())
+                chain += QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName() + QLatin1Char(' ');
+            QVERIFY2(layer->isAncestorOf(item), qPrintable(chain));
+        }
         for (int i = 1; i < items.size(); ++i) {
             const QRect before(items.at(i - 1)->mapTo(layer, QPoint(0, 0)), items.at(i - 1)->size());
             const QRect at(items.at(i)->mapTo(layer, QPoint(0, 0)), items.at(i)->size());
@@ -235,7 +241,7 @@ void PopupsTest::verticalMenuFollowsALayoutSwitch()
             QVERIFY(layer->box()->geometry().contains(QRect(item->mapTo(layer, QPoint(0, 0)), item->size())));
         QVERIFY(layer->rect().contains(layer->box()->geometry()));
         // The arrow still points at the trigger, which moved with the window.
-        const QRectF trigger(menu->trigger()->mapTo(layer, QPoint(0, 0)), menu->trigger()->size());
+        const QRectF trigger(layer->mapFromGlobal(menu->trigger()->mapToGlobal(QPoint(0, 0))), menu->trigger()->size());
         QVERIFY(qAbs(layer->arrowRect().center().x() - trigger.center().x()) <= 1.0);
     };
     const auto switchTo = [&](bool landscape) {

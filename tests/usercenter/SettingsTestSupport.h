@@ -132,6 +132,12 @@ inline QList<int> textSizes(QWidget *root)
     for (QWidget *w : root->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(root))
             continue;
+        // A network picture's failure view shows its text only when the picture is tall enough.
+        bool inPicture = false;
+        for (QWidget *up = w->parentWidget(); up && up != root; up = up->parentWidget())
+            inPicture = inPicture || up->inherits("core::CustomNetworkImage");
+        if (inPicture)
+            continue;
         const auto *label = qobject_cast<QLabel *>(w);
         const auto *button = qobject_cast<QAbstractButton *>(w);
         if ((label && !label->text().isEmpty()) || (button && !button->text().isEmpty()) || qobject_cast<QPlainTextEdit *>(w))

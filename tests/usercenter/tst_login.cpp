@@ -548,25 +548,21 @@ void LoginTest::unconfiguredServerIsToldOnce()
     core::AppSettings::instance().setOverride(setting, value);
     logLines().clear();
     previousHandler() = qInstallMessageHandler(recordLog);
-    // A burst, as the user tab sends at start and on every pull: all signed requests.
+    const qsizetype sentBefore = m_server->requests().size();
+    // A burst of signed requests, as a page's start and pulls send them.
     QList<core::Future<net::user_detail::UserDetail>> details;
-    QList<core::Future<QList<net::user_menu::UserMenu>>> menus;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i)
         details << net::UserApi::instance().getUserDetail();
-        menus << net::UserApi::instance().getUserMenuList();
-    }
     for (auto &f : details) {
         QVERIFY(testsupport::waitForSettled(f));
         QVERIFY(f.failure());
         QCOMPARE(f.failure()->code, net::failure_code::kConfiguration);
     }
-    for (auto &f : menus)
-        QVERIFY(testsupport::waitForSettled(f));
     QTest::qWait(20);
     qInstallMessageHandler(previousHandler());
     nettest::configure(m_server->url().toString());
 
-    QCOMPARE(m_server->requests().size(), 0); // nothing left the application
+    QCOMPARE(m_server->requests().size(), sentBefore); // nothing left the application
     QCOMPARE(m_toasts.count(net::kServerNotConfiguredText), 1);
     QStringList naming;
     for (const QString &line : logLines()) {

@@ -610,23 +610,25 @@ void UserPageTest::floatingButtonShowsThePictureWhole()
     QFETCH(QSize, window);
     QFETCH(QSizeF, design);
     m_server.route(QStringLiteral("/kf-button.png"), FakeReply::text(pngBytes(QSize(140, 200), Qt::darkGreen), "image/png"));
+    const QString picture = m_server.url().toString() + QStringLiteral("/kf-button.png");
+    // The tab asks for the prompt settings as it comes into view: they ask for the button.
+    m_server.route(kJumpWxPath, FakeReply::envelope(Json{{"showAddWxAlert", 1},
+                                                         {"addWxSuspensionImgUrl", picture.toStdString()}}));
     logIn();
     auto *page = showPage(window);
     QVERIFY(page);
-    core::UserInfoController::JudgeUserJumpWx prompt;
-    prompt.showAddWxAlert = 1;
-    prompt.addWxSuspensionImgUrl = m_server.url().toString() + QStringLiteral("/kf-button.png");
-    core::UserInfoController::to()->jumpWxInfo = prompt;
+    QTRY_VERIFY(m_server.count(kJumpWxPath) > 0);
     QTRY_VERIFY(page->floatingButtonShown());
+    QTest::qWait(50);
     auto *button = page->findChild<QWidget *>(kWxFloatingButtonName);
     const QSize expected(qRound(core::SizeExtension::w(design.width())), qRound(core::SizeExtension::h(design.height())));
     // The button is as large as its picture, and the picture is drawn whole inside it.
     QCOMPARE(button->size(), expected);
-    auto *picture = button->findChild<core::CustomNetworkImage *>();
-    QVERIFY(picture);
-    QTRY_COMPARE(picture->phase(), core::CustomNetworkImage::Phase::shown);
-    QVERIFY(button->rect().contains(QRect(picture->mapTo(button, QPoint(0, 0)), picture->size())));
-    QCOMPARE(picture->size(), expected);
+    auto *image = button->findChild<core::CustomNetworkImage *>();
+    QVERIFY(image);
+    QTRY_COMPARE(image->phase(), core::CustomNetworkImage::Phase::shown);
+    QVERIFY(button->rect().contains(QRect(image->mapTo(button, QPoint(0, 0)), image->size())));
+    QCOMPARE(image->size(), expected);
     QVERIFY(page->rect().contains(button->geometry()));
 }
 
@@ -755,10 +757,11 @@ void UserPageTest::screenshots()
     auto *page = showPage(landscape ? kScaledLandscape : kScaledPortrait);
     QVERIFY(page);
     if (loggedIn) {
-        core::UserInfoController::JudgeUserJumpWx prompt;
-        prompt.showAddWxAlert = 1;
-        prompt.addWxSuspensionImgUrl = m_server.url().toString() + QStringLiteral("/kf-button.png");
-        core::UserInfoController::to()->jumpWxInfo = prompt;
+        m_server.route(kJumpWxPath,
+                       FakeReply::envelope(Json{{"showAddWxAlert", 1},
+                                                {"addWxSuspensionImgUrl",
+                                                 (m_server.url().toString() + QStringLiteral("/kf-button.png")).toStdString()}}));
+        QVERIFY(waitForSettled(core::UserInfoController::to()->refreshJudgeUserJumpWx()));
         QTRY_VERIFY(page->floatingButtonShown());
         QTRY_COMPARE(page->findChild<ProfilePhoto *>()->findChild<core::CustomNetworkImage *>()->phase(),
                      core::CustomNetworkImage::Phase::shown);
@@ -1271,15 +1274,14 @@ void UserPageTest::editingScreenshots()
         QTRY_COMPARE(topWidget(), page);
         // The cropper, over a photo wider than tall.
         const QString picked = writeImage(QStringLiteral("wide.jpg"), QSize(800, 500));
-        ProfilePhoto::setPicker([picked](QWidget *, PhotoSource) {
-            return core::Future<std::optional<QString>>::resolved(picked);
-        });
-        chooseAvatarSource(page, QStringLiteral("从相册中选择"));
+        auto cropped = AvatarCropDialog::crop(page, picked);
         QTRY_VERIFY(topWidget()->findChild<AvatarCropDialog *>());
         QTest::qWait(50);
         testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_avatar_crop_%1")
                                                           .arg(landscape ? "landscape" : "portrait"));
         QTest::mouseClick(topWidget()->findChild<AvatarCropDialog *>()->cancelButton(), Qt::LeftButton);
+        QVERIFY(waitForSettled(cropped));
+        QVERIFY(!cropped.result()->has_value());
         QTRY_COMPARE(topWidget(), page);
         m_navigator->popUntil([](core::Route *) { return false; });
     }

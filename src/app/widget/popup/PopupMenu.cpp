@@ -148,6 +148,7 @@ PopupLayer::PopupLayer(QWidget *content, PopupMenuOptions options, QRectF trigge
       m_opening(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("popupLayer"));
+    setProperty("layoutOverlay", true); // dims the page below on purpose
     m_box->setParent(this);
     m_opening->setDuration(PopupMenu::kTransitionMs);
     connect(m_opening, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
