@@ -123,6 +123,8 @@ private slots:
     void failedHistoryPageIsRequestedAgain();
     void historyCardsShowStatusRows();
     void historyButtonOpensTheHistory();
+    void historyCardLinesAreEvenlySpaced_data();
+    void historyCardLinesAreEvenlySpaced();
     void textScalesWithTheWindow_data();
     void textScalesWithTheWindow();
     void snapshots();
@@ -443,6 +445,41 @@ void UserFeedbackTest::historyButtonOpensTheHistory()
     QTest::mouseClick(qobject_cast<Suggestion_Page *>(m_world->top())->historyButton(), Qt::LeftButton);
     QTRY_COMPARE(m_world->top(), history);
     QCOMPARE(m_world->navigator->depth(), depth + 1);
+}
+
+void UserFeedbackTest::historyCardLinesAreEvenlySpaced_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << settingstest::kLandscape;
+    QTest::newRow("portrait") << settingstest::kPortrait;
+}
+
+void UserFeedbackTest::historyCardLinesAreEvenlySpaced()
+{
+    QFETCH(QSize, window);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(answeredRecord().toJson());
+    list.push_back(settingstest::record(2, 0, QStringLiteral("希望增加夜间模式")));
+    m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
+    auto *history = new SuggestionRecordPage;
+    m_world->showPage(history, window);
+    QTRY_COMPARE(history->cardCount(), 2);
+    QTest::qWait(50);
+    auto *content = history->findChild<QLabel *>(QStringLiteral("recordContent"));
+    auto *pictures = history->findChild<QWidget *>(QStringLiteral("recordThumbnails"));
+    QVERIFY(content && pictures && pictures->isVisible());
+    auto *card = content->parentWidget();
+    QLabel *date = nullptr;
+    for (QLabel *label : card->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("2026-11-30 09:12:00"))
+            date = label;
+    QVERIFY(date);
+    // The title takes the height its lines need, no more, and the lines keep one spacing.
+    QVERIFY2(content->height() <= content->heightForWidth(content->width()) + 1,
+             qPrintable(QStringLiteral("%1 px for %2").arg(content->height()).arg(content->heightForWidth(content->width()))));
+    const int above = pictures->y() - content->geometry().bottom();
+    const int below = date->y() - pictures->geometry().bottom();
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 px above the pictures, %2 below").arg(above).arg(below)));
 }
 
 void UserFeedbackTest::textScalesWithTheWindow_data()

@@ -117,7 +117,13 @@ QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
     auto *card = whiteCard(nullptr);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     auto *content = textLabel(record.content.value_or(QString()), 15, kDarkText, card, true);
+    content->setObjectName(QStringLiteral("recordContent"));
     content->setWordWrap(true);
+    content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A wrapped label's own minimum assumes the narrowest width (for Chinese, one character a
+    // line): the card would take that height and spread it between its lines. One line is the
+    // least it needs; its real height comes from its width.
+    content->setMinimumHeight(content->fontMetrics().height());
     column->addWidget(content);
     column->addWidget(thumbnails(record, card));
     column->addWidget(textLabel(record.createDatetime.value_or(QString()), 12, QStringLiteral("#9AA3AE"), card));
