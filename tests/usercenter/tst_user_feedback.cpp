@@ -476,7 +476,12 @@ void UserFeedbackTest::historyCardLinesAreEvenlySpaced()
     QVERIFY(date);
     // The title takes the height its lines need, no more, and the lines keep one spacing.
     QVERIFY2(content->height() <= content->heightForWidth(content->width()) + 1,
-             qPrintable(QStringLiteral("%1 px for %2").arg(content->height()).arg(content->heightForWidth(content->width()))));
+             qPrintable(QStringLiteral("%1 px for %2; card %3 hfw %4 min %5 hint %6; parent %7 %8")
+                            .arg(content->height()).arg(content->heightForWidth(content->width()))
+                            .arg(card->height()).arg(card->heightForWidth(card->width()))
+                            .arg(card->minimumSizeHint().height()).arg(card->sizeHint().height())
+                            .arg(QString::fromLatin1(card->parentWidget()->metaObject()->className()))
+                            .arg(card->parentWidget()->height())));
     const int above = pictures->y() - content->geometry().bottom();
     const int below = date->y() - pictures->geometry().bottom();
     QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 px above the pictures, %2 below").arg(above).arg(below)));

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScroller>
 #include <QVBoxLayout>
@@ -24,6 +25,28 @@ constexpr double kThumbSize = 66;
 const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 const QString kOpenColor = QStringLiteral("#FA3C3C");
 const QString kAnsweredColor = QStringLiteral("#18BDFF");
+
+// A wrapped title whose layout follows its real width: a new width asks the card for the
+// height the lines need at that width (without it the card keeps the height of its first,
+// narrow layout and spreads the surplus between its lines).
+class WrappedTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), fontMetrics().height()}; }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return width() > 0 ? QSize(hint.width(), heightForWidth(width())) : hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
 
 QString jsonText(const model::Json &value)
 {
@@ -115,15 +138,16 @@ void SuggestionRecordPage::appendNewCards()
 QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
 {
     auto *card = whiteCard(nullptr);
+    // A card is as tall as its lines: the list's spare height stays below the last card
+    // instead of being spread between the lines of a card.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    auto *content = textLabel(record.content.value_or(QString()), 15, kDarkText, card, true);
+    auto *content = new WrappedTitle(record.content.value_or(QString()), card);
+    content->setFont(core::widgetFont(core::SizeExtension::fs(15), QFont::Bold));
+    content->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kDarkText));
     content->setObjectName(QStringLiteral("recordContent"));
     content->setWordWrap(true);
     content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // A wrapped label's own minimum assumes the narrowest width (for Chinese, one character a
-    // line): the card would take that height and spread it between its lines. One line is the
-    // least it needs; its real height comes from its width.
-    content->setMinimumHeight(content->fontMetrics().height());
     column->addWidget(content);
     column->addWidget(thumbnails(record, card));
     column->addWidget(textLabel(record.createDatetime.value_or(QString()), 12, QStringLiteral("#9AA3AE"), card));
