@@ -7,6 +7,7 @@
 #include "services/ConnectivityService.h"
 #include "services/DeviceInfoService.h"
 #include "services/EncryptedSqliteService.h"
+#include "services/FileSelectorService.h"
 #include "services/PackageInfoService.h"
 #include "services/PreferencesService.h"
 #include "services/RecorderService.h"
@@ -33,7 +34,7 @@ void registerGeneratedPlugins(AppViewController *registry)
         {names::kAudioPlayer, &AudioPlayerService::registerWith},
         {names::kConnectivity, &ConnectivityService::registerWith},
         {names::kDeviceInfo, &DeviceInfoService::registerWith},
-        {names::kFileSelector, stub},
+        {names::kFileSelector, &FileSelectorService::registerWith},
         {names::kTextToSpeech, stub},
         // The video output view only claims its registrar; the video player serves it.
         {names::kVideoPlayerView, [](ServiceRegistrar *) {}},

@@ -53,7 +53,7 @@ private slots:
     void printLogRecordsOnlyFailures();
     void refusedPermissionOpensSettingsDialog_data();
     void refusedPermissionOpensSettingsDialog();
-    void quitInPermissionDialogClosesTheWindow();
+    void quitInPermissionDialogClosesOnlyTheDialog();
     void microphonePermission_data();
     void microphonePermission();
 
@@ -334,14 +334,17 @@ void FeedbackTest::refusedPermissionOpensSettingsDialog()
     QVERIFY(Toast::instance().currentMessage().contains(PermissionPage::permissionName(permission)));
 }
 
-void FeedbackTest::quitInPermissionDialogClosesTheWindow()
+void FeedbackTest::quitInPermissionDialogClosesOnlyTheDialog()
 {
     testsupport::FakeService windowManager(names::methods(names::kWindowManager));
     PermissionPage::setStatusCheck([](Permission) { return Future<PermissionStatus>::resolved(PermissionStatus::denied); });
     QVERIFY(testsupport::waitForSettled(PermissionPage::getPhotosPermission(m_pageButton)));
     QCOMPARE(onTop(QStringLiteral("dialogCancel"))->text(), QStringLiteral("退出"));
     QTest::mouseClick(onTop(QStringLiteral("dialogCancel")), Qt::LeftButton);
-    QTRY_COMPARE(windowManager.count(QStringLiteral("close")), 1);
+    // The prompt goes; the program stays.
+    QCOMPARE(m_navigator->depth(), 1);
+    QTest::qWait(20);
+    QCOMPARE(windowManager.count(QStringLiteral("close")), 0);
     QVERIFY(PermissionPage::explanationMap().contains(QStringLiteral("PHOTOS_SUGGESTION")));
     QCOMPARE(PermissionPage::explanationMap().value(QStringLiteral("MICROPHONE")).toJson().value(QStringLiteral("content")),
              QVariant(QStringLiteral("便于您使用智能对话，单词发音功能")));

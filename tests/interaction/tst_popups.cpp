@@ -3,6 +3,7 @@
 
 #include "common/interaction/ParagraphAnnotations.h"
 #include "common/interaction/PopupGeometry.h"
+#include "common/keyboard/CustomKeyboardController.h"
 #include "core/extension/SizeExtension.h"
 #include "widget/paragraph/AnnotatedParagraph.h"
 #include "widget/popup/PopupMenu.h"
@@ -64,6 +65,8 @@ private slots:
     void popupMenuOpensOnceAndPops();
     void verticalMenuSnapshots_data();
     void verticalMenuSnapshots();
+    void verticalMenuFollowsALayoutSwitch_data();
+    void verticalMenuFollowsALayoutSwitch();
 
     void bubblePlacement_data();
     void bubblePlacement();
@@ -191,6 +194,73 @@ void PopupsTest::verticalMenuSnapshots()
     QVERIFY(!testsupport::saveSnapshot(&window.window,
                                        landscape ? "interaction_vertical_menu_landscape" : "interaction_vertical_menu_portrait")
                  .isEmpty());
+}
+
+void PopupsTest::verticalMenuFollowsALayoutSwitch_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("switched while open") << true;
+    QTest::newRow("switched while closed, then reopened") << false;
+}
+
+void PopupsTest::verticalMenuFollowsALayoutSwitch()
+{
+    QFETCH(bool, open);
+    // The exercise pages keep no room for an in-app keyboard on the desktop.
+    static_assert(kCustomKeyboardHeight == 0);
+
+    WidgetTestWindow window;
+    QList<QWidget *> items;
+    for (const QString &speed : {QStringLiteral("0.5x"), QStringLiteral("1.0x"), QStringLiteral("1.5x")})
+        items << new QLabel(speed);
+    auto *trigger = new QPushButton(QStringLiteral("倍速"));
+    auto *menu = window.place(new VerticalPopupMenu(trigger, items, VerticalPopupMenuOptions{{}, {}, {}, true, true, false}),
+                              QPoint(60, 60));
+    QVERIFY(menu->laidOutInRow());
+    const auto openMenu = [&]() {
+        menu->showPopup();
+        QTest::qWait(PopupMenu::kTransitionMs + 50);
+    };
+    // A row stands side by side; a column one above the other, and the box holds them all.
+    const auto check = [&](bool row) {
+        auto *layer = qobject_cast<PopupLayer *>(window.navigator->topRoute()->widget());
+        QVERIFY(layer);
+        QCOMPARE(menu->laidOutInRow(), row);
+        for (QWidget *item : items) {
+            QString chain;
+            for (QWidget *w = item; w; w = w->parentWidget())
+                chain += QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName() + QLatin1Char(' ');
+            QVERIFY2(layer->isAncestorOf(item), qPrintable(chain));
+        }
+        for (int i = 1; i < items.size(); ++i) {
+            const QRect before(items.at(i - 1)->mapTo(layer, QPoint(0, 0)), items.at(i - 1)->size());
+            const QRect at(items.at(i)->mapTo(layer, QPoint(0, 0)), items.at(i)->size());
+            QVERIFY2(row ? at.left() > before.right() : at.top() > before.bottom(), qPrintable(QString::number(i)));
+        }
+        for (QWidget *item : items)
+            QVERIFY(layer->box()->geometry().contains(QRect(item->mapTo(layer, QPoint(0, 0)), item->size())));
+        QVERIFY(layer->rect().contains(layer->box()->geometry()));
+        // The arrow still points at the trigger, which moved with the window.
+        const QRectF trigger(layer->mapFromGlobal(menu->trigger()->mapToGlobal(QPoint(0, 0))), menu->trigger()->size());
+        QVERIFY(qAbs(layer->arrowRect().center().x() - trigger.center().x()) <= 1.0);
+    };
+    const auto switchTo = [&](bool landscape) {
+        const QSize size = landscape ? WidgetTestWindow::kLandscapeWindow : WidgetTestWindow::kPortraitWindow;
+        window.window.resize(size);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), landscape ? WidgetTestWindow::kLandscapeDesign
+                                                                             : WidgetTestWindow::kPortraitDesign);
+        QCoreApplication::processEvents();
+    };
+
+    if (open)
+        openMenu();
+    switchTo(false);
+    if (!open)
+        openMenu();
+    check(false);
+    // And back, still open.
+    switchTo(true);
+    check(true);
 }
 
 void PopupsTest::bubblePlacement_data()

@@ -14,9 +14,14 @@
 #include "common/local/CredentialStore.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/utils/LoadingManager.h"
 #include "core/utils/Toast.h"
 
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -119,6 +124,57 @@ public:
     std::optional<net::StoredUser> storedUser;
     QStringList toasts;
 };
+
+// The pixel size of every visible text of `root` (labels, buttons, text fields), in widget order.
+inline QList<int> textSizes(QWidget *root)
+{
+    QList<int> sizes;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        // A network picture's failure view shows its text only when the picture is tall enough.
+        bool inPicture = false;
+        for (QWidget *up = w->parentWidget(); up && up != root; up = up->parentWidget())
+            inPicture = inPicture || up->inherits("core::CustomNetworkImage");
+        if (inPicture)
+            continue;
+        const auto *label = qobject_cast<QLabel *>(w);
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        if ((label && !label->text().isEmpty()) || (button && !button->text().isEmpty()) || qobject_cast<QPlainTextEdit *>(w))
+            sizes << QFontInfo(w->font()).pixelSize();
+    }
+    return sizes;
+}
+
+// Shows a page made by `make` in a window of the landscape design size and in one half as
+// large again, and checks that every text and the page's side padding grew with the window.
+template <typename Make>
+void checkScalesWithTheWindow(World &world, Make make)
+{
+    QList<int> sizes[2];
+    int padding[2] = {0, 0};
+    const double scales[2] = {1.0, 1.5};
+    for (int i = 0; i < 2; ++i) {
+        world.reset();
+        const QSize window = (QSizeF(kLandscape) * scales[i]).toSize();
+        core::ScreenAdaptation::instance().configure(QSizeF(window), QSizeF(kLandscape));
+        QWidget *page = make();
+        world.showPage(page, window);
+        sizes[i] = textSizes(page);
+        // The first card stands in from the page's left edge by the page padding.
+        if (auto *card = page->findChild<QWidget *>(QStringLiteral("whiteCard")))
+            padding[i] = card->mapTo(page, QPoint(0, 0)).x();
+    }
+    world.reset();
+    core::ScreenAdaptation::instance().reset();
+    QVERIFY(!sizes[0].isEmpty());
+    QCOMPARE(sizes[1].size(), sizes[0].size());
+    for (int i = 0; i < sizes[0].size(); ++i)
+        QVERIFY2(qAbs(sizes[1].at(i) - 1.5 * sizes[0].at(i)) <= 1.0,
+                 qPrintable(QStringLiteral("text %1: %2 px, then %3 px").arg(i).arg(sizes[0].at(i)).arg(sizes[1].at(i))));
+    QVERIFY2(qAbs(padding[1] - 1.5 * padding[0]) <= 1.0,
+             qPrintable(QStringLiteral("padding %1 px, then %2 px").arg(padding[0]).arg(padding[1])));
+}
 
 inline nlohmann::ordered_json record(int autoId, std::optional<int> status, const QString &content = {})
 {

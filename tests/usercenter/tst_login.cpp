@@ -7,6 +7,7 @@
 #include "FakeService.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
 #include "../widgets/WidgetTestWindow.h"
@@ -14,6 +15,8 @@
 #include "common/config/AppSettings.h"
 #include "common/controller/UserInfoController.h"
 #include "common/http/DioInstance.h"
+#include "common/http/HttpSettings.h"
+#include "common/http/NetFailure.h"
 #include "common/local/CredentialStore.h"
 #include "common/local/LocalStorage.h"
 #include "common/local/PrivacyManager.h"
@@ -80,6 +83,26 @@ Json classList(const Json &secondTypeKind = 2)
               {{"typeKind", 3}, {"name", "高中"}}}}};
 }
 
+// What the application writes to its log while a test runs.
+QStringList &logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void recordLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logLines() << message;
+    if (previousHandler())
+        previousHandler()(type, context, message);
+}
+
 void settle()
 {
     QCoreApplication::processEvents();
@@ -109,6 +132,9 @@ private slots:
     void flaggedLoginOpensGradeChoiceFirst();
     void refusedLoginKeepsTheForm();
     void agreementLinksUseTheConfiguredHost();
+    void unconfiguredServerIsToldOnce_data();
+    void unconfiguredServerIsToldOnce();
+    void loginButtonsNeverFailSilently();
     void loginSnapshots_data();
     void loginSnapshots();
 
@@ -360,7 +386,7 @@ void LoginTest::consentDialog()
 
     login->click();
     QTRY_COMPARE(window.navigator->depth(), depth + 1);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_login_notice")).isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_login_notice"));
     window.navigator->findChild<QPushButton *>(QStringLiteral("noticeCancel"))->click();
     QTRY_COMPARE(window.navigator->depth(), depth);
     QVERIFY(!page->findChild<QCheckBox *>(QStringLiteral("agreeBox"))->isChecked());
@@ -502,6 +528,76 @@ void LoginTest::agreementLinksUseTheConfiguredHost()
     QVERIFY(text.contains(QStringLiteral("href=\"/h5/userAgreement.html\"")));
 }
 
+void LoginTest::unconfiguredServerIsToldOnce_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("api_host missing") << net::settings::kApiHost << QString();
+    QTest::newRow("api_host plain http to an outside host") << net::settings::kApiHost
+                                                            << QStringLiteral("http://api.example.test");
+    QTest::newRow("sign_salt too short") << net::settings::kSignSalt << QStringLiteral("salt-secret-S3");
+    QTest::newRow("response_key missing") << net::settings::kResponseKey << QString();
+    QTest::newRow("response_iv too long") << net::settings::kResponseIv << QStringLiteral("iv-secret-0123456789");
+}
+
+void LoginTest::unconfiguredServerIsToldOnce()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    net::DioInstance::instance().resetConfigurationNotice();
+    core::AppSettings::instance().setOverride(setting, value);
+    logLines().clear();
+    previousHandler() = qInstallMessageHandler(recordLog);
+    const qsizetype sentBefore = m_server->requests().size();
+    // A burst of signed requests, as a page's start and pulls send them.
+    QList<core::Future<net::user_detail::UserDetail>> details;
+    for (int i = 0; i < 8; ++i)
+        details << net::UserApi::instance().getUserDetail();
+    for (auto &f : details) {
+        QVERIFY(testsupport::waitForSettled(f));
+        QVERIFY(f.failure());
+        QCOMPARE(f.failure()->code, net::failure_code::kConfiguration);
+    }
+    QTest::qWait(20);
+    qInstallMessageHandler(previousHandler());
+    nettest::configure(m_server->url().toString());
+
+    QCOMPARE(m_server->requests().size(), sentBefore); // nothing left the application
+    QCOMPARE(m_toasts.count(net::kServerNotConfiguredText), 1);
+    QStringList naming;
+    for (const QString &line : logLines()) {
+        if (line.contains(setting))
+            naming << line;
+        if (!value.isEmpty())
+            QVERIFY2(!line.contains(value), qPrintable(line));
+    }
+    QCOMPARE(naming.size(), 1);
+}
+
+void LoginTest::loginButtonsNeverFailSilently()
+{
+    net::DioInstance::instance().resetConfigurationNotice();
+    core::AppSettings::instance().setOverride(net::settings::kApiHost, QString());
+    WidgetTestWindow window;
+    auto *page = openLogin(window);
+    fillForm(page, kPhone, kCode);
+    page->controller()->agreed = true;
+    auto *link = page->findChild<QPushButton *>(QStringLiteral("codeLink"));
+    // Every press says why nothing happens, not only the first of the run.
+    for (int press = 1; press <= 2; ++press) {
+        m_toasts.clear();
+        link->click();
+        QTRY_VERIFY(m_toasts.contains(net::kServerNotConfiguredText));
+        QCOMPARE(page->controller()->countdown(), 0);
+    }
+    m_toasts.clear();
+    page->controller()->submitForm();
+    QTRY_VERIFY(m_toasts.contains(net::kServerNotConfiguredText));
+    QTRY_VERIFY(!page->controller()->isLoading());
+    nettest::configure(m_server->url().toString());
+    QCOMPARE(m_server->count(kCodePath), 0);
+}
+
 void LoginTest::loginSnapshots_data()
 {
     QTest::addColumn<bool>("landscape");
@@ -520,8 +616,7 @@ void LoginTest::loginSnapshots()
     page->controller()->isLoading = !landscape;
     page->controller()->agreed = !landscape;
     QTest::qWait(50);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_login_") + (landscape ? "landscape" : "portrait"))
-                 .isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_login_") + (landscape ? "landscape" : "portrait"));
     page->controller()->isLoading = false;
 }
 
@@ -653,8 +748,7 @@ void LoginTest::gradeSnapshot()
         auto *page = openGrades(window);
         QTest::mouseClick(chips(page).at(4), Qt::LeftButton);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_grade_") + (landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_grade_") + (landscape ? "landscape" : "portrait"));
     }
 }
 

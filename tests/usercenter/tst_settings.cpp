@@ -2,6 +2,7 @@
 
 #include "SettingsTestSupport.h"
 #include "FakeClock.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
 #include "common/config/AppSettings.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 using namespace usercenter;
 using settingstest::FakeReply;
@@ -106,6 +108,10 @@ private slots:
     void logOffConfirmationsWithinASecondSendOnce();
     void logOffCancelSendsNothing();
     void failedLogOffKeepsTheLearner();
+    void textScalesWithTheWindow_data();
+    void textScalesWithTheWindow();
+    void logOffCardFitsTheWindow_data();
+    void logOffCardFitsTheWindow();
     void snapshots();
 
 private:
@@ -406,31 +412,110 @@ void SettingsTest::failedLogOffKeepsTheLearner()
     QVERIFY(!m_world->toasts.contains(QStringLiteral("操作成功")));
 }
 
+void SettingsTest::textScalesWithTheWindow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("more settings") << QStringLiteral("more");
+    QTest::newRow("account deletion") << QStringLiteral("logoff");
+    QTest::newRow("report dialog") << QStringLiteral("report");
+}
+
+void SettingsTest::textScalesWithTheWindow()
+{
+    QFETCH(QString, page);
+    m_world->logIn();
+    FakeDevice device;
+    if (page == QLatin1String("report")) {
+        // The dialog alone, in a window of each size.
+        QList<int> sizes[2];
+        for (int i = 0; i < 2; ++i) {
+            const double scale = i == 0 ? 1.0 : 1.5;
+            core::ScreenAdaptation::instance().configure(QSizeF(settingstest::kLandscape) * scale,
+                                                         QSizeF(settingstest::kLandscape));
+            UserReportDialogWidget dialog;
+            sizes[i] = settingstest::textSizes(&dialog);
+        }
+        core::ScreenAdaptation::instance().reset();
+        QCOMPARE(sizes[1].size(), sizes[0].size());
+        for (int i = 0; i < sizes[0].size(); ++i)
+            QVERIFY2(qAbs(sizes[1].at(i) - 1.5 * sizes[0].at(i)) <= 1.0, qPrintable(QString::number(i)));
+        return;
+    }
+    settingstest::checkScalesWithTheWindow(*m_world, [&]() -> QWidget * {
+        if (page == QLatin1String("more"))
+            return new UserMoreConfigPage(device.services());
+        return new UserLogOffPage;
+    });
+}
+
+void SettingsTest::logOffCardFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << settingstest::kLandscape;
+    QTest::newRow("portrait") << settingstest::kPortrait;
+}
+
+void SettingsTest::logOffCardFitsTheWindow()
+{
+    QFETCH(QSize, window);
+    m_world->logIn();
+    core::ScreenAdaptation::instance().configure(QSizeF(window), window.width() > window.height() ? QSizeF(834, 556)
+                                                                                                   : QSizeF(375, 812));
+    auto *page = new UserLogOffPage;
+    m_world->showPage(page, window);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("whiteCard"));
+    QVERIFY(card);
+    QPushButton *agree = nullptr;
+    for (auto *button : page->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("同意注销"))
+            agree = button;
+    QVERIFY(agree);
+    // As wide as the window allows, and every line of it reachable: what does not fit scrolls.
+    const QRect cardInPage(card->mapTo(page, QPoint(0, 0)), card->size());
+    QVERIFY2(cardInPage.left() >= 0 && cardInPage.right() < page->width(), qPrintable(QString::number(cardInPage.right())));
+    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("logOffScroll"));
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(agree);
+    QCoreApplication::processEvents();
+    const QRect agreeInViewport(agree->mapTo(scroll->viewport(), QPoint(0, 0)), agree->size());
+    QVERIFY2(scroll->viewport()->rect().contains(agreeInViewport),
+             qPrintable(QStringLiteral("button at %1,%2 in a %3 high view")
+                            .arg(agreeInViewport.x())
+                            .arg(agreeInViewport.y())
+                            .arg(scroll->viewport()->height())));
+    for (QLabel *label : card->findChildren<QLabel *>())
+        QVERIFY2(label->width() <= card->width(), qPrintable(label->text()));
+    core::ScreenAdaptation::instance().reset();
+}
+
 void SettingsTest::snapshots()
 {
     for (const auto &[size, suffix] : {std::pair{settingstest::kLandscape, QStringLiteral("landscape")},
                                        std::pair{settingstest::kPortrait, QStringLiteral("portrait")}}) {
         m_world->reset();
         QTRY_VERIFY_WITH_TIMEOUT(!core::Toast::instance().isShowing(), 3000);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), size.width() > size.height() ? QSizeF(834, 556)
+                                                                                               : QSizeF(375, 812));
         m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), size);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
 
         auto *dialog = UserReportDialogWidget::show(m_world->top());
         QTest::qWait(50);
         Q_UNUSED(dialog);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
 
         m_world->reset();
         auto *logOff = new UserLogOffPage;
         logOff->controller()->select(1);
         m_world->showPage(logOff, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
     }
     m_world->reset();
     m_world->logOut();
     m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), settingstest::kPortrait);
-    testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
+    testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
+    core::ScreenAdaptation::instance().reset();
 }
 
 QTEST_MAIN(SettingsTest)

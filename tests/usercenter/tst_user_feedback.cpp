@@ -1,6 +1,7 @@
 // The feedback form and the feedback history against the loopback API server.
 
 #include "SettingsTestSupport.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
 #include "page/user/feedback/SuggestionPage.h"
@@ -121,6 +122,11 @@ private slots:
     void historyPages();
     void failedHistoryPageIsRequestedAgain();
     void historyCardsShowStatusRows();
+    void historyButtonOpensTheHistory();
+    void historyCardLinesAreEvenlySpaced_data();
+    void historyCardLinesAreEvenlySpaced();
+    void textScalesWithTheWindow_data();
+    void textScalesWithTheWindow();
     void snapshots();
 
 private:
@@ -415,6 +421,97 @@ void UserFeedbackTest::historyCardsShowStatusRows()
     QCOMPARE(*opened->logic()->record()->autoId, 2);
 }
 
+void UserFeedbackTest::historyButtonOpensTheHistory()
+{
+    m_world->server->route(kPagePath, FakeReply::envelope(pageOf(1, 2)));
+    auto *form = new Suggestion_Page;
+    m_world->showPage(form);
+    const int depth = m_world->navigator->depth();
+    QVERIFY(form->historyButton());
+    QTest::mouseClick(form->historyButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<SuggestionRecordPage *>(m_world->top()));
+    QCOMPARE(m_world->navigator->depth(), depth + 1);
+    auto *history = qobject_cast<SuggestionRecordPage *>(m_world->top());
+    QTRY_COMPARE(history->cardCount(), 2);
+
+    // "新增反馈" from the history, then "反馈记录" again: back to that same history.
+    QPushButton *add = nullptr;
+    for (auto *button : history->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("新增反馈"))
+            add = button;
+    QVERIFY(add);
+    add->click();
+    QTRY_VERIFY(qobject_cast<Suggestion_Page *>(m_world->top()));
+    QTest::mouseClick(qobject_cast<Suggestion_Page *>(m_world->top())->historyButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_world->top(), history);
+    QCOMPARE(m_world->navigator->depth(), depth + 1);
+}
+
+void UserFeedbackTest::historyCardLinesAreEvenlySpaced_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << settingstest::kLandscape;
+    QTest::newRow("portrait") << settingstest::kPortrait;
+}
+
+void UserFeedbackTest::historyCardLinesAreEvenlySpaced()
+{
+    QFETCH(QSize, window);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(answeredRecord().toJson());
+    list.push_back(settingstest::record(2, 0, QStringLiteral("希望增加夜间模式")));
+    m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
+    auto *history = new SuggestionRecordPage;
+    m_world->showPage(history, window);
+    QTRY_COMPARE(history->cardCount(), 2);
+    QTest::qWait(50);
+    auto *content = history->findChild<QLabel *>(QStringLiteral("recordContent"));
+    auto *pictures = history->findChild<QWidget *>(QStringLiteral("recordThumbnails"));
+    QVERIFY(content && pictures && pictures->isVisible());
+    auto *card = content->parentWidget();
+    QLabel *date = nullptr;
+    for (QLabel *label : card->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("2026-11-30 09:12:00"))
+            date = label;
+    QVERIFY(date);
+    // The title takes the height its lines need, no more, and the lines keep one spacing.
+    QVERIFY2(content->height() <= content->heightForWidth(content->width()) + 1,
+             qPrintable(QStringLiteral("%1 px for %2; card %3 hfw %4 min %5 hint %6; parent %7 %8")
+                            .arg(content->height()).arg(content->heightForWidth(content->width()))
+                            .arg(card->height()).arg(card->heightForWidth(card->width()))
+                            .arg(card->minimumSizeHint().height()).arg(card->sizeHint().height())
+                            .arg(QString::fromLatin1(card->parentWidget()->metaObject()->className()))
+                            .arg(card->parentWidget()->height())));
+    const int above = pictures->y() - content->geometry().bottom();
+    const int below = date->y() - pictures->geometry().bottom();
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 px above the pictures, %2 below").arg(above).arg(below)));
+}
+
+void UserFeedbackTest::textScalesWithTheWindow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("feedback form") << QStringLiteral("form");
+    QTest::newRow("answered record") << QStringLiteral("answered");
+    QTest::newRow("feedback history with pictures") << QStringLiteral("history");
+}
+
+void UserFeedbackTest::textScalesWithTheWindow()
+{
+    QFETCH(QString, page);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(answeredRecord().toJson());
+    m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
+    settingstest::checkScalesWithTheWindow(*m_world, [&]() -> QWidget * {
+        if (page == QLatin1String("form"))
+            return new Suggestion_Page;
+        if (page == QLatin1String("answered"))
+            return new Suggestion_Page(answeredRecord());
+        auto *history = new SuggestionRecordPage;
+        QTest::qWait(50); // the first page of records arrives
+        return history;
+    });
+}
+
 void UserFeedbackTest::snapshots()
 {
     QTemporaryDir dir;
@@ -423,15 +520,17 @@ void UserFeedbackTest::snapshots()
                                        std::pair{settingstest::kPortrait, QStringLiteral("portrait")}}) {
         m_world->reset();
         QTRY_VERIFY_WITH_TIMEOUT(!core::Toast::instance().isShowing(), 3000);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), size.width() > size.height() ? QSizeF(834, 556)
+                                                                                               : QSizeF(375, 812));
         auto *form = new Suggestion_Page(std::nullopt, fakes.services());
         form->logic()->setDescription(QStringLiteral("打开单词本时偶尔白屏，需要重新进入。"));
         QVERIFY(waitForSettled(form->logic()->convertToSRGB(imageFile(dir, QStringLiteral("a.png")))));
         m_world->showPage(form, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
 
         m_world->reset();
         m_world->showPage(new Suggestion_Page(answeredRecord()), size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
 
         m_world->reset();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -442,8 +541,9 @@ void UserFeedbackTest::snapshots()
         m_world->showPage(history, size);
         QTRY_COMPARE(history->cardCount(), 2);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
     }
+    core::ScreenAdaptation::instance().reset();
 }
 
 QTEST_MAIN(UserFeedbackTest)

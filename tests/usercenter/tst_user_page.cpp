@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "PreferenceFixture.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
 
@@ -23,6 +24,7 @@
 #include "common/repository/api/AccountApi.h"
 #include "common/route/RoutePages.h"
 #include "common/service/DesktopWindowService.h"
+#include "common/service/CameraCapture.h"
 #include "common/service/OtherHttp.h"
 #include "common/utils/PermissionPage.h"
 #include "core/base/ControllerRegistry.h"
@@ -31,14 +33,18 @@
 #include "core/device/AppLayoutAdapter.h"
 #include "core/device/DeviceUtil.h"
 #include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "core/utils/LoadingManager.h"
 #include "core/utils/Toast.h"
 #include "page/user/HomeMySupplement.h"
 #include "page/user/UserPage.h"
 #include "page/user/UserPageController.h"
 #include "page/user/profile/AvatarCompressor.h"
+#include "page/user/profile/AvatarCropDialog.h"
 #include "page/user/profile/ProfilePhoto.h"
 #include "page/user/profile/ProfilePhotoController.h"
+#include "widget/AssetIconView.h"
+#include "widget/CustomCoverPopView.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/dialog/CustomDialog.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -95,6 +101,29 @@ Json userJson(const QString &avatar = QStringLiteral("https://files.example.test
                 {"userPhone", "138****0000"}};
 }
 
+// A window half as large again as the landscape design, so every unscaled length shows.
+const QSize kScaledLandscape(1251, 834);
+const QSize kScaledPortrait(563, 1218);
+
+QByteArray pngBytes(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QPushButton *buttonWithText(QWidget *root, const QString &text)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
+}
+
 QStringList texts(const QWidget *root)
 {
     QStringList all;
@@ -125,6 +154,10 @@ private slots:
     void pullToRefreshReloadsPerLogin_data();
     void pullToRefreshReloadsPerLogin();
     void floatingButtonNeedsANewPromptAndALogin();
+    void floatingButtonShowsThePictureWhole_data();
+    void floatingButtonShowsThePictureWhole();
+    void avatarMatchesTheLoggedOutAvatar_data();
+    void avatarMatchesTheLoggedOutAvatar();
     void customerServiceDialogSavesThePictureShown_data();
     void customerServiceDialogSavesThePictureShown();
     void screenshots_data();
@@ -142,6 +175,12 @@ private slots:
     void avatarChangeUploadsThenDeletesThePrevious();
     void avatarChangeStopsOnFailures_data();
     void avatarChangeStopsOnFailures();
+    void cropAreaKeepsTheFrameInsideThePicture_data();
+    void cropAreaKeepsTheFrameInsideThePicture();
+    void avatarCropCancelOrConfirm_data();
+    void avatarCropCancelOrConfirm();
+    void cameraPath_data();
+    void cameraPath();
     void nicknameDialog_data();
     void nicknameDialog();
     void nicknameFieldKeepsFifteenCharacters();
@@ -155,6 +194,8 @@ private:
     QString topName() const { return m_navigator->topRoute()->name(); }
     QString writeImage(const QString &name, QSize size);
     Json ossCredentials() const;
+    // Opens the photo-source sheet from the header's avatar and picks `choice`.
+    void chooseAvatarSource(UserPage *page, const QString &choice);
 
     testsupport::FakeHttpServer m_server;
     std::unique_ptr<testsupport::PreferenceFixture> m_prefs;
@@ -322,7 +363,7 @@ void UserPageTest::menuRowsFollowTheServerList()
 {
     QFETCH(int, count);
     QFETCH(QList<double>, heights);
-    auto *page = showPage();
+    auto *page = showPage(kScaledLandscape);
     QVERIFY(page);
     setMenus(menus(count));
     QTest::qWait(1);
@@ -330,11 +371,18 @@ void UserPageTest::menuRowsFollowTheServerList()
     QList<int> separated;
     const auto rows = page->findChildren<QWidget *>(kMenuRowName);
     for (int i = 0; i < rows.size(); ++i) {
-        shown << rows.at(i)->property("designHeight").toDouble();
+        // The height the row really takes on screen: its design height, plus the last row's
+        // bottom margin, scaled with the window.
+        const double margin = i == rows.size() - 1 ? MenuRowMetrics::kLastRowBottomMargin : 0;
+        shown << rows.at(i)->height() / core::SizeExtension::h(1) - margin;
         if (rows.at(i)->findChild<QWidget *>(QStringLiteral("userMenuSeparator")))
             separated << i;
     }
-    QCOMPARE(shown, heights);
+    QCOMPARE(shown.size(), heights.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(qAbs(shown.at(i) - heights.at(i)) < 1.0, qPrintable(QStringLiteral("row %1: %2 design units on screen")
+                                                                        .arg(i)
+                                                                        .arg(shown.at(i))));
     QCOMPARE(separated, count >= 3 ? QList<int>{2} : QList<int>{});
     // Rows come in the server's order.
     if (count == 5)
@@ -549,6 +597,78 @@ void UserPageTest::floatingButtonNeedsANewPromptAndALogin()
     QTRY_VERIFY(!page->floatingButtonShown());
 }
 
+void UserPageTest::floatingButtonShowsThePictureWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSizeF>("design");
+    QTest::newRow("landscape") << kScaledLandscape << QSizeF(70, 100);
+    QTest::newRow("portrait") << kScaledPortrait << QSizeF(60, 40);
+}
+
+void UserPageTest::floatingButtonShowsThePictureWhole()
+{
+    QFETCH(QSize, window);
+    QFETCH(QSizeF, design);
+    m_server.route(QStringLiteral("/kf-button.png"), FakeReply::text(pngBytes(QSize(140, 200), Qt::darkGreen), "image/png"));
+    const QString picture = m_server.url().toString() + QStringLiteral("/kf-button.png");
+    // The tab asks for the prompt settings as it comes into view: they ask for the button.
+    m_server.route(kJumpWxPath, FakeReply::envelope(Json{{"showAddWxAlert", 1},
+                                                         {"addWxSuspensionImgUrl", picture.toStdString()}}));
+    logIn();
+    auto *page = showPage(window);
+    QVERIFY(page);
+    QTRY_VERIFY(m_server.count(kJumpWxPath) > 0);
+    QTRY_VERIFY(page->floatingButtonShown());
+    QTest::qWait(50);
+    auto *button = page->findChild<QWidget *>(kWxFloatingButtonName);
+    const QSize expected(qRound(core::SizeExtension::w(design.width())), qRound(core::SizeExtension::h(design.height())));
+    // The button is as large as its picture, and the picture is drawn whole inside it.
+    QCOMPARE(button->size(), expected);
+    auto *image = button->findChild<core::CustomNetworkImage *>();
+    QVERIFY(image);
+    QTRY_COMPARE(image->phase(), core::CustomNetworkImage::Phase::shown);
+    QVERIFY(button->rect().contains(QRect(image->mapTo(button, QPoint(0, 0)), image->size())));
+    QCOMPARE(image->size(), expected);
+    QVERIFY(page->rect().contains(button->geometry()));
+}
+
+void UserPageTest::avatarMatchesTheLoggedOutAvatar_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << kScaledLandscape;
+    QTest::newRow("portrait") << kScaledPortrait;
+}
+
+void UserPageTest::avatarMatchesTheLoggedOutAvatar()
+{
+    QFETCH(QSize, window);
+    m_server.route(QStringLiteral("/avatar.png"), FakeReply::text(pngBytes(QSize(120, 120), Qt::darkCyan), "image/png"));
+    auto *page = showPage(window);
+    QVERIFY(page);
+    auto *loggedOut = page->findChild<QWidget *>(kUserHeaderName)->findChild<core::AssetIconView *>();
+    QVERIFY(loggedOut);
+    const QSize defaultSize = loggedOut->size();
+    QCOMPARE(defaultSize.width(), qRound(core::SizeExtension::r(60)));
+
+    logIn(userJson(m_server.url().toString() + QStringLiteral("/avatar.png")));
+    QTRY_VERIFY(page->findChild<ProfilePhoto *>());
+    QTest::qWait(20);
+    auto *photo = page->findChild<ProfilePhoto *>();
+    auto *picture = photo->findChild<core::CustomNetworkImage *>();
+    QTRY_COMPARE(picture->phase(), core::CustomNetworkImage::Phase::shown);
+    // The same scaled circle as the default avatar, and the picture fills all of it.
+    QCOMPARE(photo->size(), defaultSize);
+    QCOMPARE(picture->geometry(), photo->rect());
+    // Centred on the lines beside it (nickname and phone).
+    auto *header = page->findChild<QWidget *>(kUserHeaderName);
+    QRect lines;
+    for (QLabel *label : header->findChildren<QLabel *>())
+        lines |= QRect(label->mapTo(header, QPoint(0, 0)), label->size());
+    const QRect avatar(photo->mapTo(header, QPoint(0, 0)), photo->size());
+    QVERIFY2(qAbs(avatar.center().y() - lines.center().y()) <= 1,
+             qPrintable(QStringLiteral("avatar centre %1, text centre %2").arg(avatar.center().y()).arg(lines.center().y())));
+}
+
 void UserPageTest::customerServiceDialogSavesThePictureShown_data()
 {
     QTest::addColumn<QString>("addWxUrl");
@@ -621,18 +741,35 @@ void UserPageTest::screenshots()
 {
     QFETCH(bool, landscape);
     QFETCH(bool, loggedIn);
-    if (loggedIn)
-        logIn(userJson(QString()));
+    m_server.route(QStringLiteral("/avatar.png"), FakeReply::text(pngBytes(QSize(120, 120), Qt::darkCyan), "image/png"));
+    m_server.route(QStringLiteral("/kf-button.png"), FakeReply::text(pngBytes(QSize(140, 200), Qt::darkGreen), "image/png"));
+    if (loggedIn) {
+        // The longest nickname the dialog takes (15 characters).
+        Json user = userJson(m_server.url().toString() + QStringLiteral("/avatar.png"));
+        user["nickName"] = "一二三四五六七八九十一二三四五";
+        logIn(user);
+    }
     setMenus(Json::array({menuEntry(5, {{"menuName", "意见反馈"}}), menuEntry(2, {{"menuName", "联系客服"}}),
                           menuEntry(4, {{"menuName", "用户协议与隐私"}}), menuEntry(3, {{"menuName", "给个好评"}}),
                           menuEntry(6, {{"menuName", "更多设置"}})}));
     core::UserInfoController::to()->hasNewVersion = true;
-    auto *page = showPage(landscape ? QSize(834, 556) : QSize(375, 812));
+    // Half as large again as the design: a length left unscaled shows as a fault.
+    auto *page = showPage(landscape ? kScaledLandscape : kScaledPortrait);
     QVERIFY(page);
-    QTest::qWait(100);
+    if (loggedIn) {
+        m_server.route(kJumpWxPath,
+                       FakeReply::envelope(Json{{"showAddWxAlert", 1},
+                                                {"addWxSuspensionImgUrl",
+                                                 (m_server.url().toString() + QStringLiteral("/kf-button.png")).toStdString()}}));
+        QVERIFY(waitForSettled(core::UserInfoController::to()->refreshJudgeUserJumpWx()));
+        QTRY_VERIFY(page->floatingButtonShown());
+        QTRY_COMPARE(page->findChild<ProfilePhoto *>()->findChild<core::CustomNetworkImage *>()->phase(),
+                     core::CustomNetworkImage::Phase::shown);
+    }
+    QTest::qWait(600); // pictures fade in
     const QString name = QStringLiteral("usercenter_user_tab_%1_%2")
                              .arg(landscape ? "landscape" : "portrait", loggedIn ? "logged_in" : "logged_out");
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), name).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), name);
 }
 
 // ---- avatar compression ----
@@ -889,6 +1026,164 @@ void UserPageTest::avatarChangeStopsOnFailures()
     }
 }
 
+// ---- the desktop cropper and camera ----
+
+void UserPageTest::chooseAvatarSource(UserPage *page, const QString &choice)
+{
+    page->findChild<ProfilePhoto *>()->clickCover();
+    QTRY_VERIFY(topWidget()->findChild<core::CustomCoverPopView *>());
+    QPushButton *row = buttonWithText(topWidget(), choice);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+}
+
+void UserPageTest::cropAreaKeepsTheFrameInsideThePicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPointF>("drag");
+    QTest::addColumn<QRect>("crop");
+    const QSize wide(400, 300);
+    QTest::newRow("opens on the centred square") << wide << 1.0 << QPointF() << QRect(50, 0, 300, 300);
+    QTest::newRow("dragged far right: stops at the left edge") << wide << 1.0 << QPointF(5000, 0) << QRect(0, 0, 300, 300);
+    QTest::newRow("dragged far left: stops at the right edge") << wide << 1.0 << QPointF(-5000, 0) << QRect(100, 0, 300, 300);
+    QTest::newRow("no vertical room at zoom 1") << wide << 1.0 << QPointF(0, 5000) << QRect(50, 0, 300, 300);
+    QTest::newRow("zoomed twice: half the side, centred") << wide << 2.0 << QPointF() << QRect(125, 75, 150, 150);
+    QTest::newRow("zoomed, dragged to a corner") << wide << 2.0 << QPointF(-5000, -5000) << QRect(250, 150, 150, 150);
+    QTest::newRow("zoom beyond the limit is held") << wide << 10.0 << QPointF() << QRect(163, 113, 75, 75);
+    QTest::newRow("zoom below 1 is held") << QSize(300, 500) << 0.2 << QPointF() << QRect(0, 100, 300, 300);
+}
+
+void UserPageTest::cropAreaKeepsTheFrameInsideThePicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(double, zoom);
+    QFETCH(QPointF, drag);
+    QFETCH(QRect, crop);
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    AvatarCropArea area(image);
+    area.resize(300, 300);
+    area.setZoom(zoom);
+    area.panBy(drag);
+    QCOMPARE(area.cropRect(), crop);
+    QCOMPARE(area.croppedImage().size(), crop.size());
+}
+
+void UserPageTest::avatarCropCancelOrConfirm_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("取消 leaves the avatar as it was") << false;
+    QTest::newRow("确定 uploads the dragged and zoomed square") << true;
+}
+
+void UserPageTest::avatarCropCancelOrConfirm()
+{
+    QFETCH(bool, confirm);
+    // A picture whose left half is red and right half blue: the crop shows which part was kept.
+    QImage halves(400, 300, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x)
+            halves.setPixelColor(x, y, Qt::red);
+    const QString picked = m_dir.filePath(QStringLiteral("halves.png"));
+    QVERIFY(halves.save(picked));
+    QStringList pickedFrom;
+    ProfilePhoto::setPicker([&](QWidget *, PhotoSource source) {
+        pickedFrom << (source == PhotoSource::photoLibrary ? QStringLiteral("library") : QStringLiteral("camera"));
+        return core::Future<std::optional<QString>>::resolved(picked);
+    });
+    const QString previous = kShowHost + QStringLiteral("app/userAvatar/old.jpg");
+    logIn(userJson(previous));
+    auto *page = showPage();
+    QVERIFY(page);
+    m_server.clearRequests();
+    chooseAvatarSource(page, QStringLiteral("从相册中选择"));
+    QTRY_VERIFY(topWidget()->findChild<AvatarCropDialog *>());
+    QCOMPARE(pickedFrom, QStringList{QStringLiteral("library")});
+    auto *dialog = topWidget()->findChild<AvatarCropDialog *>();
+    QVERIFY(texts(dialog).contains(kCropTitle));
+    auto *area = dialog->area();
+    QCOMPARE(area->cropRect(), QRect(50, 0, 300, 300));
+    // Zoom in, then drag the picture to the right with the mouse: the frame moves onto the
+    // red left half.
+    area->setZoom(2.0);
+    const QPoint centre = area->rect().center();
+    QTest::mousePress(area, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(area, centre + QPoint(area->width(), 0));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, centre + QPoint(area->width(), 0));
+    const QRect chosen = area->cropRect();
+    QCOMPARE(chosen.size(), QSize(150, 150));
+    QVERIFY2(chosen.right() < 200, qPrintable(QStringLiteral("crop left at %1").arg(chosen.left())));
+
+    QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
+    QTRY_COMPARE(topWidget(), page);
+    const QString avatarFile = picked + kAvatarFileSuffix;
+    if (!confirm) {
+        QTest::qWait(100);
+        QVERIFY(m_server.last(kUpdatePath).path.isEmpty());
+        QVERIFY(std::none_of(m_server.requests().begin(), m_server.requests().end(),
+                             [](const auto &r) { return r.method == "PUT" || r.method == "DELETE"; }));
+        QVERIFY(!QFileInfo::exists(avatarFile));
+        QCOMPARE(core::UserInfoController::to()->user()->avatarUrl.value_or(QString()), previous);
+        return;
+    }
+    QTRY_VERIFY(!m_server.last(kUpdatePath).path.isEmpty());
+    const QImage uploaded(avatarFile);
+    QCOMPARE(uploaded.size(), QSize(150, 150));
+    // The kept square is the red part of the picture.
+    const QColor middle = uploaded.pixelColor(75, 75);
+    QVERIFY2(middle.red() > 200 && middle.blue() < 60, qPrintable(middle.name()));
+}
+
+void UserPageTest::cameraPath_data()
+{
+    QTest::addColumn<bool>("hasCamera");
+    QTest::addColumn<QVariant>("photo"); // what "takePhoto" answers; "file" = a real picture
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("cropOpens");
+    QTest::newRow("no camera: a clear message, no prompt") << false << QVariant() << media::kNoCameraText << false;
+    QTest::newRow("camera, photo taken: the cropper opens") << true << QVariant(QStringLiteral("file")) << QString() << true;
+    QTest::newRow("camera, capture cancelled: nothing") << true << QVariant() << QString() << false;
+}
+
+void UserPageTest::cameraPath()
+{
+    QFETCH(bool, hasCamera);
+    QFETCH(QVariant, photo);
+    QFETCH(QString, toast);
+    QFETCH(bool, cropOpens);
+    testsupport::FakeService camera(names::methods(names::kFileSelector));
+    camera.answer(QStringLiteral("hasCamera"), hasCamera);
+    if (photo.isValid())
+        photo = writeImage(QStringLiteral("camera.jpg"), QSize(640, 480));
+    camera.answer(QStringLiteral("takePhoto"), photo);
+    // Without a camera the platform would refuse the permission: it must not be asked.
+    QList<core::Permission> asked;
+    core::PermissionPage::setStatusCheck([&](core::Permission permission) {
+        asked << permission;
+        return core::Future<core::PermissionStatus>::resolved(hasCamera ? core::PermissionStatus::granted
+                                                                        : core::PermissionStatus::denied);
+    });
+    logIn();
+    auto *page = showPage();
+    QVERIFY(page);
+    core::showToast(QStringLiteral("-"));
+    chooseAvatarSource(page, QStringLiteral("拍摄"));
+    QTRY_COMPARE(camera.count(QStringLiteral("hasCamera")), 1);
+    QTest::qWait(100);
+    QCOMPARE(camera.count(QStringLiteral("takePhoto")), hasCamera ? 1 : 0);
+    QCOMPARE(asked.isEmpty(), !hasCamera);
+    QCOMPARE(core::Toast::instance().currentMessage(), toast.isEmpty() ? QStringLiteral("-") : toast);
+    QCOMPARE(topWidget()->findChild<AvatarCropDialog *>() != nullptr, cropOpens);
+    if (!cropOpens) {
+        QCOMPARE(topWidget(), page); // no permission prompt either
+        return;
+    }
+    QTest::mouseClick(topWidget()->findChild<AvatarCropDialog *>()->cancelButton(), Qt::LeftButton);
+    QTRY_COMPARE(topWidget(), page);
+}
+
 // ---- the nickname ----
 
 void UserPageTest::nicknameDialog_data()
@@ -966,18 +1261,27 @@ void UserPageTest::editingScreenshots()
         QTest::mouseClick(page->findChild<QWidget *>(kEditNameIconName), Qt::LeftButton);
         QTRY_VERIFY(topWidget()->findChild<UserNameDialogWidget *>());
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_edit_name_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_edit_name_%1")
+                                                              .arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
         QTRY_COMPARE(topWidget(), page);
         page->findChild<ProfilePhoto *>()->clickCover();
         QTRY_VERIFY(topWidget() != page);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_photo_source_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_photo_source_%1")
+                                                              .arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
+        QTRY_COMPARE(topWidget(), page);
+        // The cropper, over a photo wider than tall.
+        const QString picked = writeImage(QStringLiteral("wide.jpg"), QSize(800, 500));
+        auto cropped = AvatarCropDialog::crop(page, picked);
+        QTRY_VERIFY(topWidget()->findChild<AvatarCropDialog *>());
+        QTest::qWait(50);
+        testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("usercenter_avatar_crop_%1")
+                                                          .arg(landscape ? "landscape" : "portrait"));
+        QTest::mouseClick(topWidget()->findChild<AvatarCropDialog *>()->cancelButton(), Qt::LeftButton);
+        QVERIFY(waitForSettled(cropped));
+        QVERIFY(!cropped.result()->has_value());
         QTRY_COMPARE(topWidget(), page);
         m_navigator->popUntil([](core::Route *) { return false; });
     }

@@ -5,6 +5,7 @@
 #include "common/http/NetFailure.h"
 #include "common/http/SettledSteps.h"
 #include "common/http/TransferWatch.h"
+#include "core/utils/LogUtils.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -159,23 +160,52 @@ core::Future<Response> DioInstance::request(RequestOptions options)
     try {
         options.baseUrl = settings::apiBaseUrl();
     } catch (const NetException &e) {
+        noticeConfigurationFailure(e.failure());
         return core::Future<Response>::failed(e.failure());
     }
     const auto hooks = m_interceptors;  // a later initDio does not change a running request
     const auto onRequest = [](Interceptor &hook, const RequestOptions &o) { return hook.onRequest(o); };
     auto prepared = runHooks(this, hooks, 0, std::move(options), onRequest);
     auto answer = followSettled(prepared, this, [this, hooks](const RequestOptions &o) { return send(o, hooks); });
-    return answer.onFailed(this, [hooks](const core::Failure &failure) {
+    return answer.onFailed(this, [this, hooks](const core::Failure &failure) {
+        noticeConfigurationFailure(failure);
         for (const auto &hook : hooks)
             hook->onError(failure);
     });
+}
+
+void DioInstance::resetConfigurationNotice()
+{
+    m_configurationNoticeShown = false;
+    m_loggedSettings.clear();
+}
+
+void DioInstance::noticeConfigurationFailure(const core::Failure &failure)
+{
+    if (!isConfigurationFailure(failure))
+        return;
+    // Every request fails the same way until the settings are mended: one message for the
+    // learner, one log line per setting for whoever deploys the application.
+    const QString setting = failure.details.toMap().value(kSettingDetail).toString();
+    if (!m_loggedSettings.contains(setting)) {
+        m_loggedSettings.append(setting);
+        core::printLog(core::Failure::of(
+            QStringLiteral("server not configured: setting \"%1\" is missing or invalid").arg(setting),
+            failure.code));
+    }
+    if (m_configurationNoticeShown)
+        return;
+    m_configurationNoticeShown = true;
+    if (m_services->showToast)
+        m_services->showToast(kServerNotConfiguredText);
 }
 
 core::Future<Response> DioInstance::send(const RequestOptions &options, const Interceptors &hooks)
 {
     const QNetworkRequest request = networkRequest(options);
     if (!settings::isAllowedScheme(request.url()))
-        return failedWith<Response>(QStringLiteral("服务器地址必须使用 https"), failure_code::kConfiguration);
+        return failedWith<Response>(QStringLiteral("服务器地址必须使用 https"), failure_code::kConfiguration,
+                                    QVariantMap{{kSettingDetail, settings::kApiHost}});
     const QByteArray body = bodyBytes(options.body);
     QNetworkReply *reply = options.method == "GET" && body.isEmpty()
                                ? m_manager->get(request)

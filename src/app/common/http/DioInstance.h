@@ -50,6 +50,11 @@ public:
     QStringList interceptorNames() const;
     QNetworkAccessManager *manager() const { return m_manager; }
 
+    // A request that fails before it is sent because a server setting is missing or invalid
+    // tells the learner once per run that the server is not configured, and logs the setting's
+    // name once (never its value). Tests start the run anew.
+    void resetConfigurationNotice();
+
     // A fresh client for tests: not initialised until initDio runs.
     explicit DioInstance(QObject *parent = nullptr);
     ~DioInstance() override;
@@ -59,12 +64,15 @@ private:
     using Interceptors = std::vector<std::shared_ptr<Interceptor>>;
     // Sends the request and passes its answer through the response side of `hooks`.
     core::Future<Response> send(const RequestOptions &options, const Interceptors &hooks);
+    void noticeConfigurationFailure(const core::Failure &failure);
 
     QNetworkAccessManager *m_manager;
     std::shared_ptr<PipelineServices> m_services;
     Interceptors m_interceptors;
     RequestOptions m_baseOptions;
     bool m_initialised = false;
+    bool m_configurationNoticeShown = false;
+    QStringList m_loggedSettings;
 };
 
 } // namespace net

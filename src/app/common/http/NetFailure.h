@@ -26,6 +26,17 @@ inline const QString kBadAnswer = QStringLiteral("bad_answer");    // the answer
 inline const QString kDecrypt = QStringLiteral("decrypt");
 } // namespace failure_code
 
+// What the learner is told, once per run, when requests cannot be sent because the server
+// settings are missing or invalid.
+inline const QString kServerNotConfiguredText = QStringLiteral("服务器未配置，暂时无法联网使用");
+// The details key of a configuration failure that names the setting (never its value).
+inline const QString kSettingDetail = QStringLiteral("setting");
+
+inline bool isConfigurationFailure(const core::Failure &failure)
+{
+    return failure.code == failure_code::kConfiguration;
+}
+
 // An answer that cannot be read as what the request expects (not JSON, wrong kinds, a bean
 // that does not fit). `why` names the part, never a value of a secret.
 inline core::Failure badAnswer(const QString &why)

@@ -6,6 +6,11 @@
 
 namespace interaction {
 
+// The height the in-app keyboard takes at the bottom of the window, for the exercise pages that
+// keep room for it. The desktop has no in-app keyboard (answers are typed on the hardware
+// keyboard), so it takes none.
+inline constexpr double kCustomKeyboardHeight = 0;
+
 class CustomKeyboardController {
 public:
     // Fires CustomKeyboardEvent (close, custom).

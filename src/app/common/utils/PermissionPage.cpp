@@ -1,7 +1,5 @@
 #include "PermissionPage.h"
 
-#include "core/channel/ChannelNames.h"
-#include "core/channel/ServiceRegistry.h"
 #include "core/utils/Toast.h"
 #include "widget/dialog/PlatformDialog.h"
 
@@ -42,13 +40,9 @@ void openSettingsDialog(QWidget *context, const QString &title, Permission permi
 {
     PlatformDialogOptions options;
     options.confirmText = kGoToSettingsText;
+    // "退出" leaves the prompt only: a refused permission must never end the whole program (the
+    // learner would lose whatever the page held, for a camera that may simply not exist).
     options.cancelText = kQuitText;
-    // Quitting asks the window manager to close the main window, which ends the program.
-    options.onCancel = []() {
-        namespace names = channel::names;
-        channel::ServiceRegistry::instance().invokeMethod(names::methods(names::kWindowManager),
-                                                          QStringLiteral("close"));
-    };
     const QString name = PermissionPage::permissionName(permission);
     PlatformDialog::show(
         context, [name]() { showToast(QStringLiteral("请在系统设置中打开") + name + QStringLiteral("权限")); }, title,

@@ -5,7 +5,7 @@
 // The desktop has no runtime permission prompts: the platform check (`setStatusCheck`, the
 // default asks the media devices) answers granted when the device exists and denied
 // otherwise. A refusal opens the dialog that leads to the system settings; on the desktop
-// "去设置" shows a short toast with the way there.
+// "去设置" shows a short toast with the way there, and "退出" closes the dialog (never the program).
 
 #include "core/async/Future.h"
 

@@ -3,6 +3,7 @@
 #include "common/audio/TimerSource.h"
 #include "common/config/AppSettings.h"
 #include "common/controller/UserInfoController.h"
+#include "common/http/NetFailure.h"
 #include "common/repository/api/AccountApi.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
@@ -27,6 +28,14 @@ media::TimerSource *&injectedTimers()
 media::TimerSource &timers()
 {
     return injectedTimers() ? *injectedTimers() : media::TimerSource::system();
+}
+
+// A request that could not even be sent (the server is not configured) must not look like a
+// button that does nothing: the client tells the learner once per run, the page on every press.
+void reportUnsent(const core::Failure &failure)
+{
+    if (net::isConfigurationFailure(failure))
+        core::showToast(net::kServerNotConfiguredText);
 }
 
 QString digitsOf(const QString &text, int maxLength)
@@ -82,7 +91,7 @@ void LoginController::sendVerificationCode()
                   core::showToast(kCodeSentText);
                   startCountdown();
               })
-        .onFailed(this, [](const core::Failure &) {});
+        .onFailed(this, [](const core::Failure &failure) { reportUnsent(failure); });
 }
 
 void LoginController::startCountdown()
@@ -129,7 +138,10 @@ void LoginController::submitForm()
     net::LoginApi::instance()
         .userLogin(m_code, m_phone)
         .then(this, [this](const net::user_detail::UserDetail &detail) { onLoggedIn(detail); })
-        .onFailed(this, [this](const core::Failure &) { isLoading = false; });
+        .onFailed(this, [this](const core::Failure &failure) {
+            isLoading = false;
+            reportUnsent(failure);
+        });
 }
 
 void LoginController::agreeAndSubmit()

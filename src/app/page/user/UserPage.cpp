@@ -75,6 +75,24 @@ QLabel *textLabel(const QString &text, double pixelSize, const QString &color, i
     return label;
 }
 
+// The nickname: one line that gives way to the edit icon, cut with an ellipsis when the name is
+// longer than the header allows (a 15-character name does not fit the portrait layout).
+class NameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
 // A widget that reports a press released inside it.
 class TapArea : public QWidget {
 public:
@@ -359,7 +377,7 @@ QWidget *UserPage::buildLoggedOutHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeExtension::w(12)));
     const double avatar = SizeExtension::r(kAvatarSize);
-    row->addWidget(new core::AssetIconView(kDefaultAvatar, QSizeF(avatar, avatar), header));
+    row->addWidget(new core::AssetIconView(kDefaultAvatar, QSizeF(avatar, avatar), header), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(qRound(SizeExtension::h(4)));
     auto *titleRow = new QHBoxLayout;
@@ -381,13 +399,16 @@ QWidget *UserPage::buildUserHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeExtension::w(12)));
-    row->addWidget(new ProfilePhoto(user.avatarUrl.value_or(QString()), kAvatarSize, header));
+    row->addWidget(new ProfilePhoto(user.avatarUrl.value_or(QString()), kAvatarSize, header), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(qRound(SizeExtension::h(4)));
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(qRound(SizeExtension::w(6)));
-    auto *name = textLabel(user.nickName.value_or(QString()), 20, QStringLiteral("#1D1D1F"), QFont::Bold, header);
+    auto *name = new NameLabel(user.nickName.value_or(QString()), header);
+    name->setFont(core::widgetFont(SizeExtension::fs(20), QFont::Bold));
+    name->setStyleSheet(QStringLiteral("color: #1D1D1F; background: transparent;"));
     name->setObjectName(QStringLiteral("userNickName"));
+    name->setProperty("layoutElided", true);
     nameRow->addWidget(name);
     const double icon = SizeExtension::r(18);
     auto *edit = new core::AssetIconButton(kEditIcon, QSizeF(icon, icon), header);
@@ -535,7 +556,10 @@ void UserPage::rebuildFloatingButton()
     };
     m_floating = new core::DraggableFloatingActionButton(picture, QPointF(), this);
     m_floating->setObjectName(kWxFloatingButtonName);
+    m_floating->setProperty("layoutOverlay", true); // floats over the column, draggable
     m_floating->setProperty("animated", picture->animated());
+    // Not in a layout: without this the button keeps a widget's default size and clips the picture.
+    m_floating->adjustSize();
     placeFloatingButton();
     m_floating->show();
     m_floating->raise();

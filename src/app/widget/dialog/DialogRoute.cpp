@@ -12,6 +12,7 @@ DialogBarrier::DialogBarrier(QWidget *dialog, bool dismissible, QWidget *parent)
     : QWidget(parent), m_dialog(dialog), m_dismissible(dismissible)
 {
     setObjectName(QStringLiteral("dialogBarrier"));
+    setProperty("layoutOverlay", true); // dims the page below on purpose
     auto *centre = new QVBoxLayout(this);
     centre->setAlignment(Qt::AlignCenter);
     centre->addWidget(dialog, 0, Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "widget/AssetPainter.h"
 
@@ -147,6 +148,7 @@ PopupLayer::PopupLayer(QWidget *content, PopupMenuOptions options, QRectF trigge
       m_opening(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("popupLayer"));
+    setProperty("layoutOverlay", true); // dims the page below on purpose
     m_box->setParent(this);
     m_opening->setDuration(PopupMenu::kTransitionMs);
     connect(m_opening, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -202,6 +204,15 @@ QRectF PopupLayer::arrowRect() const
     const double y = m_placement.arrowSide == ArrowSide::top ? box.top() + SizeExtension::h(6)
                                                              : box.bottom() - SizeExtension::h(6) - kArrowHeight;
     return QRectF(box.left() + m_placement.arrowOffset, y, kArrowWidth, kArrowHeight);
+}
+
+void PopupLayer::relayout()
+{
+    // The trigger moves with the window when the layout switches: measure it again.
+    if (auto *menu = qobject_cast<PopupMenu *>(m_home.data()); menu && menu->trigger()->isVisible())
+        m_trigger = QRectF(mapFromGlobal(menu->trigger()->mapToGlobal(QPoint(0, 0))), menu->trigger()->size());
+    place();
+    update();
 }
 
 void PopupLayer::place()
@@ -287,14 +298,60 @@ VerticalPopupMenu::VerticalPopupMenu(QWidget *child, const QList<QWidget *> &ite
     : PopupMenu(child, buildContent(items, options.showDivider, options.withFocusField),
                 PopupMenuOptions{options.backgroundColor, options.arrowColor, options.showArrow,
                                  options.contentInset.value_or(SizeExtension::h(2))},
-                parent)
+                parent),
+      m_showDivider(options.showDivider), m_withFocusField(options.withFocusField),
+      m_landscape(SizeExtension::isLandscapeWindow())
 {
+    for (QWidget *item : items)
+        m_items.append(item);
+    if (!items.isEmpty())
+        m_itemsContent = items.first()->parentWidget();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            &VerticalPopupMenu::followWindowShape);
+}
+
+void VerticalPopupMenu::followWindowShape()
+{
+    const bool landscape = SizeExtension::isLandscapeWindow();
+    if (landscape == m_landscape || !m_itemsContent)
+        return;
+    m_landscape = landscape;
+    QList<QWidget *> items;
+    for (const QPointer<QWidget> &item : std::as_const(m_items))
+        if (item)
+            items.append(item);
+    layOutContent(m_itemsContent, items, m_showDivider, m_withFocusField);
+    // An open menu's box sits in its popup layer: place it again for the new size.
+    for (QWidget *w = m_itemsContent->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *layer = qobject_cast<PopupLayer *>(w)) {
+            layer->relayout();
+            break;
+        }
+    }
 }
 
 QWidget *VerticalPopupMenu::buildContent(const QList<QWidget *> &items, bool showDivider, bool withFocusField)
 {
-    const bool landscape = SizeExtension::isLandscapeWindow();
     auto *content = new QWidget;
+    layOutContent(content, items, showDivider, withFocusField);
+    return content;
+}
+
+void VerticalPopupMenu::layOutContent(QWidget *content, const QList<QWidget *> &items, bool showDivider,
+                                      bool withFocusField)
+{
+    // What the previous layout added besides the items (dividers, the focus field) goes with it.
+    delete content->layout();
+    for (QWidget *child : content->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!items.contains(child)) {
+            child->hide();
+            child->deleteLater();
+        }
+    }
+    content->setMinimumHeight(0);
+    content->setMaximumHeight(QWIDGETSIZE_MAX);
+
+    const bool landscape = SizeExtension::isLandscapeWindow();
     QBoxLayout *layout = landscape ? static_cast<QBoxLayout *>(new QHBoxLayout(content)) : new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(10, 5));
     const int vertical = landscape ? px(SizeExtension::dh(10, 5)) : px(SizeExtension::dh(20, 10));
@@ -327,7 +384,6 @@ QWidget *VerticalPopupMenu::buildContent(const QList<QWidget *> &items, bool sho
                                  .arg(kFocusCursor.name()));
         layout->addWidget(field);
     }
-    return content;
 }
 
 } // namespace interaction

@@ -60,6 +60,8 @@ public:
 
     const PopupPlacement &placement() const { return m_placement; }
     QWidget *box() const { return m_box; }
+    // Places the box again for its content's current size and the trigger's current place.
+    void relayout();
     QRectF arrowRect() const;
     // Shrinks and fades the box back into the arrow, then pops the route.
     void dismiss();
@@ -95,6 +97,9 @@ struct VerticalPopupMenuOptions {
     bool withFocusField = false; // a hidden field takes the keyboard focus while open
 };
 
+// The items are laid out for the window shape of the moment; when the window switches between
+// the landscape and the portrait layout the menu lays them out again, whether it is open (the
+// box is placed anew) or waiting to be opened again.
 class VerticalPopupMenu : public PopupMenu {
     Q_OBJECT
 public:
@@ -103,6 +108,21 @@ public:
 
     // The item layout alone, in the current window shape.
     static QWidget *buildContent(const QList<QWidget *> &items, bool showDivider, bool withFocusField);
+    // (Re)lays `items` out in `content` for the current window shape.
+    static void layOutContent(QWidget *content, const QList<QWidget *> &items, bool showDivider, bool withFocusField);
+
+    QWidget *content() const { return m_itemsContent; }
+    // Whether the items currently stand in a row (the landscape layout).
+    bool laidOutInRow() const { return m_landscape; }
+
+private:
+    void followWindowShape();
+
+    QList<QPointer<QWidget>> m_items;
+    QPointer<QWidget> m_itemsContent;
+    bool m_showDivider;
+    bool m_withFocusField;
+    bool m_landscape;
 };
 
 } // namespace interaction

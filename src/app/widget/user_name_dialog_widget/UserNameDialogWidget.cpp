@@ -68,7 +68,8 @@ UserNameDialogWidget::UserNameDialogWidget(const QString &nickName, QWidget *par
     buttons->setSpacing(qRound(SizeExtension::r(12)));
     m_cancel = dialogButton(QStringLiteral("取消"), QStringLiteral("#EFEFEF"), QStringLiteral("#1D1D1F"), this);
     m_cancel->setObjectName(QStringLiteral("userNameCancel"));
-    m_submit = dialogButton(kEditNameTitle, QStringLiteral("#1B88EE"), QStringLiteral("white"), this);
+    // The brand blue of the user centre's buttons (the report dialog, the login and feedback pages).
+    m_submit = dialogButton(kEditNameTitle, QStringLiteral("#18BDFF"), QStringLiteral("white"), this);
     m_submit->setObjectName(QStringLiteral("userNameSubmit"));
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_submit, 1);

@@ -1,5 +1,7 @@
 #include "widget/user_report_dialog_widget/UserReportDialogWidget.h"
 
+#include "core/extension/SizeExtension.h"
+#include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
 #include <QHBoxLayout>
@@ -7,13 +9,18 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace usercenter {
 
 namespace {
+using core::SizeExtension;
 constexpr int kFieldLines = 6;
-constexpr int kDialogWidth = 320;
+constexpr double kDialogWidth = 320;
+constexpr double kButtonHeight = 40;
+const QString kBrandBlue = QStringLiteral("#18BDFF");
+int px(double value) { return qRound(value); }
 } // namespace
 
 UserReportDialogWidget::UserReportDialogWidget(QWidget *parent)
@@ -22,24 +29,28 @@ UserReportDialogWidget::UserReportDialogWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("userReportDialog"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#userReportDialog { background: white; border-radius: 14px; }"));
-    setFixedWidth(kDialogWidth);
+    setStyleSheet(QStringLiteral("#userReportDialog { background: white; border-radius: %1px; }")
+                      .arg(px(SizeExtension::r(14))));
+    setFixedWidth(px(SizeExtension::r(kDialogWidth)));
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 18);
-    column->setSpacing(14);
+    column->setContentsMargins(px(SizeExtension::r(20)), px(SizeExtension::r(18)), px(SizeExtension::r(20)),
+                               px(SizeExtension::r(18)));
+    column->setSpacing(px(SizeExtension::r(14)));
     auto *title = new QLabel(QStringLiteral("举报"), this);
-    QFont font = title->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    title->setFont(font);
+    title->setFont(core::widgetFont(SizeExtension::fs(18), QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
     m_field->setPlaceholderText(UserReportLogic::kEmptyHint);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: 8px;"
-                                          " padding: 6px; font-size: 14px; color: #333; }"));
-    m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * kFieldLines + 24);
+    m_field->setFont(core::widgetFont(SizeExtension::fs(14)));
+    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: %1px;"
+                                          " padding: %2px; color: #333; }")
+                               .arg(px(SizeExtension::r(8)))
+                               .arg(px(SizeExtension::r(6))));
+    // Six lines of the field's own type, with the padding and the document margins.
+    m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * kFieldLines + 2 * px(SizeExtension::r(6))
+                            + 2 * int(m_field->document()->documentMargin()) + 4);
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_field->toPlainText();
         if (text.size() > UserReportLogic::kMaxLength) {
@@ -51,13 +62,17 @@ UserReportDialogWidget::UserReportDialogWidget(QWidget *parent)
     column->addWidget(m_field);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_cancel->setFixedHeight(40);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; background: #F0F2F5; color: #666;"
-                                           " font-size: 15px; }"));
-    m_submit->setFixedHeight(40);
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { border-radius: 20px; background: #18BDFF; color: white;"
-                                           " font-size: 15px; font-weight: bold; }"));
+    row->setSpacing(px(SizeExtension::r(12)));
+    const int buttonHeight = px(SizeExtension::h(kButtonHeight));
+    m_cancel->setFixedHeight(buttonHeight);
+    m_cancel->setFont(core::widgetFont(SizeExtension::fs(15)));
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: #F0F2F5; color: #666; }")
+                                .arg(buttonHeight / 2));
+    m_submit->setFixedHeight(buttonHeight);
+    m_submit->setFont(core::widgetFont(SizeExtension::fs(15), QFont::Bold));
+    m_submit->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: %2; color: white; }")
+                                .arg(buttonHeight / 2)
+                                .arg(kBrandBlue));
     row->addWidget(m_cancel);
     row->addWidget(m_submit);
     column->addLayout(row);

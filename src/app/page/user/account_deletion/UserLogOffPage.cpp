@@ -1,6 +1,8 @@
 #include "page/user/account_deletion/UserLogOffPage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/extension/SizeExtension.h"
+#include "widget/AssetPainter.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/dialog/PlatformDialog.h"
 
@@ -9,13 +11,14 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace usercenter {
 
 namespace {
 
-constexpr int kMarkerSize = 18;
+constexpr double kMarkerSize = 18;
 const QString kGrey = QStringLiteral("#666666");
 
 // One reason: its marker and text; a tap selects it.
@@ -24,13 +27,13 @@ public:
     ReasonRow(const QString &text, std::function<void()> onTap, QWidget *parent)
         : QWidget(parent), m_onTap(std::move(onTap))
     {
-        setFixedHeight(40);
+        setFixedHeight(scaledH(40));
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        row->setSpacing(scaledW(10));
         m_marker = new QWidget(this);
-        m_marker->setFixedSize(kMarkerSize, kMarkerSize);
+        m_marker->setFixedSize(scaledR(kMarkerSize), scaledR(kMarkerSize));
         m_marker->setAttribute(Qt::WA_StyledBackground);
         row->addWidget(m_marker);
         row->addWidget(textLabel(text, 15, kDarkText, this));
@@ -41,7 +44,7 @@ public:
     void setSelected(bool selected)
     {
         m_marker->setStyleSheet(QStringLiteral("border-radius: %1px; background: %2;")
-                                    .arg(kMarkerSize / 2)
+                                    .arg(scaledR(kMarkerSize) / 2)
                                     .arg(selected ? kBlue : QStringLiteral("#E3E7ED")));
         setProperty("selected", selected);
     }
@@ -62,7 +65,16 @@ UserLogOffPage::UserLogOffPage(QWidget *parent) : QWidget(parent), m_controller(
     outer->setContentsMargins(0, 0, 0, 0);
     auto *frame = new UserPageFrame(QStringLiteral("注销"), nullptr, this);
     outer->addWidget(frame);
-    frame->content()->addWidget(_configPageView(), 1);
+    // The card scrolls when the window is too short for it (the landscape layout).
+    auto *scroll = new QScrollArea(frame);
+    scroll->setObjectName(QStringLiteral("logOffScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(_configPageView());
+    frame->content()->addWidget(scroll, 1);
 
     connect(m_controller, &UserLogOffController::selectionChanged, this, &UserLogOffPage::refreshMarkers);
     connect(m_controller, &UserLogOffController::deleted, this, [this] {
@@ -73,7 +85,7 @@ UserLogOffPage::UserLogOffPage(QWidget *parent) : QWidget(parent), m_controller(
 
 QWidget *UserLogOffPage::_configPageView()
 {
-    auto *card = whiteCard(this);
+    auto *card = whiteCard(nullptr);
     card->layout()->addWidget(_configBody(card));
     return card;
 }
@@ -82,8 +94,8 @@ QWidget *UserLogOffPage::_configBody(QWidget *card)
 {
     auto *body = new QWidget(card);
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(10);
+    column->setContentsMargins(0, scaledH(4), 0, scaledH(4));
+    column->setSpacing(scaledH(10));
     column->addWidget(textLabel(QStringLiteral("请选择注销原因"), 16, kDarkText, body, true));
     column->addWidget(_configRadioList(body));
     column->addWidget(textLabel(QStringLiteral("注销后，您将放弃以下权益"), 16, kDarkText, body, true));
@@ -94,12 +106,15 @@ QWidget *UserLogOffPage::_configBody(QWidget *card)
         label->setWordWrap(true);
         column->addWidget(label);
     }
+    column->addSpacing(scaledH(12));
     column->addStretch();
     m_agree = new QPushButton(QStringLiteral("同意注销"), body);
-    m_agree->setFixedSize(280, 44);
+    m_agree->setFixedSize(scaledW(280), scaledH(44));
     m_agree->setCursor(Qt::PointingHandCursor);
-    m_agree->setStyleSheet(QStringLiteral("QPushButton { border-radius: 22px; background: #18BDFF; color: white;"
-                                          " font-size: 16px; font-weight: bold; }"));
+    m_agree->setFont(core::widgetFont(core::SizeExtension::fs(16), QFont::Bold));
+    m_agree->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: %2; color: white; }")
+                               .arg(scaledH(44) / 2)
+                               .arg(kBlue));
     connect(m_agree, &QPushButton::clicked, this, &UserLogOffPage::onAgree);
     column->addWidget(m_agree, 0, Qt::AlignHCenter);
     return body;

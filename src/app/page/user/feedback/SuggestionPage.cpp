@@ -1,8 +1,14 @@
 #include "page/user/feedback/SuggestionPage.h"
 
+#include "common/navigation/Navigator.h"
+#include "common/navigation/Route.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/extension/SizeExtension.h"
 #include "page/user/feedback/ImagePreviewDialog.h"
+#include "page/user/feedback/SuggestionRecordPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/AssetIconView.h"
+#include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
 
 #include <QFileDialog>
@@ -11,26 +17,33 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace usercenter {
 
 namespace {
 
-constexpr int kTileSize = 83;
-constexpr int kDeleteIconSize = 20;
+constexpr double kTileSize = 83;
+constexpr double kDeleteIconSize = 20;
 constexpr int kDescriptionLines = 5;
 const QString kDeleteIcon = QStringLiteral("assets/svg/user/delete.svg");
 const QString kAddPictureIcon = QStringLiteral("assets/svg/user/addPictureButton.svg");
 const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 
-const QString kChipStyle = QStringLiteral(
-    "QPushButton { border-radius: 15px; padding: 0 14px; border: 1px solid #E3E7ED; background: white; color: #333; }"
-    "QPushButton:checked { background: #18BDFF; color: white; border-color: #18BDFF; }");
-const QString kWideButtonStyle = QStringLiteral(
-    "QPushButton { border-radius: 22px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3FD0FF, "
-    "stop:1 #18A0FF); color: white; font-size: 16px; font-weight: bold; }");
+constexpr double kChipHeight = 30;
+
+QString chipStyle()
+{
+    return QStringLiteral("QPushButton { border-radius: %1px; padding: 0 %2px; border: 1px solid #E3E7ED; background: white;"
+                          " color: #333; }"
+                          "QPushButton:checked { background: %3; color: white; border-color: %3; }")
+        .arg(scaledH(kChipHeight) / 2)
+        .arg(scaledW(14))
+        .arg(kBlue);
+}
 
 // Photos from the file system, as the desktop's photo library.
 core::Future<std::optional<QString>> pickFromDisk(QWidget *parent)
@@ -42,14 +55,22 @@ core::Future<std::optional<QString>> pickFromDisk(QWidget *parent)
     return core::Future<std::optional<QString>>::resolved(file);
 }
 
-QPushButton *wideButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFixedSize(300, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kWideButtonStyle);
-    return button;
-}
+// The title bar's "反馈记录": a tap anywhere on it.
+class HistoryButton : public QWidget {
+public:
+    explicit HistoryButton(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
 
 } // namespace
 
@@ -81,9 +102,14 @@ Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackSer
 
     m_description = new QPlainTextEdit(card);
     m_description->setPlaceholderText(QStringLiteral("请输入您要反馈的内容"));
-    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: 8px;"
-                                                " padding: 6px; color: #333; font-size: 14px; }"));
-    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines + 24);
+    m_description->setFont(core::widgetFont(core::SizeExtension::fs(14)));
+    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: %1px;"
+                                                " padding: %2px; color: #333; }")
+                                     .arg(scaledR(8))
+                                     .arg(scaledR(6)));
+    // Exactly five lines of the field's own type, with the padding and the document margins.
+    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines
+                                  + 2 * scaledR(6) + 2 * int(m_description->document()->documentMargin()) + 4);
     m_description->setPlainText(m_logic->description());
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         m_logic->setDescription(m_description->toPlainText());
@@ -134,13 +160,16 @@ bool Suggestion_Page::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *Suggestion_Page::_buildHeaderTitleWidget()
 {
-    // The history is reached from the user tab; this button only names it.
-    auto *button = new QWidget;
+    // Opens the learner's feedback history; coming from the history, it goes back there.
+    auto *button = new HistoryButton([this] { openHistory(); });
+    button->setObjectName(kFeedbackHistoryButtonName);
     auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(0, 0, 8, 0);
-    row->setSpacing(4);
-    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(16, 16), button));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(scaledW(4));
+    const int icon = scaledR(16);
+    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(icon, icon), button));
     row->addWidget(textLabel(QStringLiteral("反馈记录"), 14, QStringLiteral("#6B7280"), button));
+    m_historyButton = button;
     return button;
 }
 
@@ -148,13 +177,14 @@ QWidget *Suggestion_Page::_buildTypeListWidget()
 {
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 4, 0, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(0, scaledH(4), 0, scaledH(8));
+    row->setSpacing(scaledW(10));
     for (const FeedbackType &type : Suggestion_pageLogic::types()) {
         auto *chip = new QPushButton(type.text, box);
         chip->setCheckable(true);
-        chip->setFixedHeight(30);
-        chip->setStyleSheet(kChipStyle);
+        chip->setFixedHeight(scaledH(kChipHeight));
+        chip->setFont(core::widgetFont(core::SizeExtension::fs(14)));
+        chip->setStyleSheet(chipStyle());
         chip->setProperty("feedbackType", type.value);
         connect(chip, &QPushButton::clicked, this, [this, value = type.value] {
             m_logic->selectType(value);
@@ -172,14 +202,16 @@ QWidget *Suggestion_Page::_buildImagesListWidget()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(kTileSize + 12);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    scroll->setFixedHeight(scaledR(kTileSize) + scaledH(6));
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #imageStrip { background: transparent; }"));
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("imageStrip"));
     m_strip = new QHBoxLayout(strip);
-    m_strip->setContentsMargins(0, 6, 0, 0);
-    m_strip->setSpacing(10);
+    m_strip->setContentsMargins(0, scaledH(6), 0, 0);
+    m_strip->setSpacing(scaledW(10));
     scroll->setWidget(strip);
     return scroll;
 }
@@ -195,10 +227,10 @@ QWidget *Suggestion_Page::_buildResponse()
 {
     m_answer = new QWidget;
     auto *column = new QVBoxLayout(m_answer);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(0, scaledH(8), 0, 0);
+    column->setSpacing(scaledH(8));
     auto *separator = new QWidget(m_answer);
-    separator->setFixedHeight(8);
+    separator->setFixedHeight(scaledH(8));
     separator->setAttribute(Qt::WA_StyledBackground);
     separator->setStyleSheet(QStringLiteral("background: #F3F5F8;"));
     column->addWidget(separator);
@@ -207,7 +239,7 @@ QWidget *Suggestion_Page::_buildResponse()
     auto *box = new QWidget(m_answer);
     box->setObjectName(QStringLiteral("answerBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#answerBox { background: #F6F8FB; border-radius: 8px; }"));
+    box->setStyleSheet(QStringLiteral("#answerBox { background: #F6F8FB; border-radius: %1px; }").arg(scaledR(8)));
     auto *boxColumn = new QVBoxLayout(box);
     auto *message = textLabel(m_logic->answerMessage(), 14, kDarkText, box);
     message->setWordWrap(true);
@@ -217,6 +249,20 @@ QWidget *Suggestion_Page::_buildResponse()
     boxColumn->addWidget(time);
     column->addWidget(box);
     return m_answer;
+}
+
+void Suggestion_Page::openHistory()
+{
+    // Opened from the history, the history is the page below: going back there avoids a
+    // growing stack of history and form pages.
+    core::Navigator *navigator = core::Navigator::of(this);
+    const QList<core::Route *> routes = navigator ? navigator->routes() : QList<core::Route *>{};
+    if (routes.size() >= 2 && routes.last() == navigator->routeOf(this)
+        && qobject_cast<SuggestionRecordPage *>(routes.at(routes.size() - 2)->widget())) {
+        core::RouteUtils::pop(this);
+        return;
+    }
+    core::RouteUtils::push(this, new SuggestionRecordPage);
 }
 
 void Suggestion_Page::_showImagePreview(const QString &url)
@@ -254,22 +300,26 @@ void Suggestion_Page::rebuildImages()
     const bool editable = m_logic->isEditable();
     const QStringList &images = m_logic->images();
     for (int i = 0; i < images.size(); ++i) {
+        const int tileSide = scaledR(kTileSize);
+        const int deleteSide = scaledR(kDeleteIconSize);
         auto *tile = new QWidget;
-        tile->setFixedSize(kTileSize, kTileSize);
+        tile->setFixedSize(tileSide, tileSide);
         tile->setObjectName(QStringLiteral("imageTile"));
         tile->setAttribute(Qt::WA_StyledBackground);
         tile->setStyleSheet(QStringLiteral("#imageTile { background: #F3F5F8; border-radius: 4px; }"));
-        auto *picture = new core::CustomNetworkImage(images[i], squareImage(kTileSize), tile);
-        picture->setGeometry(0, 0, kTileSize, kTileSize);
+        auto *picture = new core::CustomNetworkImage(images[i], squareImage(tileSide), tile);
+        picture->setGeometry(0, 0, tileSide, tileSide);
         auto *open = new QPushButton(tile);
-        open->setGeometry(0, 0, kTileSize, kTileSize);
+        open->setProperty("layoutOverlay", true); // the tap area lies over the picture on purpose
+        open->setGeometry(0, 0, tileSide, tileSide);
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
         connect(open, &QPushButton::clicked, this, [this, url = images[i]] { _showImagePreview(url); });
         if (editable) {
-            auto *remove = new core::AssetIconButton(kDeleteIcon, QSizeF(kDeleteIconSize, kDeleteIconSize), tile);
+            auto *remove = new core::AssetIconButton(kDeleteIcon, QSizeF(deleteSide, deleteSide), tile);
             remove->setObjectName(QStringLiteral("deleteImage"));
-            remove->move(kTileSize - kDeleteIconSize, 0);
+            remove->setProperty("layoutOverlay", true); // sits on the picture's corner
+            remove->move(tileSide - deleteSide, 0);
             connect(remove, &core::AssetIconButton::clicked, this, [this, i] { m_logic->removeImage(i); });
         }
         m_strip->addWidget(tile);
@@ -277,7 +327,7 @@ void Suggestion_Page::rebuildImages()
     m_tileCount = int(images.size());
     m_addTile = nullptr;
     if (editable) {
-        auto *add = new core::AssetIconButton(kAddPictureIcon, QSizeF(kTileSize, kTileSize));
+        auto *add = new core::AssetIconButton(kAddPictureIcon, QSizeF(scaledR(kTileSize), scaledR(kTileSize)));
         add->setObjectName(QStringLiteral("addPicture"));
         connect(add, &core::AssetIconButton::clicked, this, [this] { m_logic->pickImageFromGallery(this); });
         m_strip->addWidget(add);

@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace usercenter {
 
+inline const QString kFeedbackHistoryButtonName = QStringLiteral("feedbackHistoryButton");
+
 class Suggestion_Page : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     // The screenshot tiles on screen, add tile excluded.
     int tileCount() const { return m_tileCount; }
     QWidget *addTile() const { return m_addTile; }
+    // The title bar's "反馈记录", which opens the feedback history.
+    QWidget *historyButton() const { return m_historyButton; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,6 +42,7 @@ private:
     QWidget *_buildSubmitButton();
     QWidget *_buildResponse();
     void _showImagePreview(const QString &url);
+    void openHistory();
     void refresh();
     void rebuildImages();
     void rebuildChips();
@@ -51,6 +56,7 @@ private:
     int m_tileCount = 0;
     QPushButton *m_submit = nullptr;
     QWidget *m_answer = nullptr;
+    QWidget *m_historyButton = nullptr;
 };
 
 } // namespace usercenter

@@ -1,26 +1,52 @@
 #include "page/user/feedback/SuggestionRecordPage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/extension/SizeExtension.h"
 #include "page/user/feedback/SuggestionPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/AssetIconView.h"
+#include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/SmartRefreshWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScroller>
 #include <QVBoxLayout>
 
 namespace usercenter {
 
 namespace {
 
-constexpr int kThumbSize = 66;
+constexpr double kThumbSize = 66;
 const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 const QString kOpenColor = QStringLiteral("#FA3C3C");
 const QString kAnsweredColor = QStringLiteral("#18BDFF");
+
+// A wrapped title whose layout follows its real width: a new width asks the card for the
+// height the lines need at that width (without it the card keeps the height of its first,
+// narrow layout and spreads the surplus between its lines).
+class WrappedTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), fontMetrics().height()}; }
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return width() > 0 ? QSize(hint.width(), heightForWidth(width())) : hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
 
 QString jsonText(const model::Json &value)
 {
@@ -29,25 +55,31 @@ QString jsonText(const model::Json &value)
 
 QWidget *thumbnails(const FeedBackList &record, QWidget *parent)
 {
+    // Exactly one picture high and without scroll bars, so the card's lines stay evenly spaced
+    // whether or not it has pictures; the row is dragged (or wheeled) sideways instead.
+    const int side = scaledR(kThumbSize);
     auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("recordThumbnails"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(kThumbSize + 4);
+    scroll->setFixedHeight(side);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #thumbRow { background: transparent; }"));
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("thumbRow"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(scaledW(8));
     for (const auto &value : record.contentFileList.value_or(std::vector<model::Json>{})) {
         auto *frame = new QWidget(row);
-        frame->setFixedSize(kThumbSize, kThumbSize);
+        frame->setFixedSize(side, side);
         frame->setObjectName(QStringLiteral("thumbFrame"));
         frame->setAttribute(Qt::WA_StyledBackground);
         frame->setStyleSheet(QStringLiteral("#thumbFrame { border: 1px solid #E3E7ED; }"));
-        auto *image = new core::CustomNetworkImage(jsonText(value), squareImage(kThumbSize - 2), frame);
-        image->setGeometry(1, 1, kThumbSize - 2, kThumbSize - 2);
+        auto *image = new core::CustomNetworkImage(jsonText(value), squareImage(side - 2), frame);
+        image->setGeometry(1, 1, side - 2, side - 2);
         layout->addWidget(frame);
     }
     layout->addStretch();
@@ -74,7 +106,7 @@ SuggestionRecordPage::SuggestionRecordPage(QWidget *parent)
     cards->setObjectName(QStringLiteral("recordCards"));
     m_cards = new QVBoxLayout(cards);
     m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(12);
+    m_cards->setSpacing(scaledH(12));
     m_cards->addStretch();
     scroll->setWidget(cards);
 
@@ -91,12 +123,7 @@ SuggestionRecordPage::SuggestionRecordPage(QWidget *parent)
 
 QWidget *SuggestionRecordPage::_buildAddWordButton()
 {
-    auto *button = new QPushButton(QStringLiteral("新增反馈"), this);
-    button->setFixedSize(300, 44);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border-radius: 22px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #3FD0FF, "
-        "stop:1 #18A0FF); color: white; font-size: 16px; font-weight: bold; }"));
+    auto *button = wideButton(QStringLiteral("新增反馈"), this);
     connect(button, &QPushButton::clicked, this, [this] { core::RouteUtils::push(this, new Suggestion_Page); });
     return button;
 }
@@ -111,9 +138,16 @@ void SuggestionRecordPage::appendNewCards()
 QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
 {
     auto *card = whiteCard(nullptr);
+    // A card is as tall as its lines: the list's spare height stays below the last card
+    // instead of being spread between the lines of a card.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    auto *content = textLabel(record.content.value_or(QString()), 15, kDarkText, card, true);
+    auto *content = new WrappedTitle(record.content.value_or(QString()), card);
+    content->setFont(core::widgetFont(core::SizeExtension::fs(15), QFont::Bold));
+    content->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kDarkText));
+    content->setObjectName(QStringLiteral("recordContent"));
     content->setWordWrap(true);
+    content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(content);
     column->addWidget(thumbnails(record, card));
     column->addWidget(textLabel(record.createDatetime.value_or(QString()), 12, QStringLiteral("#9AA3AE"), card));
@@ -124,17 +158,21 @@ QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
     if (!open && !answered)
         return card;
     auto *row = new QHBoxLayout;
-    row->setSpacing(4);
+    row->setSpacing(scaledW(4));
     const QString color = open ? kOpenColor : kAnsweredColor;
-    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(14, 14), card));
+    row->addWidget(new core::AssetIconView(kClockIcon, QSizeF(scaledR(14), scaledR(14)), card));
     row->addWidget(textLabel(open ? QStringLiteral("待反馈") : QStringLiteral("已反馈"), 13, color, card));
     row->addStretch();
     if (answered) {
         auto *view = new QPushButton(QStringLiteral("查看反馈"), card);
         view->setObjectName(QStringLiteral("viewAnswer"));
-        view->setFixedHeight(28);
-        view->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #18BDFF; border-radius: 14px; color: #18BDFF;"
-                                           " padding: 0 12px; background: white; }"));
+        view->setFixedHeight(scaledH(28));
+        view->setFont(core::widgetFont(core::SizeExtension::fs(13)));
+        view->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; color: %1;"
+                                           " padding: 0 %3px; background: white; }")
+                                .arg(kBlue)
+                                .arg(scaledH(28) / 2)
+                                .arg(scaledW(12)));
         connect(view, &QPushButton::clicked, this,
                 [this, record] { core::RouteUtils::push(this, new Suggestion_Page(record)); });
         row->addWidget(view);

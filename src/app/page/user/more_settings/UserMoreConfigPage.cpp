@@ -21,20 +21,25 @@ namespace usercenter {
 
 namespace {
 
-constexpr int kRowHeight = 52;
-constexpr int kIconSize = 22;
+constexpr double kRowHeight = 52;
+constexpr double kIconSize = 22;
+constexpr double kChevronSize = 16;
 const QString kRecordingIcon = QStringLiteral("assets/svg/user/more/more_6.svg");
 const QString kRotationIcon = QStringLiteral("assets/svg/user/screen_rotation.svg");
-const QString kSwitchStyle = QStringLiteral(
-    "QCheckBox::indicator { width: 44px; height: 24px; image: url(:/assets/svg/user/switch_off.svg); }"
-    "QCheckBox::indicator:checked { image: url(:/assets/svg/user/switch_on.svg); }");
+QString switchStyle()
+{
+    return QStringLiteral("QCheckBox::indicator { width: %1px; height: %2px; image: url(:/assets/svg/user/switch_off.svg); }"
+                          "QCheckBox::indicator:checked { image: url(:/assets/svg/user/switch_on.svg); }")
+        .arg(scaledR(44))
+        .arg(scaledR(24));
+}
 
 // A row that runs `onTap` when clicked.
 class TapRow : public QWidget {
 public:
     TapRow(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
     {
-        setFixedHeight(kRowHeight);
+        setFixedHeight(scaledH(kRowHeight));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -52,9 +57,9 @@ private:
 QHBoxLayout *rowLayout(QWidget *row, const QString &icon, const QString &title, const QString &titleColor)
 {
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(12);
-    layout->addWidget(new core::AssetIconView(icon, QSizeF(kIconSize, kIconSize), row));
+    layout->setContentsMargins(scaledW(4), 0, scaledW(4), 0);
+    layout->setSpacing(scaledW(12));
+    layout->addWidget(new core::AssetIconView(icon, QSizeF(scaledR(kIconSize), scaledR(kIconSize)), row));
     layout->addWidget(textLabel(title, 15, titleColor, row));
     layout->addStretch();
     return layout;
@@ -92,12 +97,12 @@ UserMoreConfigPage::UserMoreConfigPage(MoreConfigServices services, QWidget *par
 QWidget *UserMoreConfigPage::_buildTopSetting()
 {
     auto *card = whiteCard(this);
-    card->layout()->setContentsMargins(16, 0, 16, 0);
+    card->layout()->setContentsMargins(scaledW(16), 0, scaledW(16), 0);
     auto *row = new TapRow([this] { confirmClearCache(); }, card);
     auto *layout = rowLayout(row, kRecordingIcon, QStringLiteral("清理缓存"), kDarkText);
     m_sizeLabel = textLabel(m_controller->recordingSize(), 14, QStringLiteral("#9AA3AE"), row);
     layout->addWidget(m_sizeLabel);
-    layout->addWidget(new core::AssetIconView(kChevronIcon, QSizeF(16, 16), row));
+    layout->addWidget(new core::AssetIconView(kChevronIcon, QSizeF(scaledR(kChevronSize), scaledR(kChevronSize)), row));
     card->layout()->addWidget(row);
     m_recordingRow = card;
     return card;
@@ -107,7 +112,7 @@ QWidget *UserMoreConfigPage::_configListView()
 {
     auto *card = whiteCard(this);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
-    column->setContentsMargins(16, 0, 16, 0);
+    column->setContentsMargins(scaledW(16), 0, scaledW(16), 0);
     column->setSpacing(0);
     column->addWidget(_buildWindowOrientationItem());
     column->addWidget(divider(card));
@@ -120,10 +125,10 @@ QWidget *UserMoreConfigPage::_configListView()
 QWidget *UserMoreConfigPage::_buildWindowOrientationItem()
 {
     auto *row = new QWidget;
-    row->setFixedHeight(kRowHeight);
+    row->setFixedHeight(scaledH(kRowHeight));
     auto *layout = rowLayout(row, kRotationIcon, QStringLiteral("横屏模式"), kDarkText);
     m_switch = new QCheckBox(row);
-    m_switch->setStyleSheet(kSwitchStyle);
+    m_switch->setStyleSheet(switchStyle());
     m_switch->setChecked(m_controller->shownLandscape());
     connect(m_switch, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_controller->switchLandscape(on))
@@ -143,7 +148,7 @@ QWidget *UserMoreConfigPage::_buildMenuItem(const QList<MoreMenuEntry> &entries,
     auto *row = new TapRow([this, entry] { onMenuTap(entry); }, box);
     const bool logout = entry.type == UserMoreConfigController::kTypeLogout;
     auto *layout = rowLayout(row, entry.icon, entry.title, logout ? kBlue : kDarkText);
-    layout->addWidget(new core::AssetIconView(kChevronIcon, QSizeF(16, 16), row));
+    layout->addWidget(new core::AssetIconView(kChevronIcon, QSizeF(scaledR(kChevronSize), scaledR(kChevronSize)), row));
     column->addWidget(row);
     if (index + 1 < entries.size())
         column->addWidget(divider(box));

@@ -1,10 +1,11 @@
 #include "page/user/profile/ProfilePhoto.h"
 
+#include "common/service/CameraCapture.h"
 #include "common/utils/PermissionPage.h"
-#include "core/channel/ChannelNames.h"
-#include "core/channel/ServiceRegistry.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/LoadingManager.h"
+#include "core/utils/Toast.h"
+#include "page/user/profile/AvatarCropDialog.h"
 #include "widget/CustomCoverPopView.h"
 #include "widget/CustomNetworkImage.h"
 
@@ -22,26 +23,20 @@ namespace usercenter {
 
 namespace {
 
-namespace names = core::channel::names;
-
 const QString kDefaultAvatar = QStringLiteral("assets/images/icon/user_1.png");
 const QString kPickFilter = QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.heic)");
-const QString kCroppedSuffix = QStringLiteral("_crop.jpg");
 
 using OptionalFile = std::optional<QString>;
 
-// The camera has no capture facility of its own on the desktop: the host's file selector
-// service is asked for a photo and, while it offers none, nothing is picked.
+// The camera through the host (Qt Multimedia): nothing when the learner cancels or the capture
+// fails; a camera that went away since the check says so.
 core::Future<OptionalFile> takeCameraPhoto()
 {
-    return core::channel::ServiceRegistry::instance()
-        .invokeMethod(names::methods(names::kFileSelector), QStringLiteral("takePhoto"))
-        .then(QCoreApplication::instance(),
-              [](const QVariant &answer) {
-                  const QString path = answer.toString();
-                  return path.isEmpty() ? OptionalFile() : OptionalFile(path);
-              })
-        .recover(QCoreApplication::instance(), [](const core::Failure &) { return OptionalFile(); });
+    return media::CameraCapture::takePhoto().recover(QCoreApplication::instance(), [](const core::Failure &failure) {
+        if (failure.code == media::kNoCameraCode)
+            core::showToast(media::kNoCameraText);
+        return OptionalFile();
+    });
 }
 
 core::Future<OptionalFile> defaultPick(QWidget *context, PhotoSource source)
@@ -54,21 +49,9 @@ core::Future<OptionalFile> defaultPick(QWidget *context, PhotoSource source)
     return core::Future<OptionalFile>::resolved(file.isEmpty() ? OptionalFile() : OptionalFile(file));
 }
 
-// The locked 1:1 frame: the largest centred square of the upright photo, written as a JPEG
-// at full quality into the cache folder.
-core::Future<OptionalFile> defaultCrop(QWidget *, const QString &file)
+core::Future<OptionalFile> defaultCrop(QWidget *context, const QString &file)
 {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return core::Future<OptionalFile>::resolved(std::nullopt);
-    const int side = qMin(image.width(), image.height());
-    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString target = folder + QStringLiteral("/avatar") + kCroppedSuffix;
-    const bool saved = QDir().mkpath(folder) && square.save(target, "JPG", kCropQuality);
-    return core::Future<OptionalFile>::resolved(saved ? OptionalFile(target) : OptionalFile());
+    return AvatarCropDialog::crop(context, file);
 }
 
 ProfilePhoto::Picker &picker()
@@ -92,9 +75,10 @@ ProfilePhoto::ProfilePhoto(const QString &avatarUrl, double size, QWidget *paren
     setCursor(Qt::PointingHandCursor);
     const int side = qRound(core::SizeExtension::r(size));
     setFixedSize(side, side);
+    // The picture fills the scaled circle, like the default avatar of the logged-out header.
     core::CustomNetworkImage::Options options;
-    options.width = size;
-    options.height = size;
+    options.width = side;
+    options.height = side;
     options.fit = core::BoxFit::cover;
     options.fallbackAsset = kDefaultAvatar;
     m_image = new core::CustomNetworkImage(avatarUrl, options, this);
@@ -118,6 +102,7 @@ ProfilePhotoServices ProfilePhoto::services()
 {
     QPointer<ProfilePhoto> self(this);
     ProfilePhotoServices s;
+    s.cameraAvailable = []() { return media::CameraCapture::hasCamera(); };
     s.requestPermission = [self](PhotoSource source) {
         return source == PhotoSource::camera ? core::PermissionPage::requestPermissions(self, core::Permission::camera)
                                              : core::PermissionPage::getPhotosPermission(self);

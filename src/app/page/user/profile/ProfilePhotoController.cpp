@@ -3,6 +3,7 @@
 #include "common/controller/UserInfoController.h"
 #include "common/http/oss/OssUtil.h"
 #include "common/repository/api/AccountApi.h"
+#include "common/service/CameraCapture.h"
 #include "core/utils/Toast.h"
 #include "page/user/profile/AvatarCompressor.h"
 
@@ -69,7 +70,17 @@ core::Future<void> ProfilePhotoController::selectPhoto(PhotoSource source) const
 {
     auto services = m_services;
     const ProfilePhotoController self = *this;
-    return services->requestPermission(source)
+    const bool askCamera = source == PhotoSource::camera && services->cameraAvailable;
+    auto available = askCamera ? services->cameraAvailable() : core::Future<bool>::resolved(true);
+    return available
+        .then(process(),
+              [services, source](bool exists) -> core::Future<bool> {
+                  if (!exists) {
+                      core::showToast(media::kNoCameraText);
+                      return core::Future<bool>::failed(core::Failure::of(media::kNoCameraText, media::kNoCameraCode));
+                  }
+                  return services->requestPermission(source);
+              })
         .then(process(),
               [services, source](bool granted) -> core::Future<std::optional<QString>> {
                   if (!granted) {

@@ -25,6 +25,9 @@ inline const QString kDefaultAvatarMarker = QStringLiteral("default_avatar.png")
 inline constexpr int kCropQuality = 100;
 
 struct ProfilePhotoServices {
+    // Whether a camera exists; asked before the camera's permission, so that a computer
+    // without one gets "未检测到摄像头" rather than a permission prompt. Empty: one exists.
+    std::function<core::Future<bool>()> cameraAvailable;
     // Whether the photo source may be used (the platform's prompts included).
     std::function<core::Future<bool>(PhotoSource)> requestPermission;
     // The picked file, or nothing when the learner picked none.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The frame of the user centre's own pages: the user-centre background picture stretched over
-// the whole page, a top bar with the back arrow and the title, and a content column.
+// the whole page, a top bar with the back arrow and the title, and a content column. Every
+// length and type size here is in design units, scaled with the window like the user tab.
 
 #include "widget/CustomNetworkImage.h"
 
@@ -9,6 +10,7 @@
 
 class QVBoxLayout;
 class QLabel;
+class QPushButton;
 
 namespace usercenter {
 
@@ -32,12 +34,22 @@ private:
     QVBoxLayout *m_content;
 };
 
+// The page's side padding, in pixels (the top bar's controls keep it too).
+int pagePadding();
+// A design length in pixels: by width, by height, or by the smaller scale (radii, squares).
+int scaledW(double design);
+int scaledH(double design);
+int scaledR(double design);
+
 // A white rounded card with a column layout.
 QWidget *whiteCard(QWidget *parent);
 // A heading with a short blue bar under it.
 QWidget *underlinedHeading(const QString &text, QWidget *parent);
-// A network picture of `side` by `side`, cropped to fill.
+// A network picture of `side` by `side` pixels, cropped to fill.
 core::CustomNetworkImage::Options squareImage(int side);
-QLabel *textLabel(const QString &text, int pixelSize, const QString &color, QWidget *parent, bool bold = false);
+// A label in design type size `designSize`.
+QLabel *textLabel(const QString &text, double designSize, const QString &color, QWidget *parent, bool bold = false);
+// The wide gradient button at the foot of the feedback pages.
+QPushButton *wideButton(const QString &text, QWidget *parent);
 
 } // namespace usercenter
