@@ -152,6 +152,7 @@ public:
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
         interaction::WordClick::setDialogPresenter({});
+        core::PlatformDialog::setLoginProbe({});
     }
 
     void resize(QSize size)

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+Q_DECLARE_METATYPE(QList<model::sw_book_read_detail::SpecialWords>)
+
 using namespace article;
 using namespace articletest;
 using model::sw_book_read_detail::SpecialWords;
@@ -39,7 +41,7 @@ std::vector<TextList> tokenList(const QStringList &words, const QList<int> &unde
 SpecialWords special(const QStringList &elements, const QString &translation, const QString &words = {})
 {
     SpecialWords entry;
-    entry.wordsList = std::vector<QString>(elements.begin(), elements.end());
+    entry.wordsList = elements;
     entry.translation = translation;
     if (!words.isEmpty())
         entry.words = words;
@@ -338,14 +340,14 @@ void ArticleReadTest::collectTogglesAndNeedsLogin()
     env.loggedIn = true;
     collect()->tap();
     collect()->tap(); // during the request: ignored
-    QTRY_COMPARE(view->controller()->readDetail()->collectStatus.value_or(0), 1);
+    QTRY_COMPARE(int(view->controller()->readDetail()->collectStatus.value_or(0)), 1);
     QCOMPARE(env.server.count(QStringLiteral("/user-collect-info/collectBook")), 1);
     QCOMPARE(env.server.last(QStringLiteral("/user-collect-info/collectBook")).json().dump(),
              Json({{"bookId", 42}, {"bookType", 2}}).dump());
     QTRY_VERIFY(env.toasts.contains(QStringLiteral("已收藏")));
     QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("collected")));
     collect()->tap();
-    QTRY_COMPARE(view->controller()->readDetail()->collectStatus.value_or(1), 0);
+    QTRY_COMPARE(int(view->controller()->readDetail()->collectStatus.value_or(1)), 0);
     QCOMPARE(env.server.count(QStringLiteral("/user-collect-info/cancelCollectBook")), 1);
     QTRY_VERIFY(env.toasts.contains(QStringLiteral("已取消收藏")));
     // A failed request keeps the state.
@@ -354,7 +356,7 @@ void ArticleReadTest::collectTogglesAndNeedsLogin()
     collect()->tap();
     QTRY_COMPARE(env.server.count(QStringLiteral("/user-collect-info/collectBook")), 2);
     QTest::qWait(50);
-    QCOMPARE(view->controller()->readDetail()->collectStatus.value_or(1), 0);
+    QCOMPARE(int(view->controller()->readDetail()->collectStatus.value_or(1)), 0);
 }
 
 void ArticleReadTest::pastExamHasNoCollect()
@@ -419,7 +421,7 @@ void ArticleReadTest::analysisIconOpensTheChat()
     QCOMPARE(chat.text.value_or(QString()), text);
     QCOMPARE(chat.sentenceId.value_or(0), sentenceId);
     QCOMPARE(chat.translation.value_or(QStringLiteral("?")), translation);
-    QCOMPARE(chat.extraParam, extraParam.isValid() ? std::optional<QString>(extraParam.toString()) : std::nullopt);
+    QVERIFY(chat.extraParam == (extraParam.isValid() ? std::optional<QString>(extraParam.toString()) : std::nullopt));
 }
 
 void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()

@@ -7,6 +7,7 @@
 #include "common/local/LocalStorage.h"
 #include "page/article/article_read_tab/ArticleColors.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
+#include "widget/AssetIconView.h"
 
 #include <QPushButton>
 
