@@ -8,6 +8,7 @@
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
 #include "FakeHttpServer.h"
+#include "LayoutCheck.h"
 #include "PreferenceFixture.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"

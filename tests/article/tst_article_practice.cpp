@@ -235,10 +235,10 @@ void ArticlePracticeTest::finishPageReportsAndShowsFirstWrong()
     const auto wrong = page->findChildren<QWidget *>(QStringLiteral("finishOptionWrong"));
     QCOMPARE(wrong.size(), 1);
     QCOMPARE(wrong.first()->findChild<QLabel *>(QStringLiteral("finishOptionText"))->text(), QStringLiteral("C. 用水"));
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_finish_landscape")).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_finish_landscape")).isEmpty());
     env.resize(QSize(375, 812));
     QTest::qWait(30);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_finish_portrait")).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_finish_portrait")).isEmpty());
 }
 
 void ArticlePracticeTest::questionKeptAcrossLayoutSwitch()
@@ -267,7 +267,7 @@ void ArticlePracticeTest::originalTextSheetClosesInLandscape()
     page->showOriginalTextSheet();
     QTRY_VERIFY(env.window->findChild<QWidget *>(QStringLiteral("originalTextSheet")));
     QTest::qWait(50);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_practice_sheet_portrait")).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_sheet_portrait")).isEmpty());
     QCOMPARE(env.navigator->depth(), 3);
     env.resize(QSize(834, 556));
     QTRY_COMPARE(env.navigator->depth(), 2);
@@ -290,15 +290,15 @@ void ArticlePracticeTest::screenshots()
     QVERIFY(view);
     auto *page = practicePage(view);
     QTest::qWait(30);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_practice_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_") + layout).isEmpty());
     optionCards(page, 0).at(0)->tap();
     QTest::qWait(40);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_practice_wrong_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_wrong_") + layout).isEmpty());
     page->changeQuestion(1);
     QTRY_COMPARE(page->currentIndex(), 1);
     optionCards(page, 1).at(1)->tap();
     QTest::qWait(40);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_practice_right_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_right_") + layout).isEmpty());
 }
 
 QTEST_MAIN(ArticlePracticeTest)

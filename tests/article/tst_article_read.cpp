@@ -489,7 +489,7 @@ void ArticleReadTest::screenshots()
         for (int mode = 0; mode < 2; ++mode) {
             page->modePager()->jumpTo(mode);
             QTest::qWait(40);
-            QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_%1_%2_%3")
+            QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_%1_%2_%3")
                                                                      .arg(mode == 0 ? "extensive" : "intensive", styles.at(style), layout))
                          .isEmpty());
         }
@@ -501,12 +501,12 @@ void ArticleReadTest::screenshots()
     auto *first = page->extensiveList()->paragraphs().first();
     first->openPhraseAt(0);
     QTest::qWait(60);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
     first->closeBubble();
     auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));
     menu->showPopup();
     QTest::qWait(300);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
 }
 
 QTEST_MAIN(ArticleReadTest)

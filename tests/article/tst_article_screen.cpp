@@ -414,7 +414,7 @@ void ArticleScreenTest::screenshots()
         auto *view = env.open({{QStringLiteral("bookId"), 42}}, size, false);
         QVERIFY(view);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_loading_") + layout).isEmpty());
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_loading_") + layout).isEmpty());
     }
     {
         ArticleEnv env;
@@ -423,7 +423,7 @@ void ArticleScreenTest::screenshots()
         QVERIFY(view);
         QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
         QTest::qWait(30);
-        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_error_") + layout).isEmpty());
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_error_") + layout).isEmpty());
     }
 }
 

@@ -38,6 +38,8 @@ bool ArticleTabPager::canMove(int direction) const
 
 ArticleTabPager::ArticleTabPager(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
 {
+    // Pages beyond the edges are the neighbours waiting to slide in.
+    setProperty("layoutScrolls", true);
     m_animation->setDuration(kAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
