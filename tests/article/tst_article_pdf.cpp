@@ -6,11 +6,19 @@
 
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/pdf/PDFTabPage.h"
+#include "page/article/article_read_tab/pdf/PreviewPdfPage.h"
+#include "page/read/book/pdf_viewer/PdfViewerController.h"
 #include "page/article/article_read_tab/pdf/ShareFileDialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QBuffer>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
 
 using namespace article;
 using namespace articletest;
@@ -20,6 +28,21 @@ namespace {
 const QString kSwPdfPath = QStringLiteral("/exportPdf/swBookPdfUrl");
 const QString kExamPdfPath = QStringLiteral("/exportPdf/realExamPdfUrl");
 const QString kPdfUrl = QStringLiteral("https://files.example.test/pdf/canal%20story.pdf?v=2");
+
+// A real two-page PDF, as the server's export would be.
+QByteArray twoPagePdf()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), QStringLiteral("The Canal, page 1"));
+    writer.newPage();
+    painter.drawText(QPointF(100, 100), QStringLiteral("The Canal, page 2"));
+    painter.end();
+    return buffer.data();
+}
 
 } // namespace
 
@@ -32,6 +55,7 @@ private slots:
     void nothingChosenSendsNothing();
     void emptyOrFailedAnswerOpensNothing_data();
     void emptyOrFailedAnswerOpensNothing();
+    void previewShowsThePdfWithItsOwnController();
     void shareDialogCopiesTheExactUrl();
     void shareToWeChatTakesTheNotInstalledPath();
     void screenshots_data();
@@ -160,6 +184,51 @@ void ArticlePdfTest::emptyOrFailedAnswerOpensNothing()
     QVERIFY(pdf->pdfUrl.isEmpty());
 }
 
+void ArticlePdfTest::previewShowsThePdfWithItsOwnController()
+{
+    ArticleEnv env;
+    Json detail = articleDetail();
+    detail.erase("wordNum");
+    env.server.route(kDetailPath, FakeReply::envelope(detail));
+    const QString fileUrl = env.server.url(QStringLiteral("/files/story-%1.pdf").arg(QDateTime::currentMSecsSinceEpoch())).toString();
+    env.server.route(kSwPdfPath, FakeReply::envelope(Json{{"pdfUrl", fileUrl.toStdString()}}));
+    FakeReply pdf = FakeReply::withStatus(200, twoPagePdf(), "application/pdf");
+    env.server.route(QUrl(fileUrl).path(), pdf);
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 4}});
+    QVERIFY(view);
+    auto *page = view->findChild<PDFTabPage *>();
+    const auto topPreview = [&env]() { return qobject_cast<PreviewPdfPage *>(env.navigator->topRoute()->widget()); };
+    page->onPreview();
+    QTRY_VERIFY(topPreview());
+    PreviewPdfPage *first = topPreview();
+    QTRY_VERIFY(first->pdfView());
+    QCOMPARE(first->controller()->document()->pageCount(), 2);
+    QCOMPARE(first->controller()->pageCount(), 2);
+    QVERIFY(visibleTexts(first).contains(QStringLiteral("0词")));
+    QTest::qWait(50);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_preview_landscape")).isEmpty());
+    // "导出PDF" opens the share dialog with the address.
+    first->tapExport();
+    QTRY_VERIFY(env.window->findChild<QLineEdit *>(QStringLiteral("shareUrl")));
+    QCOMPARE(env.window->findChild<QLineEdit *>(QStringLiteral("shareUrl"))->text(), fileUrl);
+    env.navigator->pop();
+
+    // A second preview has its own controller; the file is fetched once.
+    const QString firstTag = first->controllerTag();
+    view->controller()->pdfTabHandler()->previewLoading = false;
+    core::RouteUtils::pop(first);
+    QTRY_VERIFY(!core::ControllerRegistry::instance().isRegistered<reader::PdfViewerController>(firstTag));
+    page->onPreview();
+    QTRY_VERIFY(topPreview());
+    PreviewPdfPage *second = topPreview();
+    QVERIFY(second->controllerTag() != firstTag);
+    QTRY_VERIFY(second->pdfView());
+    QCOMPARE(env.server.count(QUrl(fileUrl).path()), 1);
+    const QString secondTag = second->controllerTag();
+    env.navigator->pop();
+    QTRY_VERIFY(!core::ControllerRegistry::instance().isRegistered<reader::PdfViewerController>(secondTag));
+}
+
 void ArticlePdfTest::shareDialogCopiesTheExactUrl()
 {
     ArticleEnv env;
@@ -203,10 +272,10 @@ void ArticlePdfTest::screenshots()
     auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 4}}, size);
     QVERIFY(view);
     QTest::qWait(30);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_pdf_tab_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_tab_") + layout).isEmpty());
     showShareFileDialog(env.navigator, kPdfUrl);
     QTest::qWait(60);
-    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_pdf_share_") + layout).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_share_") + layout).isEmpty());
 }
 
 QTEST_MAIN(ArticlePdfTest)

@@ -10,6 +10,7 @@
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/practice/PracticeFinishPage.h"
 #include "page/article/article_read_tab/practice/PracticeResults.h"
+#include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 #include "page/article/article_read_tab/practice/PracticeTabPage.h"
 
 using namespace article;

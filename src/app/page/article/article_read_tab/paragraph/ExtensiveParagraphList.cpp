@@ -52,6 +52,11 @@ ExtensiveParagraphText::~ExtensiveParagraphText()
 {
     for (const auto &connection : m_scrollConnections)
         disconnect(connection);
+    // The bubble refers to its controller, a member, so it goes first; its close is not reported,
+    // since the host may be going too.
+    m_host = {};
+    m_popup->setController(nullptr);
+    delete m_popup;
 }
 
 QWidget *ExtensiveParagraphText::bubble() const
