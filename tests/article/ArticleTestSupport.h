@@ -23,6 +23,7 @@
 #include "core/utils/Toast.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/article/article_read_tab/ArticleReadTabView.h"
+#include "page/article/article_read_tab/ArticleTabPager.h"
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
@@ -190,7 +191,8 @@ public:
         for (const auto &closer : dialogClosers)
             if (!closer.isSettled())
                 closer.resolve();
-        QTest::qWait(5);
+        QTest::qWaitFor([]() { return !interaction::WordClick::instance().isDialogOpen(); }, 2000);
+        QTest::qWait(30);
     }
 
     testsupport::FakeHttpServer server;

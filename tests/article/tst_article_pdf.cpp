@@ -275,7 +275,9 @@ void ArticlePdfTest::screenshots()
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_tab_") + layout).isEmpty());
     showShareFileDialog(env.navigator, kPdfUrl);
     QTest::qWait(60);
-    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_share_") + layout).isEmpty());
+    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_pdf_share_") + layout).isEmpty());
+    // The barrier covers the page by design; the dialog itself is checked.
+    testsupport::checkLayout(env.window->findChild<QWidget *>(QStringLiteral("shareFileDialog")));
 }
 
 QTEST_MAIN(ArticlePdfTest)

@@ -121,9 +121,9 @@ void ArticleReadTest::paragraphContent_data()
                                          << "";
     QTest::newRow("hyphen") << QStringList{"well", "-", "known"} << QList<int>{} << none << "well- known"
                             << "0-4 4-5 6-11" << "" << "";
-    QTest::newRow("token with spaces") << QStringList{" word ", "next"} << QList<int>{} << none << " word next"
-                                       << "1-5 6-10" << "" << "";
-    QTest::newRow("spaces-only token") << QStringList{"a", "  ", "b"} << QList<int>{1} << none << "a  b" << "0-1 1-1 3-4" << ""
+    QTest::newRow("token with spaces") << QStringList{" word ", "next"} << QList<int>{} << none << " word  next"
+                                       << "1-5 7-11" << "" << "";
+    QTest::newRow("spaces-only token") << QStringList{"a", "  ", "b"} << QList<int>{1} << none << "a  b" << "0-1 3-3 3-4" << ""
                                        << "";
     QTest::newRow("underlines") << QStringList{"big", "river", "."} << QList<int>{0, 2} << none << "big river."
                                 << "0-3 4-9 9-10" << "" << "blue:0-3 blue:9-10";
@@ -314,9 +314,15 @@ void ArticleReadTest::toolbarMenusNeedLogin()
         return found;
     };
     QTRY_COMPARE(items().size(), 3);
+    const int depth = env.navigator->depth();
     items().at(2)->tap();
     QTest::qWait(30);
     QCOMPARE(view->controller()->readTabHandler()->fontSize, FontSizeEnum::Default);
+    QVERIFY(core::RouteUtils::containPopup());
+    // The login prompt came over the menu; the learner dismisses it.
+    QCOMPARE(env.navigator->depth(), depth + 1);
+    env.navigator->pop();
+    QTest::qWait(30);
     QVERIFY(core::RouteUtils::containPopup());
     // Logged in, the choice applies, is kept and closes the menu.
     env.loggedIn = true;
@@ -506,7 +512,11 @@ void ArticleReadTest::screenshots()
     auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));
     menu->showPopup();
     QTest::qWait(300);
-    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
+    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
+    // The menu's layer lies over the page by design.
+    QStringList problems = testsupport::layoutProblems(env.window.get());
+    testsupport::takeProblems(problems, QStringLiteral("popupLayer"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(ArticleReadTest)

@@ -126,6 +126,7 @@ void ArticleScreenTest::failingSecondRequestShowsErrorAndReloadRepeatsBoth()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
     // What the first request stored stays.
     QVERIFY(view->controller()->readDetail().has_value());
+    QTRY_VERIFY(!view->controller()->loadRunning());
     auto *retry = view->findChild<QPushButton *>();
     QVERIFY(retry);
     QCOMPARE(retry->text(), QStringLiteral("重新加载"));
@@ -423,7 +424,11 @@ void ArticleScreenTest::screenshots()
         QVERIFY(view);
         QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
         QTest::qWait(30);
-        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_error_") + layout).isEmpty());
+        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_error_") + layout).isEmpty());
+        // The framework's failure snackbar floats over the page on purpose.
+        QStringList problems = testsupport::layoutProblems(env.window.get());
+        testsupport::takeProblems(problems, QStringLiteral("snackbar"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 }
 

@@ -29,15 +29,17 @@ core::Future<void> ReadTabHandler::toggleCollect(QWidget *context)
     const qint64 id = detail ? detail->bookId.value_or(0) : 0;
     const bool collected = detail && detail->collectStatus.value_or(0) == 1;
     auto request = collected ? c->api().cancelCollectBook(id) : c->api().collectBook(id);
+    // The control is free again in the same step that shows the outcome.
     return request
         .then(c,
               [this, c, collected](bool) {
+                  m_collectBusy = false;
                   if (auto *d = c->mutableReadDetail())
                       d->collectStatus = collected ? 0 : 1;
                   c->update();
                   core::showToast(collected ? QStringLiteral("已取消收藏") : QStringLiteral("已收藏"));
               })
-        .finally(c, [this]() { m_collectBusy = false; });
+        .onFailed(c, [this](const core::Failure &) { m_collectBusy = false; });
 }
 
 PDFTabHandler::PDFTabHandler(ArticleReadTabController *controller) : AbstractArticleReadTabHandler(controller) {}

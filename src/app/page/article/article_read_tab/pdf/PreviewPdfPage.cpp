@@ -1,5 +1,6 @@
 #include "page/article/article_read_tab/pdf/PreviewPdfPage.h"
 
+#include "common/audio/VideoPlayerController.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"

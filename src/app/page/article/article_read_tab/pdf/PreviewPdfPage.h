@@ -4,15 +4,13 @@
 // and "导出PDF", which opens the share dialog. Each preview page keeps its own PDF controller
 // in the registry under a tag of its own and deletes it when it goes.
 
+#include "page/read/book/pdf_viewer/PdfViewerController.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QPdfView;
 class QStackedLayout;
-
-namespace reader {
-class PdfViewerController;
-}
 
 namespace article {
 

@@ -139,6 +139,8 @@ public:
     explicit OriginalTextSheetRoute(QWidget *sheet) : m_sheet(sheet)
     {
         setObjectName(QStringLiteral("originalTextSheetRoute"));
+        // A sheet over the page.
+        setProperty("layoutOverlay", true);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addStretch();
