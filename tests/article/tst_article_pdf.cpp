@@ -148,7 +148,7 @@ void ArticlePdfTest::nothingChosenSendsNothing()
     QTest::qWait(50);
     QCOMPARE(env.toasts.count(kChooseExportContentText), 2);
     QCOMPARE(env.server.count(kSwPdfPath), 0);
-    QVERIFY(!pdf->previewLoading);
+    QTRY_VERIFY(!pdf->previewLoading);
 }
 
 void ArticlePdfTest::emptyOrFailedAnswerOpensNothing_data()

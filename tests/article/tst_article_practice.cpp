@@ -52,6 +52,7 @@ private slots:
     void resultRules();
     void noExercisesShowsOnlyTheNotice();
     void oneAnswerPerQuestionWithSoundAndCounts();
+    void firstOptionPictureMakesAllPictures();
     void analysisCountsAnErrorAndBlocksAnswering();
     void finishNeedsEveryQuestionAnswered();
     void finishPageReportsAndShowsFirstWrong();
@@ -150,6 +151,21 @@ void ArticlePracticeTest::oneAnswerPerQuestionWithSoundAndCounts()
     QCOMPARE(handler->correctNum, 1);
     QVERIFY(!handler->isShowAnalysis);
     QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("chosenAnswer")));
+}
+
+void ArticlePracticeTest::firstOptionPictureMakesAllPictures()
+{
+    ArticleEnv env;
+    Json other = articleOther(2);
+    other["exercisesList"][0]["opts"][0]["imgUrl"] = env.server.url(QStringLiteral("/img/a.png")).toString().toStdString();
+    env.server.route(kOtherPath, FakeReply::envelope(other));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    // Later options without a picture are pictures too; the next question has none at all.
+    QVERIFY(page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions")));
+    QCOMPARE(optionCards(page, 0).size(), 3);
+    QVERIFY(page->pager()->page(1)->findChild<QWidget *>(QStringLiteral("textOptions")));
 }
 
 void ArticlePracticeTest::analysisCountsAnErrorAndBlocksAnswering()

@@ -504,9 +504,16 @@ void ArticleReadTest::screenshots()
     page->modePager()->jumpTo(0);
     view->controller()->readTabHandler()->updateTranslation();
     QTest::qWait(40);
+    auto *scroll = qobject_cast<QScrollArea *>(page->modePager()->page(0));
+    scroll->ensureWidgetVisible(page->extensiveList(), 0, 0);
+    QTest::qWait(40);
     auto *first = page->extensiveList()->paragraphs().first();
-    first->openPhraseAt(0);
-    QTest::qWait(60);
+    QVERIFY(QTest::qWaitFor([first]() {
+        if (!first->bubble())
+            first->openPhraseAt(0);
+        return first->bubble() != nullptr;
+    }, 3000));
+    QTest::qWait(30);
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
     first->closeBubble();
     auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));

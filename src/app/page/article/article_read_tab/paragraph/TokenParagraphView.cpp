@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/paragraph/TokenParagraphView.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,6 +50,8 @@ void TokenParagraphView::render()
 {
     QTextDocument *document = paragraph()->document();
     paragraph()->setFont(m_style.font);
+    // One relayout for the whole text instead of one per inserted span.
+    const QSignalBlocker blocker(document);
     document->clear();
     QTextCursor cursor(document);
     QTextBlockFormat block;
@@ -73,6 +76,8 @@ void TokenParagraphView::render()
             cursor.insertText(QStringLiteral(" "));
         cursor.insertImage(image);
     }
+    document->blockSignals(false);
+    emit document->contentsChanged();
 }
 
 int TokenParagraphView::spanAt(const QPointF &local) const

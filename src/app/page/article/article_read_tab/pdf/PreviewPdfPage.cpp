@@ -185,7 +185,7 @@ QWidget *PreviewPdfPage::buildPreview()
     m_pdfView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_pdfView->setDocument(m_controller->document());
     auto *box = new media::AspectRatioBox(m_pdfView, kPageAspect);
-    column->addWidget(box, 1, Qt::AlignHCenter);
+    column->addWidget(box, 1);
     QPdfPageNavigator *navigator = m_pdfView->pageNavigator();
     QPointer<reader::PdfViewerController> controller = m_controller;
     connect(navigator, &QPdfPageNavigator::currentPageChanged, this, [controller](int page) {

@@ -223,6 +223,47 @@ void ArticleReadPage::rebuild()
     m_panelColumn->addWidget(m_toolbar);
 }
 
+void ArticleReadPage::refreshHighlight()
+{
+    // The extensive page is rebuilt only on wider changes, so its scroll position (and an open
+    // phrase bubble) stays.
+    configureExtensive();
+    fillMode(1);
+}
+
+void ArticleReadPage::configureExtensive()
+{
+    const auto &detail = m_controller->readDetail();
+    const ReadPalette palette = readPalette(m_controller->pageStyle());
+    ExtensiveParagraphStyle style;
+    style.primary = palette.primaryText;
+    style.secondary = palette.secondaryText;
+    style.highlight = palette.highlight;
+    style.fontSizeValue = fontSizeValue(m_handler->fontSize);
+    style.fontWeight = fontWeightValue(m_handler->fontWeight);
+    style.showChinese = m_handler->showTranslation;
+    ExtensiveParagraphHost host;
+    host.recognizers = m_recognizers.source();
+    QPointer<ArticleReadPage> self(this);
+    host.onHighlight = [self](const QString &text) {
+        if (!self)
+            return;
+        self->m_currentWord = text;
+        self->refreshHighlight();
+    };
+    host.onHighlightClear = [self]() {
+        if (!self)
+            return;
+        self->m_currentWord.clear();
+        self->refreshHighlight();
+    };
+    using model::sw_book_read_detail::ExtensiveList;
+    using model::sw_book_read_detail::SpecialWords;
+    m_extensive->setConfiguration(detail ? detail->extensiveList.value_or(std::vector<ExtensiveList>{}) : std::vector<ExtensiveList>{},
+                                  detail ? detail->specialWords.value_or(std::vector<SpecialWords>{}) : std::vector<SpecialWords>{},
+                                  style, m_currentWord, host);
+}
+
 void ArticleReadPage::fillMode(int mode)
 {
     for (QPointer<QWidget> &part : m_modeParts[mode]) {
@@ -241,35 +282,7 @@ void ArticleReadPage::fillMode(int mode)
     add(buildArticleCard());
     if (mode == 0) {
         add(buildWordPreviewCard());
-        const auto &detail = m_controller->readDetail();
-        const ReadPalette palette = readPalette(m_controller->pageStyle());
-        ExtensiveParagraphStyle style;
-        style.primary = palette.primaryText;
-        style.secondary = palette.secondaryText;
-        style.highlight = palette.highlight;
-        style.fontSizeValue = fontSizeValue(m_handler->fontSize);
-        style.fontWeight = fontWeightValue(m_handler->fontWeight);
-        style.showChinese = m_handler->showTranslation;
-        ExtensiveParagraphHost host;
-        host.recognizers = m_recognizers.source();
-        QPointer<ArticleReadPage> self(this);
-        host.onHighlight = [self](const QString &text) {
-            if (!self)
-                return;
-            self->m_currentWord = text;
-            self->rebuild();
-        };
-        host.onHighlightClear = [self]() {
-            if (!self)
-                return;
-            self->m_currentWord.clear();
-            self->rebuild();
-        };
-        m_extensive->setConfiguration(detail ? detail->extensiveList.value_or(std::vector<model::sw_book_read_detail::ExtensiveList>{})
-                                             : std::vector<model::sw_book_read_detail::ExtensiveList>{},
-                                      detail ? detail->specialWords.value_or(std::vector<model::sw_book_read_detail::SpecialWords>{})
-                                             : std::vector<model::sw_book_read_detail::SpecialWords>{},
-                                      style, m_currentWord, host);
+        configureExtensive();
         column->addWidget(m_extensive);
     } else {
         m_intensive = buildIntensive();
@@ -479,7 +492,7 @@ QWidget *ArticleReadPage::buildWordPreviewCard()
                 if (!self)
                     return;
                 self->m_currentWord.clear();
-                self->rebuild();
+                self->refreshHighlight();
             };
             interaction::WordClick::instance().handleWordTap(this, word, options);
         });
@@ -688,7 +701,7 @@ void ArticleReadPage::handleWordTap(const QString &word)
         return;
     m_isWordTapHandling = true;
     m_currentWord = trimmed;
-    rebuild();
+    refreshHighlight();
     QPointer<ArticleReadPage> self(this);
     interaction::WordTapOptions options;
     options.type = interaction::WordDialogType::article;
@@ -696,7 +709,7 @@ void ArticleReadPage::handleWordTap(const QString &word)
         if (!self)
             return;
         self->m_currentWord.clear();
-        self->rebuild();
+        self->refreshHighlight();
     };
     interaction::WordClick::instance()
         .handleWordTap(this, trimmed, options)

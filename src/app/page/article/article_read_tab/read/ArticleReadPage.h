@@ -49,6 +49,8 @@ public:
     // The word look-up of a tapped token; one at a time.
     void handleWordTap(const QString &word);
     void rebuild();
+    // Only what shows the highlighted word: the paragraphs in place, the sentences anew.
+    void refreshHighlight();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -64,6 +66,7 @@ private:
                               std::function<void(int)> apply);
     void openSentenceAnalysis(const model::sw_book_read_detail::SenList &sentence);
     void fillMode(int mode);
+    void configureExtensive();
 
     ArticleReadTabController *m_controller;
     ReadTabHandler *m_handler;
