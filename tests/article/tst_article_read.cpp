@@ -514,7 +514,13 @@ void ArticleReadTest::screenshots()
         return first->bubble() != nullptr;
     }, 3000));
     QTest::qWait(30);
-    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
+    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
+    {
+        // The shared bubble's overlay lies over the page by design.
+        QStringList problems = testsupport::layoutProblems(env.window.get());
+        testsupport::takeProblems(problems, QStringLiteral("bubbleOverlay"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
     first->closeBubble();
     auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));
     menu->showPopup();

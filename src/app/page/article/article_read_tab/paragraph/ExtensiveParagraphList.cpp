@@ -78,14 +78,32 @@ void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, co
         const bool fontChanged = style.fontSizeValue != m_style.fontSizeValue || style.fontWeight != m_style.fontWeight;
         closeAfterFrame = textChanged || phraseGone || fontChanged;
     }
+    // A paragraph none of whose words or phrases is (or was) the highlighted text keeps its
+    // drawing when only the highlight changes: a tap redraws the paragraphs it marks, not all.
+    const bool sameDrawing = m_configured && content.text() == m_content.text() &&
+                             content.phrases() == m_content.phrases() && style == m_style &&
+                             !showsHighlight(highlight) && !showsHighlight(m_highlight);
     m_content = std::move(content);
     m_style = style;
     m_highlight = highlight;
     m_host = host;
     m_configured = true;
-    renderSpans();
+    if (!sameDrawing)
+        renderSpans();
     if (closeAfterFrame)
         scheduleClose();
+}
+
+bool ExtensiveParagraphText::showsHighlight(const QString &highlight) const
+{
+    if (highlight.isEmpty())
+        return false;
+    for (int j = 0; j < int(m_content.words().size()); ++j) {
+        const ExtensivePhrase *phrase = m_content.phraseAt(j);
+        if ((phrase ? phrase->text : m_content.words()[std::size_t(j)].raw) == highlight)
+            return true;
+    }
+    return false;
 }
 
 void ExtensiveParagraphText::renderSpans()

@@ -70,6 +70,8 @@ protected:
 
 private:
     void renderSpans();
+    // Whether some word or phrase of the current content is drawn marked for `highlight`.
+    bool showsHighlight(const QString &highlight) const;
     void openPhrase(const ExtensivePhrase &phrase, const QPointF &globalPos);
     void watchScrolling();
     void scheduleClose();
