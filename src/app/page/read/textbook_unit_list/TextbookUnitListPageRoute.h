@@ -1,25 +1,25 @@
 #pragma once
 
-// Filled in when the textbook reading pages arrive.
+// The unit list of a textbook, "/textbook_unit_list" {"bookId"}: opened by the chosen-textbook
+// card; its rows open the unit reading page.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/read/textbook_unit_list/TextbookUnitListPageController.h"
+
+#include <QVariantMap>
 
 namespace textbook {
 
-class TextbookUnitListPageController : public core::PlaceholderController {
-    Q_OBJECT
+class TextbookUnitListPageRoute : public core::BaseViewRoute<TextbookUnitListPageController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/textbook_unit_list");
 
-class TextbookUnitListPageView : public core::PlaceholderView<TextbookUnitListPageController> {
-public:
-    TextbookUnitListPageView() : PlaceholderView(QStringLiteral("课本单元")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    TextbookUnitListPageController *controller(const QVariant &arguments) const override;
 
-class TextbookUnitListPageRoute : public core::PlaceholderRoute<TextbookUnitListPageController, TextbookUnitListPageView> {
-public:
-    QString name() const override { return QStringLiteral("/textbook_unit_list"); }
+    // Opens the unit list with `arguments` ({"bookId": the textbook's id}).
+    static core::Future<QVariant> toPage(const QVariantMap &arguments);
 };
 
 } // namespace textbook

@@ -6,7 +6,12 @@ namespace wordstudy {
 
 SpellController *SpellController::to()
 {
-    return core::ControllerRegistry::instance().find<SpellController>();
+    auto &registry = core::ControllerRegistry::instance();
+    // Start-up registers it without re-creation, so it goes for good with the word-study page
+    // that made it; the next visit needs one again.
+    if (!registry.isRegistered<SpellController>())
+        registry.lazyPut<SpellController>([] { return new SpellController; });
+    return registry.find<SpellController>();
 }
 
 void SpellController::refreshSpellListen()

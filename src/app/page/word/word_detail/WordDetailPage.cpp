@@ -114,6 +114,16 @@ WordDetailPage::~WordDetailPage()
     m_state->close();
 }
 
+WordTabBar *WordDetailPage::wordTabs() const { return m_tabs; }
+StepBar *WordDetailPage::stepBar() const { return m_stepBar; }
+StepPager *WordDetailPage::stepPager() const { return m_pager; }
+WordMoveButton *WordDetailPage::previousButton() const { return m_previous; }
+WordMoveButton *WordDetailPage::nextButton() const { return m_next; }
+core::AssetIconButton *WordDetailPage::backButton() const { return m_back; }
+core::AssetIconButton *WordDetailPage::settingsButton() const { return m_settings; }
+LoadDataView *WordDetailPage::loadDataView() const { return m_loadView; }
+TopRightConfigView *WordDetailPage::configView() const { return m_configView; }
+
 core::Future<QVariant> WordDetailPage::push(QWidget *context, const WordDetailParam &param)
 {
     return core::RouteUtils::push(context, new WordDetailPage(param));
@@ -153,9 +163,13 @@ void WordDetailPage::showPhase()
         m_loadView = failed ? new LoadDataView(std::nullopt, m_param.title) : new LoadDataView(m_param.title, std::nullopt);
         column->addWidget(m_loadView);
         // The back icon lies over the title row's free left side.
-        m_back = new core::AssetIconButton(kBackIcon, QSizeF(24, 24), body);
-        m_back->setFixedSize(48, 48);
-        m_back->move(px(SizeExtension::dw(12, 8)), px(SizeExtension::dh(12, 12)));
+        m_back = new core::AssetIconButton(kBackIcon, QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)), body);
+        m_back->setFixedSize(px(SizeExtension::dr(48, 44)), px(SizeExtension::dr(48, 44)));
+        // Level with the title row of the load view.
+        const double titleTop = SizeExtension::dh(12, 12) + SizeExtension::dh(16, 12);
+        const double titleHeight = SizeExtension::dh(48, 44);
+        m_back->move(px(SizeExtension::dw(12, 8)), px(titleTop + (titleHeight - SizeExtension::dr(48, 44)) / 2));
+        m_back->setProperty("layoutOverlay", true);
         m_back->raise();
         connect(m_back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
         m_body = body;
@@ -170,27 +184,28 @@ void WordDetailPage::showPhase()
 QWidget *WordDetailPage::buildTopBar(bool landscape)
 {
     auto *bar = new QWidget;
-    bar->setFixedHeight(48);
+    bar->setFixedHeight(px(SizeExtension::dh(48, 44)));
+    const QSizeF tapArea(SizeExtension::dr(48, 44), SizeExtension::dr(48, 44));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(px(SizeExtension::dw(4, 4)), 0, px(SizeExtension::dw(4, 4)), 0);
     row->setSpacing(0);
-    m_back = new core::AssetIconButton(kBackIcon, QSizeF(24, 24));
-    m_back->setFixedSize(48, 48);
+    m_back = new core::AssetIconButton(kBackIcon, QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)));
+    m_back->setFixedSize(tapArea.toSize());
     connect(m_back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
     row->addWidget(m_back);
     if (landscape && !m_param.isSingleWord()) {
         auto *tabsBox = new QWidget;
         auto *tabsRow = new QHBoxLayout(tabsBox);
-        tabsRow->setContentsMargins(24, 0, 24, 0);
+        tabsRow->setContentsMargins(px(SizeExtension::dw(24, 24)), 0, px(SizeExtension::dw(24, 24)), 0);
         m_tabs = new WordTabBar([this](int index) { m_state->clickPreviousOrNext(WordDetailPageState::tabTap, index); });
         tabsRow->addWidget(m_tabs);
         row->addWidget(tabsBox, 1);
     } else {
         row->addWidget(titleLabel(m_param.title, landscape ? SizeExtension::fs(18) : SizeExtension::dr(18, 17)), 1);
     }
-    m_settings = new core::AssetIconButton(kSettingIcon, QSizeF(20, 20));
+    m_settings = new core::AssetIconButton(kSettingIcon, QSizeF(SizeExtension::dr(20, 20), SizeExtension::dr(20, 20)));
     m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setFixedSize(48, 48);
+    m_settings->setFixedSize(tapArea.toSize());
     connect(m_settings, &core::AssetIconButton::clicked, this, [this]() { openSettings(); });
     row->addWidget(m_settings);
     return bar;
@@ -266,6 +281,7 @@ void WordDetailPage::buildStudying()
     m_moveRowHolder = new QWidget;
     m_moveRowHolder->installEventFilter(this);
     m_moveRow = new QWidget(body);
+    m_moveRow->setProperty("layoutOverlay", true); // lifted over the pages by an open keyboard
     auto *buttons = new QHBoxLayout(m_moveRow);
     const int side = px(SizeExtension::dw(48, 20));
     buttons->setContentsMargins(side, 0, side, 0);
@@ -330,6 +346,10 @@ void WordDetailPage::placeMoveRow()
 {
     if (!m_moveRow || !m_moveRowHolder)
         return;
+    if (!m_previous) { // the single word has no previous/next row
+        m_moveRow->hide();
+        return;
+    }
     const QRect holder = m_moveRowHolder->geometry();
     const int height = px(SizeExtension::dh(35, 40));
     m_moveRow->setGeometry(holder.x(), holder.bottom() + 1 - height - m_state->keyboardOffset.value(), holder.width(), height);

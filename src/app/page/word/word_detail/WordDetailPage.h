@@ -50,17 +50,17 @@ public:
 
     // Parts, for tests.
     QWidget *stepView(StepType type) const { return m_stepViews.value(indexOf(type)); }
-    WordTabBar *wordTabs() const { return m_tabs; }
-    StepBar *stepBar() const { return m_stepBar; }
-    StepPager *stepPager() const { return m_pager; }
-    WordMoveButton *previousButton() const { return m_previous; }
-    WordMoveButton *nextButton() const { return m_next; }
+    WordTabBar *wordTabs() const;
+    StepBar *stepBar() const;
+    StepPager *stepPager() const;
+    WordMoveButton *previousButton() const;
+    WordMoveButton *nextButton() const;
     QWidget *moveRow() const { return m_moveRow; }
-    core::AssetIconButton *backButton() const { return m_back; }
-    core::AssetIconButton *settingsButton() const { return m_settings; }
-    LoadDataView *loadDataView() const { return m_loadView; }
+    core::AssetIconButton *backButton() const;
+    core::AssetIconButton *settingsButton() const;
+    LoadDataView *loadDataView() const;
     // The settings sheet while it is open.
-    TopRightConfigView *configView() const { return m_configView; }
+    TopRightConfigView *configView() const;
 
     // What the settings icon does.
     void openSettings();

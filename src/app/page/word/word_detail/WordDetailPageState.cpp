@@ -147,18 +147,24 @@ core::Future<void> WordDetailPageState::open()
                   }
                   WriteController::to()->isWriteStep.set(currentStep() == StepType::write);
                   applyWordHiding();
+                  bool outsideList = false;
                   if (m_topBean.topList) {
                       const qint64 index = m_topBean.wordsIndex.value_or(0);
                       // A start outside the list (the course kind's −1 for a word it does not
                       // hold) begins at the first word.
-                      m_currentWordIndex = index >= 0 && index < wordCount() ? int(index) : 0;
+                      outsideList = wordCount() > 0 && (index < 0 || index >= wordCount());
+                      m_currentWordIndex = outsideList ? 0 : int(index);
                       m_shownWordIndex = m_currentWordIndex;
                   }
                   m_phase = Phase::studying;
                   emit phaseChanged();
                   emit tabRequested(m_currentWordIndex);
-                  playStepEntry();
                   m_stepDoneWatch = WordDetailController::to()->detailBackState.watch(this, [this]() { onStepDone(); });
+                  // The steps then show the word the tabs start at, not the one asked for.
+                  if (outsideList && (*m_topBean.topList)[0].wordsBasicId != m_firstWordsBasicId)
+                      changeWordDetail();
+                  else
+                      playStepEntry();
                   emit changed();
                   done.resolve();
               })

@@ -52,20 +52,16 @@ WordTab::WordTab(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void WordTab::setLook(const QString &text, bool current)
+void WordTab::setLook(const QString &text, bool current, const QFont &font, const QSize &size)
 {
+    const bool resized = size != m_size;
     setText(text);
     m_current = current;
-    setFont(current ? style::englishFont(SizeExtension::dr(17, 17), QFont::Bold)
-                    : style::englishFont(SizeExtension::dr(15, 15)));
-    updateGeometry();
+    m_size = size;
+    setFont(font);
+    if (resized)
+        updateGeometry();
     update();
-}
-
-QSize WordTab::sizeHint() const
-{
-    const QFontMetricsF metrics(style::englishFont(SizeExtension::dr(17, 17), QFont::Bold));
-    return QSize(px(metrics.horizontalAdvance(text()) + SizeExtension::dw(24, 20)), px(SizeExtension::dh(40, 40)));
 }
 
 void WordTab::paintEvent(QPaintEvent *)
@@ -94,10 +90,12 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_strip = new QWidget;
-    m_strip->setAutoFillBackground(false);
+    m_strip->setObjectName(QStringLiteral("wordTabStrip"));
+    m_strip->setAttribute(Qt::WA_TranslucentBackground);
+    m_strip->setStyleSheet(QStringLiteral("#wordTabStrip { background: transparent; }"));
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
@@ -107,13 +105,33 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
     setFixedHeight(px(SizeExtension::dh(40, 40)));
 }
 
+QSize WordTabBar::tabSize(const QString &name) const
+{
+    const QFontMetricsF metrics(m_currentFont);
+    return QSize(px(metrics.horizontalAdvance(name) + SizeExtension::dw(24, 20)), px(SizeExtension::dh(40, 40)));
+}
+
+void WordTabBar::applyLook(int index, bool hideCurrent)
+{
+    if (index < 0 || index >= m_tabs.size())
+        return;
+    const bool current = index == m_current;
+    const QString &name = m_names.at(index);
+    m_tabs[index]->setLook(current && hideCurrent ? kHiddenWord : name, current, current ? m_currentFont : m_otherFont,
+                           tabSize(name));
+}
+
 void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent)
 {
+    const int previous = m_current;
+    m_current = current;
     if (names != m_names) {
-        for (WordTab *tab : std::as_const(m_tabs))
-            delete tab;
+        qDeleteAll(m_tabs);
         m_tabs.clear();
         m_names = names;
+        m_currentFont = style::englishFont(SizeExtension::dr(17, 17), QFont::Bold);
+        m_otherFont = style::englishFont(SizeExtension::dr(15, 15));
+        m_strip->setUpdatesEnabled(false);
         for (int i = 0; i < names.size(); ++i) {
             auto *tab = new WordTab;
             connect(tab, &QAbstractButton::clicked, this, [this, i]() {
@@ -125,13 +143,16 @@ void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent
             });
             m_row->insertWidget(i, tab);
             m_tabs.append(tab);
+            applyLook(i, hideCurrent);
         }
+        m_strip->setUpdatesEnabled(true);
+    } else if (previous != current || hideCurrent != m_hideCurrent) {
+        // Only the tabs whose look changes are touched: a long list stays quick.
+        applyLook(previous, hideCurrent);
+        applyLook(current, hideCurrent);
     }
-    const bool moved = current != m_current;
-    m_current = current;
-    for (int i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->setLook(i == current && hideCurrent ? kHiddenWord : m_names.at(i), i == current);
-    if (moved)
+    m_hideCurrent = hideCurrent;
+    if (previous != current)
         scrollToCurrent();
 }
 
@@ -139,7 +160,6 @@ void WordTabBar::scrollToCurrent()
 {
     if (m_current < 0 || m_current >= m_tabs.size())
         return;
-    m_strip->adjustSize();
     m_scroll->ensureWidgetVisible(m_tabs[m_current], px(SizeExtension::dw(48, 32)), 0);
 }
 
@@ -231,6 +251,8 @@ void StepBar::mouseReleaseEvent(QMouseEvent *event)
 
 StepPager::StepPager(QWidget *parent) : QWidget(parent)
 {
+    // The pages beside the shown one lie outside on purpose.
+    setProperty("layoutScrolls", true);
     m_animation = new QVariantAnimation(this);
     m_animation->setDuration(kPageMoveMs);
     // Slow in the middle of the move.
@@ -380,6 +402,7 @@ public:
     StudySheetBarrier(QWidget *content, double landscapeHeight, double portraitHeight)
         : m_landscape(landscapeHeight), m_portrait(portraitHeight)
     {
+        setProperty("layoutOverlay", true);
         m_sheet = new QWidget(this);
         m_sheet->setObjectName(QStringLiteral("studySheet"));
         auto *layout = new QVBoxLayout(m_sheet);

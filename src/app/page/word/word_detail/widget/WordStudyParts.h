@@ -23,8 +23,10 @@ class WordTab : public QAbstractButton {
     Q_OBJECT
 public:
     explicit WordTab(QWidget *parent = nullptr);
-    void setLook(const QString &text, bool current);
-    QSize sizeHint() const override;
+    // `font` is the look's font; the size is that of the word in the current tab's font, so a
+    // tab keeps its width when it becomes current.
+    void setLook(const QString &text, bool current, const QFont &font, const QSize &size);
+    QSize sizeHint() const override { return m_size; }
     bool isCurrent() const { return m_current; }
 
 protected:
@@ -32,6 +34,7 @@ protected:
 
 private:
     bool m_current = false;
+    QSize m_size;
 };
 
 // The row of word tabs, scrolling horizontally.
@@ -46,7 +49,13 @@ public:
     void scrollToCurrent();
 
 private:
+    void applyLook(int index, bool hideCurrent);
+    QSize tabSize(const QString &name) const;
+
     std::function<void(int)> m_onTap;
+    QFont m_currentFont;
+    QFont m_otherFont;
+    bool m_hideCurrent = false;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_row = nullptr;

@@ -1,0 +1,137 @@
+#pragma once
+
+// Small views of the textbook card, its choice sheets and the unit list: a one-line text cut
+// with an ellipsis, a count tag, a choice chip, a pill button and a network picture with
+// round corners.
+
+#include "widget/CustomNetworkImage.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace textbook {
+
+// One line of text in one font and colour, cut with "…" when it does not fit.
+class ElidedText : public QWidget {
+    Q_OBJECT
+public:
+    ElidedText(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    // What is drawn at the current width.
+    QString displayedText() const;
+    void setAlignment(Qt::Alignment alignment);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// A count tag: small text on a tinted ground with round corners.
+class CountTag : public QWidget {
+    Q_OBJECT
+public:
+    CountTag(const QString &text, double fontSize, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+};
+
+// A grade chip or version cell: pale with a thin accent border, or filled with the accent and
+// white text when marked.
+class ChoiceChip : public QWidget {
+    Q_OBJECT
+public:
+    ChoiceChip(const QString &text, bool marked, std::function<void()> onTap, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    bool isMarked() const { return m_marked; }
+    void setMarked(bool marked);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_text;
+    bool m_marked;
+    std::function<void()> m_onTap;
+    QFont m_font;
+};
+
+// A tappable area around its own children (header items, rows).
+class TapArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit TapArea(QWidget *parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A pill-shaped button with white text on the accent gradient.
+class PillButton : public TapArea {
+    Q_OBJECT
+public:
+    PillButton(const QString &text, double fontSize, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+};
+
+// A network picture clipped to round corners.
+class RoundedNetworkImage : public core::CustomNetworkImage {
+    Q_OBJECT
+public:
+    RoundedNetworkImage(const QString &url, double radius, Options options, QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double m_radius;
+};
+
+// The pieces the three choice sheets share: the loading indicator in place of a list, a text
+// centred in the list's place, and a header of an optional icon, a title and a "选择" button.
+QWidget *sheetLoadingView();
+QWidget *sheetCentredText(const QString &text);
+QWidget *sheetHeader(const QString &iconAsset, const QString &title, PillButton **chooseButton);
+// A vertically scrolling area without frame or background of its own around `content`.
+QScrollArea *transparentScrollArea(QWidget *content);
+// Puts `content` into `scroll`, keeping it transparent (a scroll area fills what it is given).
+void setTransparentContent(QScrollArea *scroll, QWidget *content);
+
+} // namespace textbook

@@ -1,0 +1,195 @@
+#pragma once
+
+// What the word-study tests share: the loopback API server with canned word answers, the
+// preferences on a throw-away file, the app-wide controllers registered as at start-up, the
+// fake audio host and one manual clock for the debouncers and the page's waits.
+
+#include "AsyncTestSupport.h"
+#include "FakeAudioHost.h"
+#include "FakeHttpServer.h"
+#include "ManualTimerSource.h"
+#include "PreferenceFixture.h"
+#include "../net/NetTestSupport.h"
+
+#include "app/GetControllerUtils.h"
+#include "common/http/DioInstance.h"
+#include "common/local/LocalStorage.h"
+#include "core/base/ControllerRegistry.h"
+#include "core/utils/KeyedDebounce.h"
+#include "page/word/word_detail/WordDetailPageState.h"
+#include "page/word/word_detail/bean/WordDetailUtils.h"
+#include "page/word/word_detail/bean/audio/TxVoiceUtils.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace wordtest {
+
+using model::Json;
+using testsupport::FakeReply;
+
+inline const QString kDetailPath = QStringLiteral("/book-info/wordsDetailInfo");
+inline const QString kNewWordListPath = QStringLiteral("/user-new-word/userNewWordDetailList");
+inline const QString kNewWordTopPath = QStringLiteral("/user-new-word/userNewWordDetailTopWordList");
+inline const QString kSelfListPath = QStringLiteral("/userSelfBook/getSelfBookWordsDetailList");
+inline const QString kSelfTopPath = QStringLiteral("/userSelfBook/getUserSelfBookTopList");
+inline const QString kPlanListPath = QStringLiteral("/userBookPlan/userBookPlanDetailWordList");
+inline const QString kPlanTopPath = QStringLiteral("/userBookPlan/userBookPlanDetailTopWordListAndIndex");
+inline const QString kReviewListPath = QStringLiteral("/userBookPlanReview/userPlanReviewWordDetail");
+inline const QString kReviewTopPath = QStringLiteral("/userBookPlanReview/userPlanReviewDetailTopList");
+inline const QString kCourseTopPath = QStringLiteral("/textbook/getBookCourseWordsDetailTopList");
+inline const QString kPlanReportPath = QStringLiteral("/userBookPlan/addBookPlanIdList");
+inline const QString kReviewReportPath = QStringLiteral("/userBookPlanReview/addPlanReviewedWord");
+
+// JSON bodies compare as their text (key order included, as the server sees it).
+inline QString dumpOf(const Json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+inline std::string voiceOf(qint64 id)
+{
+    return "https://voice.test/word-" + std::to_string(id) + ".mp3";
+}
+
+inline Json detailJson(qint64 id, const std::string &name)
+{
+    return Json{{"autoId", id},
+                {"wordName", name},
+                {"wordBookTranslateList", Json::array({"n. " + name + " 的意思"})},
+                {"wordVoiceEn", voiceOf(id)},
+                {"enWordsStatus", 3},
+                {"enSyllableSplitData",
+                 Json{{"letterSplitDataList", Json::array({Json{{"letter", name.substr(0, 1)},
+                                                                {"letterVoice", "https://voice.test/syllable-" +
+                                                                                    std::to_string(id) + ".mp3"}}})}}}};
+}
+
+inline Json topJson(const std::vector<std::pair<qint64, std::string>> &words, int index)
+{
+    Json list = Json::array();
+    for (const auto &[id, name] : words)
+        list.push_back(Json{{"wordsBasicId", id}, {"wordName", name}});
+    return Json{{"topList", list}, {"wordsIndex", index}};
+}
+
+// The words of the lists in these tests.
+inline const std::vector<std::pair<qint64, std::string>> kWords{{11, "apple"}, {12, "banana"}, {13, "cherry"}};
+
+struct Environment {
+    testsupport::FakeHttpServer server;
+    std::unique_ptr<testsupport::PreferenceFixture> preferences;
+    std::unique_ptr<testsupport::FakeAudioPlayerHost> audio;
+    testsupport::ManualTimerSource timers;
+    QStringList toasts;
+
+    bool start()
+    {
+        if (!server.listen())
+            return false;
+        nettest::configure(server.url().toString());
+        net::DioInstance::instance().setServices({
+            []() { return core::Future<std::optional<net::StoredUser>>::resolved(net::StoredUser{"tk", "u1"}); },
+            []() {},
+            [this](const QString &text) { toasts << text; },
+            []() {},
+            []() { return QStringLiteral("1.0.0"); },
+            []() { return QStringLiteral("desktop"); },
+        });
+        return true;
+    }
+
+    // Each test: fresh preferences, registry, clocks, audio host, server log.
+    void reset()
+    {
+        wordstudy::TxVoiceUtils::instance().disposeAllSources();
+        core::ControllerRegistry::instance().reset();
+        preferences = std::make_unique<testsupport::PreferenceFixture>();
+        audio = std::make_unique<testsupport::FakeAudioPlayerHost>();
+        core::GetControllerUtils::instance().lazyInitAllController();
+        core::KeyedDebounce::setTimerSource(&timers);
+        wordstudy::WordDetailPageState::setTimerSource(&timers);
+        wordstudy::WordDetailUtils::allWordsDetailMap().clear();
+        server.clearRequests();
+        server.setHandler({});
+        toasts.clear();
+    }
+
+    void finish()
+    {
+        wordstudy::TxVoiceUtils::instance().disposeAllSources();
+        QCoreApplication::processEvents();
+        core::ControllerRegistry::instance().reset();
+        core::KeyedDebounce::setTimerSource(nullptr);
+        wordstudy::WordDetailPageState::setTimerSource(nullptr);
+        audio.reset();
+        preferences.reset();
+    }
+
+    // Moves the manual clock in small steps, letting answers and future steps run between.
+    void advance(int ms)
+    {
+        for (int passed = 0; passed < ms; passed += 10) {
+            timers.advance(std::chrono::milliseconds(std::min(10, ms - passed)));
+            settle();
+        }
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 6; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Stores a settings text as an earlier run would have.
+    bool storeConfig(const QString &text)
+    {
+        return testsupport::waitForSettled(core::LocalStorage::save(wordstudy::kDetailConfigKey, text));
+    }
+
+    QString storedConfig()
+    {
+        auto read = core::LocalStorage::get(wordstudy::kDetailConfigKey);
+        testsupport::waitForSettled(read);
+        return read.result() ? *read.result() : QString();
+    }
+
+    // Canned answers for the word list of `kWords` of every kind: the single-word detail,
+    // every batch kind answering all three words, the lists starting at `index`.
+    void serveWords(int index = 0)
+    {
+        server.setHandler([index](const testsupport::RecordedRequest &request) { return wordReply(request, index); });
+    }
+
+    // The answer of the fake server for the word routines.
+    static FakeReply wordReply(const testsupport::RecordedRequest &request, int index = 0)
+    {
+        const QString path = request.path;
+        if (path == kDetailPath) {
+            const qint64 id = request.json().value("wordsBasicId", qint64(0));
+            for (const auto &[wordId, name] : kWords) {
+                if (wordId == id)
+                    return FakeReply::envelope(detailJson(id, name));
+            }
+            return FakeReply::envelope(detailJson(id, "word" + std::to_string(id)));
+        }
+        if (path == kNewWordListPath || path == kSelfListPath || path == kPlanListPath || path == kReviewListPath) {
+            Json batch = Json::array();
+            for (const auto &[id, name] : kWords)
+                batch.push_back(detailJson(id, name));
+            return FakeReply::envelope(Json{{"data", batch}, {"wordIndex", index}});
+        }
+        if (path == kNewWordTopPath || path == kSelfTopPath || path == kPlanTopPath || path == kReviewTopPath)
+            return FakeReply::envelope(topJson(kWords, index));
+        if (path == kCourseTopPath) {
+            Json list = Json::array();
+            for (const auto &[id, name] : kWords)
+                list.push_back(Json{{"bookWordId", id + 100}, {"wordName", name}, {"wordsBasicId", id}});
+            return FakeReply::envelope(list);
+        }
+        return FakeReply::envelope(Json());
+    }
+};
+
+} // namespace wordtest

@@ -1,0 +1,708 @@
+#include "WordStudyTestSupport.h"
+#include "LayoutCheck.h"
+#include "../widgets/WidgetTestWindow.h"
+
+#include "common/navigation/Route.h"
+#include "core/utils/EventBusHelper.h"
+#include "core/utils/Toast.h"
+#include "page/word/load_data_view/LoadDataView.h"
+#include "page/word/word_detail/WordDetailController.h"
+#include "page/word/word_detail/WordDetailLeanController.h"
+#include "page/word/word_detail/SpellController.h"
+#include "page/word/word_detail/WordDetailPage.h"
+#include "page/word/word_detail/WriteController.h"
+#include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
+#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
+#include "widget/AssetIconView.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace wordstudy;
+using namespace wordtest;
+
+namespace {
+
+const QString kAllSteps = QStringLiteral("学读练拼写");
+
+QString stepsOf(const WordDetailPageState &state)
+{
+    QString text;
+    for (const StepBean &step : state.stepList())
+        text += titleOf(step.type);
+    return text;
+}
+
+QString currentStepTitle(const WordDetailPageState &state)
+{
+    return state.currentStep() ? titleOf(*state.currentStep()) : QString();
+}
+
+void postStepDone(StepType step, std::optional<LearnBackBean> bean = {})
+{
+    WordDetailController::to()->refreshDetailBack({AllStudyCallBack{step, bean}});
+}
+
+QString orderText(const std::vector<LearnOrderSetting> &list)
+{
+    QString text;
+    for (const auto &entry : list)
+        text += entry.title.value_or("?") + (entry.isSwitch.value_or(false) ? "" : "-");
+    return text;
+}
+
+} // namespace
+
+class WordStudyPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void stepsFollowTheStoredRecord_data();
+    void stepsFollowTheStoredRecord();
+    void failedFirstLoadShowsFailureAndGoesBack_data();
+    void failedFirstLoadShowsFailureAndGoesBack();
+    void courseOpeningOutsideTheListStartsAtTheFirstWord();
+
+    void solvedStepMovesOnAfterDebounceAndDelay_data();
+    void solvedStepMovesOnAfterDebounceAndDelay();
+    void manualChangeHoldsOffTheAutomaticMove();
+    void latestManualChangeRestartsTheLock();
+    void lastStepOpensNextWordAtFirstStep();
+    void readNeverMovesAndLearnOpensSentenceSheet();
+    void quickTapsMoveOneWord();
+    void wordTabHidesWordInSpellAndWrite();
+    void lateAnswerForEarlierWordNeverShows();
+    void failedWordFetchPutsTabBack();
+
+    void stepEntryCommandsAndSound();
+    void quickSeriesOfChangesPlaysOnce();
+
+    void secondVisitStillResetsTheSpellStep();
+    void closingReportsOpenedPlanWords_data();
+    void closingReportsOpenedPlanWords();
+
+    void settingsPanelRules();
+    void settingsReportsReshapeThePage();
+
+    void keyboardLiftsTheButtonRow_data();
+    void keyboardLiftsTheButtonRow();
+
+    void screenshots_data();
+    void screenshots();
+
+private:
+    WordDetailPage *openPage(const WordDetailParam &param, bool waitForLoad = true);
+    WordDetailParam planParam() const { return WordDetailParam::plan("今日计划", {8, 11}); }
+    void studyTo(WordDetailPageState *state, int step);
+
+    Environment m_env;
+    std::unique_ptr<WidgetTestWindow> m_window;
+    QStringList m_toasts;
+};
+
+void WordStudyPageTest::initTestCase()
+{
+    QVERIFY(m_env.start());
+    connect(&core::Toast::instance(), &core::Toast::shown, this, [this](const QString &text) { m_toasts << text; });
+}
+
+void WordStudyPageTest::init()
+{
+    m_env.reset();
+    m_toasts.clear();
+    m_env.serveWords();
+    m_window = std::make_unique<WidgetTestWindow>();
+}
+
+void WordStudyPageTest::cleanup()
+{
+    m_window.reset();
+    m_env.settle();
+    m_env.finish();
+}
+
+WordDetailPage *WordStudyPageTest::openPage(const WordDetailParam &param, bool waitForLoad)
+{
+    WordDetailPage::push(m_window->page, param);
+    m_env.settle();
+    core::Route *top = m_window->navigator->topRoute();
+    auto *shown = top ? qobject_cast<WordDetailPage *>(top->widget()) : nullptr;
+    if (shown && waitForLoad) {
+        testsupport::waitForSettled(shown->loaded());
+        m_env.settle();
+    }
+    return shown;
+}
+
+void WordStudyPageTest::studyTo(WordDetailPageState *state, int step)
+{
+    state->changeStep(step, false);
+    m_env.advance(1400); // past the entry sound and the change lock
+}
+
+// ---- opening
+
+void WordStudyPageTest::stepsFollowTheStoredRecord_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("fresh installation") << QString() << kAllSteps;
+    QTest::newRow("stored order, switches off")
+        << R"({"showCard":true,"autoRead":true,"autoNext":true,"learnOrderSetting":[{"type":4,"title":"写","isSwitch":true},)"
+           R"({"type":0,"title":"学","isSwitch":true},{"type":1,"title":"读","isSwitch":false}]})"
+        << "写学";
+    QTest::newRow("every step off") << R"({"learnOrderSetting":[{"type":2,"title":"练","isSwitch":false}]})" << kAllSteps;
+    QTest::newRow("no step list") << R"({"autoNext":false})" << kAllSteps;
+    QTest::newRow("not JSON") << "garbage" << kAllSteps;
+}
+
+void WordStudyPageTest::stepsFollowTheStoredRecord()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, steps);
+    if (!stored.isEmpty())
+        QVERIFY(m_env.storeConfig(stored));
+    WordDetailPage *page = openPage(planParam());
+    QVERIFY(page);
+    WordDetailPageState *state = page->state();
+    QCOMPARE(state->phase(), WordDetailPageState::Phase::studying);
+    QCOMPARE(stepsOf(*state), steps);
+    QCOMPARE(state->currentStepIndex(), 0);
+    QCOMPARE(page->stepBar()->nodeCount(), steps.size());
+    QCOMPARE(WriteController::to()->isWriteStep.value(), steps.startsWith("写"));
+    QCOMPARE(state->hideWordName(), steps.startsWith("写"));
+}
+
+void WordStudyPageTest::failedFirstLoadShowsFailureAndGoesBack_data()
+{
+    QTest::addColumn<int>("failing"); // 0 detail request fails, 1 word list fails, 2 batch lacks the word
+    QTest::newRow("detail request fails") << 0;
+    QTest::newRow("word list fails") << 1;
+    QTest::newRow("batch without the first word") << 2;
+}
+
+void WordStudyPageTest::failedFirstLoadShowsFailureAndGoesBack()
+{
+    QFETCH(int, failing);
+    m_env.server.setHandler([failing](const testsupport::RecordedRequest &request) {
+        if (failing == 0 && request.path == kPlanListPath)
+            return FakeReply::envelope(Json(), 500, std::nullopt, QStringLiteral("服务器错误"));
+        if (failing == 1 && request.path == kPlanTopPath)
+            return FakeReply::withStatus(502);
+        if (failing == 2 && request.path == kPlanListPath)
+            return FakeReply::envelope(Json{{"data", Json::array({detailJson(99, "other")})}});
+        return Environment::wordReply(request);
+    });
+    const int depth = m_window->navigator->depth();
+    WordDetailPage *page = openPage(planParam());
+    QVERIFY(page);
+    QCOMPARE(page->state()->phase(), WordDetailPageState::Phase::failed);
+    QVERIFY(page->loadDataView());
+    QVERIFY(page->loadDataView()->isFailureForm());
+    QCOMPARE(page->loadDataView()->titleText(), QString("今日计划"));
+    QVERIFY(page->backButton()->isVisible());
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    m_env.settle();
+    QTRY_COMPARE(m_window->navigator->depth(), depth);
+}
+
+void WordStudyPageTest::courseOpeningOutsideTheListStartsAtTheFirstWord()
+{
+    WordDetailPage *page = openPage(WordDetailParam::bookCourseWord("Unit 1", {5, 6, 77, 0}));
+    QVERIFY(page);
+    QCOMPARE(page->state()->phase(), WordDetailPageState::Phase::studying);
+    QCOMPARE(page->state()->currentWordIndex(), 0);
+    QCOMPARE(page->wordTabs()->currentIndex(), 0);
+    m_env.advance(100);
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("apple"));
+}
+
+// ---- step machine
+
+void WordStudyPageTest::solvedStepMovesOnAfterDebounceAndDelay_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("practice") << int(StepType::practice);
+    QTest::newRow("spell") << int(StepType::spell);
+    QTest::newRow("write") << int(StepType::write);
+}
+
+void WordStudyPageTest::solvedStepMovesOnAfterDebounceAndDelay()
+{
+    QFETCH(int, step);
+    const StepType solved = StepType(step);
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    // The solved step in the middle of a list of two.
+    WordDetailSetting setting = WordDetailSetting::defaults();
+    setting.learnOrderSetting = std::vector<LearnOrderSetting>{{indexOf(solved), titleOf(solved), true},
+                                                               {indexOf(StepType::learn), titleOf(StepType::learn), true}};
+    state->onConfigChanged(setting, kStepsChanged, 0);
+    m_env.advance(1400);
+    QCOMPARE(currentStepTitle(*state), titleOf(solved));
+
+    postStepDone(solved);
+    m_env.advance(1090);
+    QCOMPARE(state->currentStepIndex(), 0);
+    m_env.advance(20);
+    QCOMPARE(state->currentStepIndex(), 1);
+    QCOMPARE(page->stepBar()->current(), 1);
+}
+
+void WordStudyPageTest::manualChangeHoldsOffTheAutomaticMove()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    studyTo(state, 2); // 练
+    postStepDone(StepType::practice);
+    m_env.advance(200);
+    state->changeStep(3); // the learner taps 拼 900 ms before the move is due
+    m_env.advance(2000);
+    QCOMPARE(currentStepTitle(*state), QString("拼"));
+}
+
+void WordStudyPageTest::latestManualChangeRestartsTheLock()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    state->changeStep(1);
+    m_env.advance(1000);
+    state->changeStep(2); // 练, 1000 ms after the first change
+    m_env.advance(100);
+    postStepDone(StepType::practice); // due 1100 ms later: past the first lock, inside the second
+    m_env.advance(1150);
+    QCOMPARE(currentStepTitle(*state), QString("练"));
+    // Once the lock is over the next message moves on.
+    postStepDone(StepType::practice);
+    m_env.advance(1150);
+    QCOMPARE(currentStepTitle(*state), QString("拼"));
+}
+
+void WordStudyPageTest::lastStepOpensNextWordAtFirstStep()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    studyTo(state, 4);
+    postStepDone(StepType::write);
+    m_env.advance(1100 + 500 + 100);
+    QCOMPARE(state->currentWordIndex(), 1);
+    QCOMPARE(state->currentStepIndex(), 0);
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("banana"));
+
+    // At the last word nothing happens.
+    page->state()->clickPreviousOrNext(WordDetailPageState::tabTap, 2);
+    m_env.advance(600);
+    QCOMPARE(state->currentWordIndex(), 2);
+    studyTo(state, 4);
+    postStepDone(StepType::write);
+    m_env.advance(2000);
+    QCOMPARE(state->currentWordIndex(), 2);
+    QCOMPARE(currentStepTitle(*state), QString("写"));
+    QVERIFY(!page->nextButton()->isFilled());
+    QVERIFY(page->previousButton()->isFilled());
+}
+
+void WordStudyPageTest::readNeverMovesAndLearnOpensSentenceSheet()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    studyTo(state, 1);
+    postStepDone(StepType::read);
+    m_env.advance(2000);
+    QCOMPARE(currentStepTitle(*state), QString("读"));
+
+    const int depth = m_window->navigator->depth();
+    postStepDone(StepType::learn); // without a sentence: nothing
+    m_env.advance(400);
+    QCOMPARE(m_window->navigator->depth(), depth);
+    postStepDone(StepType::learn, LearnBackBean{LearnBackType::senEvaluating, "https://voice.test/sen.mp3",
+                                                "I like apples.", "我喜欢苹果。"});
+    m_env.advance(400);
+    QCOMPARE(m_window->navigator->depth(), depth + 1);
+    core::Route *sheet = m_window->navigator->topRoute();
+    QCOMPARE(sheet->type(), core::RouteType::modalBottomSheet);
+    auto *sentence = sheet->widget()->findChild<SenEvaluatingView *>();
+    QVERIFY(sentence);
+    QCOMPARE(sentence->sentence(), QString("I like apples."));
+    WriteController::to()->writeFocusSuppressed.set(false);
+    m_window->navigator->pop();
+    m_env.settle();
+    QTRY_VERIFY(WriteController::to()->writeFocusSuppressed.value());
+}
+
+void WordStudyPageTest::quickTapsMoveOneWord()
+{
+    WordDetailPage *page = openPage(planParam());
+    QVERIFY(!page->previousButton()->isFilled());
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+        m_env.advance(100);
+    }
+    m_env.advance(600);
+    QCOMPARE(page->state()->currentWordIndex(), 1);
+    QCOMPARE(page->wordTabs()->currentIndex(), 1);
+    QVERIFY(page->previousButton()->isFilled());
+    QVERIFY(page->nextButton()->isFilled());
+}
+
+void WordStudyPageTest::wordTabHidesWordInSpellAndWrite()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    const QStringList shown{"apple", "apple", "apple", "**", "**"};
+    for (int step = 0; step < 5; ++step) {
+        studyTo(state, step);
+        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
+        QCOMPARE(page->wordTabs()->tabs().at(1)->text(), QString("banana"));
+    }
+}
+
+void WordStudyPageTest::lateAnswerForEarlierWordNeverShows()
+{
+    // A list whose words come one at a time, so each word change asks the server.
+    WordDetailPage *page = openPage(WordDetailParam::bookCourseWord("Unit 1", {5, 6, 11, 0}));
+    WordDetailPageState *state = page->state();
+    m_env.server.setHandler([](const testsupport::RecordedRequest &request) {
+        FakeReply reply = Environment::wordReply(request);
+        if (request.path == kDetailPath && request.json().value("wordsBasicId", 0) == 12)
+            reply.held();
+        return reply;
+    });
+    state->clickPreviousOrNext(WordDetailPageState::nextWord);
+    m_env.advance(600); // banana asked, held
+    QTRY_COMPARE(m_env.server.heldCount(), 1);
+    state->clickPreviousOrNext(WordDetailPageState::tabTap, 2);
+    m_env.advance(600); // cherry answered
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("cherry"));
+    m_env.server.release();
+    m_env.advance(600);
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("cherry"));
+    QCOMPARE(state->currentWordIndex(), 2);
+}
+
+void WordStudyPageTest::failedWordFetchPutsTabBack()
+{
+    WordDetailPage *page = openPage(WordDetailParam::bookCourseWord("Unit 1", {5, 6, 11, 0}));
+    WordDetailPageState *state = page->state();
+    m_env.server.setHandler([](const testsupport::RecordedRequest &request) {
+        if (request.path == kDetailPath && request.json().value("wordsBasicId", 0) == 13)
+            return FakeReply::withStatus(500);
+        return Environment::wordReply(request);
+    });
+    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    QCOMPARE(page->wordTabs()->currentIndex(), 2); // the tab moves at once
+    m_env.advance(600);
+    QTRY_COMPARE(state->currentWordIndex(), 0);
+    QCOMPARE(page->wordTabs()->currentIndex(), 0);
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("apple"));
+    // A tap on the same tab tries again.
+    m_env.serveWords();
+    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    m_env.advance(600);
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("cherry"));
+}
+
+// ---- step entry
+
+void WordStudyPageTest::stepEntryCommandsAndSound()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    auto *learn = WordDetailLeanController::to();
+    m_env.advance(400);
+    QCOMPARE(learn->learnVoiceState.value().command, 1); // the first step is 学
+    const QString voice = QString::fromStdString(voiceOf(11));
+
+    struct Row {
+        int step;
+        QString sound;
+        bool focusSuppressed;
+    };
+    const std::vector<Row> rows{
+        {1, voice, true},
+        {2, voice, true},
+        {3, QStringLiteral("https://voice.test/syllable-11.mp3"), true},
+        {4, voice, false},
+    };
+    for (const Row &row : rows) {
+        const int before = m_env.audio->sources().size();
+        state->changeStep(row.step, false);
+        m_env.advance(300);
+        QCOMPARE(learn->learnVoiceState.value().command, 0);
+        QCOMPARE(WriteController::to()->writeFocusSuppressed.value(), row.focusSuppressed);
+        m_env.advance(390);
+        QCOMPARE(m_env.audio->sources().size(), before);
+        m_env.advance(20);
+        QTRY_COMPARE(m_env.audio->sources().size(), before + 1);
+        QCOMPARE(m_env.audio->sources().last(), row.sound);
+        m_env.advance(1000);
+    }
+    state->changeStep(0, false);
+    m_env.advance(400);
+    QCOMPARE(learn->learnVoiceState.value().command, 1);
+}
+
+void WordStudyPageTest::quickSeriesOfChangesPlaysOnce()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    m_env.advance(1400);
+    const int before = m_env.audio->sources().size();
+    state->changeStep(1, false);
+    m_env.advance(100);
+    state->changeStep(2, false);
+    m_env.advance(100);
+    state->changeStep(1, false);
+    m_env.advance(2000);
+    QCOMPARE(m_env.audio->sources().size(), before + 1);
+}
+
+// ---- closing
+
+void WordStudyPageTest::secondVisitStillResetsTheSpellStep()
+{
+    for (int visit = 0; visit < 2; ++visit) {
+        WordDetailPage *page = openPage(planParam());
+        QVERIFY(page);
+        SpellController *spell = SpellController::to();
+        QVERIFY2(spell, "visit " + QByteArray::number(visit));
+        QSignalSpy resets(spell->spellListen.notifier(), &core::ObservableSignal::changed);
+        page->state()->clickPreviousOrNext(WordDetailPageState::nextWord);
+        m_env.advance(600);
+        QCOMPARE(resets.count(), 1);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        m_env.settle();
+        QTRY_VERIFY(!core::ControllerRegistry::instance().isPrepared<SpellController>());
+    }
+}
+
+void WordStudyPageTest::closingReportsOpenedPlanWords_data()
+{
+    QTest::addColumn<WordDetailParam>("param");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Json>("body");
+    QTest::newRow("plan") << WordDetailParam::plan("今日计划", {8, 12}) << kPlanReportPath
+                          << Json{{"planId", 8}, {"wordsBasicIdList", Json::array({12, 13, 11})}};
+    QTest::newRow("review") << WordDetailParam::planReview("复习", {9, 3, 12}) << kReviewReportPath
+                            << Json{{"planId", 9}, {"wordsBasicIdList", Json::array({12, 13, 11})}, {"studyDay", 3}};
+    QTest::newRow("notebook") << WordDetailParam::selfWord("我的词本", {7, 12}) << QString() << Json();
+}
+
+void WordStudyPageTest::closingReportsOpenedPlanWords()
+{
+    QFETCH(WordDetailParam, param);
+    QFETCH(QString, path);
+    QFETCH(Json, body);
+    m_env.server.setHandler([](const testsupport::RecordedRequest &request) { return Environment::wordReply(request, 1); });
+    WordDetailPage *page = openPage(param);
+    WordDetailPageState *state = page->state();
+    for (int tab : {2, 0, 2, 1}) { // banana (opening), cherry, apple, cherry again, banana again
+        state->clickPreviousOrNext(WordDetailPageState::tabTap, tab);
+        m_env.advance(600);
+    }
+    QCOMPARE(state->learnIds(), (std::vector<qint64>{12, 13, 11}));
+    m_env.server.clearRequests();
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    m_env.settle();
+    QTest::qWait(300);
+    QCOMPARE(m_env.server.count(kPlanReportPath) + m_env.server.count(kReviewReportPath), path.isEmpty() ? 0 : 1);
+    if (!path.isEmpty())
+        QCOMPARE(dumpOf(m_env.server.last(path).json()), dumpOf(body));
+    QVERIFY(WordDetailUtils::allWordsDetailMap().isEmpty());
+    QVERIFY(!WriteController::to()->isWriteStep.value());
+}
+
+// ---- settings
+
+void WordStudyPageTest::settingsPanelRules()
+{
+    QVERIFY(m_env.storeConfig(R"({"showCard":false,"autoRead":true,"autoNext":false,"learnOrderSetting":[)"
+                              R"({"type":0,"title":"学","isSwitch":true},{"type":1,"title":"读","isSwitch":true},)"
+                              R"({"type":2,"title":"练","isSwitch":true},{"type":3,"title":"拼","isSwitch":true},)"
+                              R"({"type":4,"title":"写","isSwitch":true}]})"));
+    struct Report {
+        QString record;
+        int kind;
+        int restore;
+    };
+    std::vector<Report> reports;
+    TopRightConfigView view([&reports](const WordDetailSetting &setting, int kind, int restore) {
+        reports.push_back({QString::fromStdString(setting.toJson().dump()), kind, restore});
+    });
+    m_env.settle();
+    QCOMPARE(orderText(view.orderList()), QString("学读练拼写"));
+
+    // Four switches go off one by one; the last one is refused.
+    for (int row = 0; row < 4; ++row)
+        view.setStepSwitch(row, false);
+    QCOMPARE(reports.size(), size_t(4));
+    view.setStepSwitch(4, false);
+    QCOMPARE(m_toasts, QStringList{"最少一个学习项!"});
+    QCOMPARE(reports.size(), size_t(4));
+    QCOMPARE(orderText(view.orderList()), QString("学-读-练-拼-写"));
+
+    // The first row dragged below the last goes to the end.
+    view.moveRow(0, 5);
+    QCOMPARE(orderText(view.orderList()), QString("读-练-拼-写学-"));
+    QCOMPARE(reports.back().kind, kStepsChanged);
+    QCOMPARE(reports.back().restore, 0);
+
+    view.setAutoRead(false);
+    QCOMPARE(reports.back().kind, kAutoReadChanged);
+    QCOMPARE(orderText(view.orderList()), QString("读-练-拼-写学-"));
+
+    view.restoreDefaults();
+    QCOMPARE(orderText(view.orderList()), QString("学读练拼写"));
+    QCOMPARE(reports.back().kind, kStepsChanged);
+    QCOMPARE(reports.back().restore, 1);
+    // Auto read keeps its value; show card and auto next are carried through every report.
+    QVERIFY(!view.autoRead());
+    for (const Report &report : reports) {
+        QVERIFY2(report.record.startsWith(R"({"showCard":false,)"), qPrintable(report.record));
+        QVERIFY2(report.record.contains(R"("autoNext":false)"), qPrintable(report.record));
+    }
+}
+
+void WordStudyPageTest::settingsReportsReshapeThePage()
+{
+    WordDetailPage *page = openPage(planParam());
+    WordDetailPageState *state = page->state();
+    studyTo(state, 2);
+    page->openSettings();
+    m_env.settle();
+    TopRightConfigView *view = page->configView();
+    QVERIFY(view);
+    QTRY_COMPARE(orderText(view->orderList()), QString("学读练拼写"));
+
+    // Switching off the current step takes the page to the first remaining step.
+    view->setStepSwitch(2, false);
+    m_env.advance(200);
+    QCOMPARE(stepsOf(*state), QString("学读拼写"));
+    QCOMPARE(state->currentStepIndex(), 0);
+    QCOMPARE(page->stepBar()->nodeCount(), 4);
+    QVERIFY(m_env.storedConfig().contains(R"({"type":2,"title":"练","isSwitch":false})"));
+
+    view->restoreDefaults();
+    m_env.advance(200);
+    QCOMPARE(stepsOf(*state), kAllSteps);
+    QCOMPARE(state->currentStepIndex(), 0);
+
+    // Dragging the first row's handle below the last row puts 学 at the end.
+    QWidget *handle = view->findChild<QWidget *>("orderRow_0")->findChild<QWidget *>("dragHandle");
+    QVERIFY(handle);
+    const QPoint below = handle->mapFrom(view, view->rowRect(4).bottomLeft() + QPoint(10, -2));
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
+    m_env.advance(200);
+    QCOMPARE(orderText(view->orderList()), QString("读练拼写学"));
+    QCOMPARE(stepsOf(*state), QString("读练拼写学"));
+    view->restoreDefaults();
+    m_env.advance(200);
+
+    // Auto read restarts the learn step's reading when it is current.
+    QSignalSpy learn(WordDetailLeanController::to()->learnVoiceState.notifier(), &core::ObservableSignal::changed);
+    view->setAutoRead(false);
+    QCOMPARE(learn.count(), 1);
+    QCOMPARE(WordDetailLeanController::to()->learnVoiceState.value().command, 1);
+    QCOMPARE(WordDetailController::to()->wordDetailSettingState.value().setting->autoRead.value(), false);
+
+    m_window->navigator->pop();
+    m_env.settle();
+    QTRY_VERIFY(WriteController::to()->writeFocusSuppressed.value());
+}
+
+// ---- keyboard
+
+void WordStudyPageTest::keyboardLiftsTheButtonRow_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("lift");
+    QTest::newRow("large window") << true << 80;
+    QTest::newRow("narrow window") << false << 50;
+}
+
+void WordStudyPageTest::keyboardLiftsTheButtonRow()
+{
+    QFETCH(bool, landscape);
+    QFETCH(int, lift);
+    if (!landscape) {
+        m_window.reset();
+        m_window = std::make_unique<WidgetTestWindow>(QSize(375, 812), WidgetTestWindow::kPortraitDesign);
+    }
+    WordDetailPage *page = openPage(planParam());
+    const int rest = page->moveRow()->y();
+    for (const auto type : {core::KeyboardType::system, core::KeyboardType::custom}) {
+        core::CustomKeyboardEvent open;
+        open.type = core::KeyboardEventType::open;
+        open.keyboardType = type;
+        core::EventBusHelper::eventBus().fire(open);
+        m_env.settle();
+        QCOMPARE(page->state()->keyboardOffset.value(), lift);
+        QCOMPARE(page->moveRow()->y(), rest - lift);
+        core::CustomKeyboardEvent close;
+        close.type = core::KeyboardEventType::close;
+        close.keyboardType = type;
+        core::EventBusHelper::eventBus().fire(close);
+        m_env.settle();
+        QCOMPARE(page->state()->keyboardOffset.value(), 0);
+        QCOMPARE(page->moveRow()->y(), rest);
+    }
+}
+
+// ---- screenshots
+
+void WordStudyPageTest::screenshots_data()
+{
+    QTest::addColumn<QString>("view"); // list, single, settings, loading, failure
+    QTest::addColumn<bool>("landscape");
+    for (const char *view : {"list", "single", "settings", "loading", "failure"}) {
+        QTest::newRow(qPrintable(QString("%1_landscape").arg(view))) << QString(view) << true;
+        QTest::newRow(qPrintable(QString("%1_portrait").arg(view))) << QString(view) << false;
+    }
+}
+
+void WordStudyPageTest::screenshots()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, landscape);
+    if (!landscape) {
+        m_window.reset();
+        m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
+    }
+    if (view == "loading") {
+        m_env.server.setHandler([](const testsupport::RecordedRequest &request) {
+            FakeReply reply = Environment::wordReply(request);
+            reply.held();
+            return reply;
+        });
+    } else if (view == "failure") {
+        m_env.server.setHandler([](const testsupport::RecordedRequest &) { return FakeReply::withStatus(500); });
+    }
+    const WordDetailParam param = view == "single" ? WordDetailParam::bookPageOneWord("单词详情", 12, "banana") : planParam();
+    WordDetailPage *page = openPage(param, view != "loading");
+    QVERIFY(page);
+    if (view == "single") {
+        QVERIFY(!page->wordTabs());
+        QVERIFY(!page->previousButton());
+        QVERIFY(page->findChild<QLabel *>("pageTitle"));
+    }
+    m_env.advance(400);
+    if (view == "settings") {
+        page->openSettings();
+        m_env.settle();
+        QTest::qWait(100);
+    }
+    QWidget *shot = &m_window->window;
+    QVERIFY(!testsupport::snapshotAndCheck(shot, QString("wordstudy_%1_%2").arg(view, landscape ? "landscape" : "portrait"))
+                 .isEmpty());
+    if (view == "loading")
+        m_env.server.release();
+}
+
+QTEST_MAIN(WordStudyPageTest)
+#include "tst_word_study_page.moc"
