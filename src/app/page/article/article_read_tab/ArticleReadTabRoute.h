@@ -1,25 +1,26 @@
 #pragma once
 
-// Filled in when the article reading pages arrive.
+// The article screen's named route: "/article_read_tab" with {bookId, extraParam,
+// routeTabIndex}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/article_read_tab/ArticleReadTabController.h"
 
 namespace article {
 
-class ArticleReadTabController : public core::PlaceholderController {
-    Q_OBJECT
+class ArticleReadTabRoute : public core::BaseViewRoute<ArticleReadTabController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/article_read_tab");
 
-class ArticleReadTabView : public core::PlaceholderView<ArticleReadTabController> {
-public:
-    ArticleReadTabView() : PlaceholderView(QStringLiteral("文章阅读")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    ArticleReadTabController *controller(const QVariant &arguments) const override
+    {
+        return ArticleReadTabController::fromArguments(arguments);
+    }
 
-class ArticleReadTabRoute : public core::PlaceholderRoute<ArticleReadTabController, ArticleReadTabView> {
-public:
-    QString name() const override { return QStringLiteral("/article_read_tab"); }
+    // Opens the article with only its id, on the root navigator.
+    static core::Future<QVariant> toPage(qint64 bookId);
 };
 
 } // namespace article

@@ -1,0 +1,68 @@
+#pragma once
+
+// A paragraph of word tokens drawn as plain text (server text is never markup): each span may
+// have a background and a tap action; an optional inline picture at the end has its own tap.
+// Underlines come from the annotated paragraph it builds on.
+
+#include "widget/paragraph/AnnotatedParagraph.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace article {
+
+struct TokenSpan {
+    QString display;
+    interaction::TextRange tapRange;           // where a press counts as a tap on this span
+    std::optional<QColor> background;
+    std::function<void(const QPointF &globalPos)> onTap; // none: not tappable
+};
+
+struct TokenParagraphStyle {
+    QFont font;
+    QColor color;
+    double lineHeight = 1.5;
+};
+
+class TokenParagraphView : public interaction::AnnotatedParagraph {
+    Q_OBJECT
+public:
+    explicit TokenParagraphView(QWidget *parent = nullptr);
+
+    void setContent(const std::vector<TokenSpan> &spans, const TokenParagraphStyle &style,
+                    std::vector<interaction::ParagraphAnnotation> annotations = {});
+    // A picture drawn inline after the text, `size` in pixels, centred on the line.
+    void setTrailingImage(const QImage &image, const QSizeF &size, std::function<void()> onTap);
+
+    QString text() const;
+    const std::vector<TokenSpan> &spans() const { return m_spans; }
+    // Taps the span at `index` as a press on it would (for tests).
+    bool tapSpan(int index);
+    bool tapTrailingImage();
+    // The span under `local` (in this view's coordinates), or -1.
+    int spanAt(const QPointF &local) const;
+    bool isOnTrailingImage(const QPointF &local) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void render();
+
+    std::vector<TokenSpan> m_spans;
+    TokenParagraphStyle m_style;
+    QImage m_image;
+    QSizeF m_imageSize;
+    std::function<void()> m_onImageTap;
+    int m_pressedSpan = -1;
+    bool m_pressedImage = false;
+};
+
+} // namespace article

@@ -1,0 +1,31 @@
+#pragma once
+
+// The PDF tab: what the export contains ("打印原文" with its three sub-options, "打印讲义"),
+// then "预览" (the print preview) or "导出PDF" (the share dialog). The choices live in the
+// tab's handler, so they survive tab changes.
+
+#include <QWidget>
+
+namespace article {
+
+class PDFTabHandler;
+
+class PDFTabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PDFTabPage(PDFTabHandler *handler, QWidget *parent = nullptr);
+
+    void onPreview();
+    void onExport();
+    void redraw();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PDFTabHandler *m_handler;
+    QWidget *m_body = nullptr;
+    bool m_lastLandscape = true;
+};
+
+} // namespace article

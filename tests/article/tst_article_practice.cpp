@@ -1,0 +1,322 @@
+// The practice tab and its result page: one answer per question with its sound and counts,
+// "解析" as an error, the unfinished-questions notice, the report sent by the result page and
+// the question it shows first, the question kept across a layout switch, the article-text
+// sheet closing in the landscape layout, and screenshots.
+
+#include "ArticleTestSupport.h"
+
+#include "core/base/Snackbar.h"
+#include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/ArticleWidgets.h"
+#include "page/article/article_read_tab/practice/PracticeFinishPage.h"
+#include "page/article/article_read_tab/practice/PracticeResults.h"
+#include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
+#include "page/article/article_read_tab/practice/PracticeTabPage.h"
+
+using namespace article;
+using namespace articletest;
+using model::sw_book_read_other_detail::ExercisesList;
+using model::sw_book_read_other_detail::Opts;
+
+namespace {
+
+Opts option(const QString &key)
+{
+    Opts opts;
+    opts.k = key;
+    return opts;
+}
+
+PracticeTabPage *practicePage(ArticleReadTabView *view)
+{
+    return view->findChild<PracticeTabPage *>();
+}
+
+Exercises exercisesFrom(const Json &other)
+{
+    return model::sw_book_read_other_detail::SwBookReadOtherDetail::fromJson(other).exercisesList.value_or(Exercises{});
+}
+
+QList<TapBox *> optionCards(PracticeTabPage *page, int question)
+{
+    auto *scroll = page->pager()->page(question);
+    return scroll ? scroll->findChildren<TapBox *>(QStringLiteral("optionCard")) : QList<TapBox *>{};
+}
+
+} // namespace
+
+class ArticlePracticeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void resultRules_data();
+    void resultRules();
+    void noExercisesShowsOnlyTheNotice();
+    void oneAnswerPerQuestionWithSoundAndCounts();
+    void firstOptionPictureMakesAllPictures();
+    void analysisCountsAnErrorAndBlocksAnswering();
+    void finishNeedsEveryQuestionAnswered();
+    void finishPageReportsAndShowsFirstWrong();
+    void questionKeptAcrossLayoutSwitch();
+    void originalTextSheetClosesInLandscape();
+    void screenshots_data();
+    void screenshots();
+};
+
+void ArticlePracticeTest::resultRules_data()
+{
+    QTest::addColumn<QStringList>("answers");   // "ans" per question, "~" for absent
+    QTest::addColumn<QStringList>("chosen");    // chosen key per question, "~" for none
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("firstWrong");
+    QTest::newRow("all right") << QStringList{"A", "B"} << QStringList{"A", "B"}
+                               << R"([{"orderNum":1,"correctStatus":1,"userSelectedOption":"A"},{"orderNum":2,"correctStatus":1,"userSelectedOption":"B"}])"
+                               << 0;
+    QTest::newRow("second wrong") << QStringList{"A", "B", "C"} << QStringList{"A", "C", "D"}
+                                  << R"([{"orderNum":1,"correctStatus":1,"userSelectedOption":"A"},{"orderNum":2,"correctStatus":0,"userSelectedOption":"C"},{"orderNum":3,"correctStatus":0,"userSelectedOption":"D"}])"
+                                  << 1;
+    QTest::newRow("unanswered after analysis") << QStringList{"A"} << QStringList{"~"}
+                                               << R"([{"orderNum":1,"correctStatus":0,"userSelectedOption":"-"}])" << 0;
+    QTest::newRow("absent answer matches empty key") << QStringList{"~"} << QStringList{""}
+                                                     << R"([{"orderNum":1,"correctStatus":1,"userSelectedOption":""}])" << 0;
+}
+
+void ArticlePracticeTest::resultRules()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, report);
+    QFETCH(int, firstWrong);
+    Exercises exercises;
+    ChosenOptions map;
+    for (int i = 0; i < answers.size(); ++i) {
+        ExercisesList exercise;
+        if (answers.at(i) != QStringLiteral("~"))
+            exercise.ans = answers.at(i);
+        exercise.orderNum = i + 1;
+        exercises.push_back(exercise);
+        if (chosen.at(i) != QStringLiteral("~"))
+            map.insert(i, chosen.at(i));
+    }
+    const Json body = exerciseResultBody(42, exercises, map);
+    QCOMPARE(body["bookId"].get<int>(), 42);
+    QCOMPARE(QString::fromStdString(body["exerciseResultList"].dump()), report);
+    QCOMPARE(firstWrongIndex(exercises, map), firstWrong);
+    // An absent order number is sent as an empty text.
+    exercises.front().orderNum.reset();
+    QCOMPARE(exerciseResultBody(42, exercises, map)["exerciseResultList"][0]["orderNum"].dump(), std::string("\"\""));
+}
+
+void ArticlePracticeTest::noExercisesShowsOnlyTheNotice()
+{
+    ArticleEnv env;
+    env.server.route(kOtherPath, FakeReply::envelope(Json::object()));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QVERIFY(page);
+    QVERIFY(visibleTexts(page).contains(kNoExerciseText));
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("mainQuestionButton")));
+}
+
+void ArticlePracticeTest::oneAnswerPerQuestionWithSoundAndCounts()
+{
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    PracticeTabHandler *handler = view->controller()->practiceTabHandler();
+    // A wrong answer: failure sound, error count, red pick and green answer, analysis open.
+    optionCards(page, 0).at(0)->tap();
+    QTRY_VERIFY(env.audio.sources().join(QLatin1Char(' ')).contains(QStringLiteral("failure-1.mp3")));
+    QCOMPARE(handler->errorNum, 1);
+    QCOMPARE(handler->correctNum, 0);
+    QVERIFY(handler->isShowAnalysis);
+    QTRY_COMPARE(optionCards(page, 0).size(), 3);
+    QCOMPARE(optionCards(page, 0).at(0)->property("optionState").toString(), kOptionError);
+    QCOMPARE(optionCards(page, 0).at(1)->property("optionState").toString(), kOptionSuccess);
+    QCOMPARE(optionCards(page, 0).at(2)->property("optionState").toString(), kOptionNormal);
+    // A second tap changes nothing.
+    const int played = env.audio.sources().size();
+    optionCards(page, 0).at(1)->tap();
+    QTest::qWait(50);
+    QCOMPARE(env.audio.sources().size(), played);
+    QCOMPARE(page->selectedOptions().value(0), QStringLiteral("A"));
+    QCOMPARE(handler->errorNum + handler->correctNum, 1);
+    // A right answer on the next question: ding, correct count, analysis icon closed.
+    page->changeQuestion(1);
+    QTRY_COMPARE(page->currentIndex(), 1);
+    QVERIFY(!handler->isShowAnalysis);
+    optionCards(page, 1).at(1)->tap();
+    QTRY_VERIFY(env.audio.sources().join(QLatin1Char(' ')).contains(QStringLiteral("ding.mp3")));
+    QCOMPARE(handler->correctNum, 1);
+    QVERIFY(!handler->isShowAnalysis);
+    QTRY_VERIFY(page->findChild<QLabel *>(QStringLiteral("chosenAnswer")));
+}
+
+void ArticlePracticeTest::firstOptionPictureMakesAllPictures()
+{
+    ArticleEnv env;
+    Json other = articleOther(2);
+    other["exercisesList"][0]["opts"][0]["imgUrl"] = env.server.url(QStringLiteral("/img/a.png")).toString().toStdString();
+    env.server.route(kOtherPath, FakeReply::envelope(other));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    // Later options without a picture are pictures too; the next question has none at all.
+    QVERIFY(page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions")));
+    QCOMPARE(optionCards(page, 0).size(), 3);
+    QVERIFY(page->pager()->page(1)->findChild<QWidget *>(QStringLiteral("textOptions")));
+}
+
+void ArticlePracticeTest::analysisCountsAnErrorAndBlocksAnswering()
+{
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    PracticeTabHandler *handler = view->controller()->practiceTabHandler();
+    page->toggleAnalysis();
+    QCOMPARE(handler->errorNum, 1);
+    QVERIFY(handler->isShowAnalysis);
+    QTRY_VERIFY(page->pager() && page->pager()->page(0)->findChild<QLabel *>(QStringLiteral("chosenAnswer")));
+    QCOMPARE(page->pager()->page(0)->findChild<QLabel *>(QStringLiteral("chosenAnswer"))->text(), QStringLiteral("-"));
+    page->toggleAnalysis();
+    optionCards(page, 0).at(1)->tap();
+    QTest::qWait(30);
+    QCOMPARE(handler->errorNum, 1);
+    QCOMPARE(handler->correctNum, 0);
+    QVERIFY(!page->selectedOptions().contains(0));
+    QVERIFY(env.audio.sources().isEmpty());
+}
+
+void ArticlePracticeTest::finishNeedsEveryQuestionAnswered()
+{
+    ArticleEnv env;
+    env.server.route(kOtherPath, FakeReply::envelope(articleOther(3)));
+    env.server.route(QStringLiteral("/swStudy/studyExerciseCompleted"), FakeReply::envelope(1));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    optionCards(page, 0).at(1)->tap();
+    page->changeQuestion(2);
+    QTRY_COMPARE(page->currentIndex(), 2);
+    QTRY_VERIFY(visibleTexts(page).contains(QStringLiteral("完成答题")));
+    page->onMainButton();
+    QCOMPARE(core::Snackbar::instance().currentMessage(), QStringLiteral("还有2道题没作完，请继续作答"));
+    QCOMPARE(env.navigator->topRoute()->widget(), static_cast<QWidget *>(view));
+    optionCards(page, 2).at(0)->tap();
+    page->changeQuestion(1);
+    QTRY_COMPARE(page->currentIndex(), 1);
+    optionCards(page, 1).at(1)->tap();
+    page->changeQuestion(2);
+    QTRY_COMPARE(page->currentIndex(), 2);
+    page->onMainButton();
+    QTRY_VERIFY(qobject_cast<PracticeFinishPage *>(env.navigator->topRoute()->widget()));
+    QTRY_COMPARE(env.server.count(QStringLiteral("/swStudy/studyExerciseCompleted")), 1);
+    // Each further tap opens a new result page, which reports again.
+    env.navigator->pop();
+    QTest::qWait(30);
+    page->onMainButton();
+    QTRY_COMPARE(env.server.count(QStringLiteral("/swStudy/studyExerciseCompleted")), 2);
+}
+
+void ArticlePracticeTest::finishPageReportsAndShowsFirstWrong()
+{
+    ArticleEnv env;
+    env.server.route(QStringLiteral("/swStudy/studyExerciseCompleted"), FakeReply::envelope(1));
+    env.resize(QSize(834, 556));
+    Exercises exercises = exercisesFrom(articleOther(3));
+    exercises[2].qEn.reset();
+    exercises[2].qCn = QStringLiteral("运河是怎样修成的？");
+    ChosenOptions chosen{{0, QStringLiteral("B")}, {2, QStringLiteral("C")}}; // 1 unanswered, 2 wrong
+    auto *page = new PracticeFinishPage(exercises, chosen, 42, 7, 9);
+    env.navigator->pushPage(page);
+    env.window->show();
+    QTRY_COMPARE(env.server.count(QStringLiteral("/swStudy/studyExerciseCompleted")), 1);
+    QCOMPARE(QString::fromStdString(env.server.last(QStringLiteral("/swStudy/studyExerciseCompleted")).json().dump()),
+             QStringLiteral(R"({"bookId":42,"exerciseResultList":[{"orderNum":1,"correctStatus":1,"userSelectedOption":"B"},)"
+                            R"({"orderNum":2,"correctStatus":0,"userSelectedOption":"-"},{"orderNum":3,"correctStatus":0,"userSelectedOption":"C"}]})"));
+    QCOMPARE(page->shownIndex(), 1);
+    QStringList texts = visibleTexts(page);
+    QVERIFY(texts.contains(QStringLiteral("共3题")));
+    QVERIFY(texts.contains(QStringLiteral("7"))); // the counts as passed
+    QVERIFY(texts.contains(QStringLiteral("9")));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("finishChosen"))->text(), QStringLiteral("-"));
+    QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("finishOptionRight")).size(), 1);
+    QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("finishOptionWrong")).size(), 0);
+    // A wrong pick lists the right and the chosen option, the Chinese text standing in.
+    page->showQuestion(2);
+    QTest::qWait(5);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("finishQuestion"))->text(), QStringLiteral("运河是怎样修成的？"));
+    QCOMPARE(page->findChildren<QWidget *>(QStringLiteral("finishOptionRight")).size(), 1);
+    const auto wrong = page->findChildren<QWidget *>(QStringLiteral("finishOptionWrong"));
+    QCOMPARE(wrong.size(), 1);
+    QCOMPARE(wrong.first()->findChild<QLabel *>(QStringLiteral("finishOptionText"))->text(), QStringLiteral("C. 用水"));
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_finish_landscape")).isEmpty());
+    env.resize(QSize(375, 812));
+    QTest::qWait(30);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_finish_portrait")).isEmpty());
+}
+
+void ArticlePracticeTest::questionKeptAcrossLayoutSwitch()
+{
+    ArticleEnv env;
+    env.server.route(kOtherPath, FakeReply::envelope(articleOther(6)));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QVERIFY(page->articlePane()->isVisibleTo(page));
+    page->changeQuestion(4);
+    QTRY_COMPARE(page->currentIndex(), 4);
+    env.resize(QSize(375, 812));
+    QTRY_VERIFY(page->pager() && page->findChild<QWidget *>(QStringLiteral("showOriginalText")));
+    QCOMPARE(page->currentIndex(), 4);
+    QCOMPARE(page->pager()->currentIndex(), 4);
+    QVERIFY(!page->articlePane()->isVisibleTo(page));
+}
+
+void ArticlePracticeTest::originalTextSheetClosesInLandscape()
+{
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}}, QSize(375, 812));
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    page->showOriginalTextSheet();
+    QTRY_VERIFY(env.window->findChild<QWidget *>(QStringLiteral("originalTextSheet")));
+    QTest::qWait(50);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_sheet_portrait")).isEmpty());
+    QCOMPARE(env.navigator->depth(), 3);
+    env.resize(QSize(834, 556));
+    QTRY_COMPARE(env.navigator->depth(), 2);
+}
+
+void ArticlePracticeTest::screenshots_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("landscape") << QSize(834, 556) << QStringLiteral("landscape");
+    QTest::newRow("portrait") << QSize(375, 812) << QStringLiteral("portrait");
+}
+
+void ArticlePracticeTest::screenshots()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, layout);
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}}, size);
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QTest::qWait(30);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_") + layout).isEmpty());
+    optionCards(page, 0).at(0)->tap();
+    QTest::qWait(40);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_wrong_") + layout).isEmpty());
+    page->changeQuestion(1);
+    QTRY_COMPARE(page->currentIndex(), 1);
+    optionCards(page, 1).at(1)->tap();
+    QTest::qWait(40);
+    QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_right_") + layout).isEmpty());
+}
+
+QTEST_MAIN(ArticlePracticeTest)
+#include "tst_article_practice.moc"

@@ -1,0 +1,536 @@
+// The read tab and the extensive-reading paragraphs: how tokens become text, ranges, phrases
+// and underlines; server text shown literally; absent fields; word look-ups with their
+// highlight; the preview chips' first line; font sizes; the toolbar menus and the login; the
+// collect control; the phrase bubble; screenshots of both modes in three styles.
+
+#include "ArticleTestSupport.h"
+
+#include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/ArticleWidgets.h"
+#include "page/article/article_read_tab/paragraph/ExtensiveParagraphContent.h"
+#include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
+#include "page/article/article_read_tab/paragraph/TokenParagraphView.h"
+#include "page/article/article_read_tab/read/ArticleReadPage.h"
+#include "widget/popup/PopupMenu.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+Q_DECLARE_METATYPE(QList<model::sw_book_read_detail::SpecialWords>)
+
+using namespace article;
+using namespace articletest;
+using model::sw_book_read_detail::SpecialWords;
+using model::sw_book_read_detail::TextList;
+
+namespace {
+
+std::vector<TextList> tokenList(const QStringList &words, const QList<int> &underlined = {})
+{
+    std::vector<TextList> list;
+    for (int i = 0; i < words.size(); ++i) {
+        TextList token;
+        token.words = words.at(i);
+        if (underlined.contains(i))
+            token.underLine = 1;
+        list.push_back(token);
+    }
+    return list;
+}
+
+SpecialWords special(const QStringList &elements, const QString &translation, const QString &words = {})
+{
+    SpecialWords entry;
+    entry.wordsList = elements;
+    entry.translation = translation;
+    if (!words.isEmpty())
+        entry.words = words;
+    return entry;
+}
+
+QString rangesOf(const ExtensiveParagraphContent &content)
+{
+    QStringList parts;
+    for (const auto &word : content.words())
+        parts << QStringLiteral("%1-%2").arg(word.range.start).arg(word.range.end);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString phrasesOf(const ExtensiveParagraphContent &content)
+{
+    QStringList parts;
+    for (const auto &phrase : content.phrases())
+        parts << QStringLiteral("%1@%2-%3=%4").arg(phrase.text).arg(phrase.range.start).arg(phrase.range.end).arg(phrase.translation);
+    return parts.join(QLatin1Char('|'));
+}
+
+QString annotationsOf(const ExtensiveParagraphContent &content)
+{
+    QStringList parts;
+    for (const auto &annotation : content.annotations())
+        parts << QStringLiteral("%1:%2-%3")
+                     .arg(annotation.underline == interaction::ParagraphUnderline::blue ? "blue" : "dashed")
+                     .arg(annotation.range.start)
+                     .arg(annotation.range.end);
+    return parts.join(QLatin1Char(' '));
+}
+
+ArticleReadPage *readPage(ArticleReadTabView *view)
+{
+    return view->findChild<ArticleReadPage *>();
+}
+
+} // namespace
+
+class ArticleReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void paragraphContent_data();
+    void paragraphContent();
+    void previewFirstLine_data();
+    void previewFirstLine();
+    void serverTextIsNeverMarkup();
+    void absentFieldsShowNothing();
+    void wordTapHighlightsEqualTokensOneLookupAtATime();
+    void fontSizeGrowsTextsButNotTitles();
+    void toolbarMenusNeedLogin();
+    void collectTogglesAndNeedsLogin();
+    void pastExamHasNoCollect();
+    void modeChangePausesOnceSettled();
+    void analysisIconOpensTheChat_data();
+    void analysisIconOpensTheChat();
+    void phraseBubbleClosesOnScrollSwipeAndFontChange();
+    void screenshots_data();
+    void screenshots();
+};
+
+void ArticleReadTest::paragraphContent_data()
+{
+    QTest::addColumn<QStringList>("tokens");
+    QTest::addColumn<QList<int>>("underlined");
+    QTest::addColumn<QList<SpecialWords>>("specials");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<QString>("phrases");
+    QTest::addColumn<QString>("annotations");
+    const QList<SpecialWords> none;
+    QTest::newRow("punctuation") << QStringList{"Hello", ",", "world", "!"} << QList<int>{} << none << "Hello, world!"
+                                 << "0-5 5-6 7-12 12-13" << "" << "";
+    QTest::newRow("brackets") << QStringList{"(", "a", ")"} << QList<int>{} << none << "( a)" << "0-1 2-3 3-4" << "" << "";
+    QTest::newRow("word before bracket") << QStringList{"word", "("} << QList<int>{} << none << "word(" << "0-4 4-5" << ""
+                                         << "";
+    QTest::newRow("hyphen") << QStringList{"well", "-", "known"} << QList<int>{} << none << "well- known"
+                            << "0-4 4-5 6-11" << "" << "";
+    QTest::newRow("token with spaces") << QStringList{" word ", "next"} << QList<int>{} << none << " word  next"
+                                       << "1-5 7-11" << "" << "";
+    QTest::newRow("spaces-only token") << QStringList{"a", "  ", "b"} << QList<int>{1} << none << "a  b" << "0-1 3-3 3-4" << ""
+                                       << "";
+    QTest::newRow("underlines") << QStringList{"big", "river", "."} << QList<int>{0, 2} << none << "big river."
+                                << "0-3 4-9 9-10" << "" << "blue:0-3 blue:9-10";
+    QTest::newRow("longest phrase wins")
+        << QStringList{"I", "look", "forward", "to", "it"} << QList<int>{}
+        << QList<SpecialWords>{special({"look", "forward"}, "期盼"), special({"look", "forward", "to"}, "期待")}
+        << "I look forward to it" << "0-1 2-6 7-14 15-17 18-20" << "look forward to@2-17=期待" << "dashed:2-17";
+    QTest::newRow("shorter phrase when the longer does not fit")
+        << QStringList{"I", "look", "forward", "."} << QList<int>{}
+        << QList<SpecialWords>{special({"look", "forward", "to"}, "期待"), special({"look", "forward"}, "期盼")}
+        << "I look forward." << "0-1 2-6 7-14 14-15" << "look forward@2-14=期盼" << "dashed:2-14";
+    QTest::newRow("duplicate takes the translated one")
+        << QStringList{"look", "up"} << QList<int>{}
+        << QList<SpecialWords>{special({"look", "up"}, "", "look up"), special({"look", "up"}, "查找", "look up")}
+        << "look up" << "0-4 5-7" << "look up@0-7=查找" << "dashed:0-7";
+    QTest::newRow("case matters") << QStringList{"Look", "forward", "to"} << QList<int>{}
+                                  << QList<SpecialWords>{special({"look", "forward", "to"}, "期待")} << "Look forward to"
+                                  << "0-4 5-12 13-15" << "" << "";
+    QTest::newRow("found twice") << QStringList{"go", "on", "and", "go", "on"} << QList<int>{}
+                                 << QList<SpecialWords>{special({"go", "on"}, "继续")} << "go on and go on"
+                                 << "0-2 3-5 6-9 10-12 13-15" << "go on@0-5=继续|go on@10-15=继续" << "dashed:0-5 dashed:10-15";
+    QTest::newRow("no tokens") << QStringList{} << QList<int>{} << none << "" << "" << "" << "";
+}
+
+void ArticleReadTest::paragraphContent()
+{
+    QFETCH(QStringList, tokens);
+    QFETCH(QList<int>, underlined);
+    QFETCH(QList<SpecialWords>, specials);
+    QFETCH(QString, text);
+    QFETCH(QString, ranges);
+    QFETCH(QString, phrases);
+    QFETCH(QString, annotations);
+    const ExtensiveParagraphContent content(tokenList(tokens, underlined),
+                                            std::vector<SpecialWords>(specials.begin(), specials.end()));
+    QCOMPARE(content.text(), text);
+    QCOMPARE(rangesOf(content), ranges);
+    QCOMPARE(phrasesOf(content), phrases);
+    QCOMPARE(annotationsOf(content), annotations);
+}
+
+void ArticleReadTest::previewFirstLine_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("count");
+    // Each chip is 10 per letter wide, 11 between chips.
+    QTest::newRow("empty") << QStringList{} << 300.0 << 0;
+    QTest::newRow("no width") << QStringList{"abc"} << 0.0 << 0;
+    QTest::newRow("all fit") << QStringList{"abc", "de"} << 61.0 << 2;
+    QTest::newRow("one too many") << QStringList{"abc", "de", "f"} << 70.0 << 2;
+    QTest::newRow("first wider than the panel") << QStringList{"abcdefghijkl", "a"} << 50.0 << 1;
+}
+
+void ArticleReadTest::previewFirstLine()
+{
+    QFETCH(QStringList, words);
+    QFETCH(double, width);
+    QFETCH(int, count);
+    QCOMPARE(wordPreviewFirstLineCount(words, width, 11, [](const QString &w) { return 10.0 * w.size(); }), count);
+}
+
+void ArticleReadTest::serverTextIsNeverMarkup()
+{
+    ArticleEnv env;
+    Json detail = articleDetail();
+    detail["bookEnNameWordList"] = tokens({"<b>x</b>", "title"});
+    detail["bookCnName"] = "<i>中文</i>";
+    detail["senList"] = Json::array({Json{{"sentenceId", 1}, {"textList", tokens({"<b>bold</b>", "word"})}}});
+    env.server.route(kDetailPath, FakeReply::envelope(detail));
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    QVERIFY(page);
+    QCOMPARE(page->titleView()->paragraph()->plainText(), QStringLiteral("<b>x</b> title"));
+    QVERIFY(visibleTexts(view).contains(QStringLiteral("<i>中文</i>")));
+    for (QLabel *label : view->findChildren<QLabel *>())
+        if (label->text().contains(QLatin1Char('<')))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(page->intensiveParagraphs().size(), 1);
+    QVERIFY(page->intensiveParagraphs().first()->paragraph()->plainText().startsWith(QStringLiteral("<b>bold</b> word")));
+}
+
+void ArticleReadTest::absentFieldsShowNothing()
+{
+    ArticleEnv env;
+    env.server.route(kDetailPath, FakeReply::envelope(Json::object()));
+    auto *view = env.open();
+    QVERIFY(view);
+    const QStringList texts = visibleTexts(view);
+    for (const QString &sample : {QStringLiteral("Red Flag Canal: A Miracle and Spirit"), QStringLiteral("红旗渠：人造奇迹与精神丰碑"),
+                                  QStringLiteral("L2阶"), QStringLiteral("2026-12-10")})
+        QVERIFY2(!texts.contains(sample), qPrintable(sample));
+    QVERIFY(texts.contains(QStringLiteral("社会热点")));
+    QVERIFY(texts.contains(QStringLiteral("0词")));
+    QVERIFY(texts.contains(QStringLiteral("单词预习")));
+    QVERIFY(!view->findChild<QWidget *>(QStringLiteral("wordPreviewToggle")));
+}
+
+void ArticleReadTest::wordTapHighlightsEqualTokensOneLookupAtATime()
+{
+    ArticleEnv env;
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    const auto highlighted = [page]() {
+        int count = 0;
+        for (auto *sentence : page->intensiveParagraphs())
+            for (const auto &span : sentence->spans())
+                count += span.background.has_value();
+        for (auto *paragraph : page->extensiveList()->paragraphs())
+            for (const auto &span : paragraph->view()->spans())
+                count += span.background.has_value();
+        return count;
+    };
+    // "The" opens every sentence of both modes.
+    QVERIFY(page->intensiveParagraphs().first()->tapSpan(0));
+    QTRY_COMPARE(env.lookedUp.size(), 1);
+    QCOMPARE(env.lookedUp.first(), QStringLiteral("article"));
+    QCOMPARE(page->currentWord(), QStringLiteral("The"));
+    QCOMPARE(highlighted(), 2 + 2);
+    // A second tap during the look-up is dropped.
+    QVERIFY(page->intensiveParagraphs().first()->tapSpan(1));
+    QTest::qWait(50);
+    QCOMPARE(env.lookedUp.size(), 1);
+    QCOMPARE(env.server.count(QStringLiteral("/word-info/findWordsMeaning")), 1);
+    env.closeLookup();
+    QTRY_COMPARE(page->currentWord(), QString());
+    QCOMPARE(highlighted(), 0);
+    // Titles are tappable but never highlighted; the chips open the bottom sheet.
+    QVERIFY(page->titleView()->tapSpan(1));
+    QTRY_COMPARE(env.lookedUp.size(), 2);
+    for (const auto &span : page->titleView()->spans())
+        QVERIFY(!span.background);
+    env.closeLookup();
+    auto *chip = view->findChild<TapBox *>(QStringLiteral("wordPreviewChip"));
+    QVERIFY(chip);
+    chip->tap();
+    QTRY_COMPARE(env.lookedUp.size(), 3);
+    QCOMPARE(env.lookedUp.last(), QStringLiteral("article/bottom"));
+    QCOMPARE(page->currentWord(), QString());
+}
+
+void ArticleReadTest::fontSizeGrowsTextsButNotTitles()
+{
+    ArticleEnv env;
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    ReadTabHandler *handler = view->controller()->readTabHandler();
+    handler->updateTranslation();
+    QTest::qWait(5);
+    const auto sizes = [page]() {
+        return QList<int>{page->intensiveParagraphs().first()->paragraph()->font().pixelSize(),
+                          page->extensiveList()->paragraphs().first()->view()->paragraph()->font().pixelSize(),
+                          page->extensiveList()->chineseLines().first()->font().pixelSize(),
+                          page->titleView()->paragraph()->font().pixelSize()};
+    };
+    const QList<int> standard = sizes();
+    handler->updateFontSize(FontSizeEnum::Large);
+    QTest::qWait(5);
+    const QList<int> large = sizes();
+    handler->updateFontSize(FontSizeEnum::SupLarge);
+    QTest::qWait(5);
+    const QList<int> super = sizes();
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(large.at(i) > standard.at(i), qPrintable(QString::number(i)));
+        QVERIFY2(super.at(i) - standard.at(i) >= 2 * (large.at(i) - standard.at(i)) - 1, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(super.at(3), standard.at(3));
+}
+
+void ArticleReadTest::toolbarMenusNeedLogin()
+{
+    ArticleEnv env;
+    auto *view = env.open();
+    QVERIFY(view);
+    env.loggedIn = false;
+    auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("fontSizeMenu"));
+    QVERIFY(menu);
+    menu->showPopup();
+    QTRY_VERIFY(core::RouteUtils::containPopup());
+    const auto items = [&env]() {
+        QList<TapBox *> found;
+        for (TapBox *item : env.window->findChildren<TapBox *>(QStringLiteral("readMenuItem")))
+            if (item->isVisible())
+                found << item;
+        return found;
+    };
+    QTRY_COMPARE(items().size(), 3);
+    const int depth = env.navigator->depth();
+    items().at(2)->tap();
+    QTest::qWait(30);
+    QCOMPARE(view->controller()->readTabHandler()->fontSize, FontSizeEnum::Default);
+    QVERIFY(core::RouteUtils::containPopup());
+    // The login prompt came over the menu; the learner dismisses it.
+    QCOMPARE(env.navigator->depth(), depth + 1);
+    env.navigator->pop();
+    QTest::qWait(30);
+    QVERIFY(core::RouteUtils::containPopup());
+    // Logged in, the choice applies, is kept and closes the menu.
+    env.loggedIn = true;
+    items().at(2)->tap();
+    QTRY_VERIFY(!core::RouteUtils::containPopup());
+    QCOMPARE(view->controller()->readTabHandler()->fontSize, FontSizeEnum::SupLarge);
+}
+
+void ArticleReadTest::collectTogglesAndNeedsLogin()
+{
+    ArticleEnv env;
+    env.server.route(QStringLiteral("/user-collect-info/collectBook"), FakeReply::envelope(true));
+    env.server.route(QStringLiteral("/user-collect-info/cancelCollectBook"), FakeReply::envelope(true));
+    auto *view = env.open();
+    QVERIFY(view);
+    const auto collect = [view]() { return view->findChild<TapBox *>(QStringLiteral("articleCollect")); };
+    env.loggedIn = false;
+    collect()->tap();
+    QTest::qWait(30);
+    QCOMPARE(env.server.count(QStringLiteral("/user-collect-info/collectBook")), 0);
+    env.loggedIn = true;
+    collect()->tap();
+    collect()->tap(); // during the request: ignored
+    QTRY_COMPARE(int(view->controller()->readDetail()->collectStatus.value_or(0)), 1);
+    QCOMPARE(env.server.count(QStringLiteral("/user-collect-info/collectBook")), 1);
+    QCOMPARE(env.server.last(QStringLiteral("/user-collect-info/collectBook")).json().dump(),
+             Json({{"bookId", 42}, {"bookType", 2}}).dump());
+    QTRY_VERIFY(env.toasts.contains(QStringLiteral("已收藏")));
+    QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("collected")));
+    collect()->tap();
+    QTRY_COMPARE(int(view->controller()->readDetail()->collectStatus.value_or(1)), 0);
+    QCOMPARE(env.server.count(QStringLiteral("/user-collect-info/cancelCollectBook")), 1);
+    QTRY_VERIFY(env.toasts.contains(QStringLiteral("已取消收藏")));
+    // A failed request keeps the state.
+    env.server.route(QStringLiteral("/user-collect-info/collectBook"),
+                     FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("服务繁忙")));
+    collect()->tap();
+    QTRY_COMPARE(env.server.count(QStringLiteral("/user-collect-info/collectBook")), 2);
+    QTest::qWait(50);
+    QCOMPARE(int(view->controller()->readDetail()->collectStatus.value_or(1)), 0);
+}
+
+void ArticleReadTest::pastExamHasNoCollect()
+{
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("extraParam"), QStringLiteral("past_exam")}});
+    QVERIFY(view);
+    QVERIFY(!view->findChild<TapBox *>(QStringLiteral("articleCollect")));
+}
+
+void ArticleReadTest::modeChangePausesOnceSettled()
+{
+    ArticleEnv env;
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    int pauses = 0;
+    QObject owner;
+    view->controller()->registerAudioPauseHandler(&owner, [&pauses]() {
+        ++pauses;
+        return core::Future<void>::resolved();
+    });
+    page->modePager()->animateTo(0); // the mode already shown
+    QTest::qWait(50);
+    QCOMPARE(pauses, 0);
+    page->modePager()->animateTo(1);
+    QTRY_COMPARE(page->lastModeIndex(), 1);
+    QCOMPARE(pauses, 1);
+}
+
+void ArticleReadTest::analysisIconOpensTheChat_data()
+{
+    QTest::addColumn<QVariant>("extraParam");
+    QTest::addColumn<int>("sentence");
+    QTest::addColumn<qint64>("sentenceId");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("with id") << QVariant() << 0 << qint64(11) << "The villagers built a canal." << "村民们修了一条运河。";
+    QTest::newRow("without id or translation") << QVariant() << 1 << qint64(-1) << "The water came." << "";
+    QTest::newRow("past exam") << QVariant(QStringLiteral("past_exam")) << 0 << qint64(11) << "The villagers built a canal."
+                               << "村民们修了一条运河。";
+}
+
+void ArticleReadTest::analysisIconOpensTheChat()
+{
+    QFETCH(QVariant, extraParam);
+    QFETCH(int, sentence);
+    QFETCH(qint64, sentenceId);
+    QFETCH(QString, text);
+    QFETCH(QString, translation);
+    ArticleEnv env;
+    QVariantMap arguments{{QStringLiteral("bookId"), 42}};
+    if (extraParam.isValid())
+        arguments.insert(QStringLiteral("extraParam"), extraParam);
+    auto *view = env.open(arguments);
+    QVERIFY(view);
+    auto *page = readPage(view);
+    QVERIFY(page->intensiveParagraphs().at(sentence)->tapTrailingImage());
+    QTRY_COMPARE(env.navigator->topRoute()->name(), spoken::ChatDetailsRoute::kName);
+    const auto chat = env.navigator->topRoute()->arguments().value<spoken::AiChatPageArguments>();
+    QCOMPARE(chat.contentType, spoken::AiContentType::analysis);
+    QCOMPARE(chat.text.value_or(QString()), text);
+    QCOMPARE(chat.sentenceId.value_or(0), sentenceId);
+    QCOMPARE(chat.translation.value_or(QStringLiteral("?")), translation);
+    QVERIFY(chat.extraParam == (extraParam.isValid() ? std::optional<QString>(extraParam.toString()) : std::nullopt));
+}
+
+void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()
+{
+    ArticleEnv env;
+    Json detail = articleDetail();
+    Json paragraphs = Json::array();
+    for (int i = 0; i < 12; ++i)
+        paragraphs.push_back(Json{{"textList", tokens({"They", "look", "forward", "to", "the", "water", "every", "day", "."})}});
+    detail["extensiveList"] = paragraphs;
+    env.server.route(kDetailPath, FakeReply::envelope(detail));
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    auto *first = page->extensiveList()->paragraphs().first();
+    const auto open = [&]() {
+        first->openPhraseAt(0);
+        return QTest::qWaitFor([&]() { return first->bubble() != nullptr; }, 2000);
+    };
+    QVERIFY(open());
+    QTRY_COMPARE(page->currentWord(), QStringLiteral("look forward to"));
+    // Every occurrence of the expression is marked.
+    int marked = 0;
+    for (auto *paragraph : page->extensiveList()->paragraphs())
+        for (const auto &span : paragraph->view()->spans())
+            marked += span.background.has_value();
+    QCOMPARE(marked, 12 * 3);
+
+    auto *scroll = qobject_cast<QScrollArea *>(page->modePager()->page(0));
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(40);
+    QTRY_VERIFY(first->bubble() == nullptr);
+    QTRY_COMPARE(page->currentWord(), QString());
+
+    QVERIFY(open());
+    view->pager()->dragTo(0.3);
+    QTRY_VERIFY(first->bubble() == nullptr);
+    view->pager()->endDrag();
+    QTest::qWait(400);
+
+    QVERIFY(open());
+    view->controller()->readTabHandler()->updateFontSize(FontSizeEnum::Large);
+    QTRY_VERIFY(first->bubble() == nullptr);
+}
+
+void ArticleReadTest::screenshots_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("landscape") << QSize(834, 556) << QStringLiteral("landscape");
+    QTest::newRow("portrait") << QSize(375, 812) << QStringLiteral("portrait");
+}
+
+void ArticleReadTest::screenshots()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, layout);
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}}, size);
+    QVERIFY(view);
+    auto *page = readPage(view);
+    const QStringList styles{QStringLiteral("light"), QStringLiteral("night"), QStringLiteral("eye")};
+    for (int style = 0; style < 3; ++style) {
+        view->controller()->updatePageStyle(PageStyleEnum(style));
+        for (int mode = 0; mode < 2; ++mode) {
+            page->modePager()->jumpTo(mode);
+            QTest::qWait(40);
+            QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_%1_%2_%3")
+                                                                     .arg(mode == 0 ? "extensive" : "intensive", styles.at(style), layout))
+                         .isEmpty());
+        }
+    }
+    view->controller()->updatePageStyle(PageStyleEnum::light);
+    page->modePager()->jumpTo(0);
+    view->controller()->readTabHandler()->updateTranslation();
+    QTest::qWait(40);
+    auto *scroll = qobject_cast<QScrollArea *>(page->modePager()->page(0));
+    scroll->ensureWidgetVisible(page->extensiveList(), 0, 0);
+    QTest::qWait(40);
+    auto *first = page->extensiveList()->paragraphs().first();
+    QVERIFY(QTest::qWaitFor([first]() {
+        if (!first->bubble())
+            first->openPhraseAt(0);
+        return first->bubble() != nullptr;
+    }, 3000));
+    QTest::qWait(30);
+    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
+    {
+        // The shared bubble's overlay lies over the page by design.
+        QStringList problems = testsupport::layoutProblems(env.window.get());
+        testsupport::takeProblems(problems, QStringLiteral("bubbleOverlay"));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+    first->closeBubble();
+    auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));
+    menu->showPopup();
+    QTest::qWait(300);
+    QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
+    // The menu's layer lies over the page by design.
+    QStringList problems = testsupport::layoutProblems(env.window.get());
+    testsupport::takeProblems(problems, QStringLiteral("popupLayer"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(ArticleReadTest)
+#include "tst_article_read.moc"
