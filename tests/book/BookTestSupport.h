@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -139,6 +140,7 @@ public:
         core::PlatformDialog::setLoginProbe([this]() { return loggedIn; });
         core::ScreenAdaptation::instance().reset();
         core::channel::ServiceRegistry::instance().reset();
+        prefs = std::make_unique<testsupport::PreferenceFixture>();
         host = std::make_unique<testsupport::FakeAudioPlayerHost>();
         host->answer(media::protocol::player::kPrepare,
                      QVariantMap{{media::protocol::player::kDurationMs, kChapterMs},
@@ -156,6 +158,9 @@ public:
         window = std::make_unique<QWidget>();
         window->resize(834, 556);
         navigator = core::RouteUtils::createRootNavigator(window.get());
+        auto *frame = new QVBoxLayout(window.get());
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->addWidget(navigator);
         QObject::connect(&core::Toast::instance(), &core::Toast::shown, window.get(),
                          [this](const QString &text) { toasts.append(text); });
     }
@@ -166,6 +171,7 @@ public:
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
         host.reset();
+        prefs.reset();
         core::PlatformDialog::setLoginProbe({});
         m_server.setHandler({});
     }
@@ -186,7 +192,7 @@ public:
     bool loggedIn = true;
     int randomPick = 0;
     QStringList toasts;
-    std::unique_ptr<testsupport::PreferenceFixture> prefs = std::make_unique<testsupport::PreferenceFixture>();
+    std::unique_ptr<testsupport::PreferenceFixture> prefs;
     std::unique_ptr<testsupport::FakeAudioPlayerHost> host;
     media::TxVodPlayerGetController *player = nullptr;
     reader::BookReadSettingController *settingsController = nullptr;

@@ -8,9 +8,11 @@
 #include "page/read/book/book_word/book_word_study/BookWordStudyLogic.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyPage.h"
 #include "page/read/book/info/BookInfoController.h"
+#include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
 #include "page/read/book/read/BookReadPage.h"
 #include "page/read/book/read/CatalogueDrawerWidget.h"
+#include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/read/book/settings/BookReadSettingWidget.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "widget/PositionedList.h"
@@ -32,7 +34,7 @@ using reader::ContentTab;
 using testsupport::waitForSettled;
 namespace pp = media::protocol::player;
 
-Q_DECLARE_METATYPE(testsupport::FakeReply)
+
 Q_DECLARE_METATYPE(booktest::Json)
 Q_DECLARE_METATYPE(std::optional<int>)
 
@@ -239,13 +241,14 @@ void BookPagesTest::wordTabPausesTheChapterEachTime()
     m_f->wordPages = [](int page) { return FakeReply::envelope(page == 1 ? booktest::wordsJson(0, 3) : Json::array()); };
     auto *page = push(new BookContentPage(booktest::kBookId, chapterIdAt(0), booktest::bookBean(3)));
     QTRY_COMPARE(page->tabLabels(), (QStringList{"阅读", "单词"}));
-    QTRY_COMPARE(page->readPage()->controller()->loadState(), core::LoadState::success);
+    QTRY_VERIFY(page->readPage() && page->readPage()->controller()->loadState() == core::LoadState::success);
+    const QString chapterPlayer = m_f->playerId(); // the word voices get a player of their own
     for (int showing = 0; showing < 2; ++showing) {
         m_f->player->play();
-        const int pauses = m_f->host->count(pp::kPause, m_f->playerId());
+        const int pauses = m_f->host->count(pp::kPause, chapterPlayer);
         page->tapTab(1);
         QCOMPARE(page->currentTabLabel(), QStringLiteral("单词"));
-        QTRY_VERIFY(m_f->host->count(pp::kPause, m_f->playerId()) > pauses);
+        QTRY_VERIFY(m_f->host->count(pp::kPause, chapterPlayer) > pauses);
         QTRY_COMPARE(page->wordPage()->logic()->wordList().size(), size_t(3));
         page->tapTab(0);
     }
@@ -310,7 +313,7 @@ void BookPagesTest::secondPlaySourceSwitchesWhenTheSheetCloses()
 {
     m_f->chapterExtra = [](qint64) { return Json{{"mediaType", 2}}; };
     auto *page = push(new BookContentPage(booktest::kBookId, chapterIdAt(0), booktest::bookBean(3)));
-    QTRY_COMPARE(page->readPage()->controller()->loadState(), core::LoadState::success);
+    QTRY_VERIFY(page->readPage() && page->readPage()->controller()->loadState() == core::LoadState::success);
     QCOMPARE(m_f->player->playerKind(), 0);
 
     const int depth = m_f->navigator->depth();
@@ -472,6 +475,9 @@ void BookPagesTest::screenshots()
     m_f->window->show();
     const auto snap = [&](const QString &name) {
         QTest::qWait(150);
+        // An open menu's layer floats over the page.
+        for (auto *layer : m_f->window->findChildren<interaction::PopupLayer *>())
+            layer->setProperty("layoutOverlay", true);
         QVERIFY(!testsupport::snapshotAndCheck(m_f->window.get(), QStringLiteral("book_%1_%2").arg(name, layout)).isEmpty());
     };
     m_f->routeBook(3, Json{{"bookDesc", "A pilot crashes in the desert and meets a little prince from a tiny asteroid. "
@@ -491,7 +497,9 @@ void BookPagesTest::screenshots()
     };
     m_f->wordPages = [](int page) { return FakeReply::envelope(page == 1 ? booktest::wordsJson(0, 5) : Json::array()); };
     auto *chapter = push(new BookContentPage(booktest::kBookId, chapterIdAt(0), booktest::bookBean(3)));
-    QTRY_COMPARE(chapter->readPage()->controller()->loadState(), core::LoadState::success);
+    QTRY_VERIFY(chapter->readPage());
+    QTRY_VERIFY2(chapter->readPage()->controller()->loadState() == core::LoadState::success,
+                 qPrintable(chapter->readPage()->controller()->errorMessage()));
     chapter->readPage()->tapExpand();
     snap(QStringLiteral("read_pictures"));
     for (int menu = 0; menu < 5; ++menu) {

@@ -136,7 +136,7 @@ void BookReadPageTest::currentSentence_data()
     QTest::newRow("before the first start") << 0 << qint64(999) << -1;
     QTest::newRow("exactly at a start") << 0 << qint64(1000) << 0;
     QTest::newRow("inside the first") << 0 << qint64(2999) << 0;
-    QTest::newRow("two sentences with one start") << 0 << qint64(3000) << 1;
+    QTest::newRow("two sentences with one start: the later") << 0 << qint64(3000) << 2;
     QTest::newRow("last reaches to the end") << 0 << qint64(99999) << 3;
     QTest::newRow("empty list") << 1 << qint64(500) << -1;
     QTest::newRow("absent start counts as 0") << 2 << qint64(0) << 0;
@@ -247,6 +247,7 @@ void BookReadPageTest::failedStartUpOffersAReload()
     QTRY_COMPARE(page->loadState(), LoadState::error);
     QCOMPARE(page->errorMessage(), QStringLiteral("加载失败"));
     m_f->routes.remove(booktest::kChapterPath);
+    QTRY_VERIFY(!page->loadRunning());
     QVERIFY(waitForSettled(page->safeLoadData()));
     QCOMPARE(page->loadState(), LoadState::success);
     QCOMPARE(m_f->player->url(), booktest::mediaUrlOf(chapterIdAt(0)));
@@ -256,6 +257,7 @@ void BookReadPageTest::failedStartUpOffersAReload()
     page->playNewCatalogue(1);
     QTRY_COMPARE(page->loadState(), LoadState::error);
     m_f->routes.remove(booktest::kChapterPath);
+    QTRY_VERIFY(!page->loadRunning());
     QVERIFY(waitForSettled(page->safeLoadData()));
     QCOMPARE(page->loadState(), LoadState::success);
     QCOMPARE(m_f->player->url(), booktest::mediaUrlOf(chapterIdAt(1)));
@@ -380,6 +382,7 @@ void BookReadPageTest::practicePageGetsOneTimesSpeedAndRestores()
     QTRY_COMPARE(startIndex, 1);
     QCOMPARE(speedWhileOpen, 1.0);
     QCOMPARE(m_f->player->state(), MediaPlayerState::paused);
+    m_f->host->sendState(m_f->playerId(), pp::kStatePaused); // as the host answers a pause
     m_f->host->sendPosition(m_f->playerId(), 7000); // the practice page played elsewhere
     closed.resolve();
     QVERIFY(waitForSettled(opening));

@@ -17,6 +17,9 @@ namespace {
 
 Json stored(const QString &text) { return Json::parse(text.toStdString()); }
 
+// The same record in one normal form, to compare as text.
+QString normal(const QString &text) { return QString::fromStdString(stored(text).dump()); }
+
 QString storedText()
 {
     auto read = core::LocalStorage::get(reader::kReadSettingKey);
@@ -90,7 +93,7 @@ void BookSettingsTest::readsStoredRecords()
         QVERIFY(waitForSettled(core::LocalStorage::save(reader::kReadSettingKey, text)));
     auto *controller = core::ControllerRegistry::instance().put(new reader::BookReadSettingController, QStringLiteral("2"));
     QVERIFY(waitForSettled(controller->ready()));
-    QCOMPARE(stored(controller->readSetting().toJsonText()), stored(expected));
+    QCOMPARE(normal(controller->readSetting().toJsonText()), normal(expected));
 }
 
 void BookSettingsTest::firstSaveWritesElevenKeysAndKeepsReadCn()

@@ -160,7 +160,9 @@ QWidget *BookInfoPage::buildHeader()
     auto *blur = new QGraphicsBlurEffect(backdrop);
     blur->setBlurRadius(40);
     backdrop->setGraphicsEffect(blur);
+    backdrop->setProperty("layoutOverlay", true);
     auto *shade = new QWidget(header);
+    shade->setProperty("layoutOverlay", true);
     shade->setAutoFillBackground(true);
     shade->setPalette(QPalette(QColor(0, 0, 0, 70)));
 
@@ -193,11 +195,7 @@ QWidget *BookInfoPage::buildHeader()
     chips->addWidget(chip(QStringLiteral("收藏：") + (book ? orEmpty(book->collectNum) : QString())));
     chips->addStretch();
     text->addLayout(chips);
-    auto *desc = ui::label(book ? book->bookDesc.value_or(QString()) : QString(), 12, Qt::white);
-    desc->setWordWrap(true);
-    desc->setMaximumHeight(QFontMetrics(desc->font()).lineSpacing() * 4);
-    desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->addWidget(desc);
+    text->addWidget(new ui::ClampedText(book ? book->bookDesc.value_or(QString()) : QString(), 12, Qt::white, 4));
     text->addStretch();
     box->addLayout(text, 1);
     column->addLayout(box, 1);
@@ -286,11 +284,9 @@ QWidget *BookInfoPage::buildIntroduction()
     figures->addWidget(figure(QStringLiteral("播放量"), book ? orEmpty(book->clickNum) : QString(), false));
     column->addLayout(figures);
     column->addWidget(ui::label(QStringLiteral("简介"), 18, ui::kTitle, 700));
-    auto *desc = ui::label(book ? book->bookDesc.value_or(QString()) : QString(), 12, QColor(0xA7, 0xAE, 0xC1));
-    desc->setWordWrap(true);
-    desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    desc->setMaximumHeight(QFontMetrics(desc->font()).lineSpacing() * 10);
-    column->addWidget(desc, 1);
+    column->addWidget(new ui::ClampedText(book ? book->bookDesc.value_or(QString()) : QString(), 12,
+                                          QColor(0xA7, 0xAE, 0xC1), 10),
+                      1);
     return page;
 }
 

@@ -58,6 +58,9 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
             m_controller->closePictures();
     });
     m_counter = ui::label({}, 14, Qt::white, 500, false, m_frame);
+    // Both float over the picture.
+    m_close->setProperty("layoutOverlay", true);
+    m_counter->setProperty("layoutOverlay", true);
     m_counter->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); border-radius: 8px; padding: 1px 8px;"));
     controller->currentPictureUrl.watch(this, [this] { refresh(); });
     controller->currentMediaImageIndex.watch(this, [this] { refresh(); });
@@ -180,6 +183,9 @@ VideoArea::VideoArea(BookReadPageController *controller, QWidget *page) : m_cont
                 m_controller->seekDragEnded(end.count());
         });
 
+    // The layers lie over the picture on purpose.
+    for (QWidget *layer : {static_cast<QWidget *>(m_subtitleLayer), static_cast<QWidget *>(tapLayer), m_overlay})
+        layer->setProperty("layoutOverlay", true);
     stack->addWidget(playerView);
     stack->addWidget(m_subtitleLayer);
     stack->addWidget(tapLayer);

@@ -286,6 +286,7 @@ QWidget *BookReadPage::buildTextColumn()
     m_title = ui::label(m_controller->chapterTitle(), 18, ui::kTitle, 500);
     m_title->setWordWrap(true);
     m_title->setMaximumHeight(QFontMetrics(m_title->font()).lineSpacing() * 3);
+    m_title->setProperty("layoutElided", true); // at most three lines
     titleRow->addWidget(m_title, 1);
     auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"),
                                            QSizeF(SizeExtension::r(23), SizeExtension::r(23)));

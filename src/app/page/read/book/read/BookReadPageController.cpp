@@ -225,10 +225,11 @@ Future<void> BookReadPageController::initAudioSources(int generation)
     if (!mediaUrl.isEmpty() && p->url() == mediaUrl) {
         // The chapter that plays (or waits) already: keep its position, publish it again. One
         // that played to its end and is asked for again starts over.
+        const bool ended = p->duration().count() > 0 && p->position() >= p->duration();
         if (p->state() == media::MediaPlayerState::playing)
             loading = Future<void>::resolved();
         else
-            loading = p->seekTo(p->state() == media::MediaPlayerState::stopped ? milliseconds(0) : p->position());
+            loading = p->seekTo(ended ? milliseconds(0) : p->position());
     } else {
         const CatalogueDetailData chapter = *m_chapterDetail;
         const auto book = m_bookDetail;

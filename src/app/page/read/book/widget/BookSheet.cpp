@@ -18,6 +18,7 @@ SheetBarrier::SheetBarrier(QWidget *sheet, SheetSide side, QWidget *parent)
     : QWidget(parent), m_sheet(sheet), m_side(side)
 {
     sheet->setParent(this);
+    setProperty("layoutOverlay", true);
 }
 
 void SheetBarrier::place()
