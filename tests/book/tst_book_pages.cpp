@@ -15,6 +15,7 @@
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/read/book/settings/BookReadSettingWidget.h"
 #include "page/read/book/widget/BookSheet.h"
+#include "page/word/word_detail/WordDetailPage.h"
 #include "widget/PositionedList.h"
 #include "common/local/LocalStorage.h"
 #include "widget/popup/PopupMenu.h"
@@ -67,6 +68,7 @@ private slots:
     void wordListFirstPageStates_data();
     void wordListFirstPageStates();
     void notebookIconFollowsTheSheet();
+    void studyOpensWordStudyAndClearsTheMarksOnReturn();
     void screenshots_data();
     void screenshots();
 
@@ -458,6 +460,32 @@ void BookPagesTest::notebookIconFollowsTheSheet()
     QCOMPARE(page.notebookIconOf(0), QStringLiteral("assets/svg/article/add_new_word_icon.svg"));
     QCOMPARE(page.notebookIconOf(1), QStringLiteral("assets/svg/article/cancel_new_word_icon.svg"));
     QCOMPARE(m_server.count(booktest::kWordPagePath), 1); // without reloading
+}
+
+void BookPagesTest::studyOpensWordStudyAndClearsTheMarksOnReturn()
+{
+    m_f->wordPages = [](int) { return FakeReply::envelope(booktest::wordsJson(0, 2)); };
+    auto *page = push(new reader::BookWordStudyPage(booktest::kBookId, chapterIdAt(0)));
+    QTRY_COMPARE(page->logic()->wordList().size(), size_t(2));
+    page->tapRow(1);
+    QCOMPARE(page->logic()->selectedIndex(), 1);
+    QCOMPARE(page->logic()->playingIndex(), 1);
+    const int depth = m_f->navigator->depth();
+
+    m_f->loggedIn = false;
+    page->tapStudy(1); // the login dialog instead
+    QCOMPARE(m_f->navigator->depth(), depth + 1);
+    m_f->navigator->pop();
+    QTRY_COMPARE(m_f->navigator->depth(), depth);
+
+    m_f->loggedIn = true;
+    page->tapStudy(1);
+    QWidget *study = nullptr;
+    QTRY_VERIFY((study = m_f->window->findChild<wordstudy::WordDetailPage *>()) != nullptr);
+    QCOMPARE(page->logic()->selectedIndex(), 1);
+    core::RouteUtils::pop(study);
+    QTRY_COMPARE(page->logic()->selectedIndex(), -1);
+    QCOMPARE(page->logic()->playingIndex(), -1);
 }
 
 void BookPagesTest::screenshots_data()

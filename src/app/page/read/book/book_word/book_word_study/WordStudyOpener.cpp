@@ -1,13 +1,13 @@
 #include "WordStudyOpener.h"
 
+#include "page/word/word_detail/WordDetailPage.h"
+
 namespace reader {
 
 core::Future<QVariant> openWordStudy(QWidget *context, qint64 wordsBasicId, const QString &wordName)
 {
-    Q_UNUSED(context)
-    Q_UNUSED(wordsBasicId)
-    Q_UNUSED(wordName)
-    return core::Future<QVariant>::resolved(QVariant());
+    return wordstudy::WordDetailPage::push(
+        context, wordstudy::WordDetailParam::bookPageOneWord(QStringLiteral("单词详情"), wordsBasicId, wordName));
 }
 
 } // namespace reader
