@@ -15,7 +15,12 @@
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/read/book/settings/BookReadSettingWidget.h"
 #include "page/read/book/widget/BookSheet.h"
+// The page's header names its parts without defining them.
+#include "page/word/load_data_view/LoadDataView.h"
 #include "page/word/word_detail/WordDetailPage.h"
+#include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
+#include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
 #include "common/local/LocalStorage.h"
 #include "widget/popup/PopupMenu.h"
