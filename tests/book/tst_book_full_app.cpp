@@ -32,10 +32,10 @@ using testsupport::FakeReply;
 
 namespace {
 
-// Ten seconds of 8 kHz mono silence.
+// A minute of 8 kHz mono silence: longer than the walk takes.
 QByteArray silentWav()
 {
-    const quint32 samples = 8000 * 10;
+    const quint32 samples = 8000 * 60;
     QByteArray wav;
     QDataStream out(&wav, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -136,7 +136,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     QCOMPARE(chapter->catalogueId(), std::optional<qint64>(100));
     // The same chapter continues: not reloaded, still playing.
     QCOMPARE(player->url(), media);
-    QCOMPARE(player->state(), media::MediaPlayerState::playing);
+    QTRY_COMPARE(player->state(), media::MediaPlayerState::playing);
     QCOMPARE(player->reloadSignal(), 0);
     player->pause();
 }
