@@ -56,9 +56,6 @@ PRACTICE = {
 def icons():
     files = {
         "svg/icon/icon_left.svg": svg(stroke("M15 4 7 12l8 8", "#191D31", 2.2)),
-        "svg/icon/icon_setting.svg": svg(
-            '<circle cx="12" cy="12" r="3" fill="none" stroke="#191D31" stroke-width="1.8"/>' +
-            stroke("M12 2v3M12 19v3M2 12h3M19 12h3M5 5l2 2M17 17l2 2M5 19l2-2M17 7l2-2", "#191D31")),
         "svg/book/menu.svg": svg(stroke("M5 7h14M5 12h14M5 17h9", "#191D31", 2)),
         "svg/book/close.svg": svg(stroke("M7 7l10 10M17 7 7 17", "#333333", 2)),
         "svg/book/star.svg": svg('<path d="M12 3l2.6 5.6 6 .7-4.5 4.1 1.2 6L12 16.4 6.7 19.4l1.2-6L3.4 9.3l6-.7z" fill="#FFB400"/>'),

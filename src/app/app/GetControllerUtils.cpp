@@ -5,6 +5,7 @@
 #include "core/base/ControllerRegistry.h"
 #include "page/read/book/BookController.h"
 #include "page/read/book/BookReadSettingController.h"
+#include "page/read/book/ChapterNowPlayingSource.h"
 #include "page/user/UserPageController.h"
 #include "page/word/word_detail/SpellController.h"
 #include "page/word/word_detail/WordDetailController.h"
@@ -42,8 +43,11 @@ Future<void> GetControllerUtils::lazyInitAllController()
     lazy<UserInfoController>();
     lazy<reader::BookController>();
     // The chapter player plays across pages, so it lives for the whole run.
-    if (!registry.isRegistered<media::TxVodPlayerGetController>())
-        registry.put(new media::TxVodPlayerGetController, {}, true);
+    if (!registry.isRegistered<media::TxVodPlayerGetController>()) {
+        auto *player = registry.put(new media::TxVodPlayerGetController, {}, true);
+        // The now-playing icons follow this player and open its chapter.
+        NowPlayingSource::setCurrent(new reader::ChapterNowPlayingSource(player, player));
+    }
     lazy<usercenter::UserPageController>();
     lazy<wordstudy::SpellController>();
     lazy<wordstudy::WriteController>(kRecreated);

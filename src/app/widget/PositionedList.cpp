@@ -29,8 +29,11 @@ public:
         m_content = content;
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
-        if (content)
+        if (content) {
             m_layout->addWidget(content);
+            // Shown now, so the layout gives it its place at once (Qt would show it later).
+            content->show();
+        }
     }
 
 private:
@@ -40,7 +43,9 @@ private:
 
 PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_container(new QWidget)
 {
-    setWidgetResizable(true);
+    // The list sizes its container itself (settle), so row places and the scroll range are
+    // known at once rather than after Qt's next layout pass.
+    setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_container->setAttribute(Qt::WA_TranslucentBackground);
@@ -69,6 +74,7 @@ void PositionedList::setItems(int count, Builder builder, int estimatedHeight)
     for (int i = 0; i < count; ++i) {
         auto *slot = new Slot(m_estimatedHeight, m_container);
         m_column->insertWidget(i, slot);
+        slot->show();
         m_slots.append(slot);
     }
     verticalScrollBar()->setValue(0);
@@ -116,14 +122,29 @@ void PositionedList::rebuildAll()
 
 QRect PositionedList::slotGeometry(int index) const { return m_slots.at(index)->geometry(); }
 
+void PositionedList::settle()
+{
+    // The rows' places and the scroll range now, not after the next layout pass.
+    QLayout *column = m_container->layout();
+    column->activate();
+    const int width = viewport()->width();
+    const int content = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
+    const int height = std::max(viewport()->height(), content);
+    m_container->resize(width, height);
+    m_container->layout()->activate();
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
 void PositionedList::buildVisible()
 {
-    if (m_slots.isEmpty())
+    // Before the list is shown its rows have no places yet; it builds them once it has.
+    if (m_slots.isEmpty() || !isVisible() || !m_container->isVisible() || viewport()->height() <= 0)
         return;
     // Rows built may be taller or shorter than their estimate, which moves the rows below:
     // repeat until the rows in view are all built.
     for (int round = 0; round < 8; ++round) {
-        m_container->layout()->activate();
+        settle();
         const int top = verticalScrollBar()->value();
         const int bottom = top + viewport()->height();
         // One viewport of margin below, so a short scroll finds its rows ready.
@@ -153,7 +174,7 @@ void PositionedList::jumpTo(int index, double alignment)
     const int rowsInView = viewport()->height() / m_estimatedHeight + 2;
     for (int i = std::max(0, index - rowsInView); i < std::min(int(m_slots.size()), index + rowsInView); ++i)
         build(i);
-    m_container->layout()->activate();
+    settle();
     const int target = slotGeometry(index).top() - int(alignment * viewport()->height());
     verticalScrollBar()->setValue(std::clamp(target, 0, verticalScrollBar()->maximum()));
     buildVisible();
@@ -189,6 +210,7 @@ bool PositionedList::isFullyVisible(int index) const
 void PositionedList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    settle();
     buildVisible();
     emit itemPositionsChanged();
 }
@@ -196,7 +218,12 @@ void PositionedList::resizeEvent(QResizeEvent *event)
 void PositionedList::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    buildVisible();
+    // The rows get their places once everything inside is shown.
+    QTimer::singleShot(0, this, [this] {
+        settle();
+        buildVisible();
+        emit itemPositionsChanged();
+    });
 }
 
 } // namespace core

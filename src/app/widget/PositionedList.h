@@ -60,6 +60,7 @@ protected:
 private:
     class Slot;
     void buildVisible();
+    void settle();
     void build(int index);
     QRect slotGeometry(int index) const;
 

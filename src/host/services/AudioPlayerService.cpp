@@ -9,6 +9,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QSize>
+#include <QVideoWidget>
 
 namespace host {
 
@@ -226,6 +227,11 @@ void AudioPlayerService::handle(const MethodCall &call, const MethodResult &resu
         media->setPosition(call.arg(pp::kPositionMs).toLongLong());
     } else if (m == pp::kSetRate) {
         media->setPlaybackRate(call.arg(pp::kRate).toDouble());
+    } else if (m == pp::kView) {
+        // Chapter videos play here too, so their picture follows the same position events.
+        auto *view = new QVideoWidget;
+        media->setVideoOutput(view);
+        return result.success(QVariant::fromValue<QObject *>(view));
     } else if (m == pp::kSetLooping) {
         media->setLoops(call.arg(pp::kLooping).toBool() ? QMediaPlayer::Infinite : QMediaPlayer::Once);
     } else {

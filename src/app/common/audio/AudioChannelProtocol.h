@@ -33,6 +33,9 @@ inline const QString kSeek = QStringLiteral("seek");         // {positionMs}
 inline const QString kSetRate = QStringLiteral("setRate");   // {rate}
 inline const QString kSetLooping = QStringLiteral("setLooping"); // {looping}
 inline const QString kRelease = QStringLiteral("release");   // forgets the player
+// The player's picture, for video sources: a QWidget (as a QObject) that shows it; whoever
+// takes it owns it. Null when the host renders no picture.
+inline const QString kView = QStringLiteral("view");
 
 inline const QString kSource = QStringLiteral("source");
 inline const QString kSourceType = QStringLiteral("sourceType");

@@ -1,7 +1,11 @@
 #include "VideoPlayerViews.h"
 
 #include "common/audio/TxVodPlayerGetController.h"
+#include "common/audio/AudioChannelProtocol.h"
+#include "common/audio/PlatformAudioPlayer.h"
 #include "common/audio/VideoPlayerController.h"
+#include "core/channel/ChannelNames.h"
+#include "core/channel/ServiceRegistry.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 
@@ -234,6 +238,39 @@ void AdaptiveTxPlayerView::refresh()
     m_stack->setCurrentWidget(ready ? m_video : m_spinner);
     if (media && !ready)
         connect(media, &VodMediaController::valueChanged, this, &AdaptiveTxPlayerView::refresh, Qt::UniqueConnection);
+    if (auto *channelMedia = qobject_cast<ChannelVodMediaController *>(media); ready && channelMedia)
+        takePicture(channelMedia->player()->id());
+}
+
+void AdaptiveTxPlayerView::takePicture(const QString &playerId)
+{
+    if (playerId == m_pictureOf)
+        return;
+    m_pictureOf = playerId;
+    namespace names = core::channel::names;
+    core::channel::ServiceRegistry::instance()
+        .invokeMethod(names::methods(names::kAudioPlayer), protocol::player::kView,
+                      QVariantMap{{protocol::kPlayerId, playerId}})
+        .then(this, [this, playerId](const QVariant &answer) {
+            auto *picture = qobject_cast<QWidget *>(answer.value<QObject *>());
+            if (!picture)
+                return;
+            if (playerId != m_pictureOf) {
+                delete picture;
+                return;
+            }
+            if (!m_video->layout()) {
+                auto *layout = new QVBoxLayout(m_video);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+            while (QLayoutItem *old = m_video->layout()->takeAt(0)) {
+                delete old->widget();
+                delete old;
+            }
+            m_video->layout()->addWidget(picture);
+        })
+        // Without a picture (sound only, or a host that renders none) the area stays black.
+        .recover(this, [](const core::Failure &) {});
 }
 
 AdaptiveVideoAspectRatio::AdaptiveVideoAspectRatio(QWidget *content, TxVodPlayerGetController *player,

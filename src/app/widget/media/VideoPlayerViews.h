@@ -101,11 +101,13 @@ public:
 
 private:
     void refresh();
+    void takePicture(const QString &playerId);
 
     QPointer<TxVodPlayerGetController> m_player;
     QStackedLayout *m_stack;
     QWidget *m_spinner;
     QWidget *m_video;
+    QString m_pictureOf; // the player whose picture is shown
 };
 
 // Its content in a box of the shared chapter player's aspect ratio (16:9 until the video

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace reader::ui {
 
@@ -36,6 +37,56 @@ void TapArea::mouseReleaseEvent(QMouseEvent *event)
 {
     if (rect().contains(event->position().toPoint()))
         tap();
+}
+
+ClampedText::ClampedText(QString text, double designSize, const QColor &color, int maxLines, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_font(core::widgetFont(core::SizeExtension::fs(designSize))),
+      m_color(color), m_maxLines(std::max(1, maxLines))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QStringList ClampedText::linesFor(int width) const
+{
+    QStringList lines;
+    if (m_text.isEmpty() || width <= 0)
+        return lines;
+    QTextLayout layout(m_text, m_font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() + 1 == m_maxLines) {
+            // The last line takes the rest, cut with an ellipsis.
+            const QString rest = m_text.mid(line.textStart()).simplified();
+            lines.append(QFontMetrics(m_font).elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int ClampedText::heightForWidth(int width) const
+{
+    return int(linesFor(width).size()) * QFontMetrics(m_font).lineSpacing();
+}
+
+QSize ClampedText::sizeHint() const { return {200, heightForWidth(200)}; }
+
+void ClampedText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(m_font);
+    p.setPen(m_color);
+    const int spacing = QFontMetrics(m_font).lineSpacing();
+    int y = 0;
+    for (const QString &line : linesFor(width())) {
+        if (y + spacing > height())
+            break;
+        p.drawText(QRect(0, y, width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += spacing;
+    }
 }
 
 GradientPill::GradientPill(QString text, double textSize, QWidget *parent)

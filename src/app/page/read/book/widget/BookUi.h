@@ -49,6 +49,29 @@ private:
     std::function<void()> m_onTap;
 };
 
+// Wrapped text of at most `maxLines` lines; the last shown line ends in an ellipsis when
+// text is left over.
+class ClampedText : public QWidget {
+    Q_OBJECT
+public:
+    ClampedText(QString text, double designSize, const QColor &color, int maxLines, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList linesFor(int width) const;
+
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    int m_maxLines;
+};
+
 // A pill with the blue gradient and white text.
 class GradientPill : public QWidget {
     Q_OBJECT

@@ -1,0 +1,70 @@
+#include "BookSheet.h"
+
+#include "common/navigation/Navigator.h"
+#include "common/navigation/Route.h"
+#include "widget/dialog/DialogRoute.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace reader {
+
+namespace {
+const QColor kDrawerBarrier(0, 0, 0, 0x66);
+constexpr double kDrawerWidthFraction = 0.8;
+} // namespace
+
+SheetBarrier::SheetBarrier(QWidget *sheet, SheetSide side, QWidget *parent)
+    : QWidget(parent), m_sheet(sheet), m_side(side)
+{
+    sheet->setParent(this);
+    setProperty("layoutOverlay", true);
+}
+
+void SheetBarrier::place()
+{
+    if (m_side == SheetSide::right) {
+        const int width = int(this->width() * kDrawerWidthFraction);
+        m_sheet->setGeometry(this->width() - width, 0, width, height());
+        return;
+    }
+    const int wanted = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(width()) : m_sheet->sizeHint().height();
+    const int h = std::min(height(), std::max(wanted, m_sheet->minimumSizeHint().height()));
+    m_sheet->setGeometry(0, height() - h, width(), h);
+}
+
+void SheetBarrier::resizeEvent(QResizeEvent *) { place(); }
+
+void SheetBarrier::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), m_side == SheetSide::right ? kDrawerBarrier : core::kDialogBarrierColor);
+}
+
+void SheetBarrier::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_sheet->geometry().contains(event->position().toPoint()))
+        emit dismissed();
+}
+
+core::Future<QVariant> showSheet(QWidget *context, QWidget *sheet, SheetSide side)
+{
+    core::Navigator *navigator = core::Navigator::rootOf(context);
+    if (!navigator) {
+        delete sheet;
+        return core::Future<QVariant>::failed(core::Failure::of(QStringLiteral("no navigator"), QStringLiteral("no_navigator")));
+    }
+    auto *barrier = new SheetBarrier(sheet, side);
+    QPointer<QWidget> ready(barrier);
+    auto *route = new core::Route(core::RouteType::modalBottomSheet, core::RouteSettings{},
+                                  [ready](core::Route *) -> QWidget * { return ready; });
+    QObject::connect(barrier, &SheetBarrier::dismissed, navigator, [navigator, route = QPointer<core::Route>(route)]() {
+        if (route)
+            navigator->removeRoute(route);
+    });
+    return navigator->push(route);
+}
+
+void closeSheet(QWidget *widget) { core::closeDialog(widget); }
+
+} // namespace reader

@@ -1,0 +1,149 @@
+// The whole application with the host's real services: a book opened from its info page,
+// a chapter played, the pages closed, and the chapter reopened from the mini player. Run
+// offscreen by ctest and by hand under Xvfb.
+
+#include "AsyncTestSupport.h"
+#include "FakeHttpServer.h"
+#include "LayoutCheck.h"
+
+#include "MainWindow.h"
+#include "common/audio/TxVodPlayerGetController.h"
+#include "common/config/AppSettings.h"
+#include "common/http/HttpSettings.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/base/ControllerRegistry.h"
+#include "core/channel/ServiceRegistry.h"
+#include "page/read/book/BookContentPage.h"
+#include "page/read/book/info/BookInfoController.h"
+#include "page/read/book/info/BookInfoPage.h"
+#include "page/read/book/read/BookReadPage.h"
+#include "page/tab_page/TabPage.h"
+#include "common/controller/UserInfoController.h"
+#include "widget/NowPlayingSource.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QDataStream>
+#include <QLabel>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using testsupport::FakeReply;
+
+namespace {
+
+// A minute of 8 kHz mono silence: longer than the walk takes.
+QByteArray silentWav()
+{
+    const quint32 samples = 8000 * 60;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    wav.append(QByteArray(int(samples * 2), '\0'));
+    return wav;
+}
+
+template <typename T>
+T *topPage(QWidget *window)
+{
+    const auto pages = window->findChildren<T *>();
+    for (T *page : pages)
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+} // namespace
+
+class BookFullAppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensPlaysLeavesAndComesBackThroughTheMiniPlayer();
+};
+
+void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
+{
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.listen());
+    const QString media = server.url(QStringLiteral("/media/100.wav")).toString();
+    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, silentWav(), "audio/wav"));
+    const Json book = {{"bookId", 7}, {"bookName", "The Little Prince"}, {"chapterNum", 1}, {"collectStatus", 0},
+                       {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}}})}};
+    server.route(QStringLiteral("/book-info/bookDetailData"), FakeReply::envelope(book));
+    server.route(QStringLiteral("/book-info/catalogueDetailData"),
+                 FakeReply::envelope(Json{{"catalogueId", 100},
+                                          {"catalogueName", "The Fox"},
+                                          {"mediaType", 1},
+                                          {"mediaUrl", media.toStdString()},
+                                          {"sentenceDtoList", Json::array({{{"startMillisecond", 0},
+                                                                            {"sentenceEn", "Tame me."},
+                                                                            {"sentenceCn", "驯服我。"}}})}}));
+    server.setDefaultReply(FakeReply::envelope(Json::array()));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(net::settings::kApiHost, server.url().toString());
+    settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
+    settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
+    settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+
+    core::channel::ServiceRegistry::instance().reset();
+    host::MainWindow window;
+    window.resize(1000, 667);
+    window.awakeFromNib();
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(media::TxVodPlayerGetController::to() && core::RouteUtils::navigatorKey().currentState(), 15000);
+    // The learner is logged in for this walk.
+    core::UserInfoController::to()->isLogin = true;
+    QWidget *home = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<core::TabPage *>()) != nullptr, 15000);
+
+    core::RouteUtils::push(home, new reader::BookInfoPage(7));
+    reader::BookInfoPage *info = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((info = topPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
+    QCOMPARE(info->chapterLines().size(), 1);
+    info->tapChapter(0);
+    reader::BookContentPage *chapter = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+                                 chapter->readPage()->controller()->loadState() == core::LoadState::success,
+                             10000);
+    auto *player = media::TxVodPlayerGetController::to();
+    QCOMPARE(player->url(), media);
+    chapter->readPage()->tapPlay();
+    QTRY_COMPARE_WITH_TIMEOUT(player->state(), media::MediaPlayerState::playing, 15000);
+    testsupport::snapshotAndCheck(&window, QStringLiteral("book_full_app_playing"));
+
+    const auto *media0 = player->videoController();
+    // Back to the tab page: the chapter keeps playing and the mini player shows it.
+    core::RouteUtils::pop(chapter);
+    QTRY_VERIFY(!topPage<reader::BookContentPage>(&window));
+    core::RouteUtils::pop(info);
+    QTRY_VERIFY(!topPage<reader::BookInfoPage>(&window));
+    QTRY_COMPARE(player->reloadSignal(), -1);
+    QTRY_VERIFY(player->showFloatingButton());
+    QCOMPARE(player->state(), media::MediaPlayerState::playing);
+    QWidget *mini = nullptr;
+    QTRY_VERIFY((mini = window.findChild<QWidget *>(QStringLiteral("miniPlayer"))) && mini->isVisible());
+    // Reopened the way the now-playing icons open the loaded chapter.
+    QVERIFY(core::NowPlayingSource::current());
+    QCOMPARE(core::NowPlayingSource::current()->catalogueId(), std::optional<int>(100));
+    core::NowPlayingSource::current()->openLoadedChapter(home);
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+                                 chapter->readPage()->controller()->loadState() == core::LoadState::success,
+                             10000);
+    QCOMPARE(chapter->catalogueId(), std::optional<qint64>(100));
+    // The same chapter continues: not reloaded. (Without a sound device the media may run to
+    // its end faster than real time, so the state itself is not asked here.)
+    QCOMPARE(player->url(), media);
+    QCOMPARE(player->videoController(), media0);
+    QCOMPARE(player->reloadSignal(), 0);
+    player->pause();
+}
+
+QTEST_MAIN(BookFullAppTest)
+#include "tst_book_full_app.moc"
