@@ -36,6 +36,12 @@ inline const QString kTokenPath = QStringLiteral("/chat/getHuoShanReasoningAITok
 inline const QString kStreamPath = QStringLiteral("/llm/reasoning");
 inline const QString kSecretToken = QStringLiteral("tok-secret-42");
 
+// The text a JSON value holds (empty for anything else).
+inline QString jstr(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QStringLiteral("<%1>").arg(QString::fromStdString(value.dump()));
+}
+
 // One streamed event line carrying `delta`.
 inline QByteArray deltaLine(const QString &delta)
 {

@@ -468,12 +468,12 @@ void TutorChatTest::contextKeepsSystemAndNewestHistory()
     chat.messages = list;
     const Json context = chat.messageContextList(QStringLiteral("new"), 500);
     QCOMPARE(int(context.size()), 101);
-    QCOMPARE(context[0]["content"], "persona");
-    QCOMPARE(context[1]["content"], "sentence rules");
-    QCOMPARE(context[2]["content"], "m52"); // the newest 98 history messages, oldest first
-    QCOMPARE(context[99]["content"], "m149");
-    QCOMPARE(context[100]["role"], "user");
-    QCOMPARE(context[100]["content"], "new");
+    QCOMPARE(jstr(context[0]["content"]), QStringLiteral("persona"));
+    QCOMPARE(jstr(context[1]["content"]), QStringLiteral("sentence rules"));
+    QCOMPARE(jstr(context[2]["content"]), QStringLiteral("m52")); // the newest 98 history messages, oldest first
+    QCOMPARE(jstr(context[99]["content"]), QStringLiteral("m149"));
+    QCOMPARE(jstr(context[100]["role"]), QStringLiteral("user"));
+    QCOMPARE(jstr(context[100]["content"]), QStringLiteral("new"));
 }
 
 void TutorChatTest::hintParamsSwapRoles()
@@ -489,11 +489,11 @@ void TutorChatTest::hintParamsSwapRoles()
     chat.messages = list;
     const Json hints = chat.hintParams();
     QCOMPARE(int(hints.size()), 5);
-    QCOMPARE(hints[0]["content"], "m2");
-    QCOMPARE(hints[0]["role"], "assistant"); // the learner's line, seen from the other side
-    QCOMPARE(hints[4]["content"], "m6");
-    QCOMPARE(hints[4]["role"], "assistant");
-    QCOMPARE(hints[3]["role"], "user");
+    QCOMPARE(jstr(hints[0]["content"]), QStringLiteral("m2"));
+    QCOMPARE(jstr(hints[0]["role"]), QStringLiteral("assistant")); // the learner's line, seen from the other side
+    QCOMPARE(jstr(hints[4]["content"]), QStringLiteral("m6"));
+    QCOMPARE(jstr(hints[4]["role"]), QStringLiteral("assistant"));
+    QCOMPARE(jstr(hints[3]["role"]), QStringLiteral("user"));
 }
 
 void TutorChatTest::historyKeys_data()
@@ -530,10 +530,10 @@ void TutorChatTest::historySavesNewest31()
     chat->dispose();
     const Json saved = Json::parse(storedText(QStringLiteral("KEY_AI_DIALOG_CHAT_MESSAGE")).toStdString());
     QCOMPARE(int(saved.size()), 31);
-    QCOMPARE(saved.front()["text"], "m49");
-    QCOMPARE(saved.back()["text"], "m79");
+    QCOMPARE(jstr(saved.front()["text"]), QStringLiteral("m49"));
+    QCOMPARE(jstr(saved.back()["text"]), QStringLiteral("m79"));
     for (const Json &entry : saved)
-        QCOMPARE(entry["type"], "text");
+        QCOMPARE(jstr(entry["type"]), QStringLiteral("text"));
     // Word and sentence chats keep nothing.
     auto word = ChatMessageSaveManager::saveMessages(AiContentType::word, list, QString());
     QVERIFY(waitForSettled(word));
@@ -665,8 +665,8 @@ void TutorChatTest::failedTranslationClosesTheRow()
     QVERIFY(waitForSettled(again));
     QCOMPARE(answer->translatedText, std::optional<QString>(QStringLiteral("很高兴见到你")));
     const Json body = m_env->server->last(kStreamPath).json();
-    QCOMPARE(body["input"][0]["content"], spoken::kTranslatePrompt.toStdString());
-    QCOMPARE(body["input"][1]["role"], "user");
+    QCOMPARE(jstr(body["input"][0]["content"]), spoken::kTranslatePrompt);
+    QCOMPARE(jstr(body["input"][1]["role"]), QStringLiteral("user"));
     const int requests = m_env->server->count(kStreamPath);
     auto third = chat->onCallTranslate(answer);
     QVERIFY(waitForSettled(third));
