@@ -13,6 +13,7 @@
 #include "../net/NetTestSupport.h"
 
 #include "common/http/DioInstance.h"
+#include "common/navigation/RouteUtils.h"
 #include "common/repository/api/ai_api/AiApi.h"
 #include "common/repository/api/ai_api/AiToolApi.h"
 #include "common/utils/MediaDirectories.h"
@@ -94,6 +95,10 @@ public:
         toastWatch = QObject::connect(&core::Toast::instance(), &core::Toast::shown, &core::Toast::instance(),
                                       [this](const QString &text) { toasts << text; });
         routeToken();
+        // Toasts need a root navigator to show on.
+        navigator = core::RouteUtils::createRootNavigator(&host);
+        navigator->pushPage(new QWidget);
+        host.resize(400, 300);
     }
 
     ~Environment()
@@ -123,6 +128,8 @@ public:
         }
     }
 
+    QWidget host;
+    core::Navigator *navigator = nullptr;
     QTemporaryDir folder;
     std::unique_ptr<testsupport::FakeHttpServer> server;
     bool listening = false;

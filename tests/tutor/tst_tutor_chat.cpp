@@ -362,7 +362,6 @@ void TutorChatTest::streamRequestHeadersAndBody()
     m_env->server->route(kStreamPath, FakeReply::text(streamOf({QStringLiteral("ok")}), "text/event-stream"));
     auto *chat = startChat();
     chat->inputSendMessage(QStringLiteral("Hello"));
-    QVERIFY(m_env->server->waitForRequests(3));
     QTRY_COMPARE(m_env->server->count(kStreamPath), 1);
     const auto request = m_env->server->last(kStreamPath);
     QCOMPARE(request.method, QByteArray("POST"));

@@ -359,26 +359,30 @@ void TutorPageTest::disclaimerFetchedOnce()
 void TutorPageTest::disclaimerButtonOneDialog()
 {
     m_window = std::make_unique<PageWindow>();
-    int opened = 0;
-    core::Promise<void> closing;
-    spoken::setDisclaimerPresenter([&opened, &closing](const QString &) {
-        ++opened;
-        return closing.future();
-    });
-    // The button opens the dialog itself, through the real dialog route.
+    auto dialogs = [this]() {
+        int count = 0;
+        for (core::Route *route : m_window->navigator->routes())
+            if (route->widget() && route->widget()->findChild<spoken::WaringDialog *>())
+                ++count;
+        return count;
+    };
     auto *button = new spoken::AiDisclaimer(m_window->navigator->topRoute()->widget());
+    // Two quick taps fetch twice; the second finds the dialog showing.
     auto a = button->onTap();
     auto b = button->onTap();
-    QVERIFY(waitForSettled(a));
+    QTRY_COMPARE(m_env->server->count(QStringLiteral("/scene/getAiInfo")), 2);
     QVERIFY(waitForSettled(b));
-    QCOMPARE(m_env->server->count(QStringLiteral("/scene/getAiInfo")), 2);
-    int dialogs = 0;
-    for (core::Route *route : m_window->navigator->routes())
-        if (route->widget() && route->widget()->findChild<spoken::WaringDialog *>())
-            ++dialogs;
-    QCOMPARE(dialogs, 1);
-    Q_UNUSED(opened)
-    spoken::installDisclaimerDialog();
+    QCOMPARE(dialogs(), 1);
+    QVERIFY(button->isShowing());
+    m_window->navigator->pop();
+    QVERIFY(waitForSettled(a));
+    QVERIFY(!button->isShowing());
+    // There is no cache: the next tap asks again.
+    auto c = button->onTap();
+    QTRY_COMPARE(m_env->server->count(QStringLiteral("/scene/getAiInfo")), 3);
+    QTRY_COMPARE(dialogs(), 1);
+    m_window->navigator->pop();
+    QVERIFY(waitForSettled(c));
 }
 
 void TutorPageTest::lookUpGuardAlwaysReleased()
@@ -582,6 +586,8 @@ void TutorPageTest::screenshots()
         auto shown = c->showWarningDialog();
         QTRY_VERIFY(m_window->navigator->topRoute()->widget()->findChild<spoken::WaringDialog *>());
         QTest::qWait(300);
+        // The barrier lies over the page on purpose.
+        m_window->navigator->topRoute()->widget()->setProperty("layoutOverlay", true);
     }
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window, name).isEmpty());
 }

@@ -85,18 +85,17 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
         chipsRow->addStretch(1);
         for (const auto &tag : *m_builders.tagList) {
             const QString name = tag.name.value_or(QString());
-            auto *chip = new QPushButton(chipsBody);
-            chip->setObjectName(QStringLiteral("quickChip"));
-            chip->setCursor(Qt::PointingHandCursor);
+            auto *chip = new TapBox(QStringLiteral("quickChip"), chipsBody);
             auto *chipRow = new QHBoxLayout(chip);
-            chipRow->setContentsMargins(int(SizeExtension::w(10)), 0, int(SizeExtension::w(10)), 0);
+            chipRow->setContentsMargins(int(SizeExtension::w(10)), int(SizeExtension::w(5)), int(SizeExtension::w(10)),
+                                        int(SizeExtension::w(5)));
             chipRow->setSpacing(int(SizeExtension::w(4)));
-            chipRow->addWidget(new core::AssetIconView(tag.icon(), QSizeF(SizeExtension::w(14), SizeExtension::w(14)), chip));
+            if (QWidget *icon = assetIcon(tag.icon(), 14, chip))
+                chipRow->addWidget(icon);
             auto *text = label(name, Qt::black, 13, QFont::Medium, chip);
             text->setObjectName(QStringLiteral("chipText"));
             chipRow->addWidget(text);
-            chip->setMinimumSize(int(SizeExtension::w(60)), int(SizeExtension::w(30)));
-            connect(chip, &QPushButton::clicked, this, [this, name]() {
+            connect(chip, &TapBox::clicked, this, [this, name]() {
                 if (m_controller->isSending())
                     return;
                 if (m_builders.onSendMessage)
@@ -108,7 +107,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
         }
         chipsRow->addStretch(1);
         chipsArea->setWidget(chipsBody);
-        chipsArea->setFixedHeight(int(SizeExtension::w(36)));
+        chipsArea->setFixedHeight(chipsBody->sizeHint().height());
         column->addWidget(chipsArea);
     }
 
@@ -184,15 +183,23 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
     bar->addWidget(m_keyboardBox, 1);
     emit m_input->textChanged();
 
-    m_voice = new QPushButton(this);
-    m_voice->setObjectName(QStringLiteral("voiceButton"));
-    m_voice->setCursor(Qt::PointingHandCursor);
+    m_voice = new TapBox(QStringLiteral("voiceButton"), this);
     m_voice->setMinimumHeight(int(SizeExtension::w(44)));
     auto *voiceRow = new QHBoxLayout(m_voice);
     voiceRow->setAlignment(Qt::AlignCenter);
+    voiceRow->setSpacing(int(SizeExtension::w(8)));
+    m_micIcon = assetIcon(QStringLiteral("assets/svg/ai_chat/icon_voice_record.svg"), 18, m_voice);
+    if (m_micIcon)
+        voiceRow->addWidget(m_micIcon);
+    m_stopSquare = new QWidget(m_voice);
+    m_stopSquare->setFixedSize(int(SizeExtension::w(10)), int(SizeExtension::w(10)));
+    m_stopSquare->setStyleSheet(QStringLiteral("background: white; border-radius: 2px;"));
+    voiceRow->addWidget(m_stopSquare);
     m_voiceText = label(QStringLiteral("点击提问"), QColor(0x1D, 0x1D, 0x1F), 15, QFont::Bold, m_voice);
     voiceRow->addWidget(m_voiceText);
-    connect(m_voice, &QPushButton::clicked, this, [this]() {
+    m_recordingDots = new LoadingWidget(Qt::white, m_voice);
+    voiceRow->addWidget(m_recordingDots);
+    connect(static_cast<TapBox *>(m_voice), &TapBox::clicked, this, [this]() {
         if (m_controller->isVoiceRecording()) {
             m_controller->finishSpeech();
             return;
@@ -351,11 +358,14 @@ void ChatUI::updateInputMode()
     m_voice->setVisible(!keyboard);
     m_mode->setIcon(QIcon(QStringLiteral(":/") + (keyboard ? QStringLiteral("assets/svg/ai_chat/icon_voice_mode.svg")
                                                             : QStringLiteral("assets/svg/ai_chat/icon_keyboard_mode.svg"))));
-    m_mode->setText(m_mode->icon().isNull() ? (keyboard ? QStringLiteral("🎤") : QStringLiteral("⌨")) : QString());
     m_mode->setStyleSheet(QStringLiteral("#modeButton { background: rgba(255,255,255,%1); border-radius: %2px; }")
                               .arg(recording ? 128 : 255)
                               .arg(m_mode->width() / 2));
-    m_voiceText->setText(recording ? QStringLiteral("■  点击结束  ···") : QStringLiteral("🎙  点击提问"));
+    m_voiceText->setText(recording ? QStringLiteral("点击结束") : QStringLiteral("点击提问"));
+    if (m_micIcon)
+        m_micIcon->setVisible(!recording);
+    m_stopSquare->setVisible(recording);
+    m_recordingDots->setVisible(recording);
     QPalette palette = m_voiceText->palette();
     palette.setColor(QPalette::WindowText, recording ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F));
     m_voiceText->setPalette(palette);
@@ -367,7 +377,7 @@ void ChatUI::updateInputMode()
 void ChatUI::updateSending()
 {
     const bool sending = m_controller->isSending();
-    for (QPushButton *chip : std::as_const(m_chips)) {
+    for (QWidget *chip : std::as_const(m_chips)) {
         if (auto *text = chip->findChild<QLabel *>(QStringLiteral("chipText"))) {
             QPalette palette = text->palette();
             palette.setColor(QPalette::WindowText, sending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black));

@@ -55,9 +55,9 @@ public:
     QTextEdit *input() const { return m_input; }
     QPushButton *sendButton() const { return m_send; }
     QPushButton *modeButton() const { return m_mode; }
-    QPushButton *voiceButton() const { return m_voice; }
+    QWidget *voiceButton() const { return m_voice; }
     QWidget *clearHistoryRow() const { return m_clearRow; }
-    QList<QPushButton *> chips() const { return m_chips; }
+    QList<QWidget *> chips() const { return m_chips; }
     QWidget *widgetFor(const ChatMessagePtr &message) const;
     bool hasText() const { return m_hasText; }
 
@@ -85,13 +85,16 @@ private:
         QString key;
     };
     QHash<const ChatMessageModel *, Entry> m_entries;
-    QList<QPushButton *> m_chips;
+    QList<QWidget *> m_chips;
     QPushButton *m_mode;
     QWidget *m_keyboardBox;
     QTextEdit *m_input;
     QPushButton *m_send;
-    QPushButton *m_voice;
+    QWidget *m_voice;
     QLabel *m_voiceText;
+    QWidget *m_micIcon = nullptr;
+    QWidget *m_stopSquare = nullptr;
+    QWidget *m_recordingDots = nullptr;
     bool m_hasText = false;
     bool m_syncQueued = false;
 };

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +75,26 @@ core::AssetIconButton *iconButton(const QString &asset, double size, std::functi
 
 } // namespace
 
+TapBox::TapBox(const QString &objectName, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_StyledBackground);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TapBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+QWidget *assetIcon(const QString &asset, double size, QWidget *parent)
+{
+    if (!QFile::exists(QStringLiteral(":/") + asset))
+        return nullptr;
+    return new core::AssetIconView(asset, QSizeF(SizeExtension::w(size), SizeExtension::w(size)), parent);
+}
+
 void copyToClipboard(const QString &text)
 {
     if (auto *clipboard = QGuiApplication::clipboard())
@@ -97,6 +118,8 @@ void TappableText::setText(const QString &text)
     m_text = text;
     m_pieces = core::StringExtension::sentenceToWords(text);
     m_layoutWidth = -1;
+    if (width() > 0)
+        setMinimumHeight(layoutFor(width()));
     updateGeometry();
     update();
 }
@@ -104,10 +127,8 @@ void TappableText::setText(const QString &text)
 int TappableText::layoutFor(int width) const
 {
     width = qMax(1, width);
-    if (m_layout && m_layoutWidth == width) {
-        const QRectF bounds = m_layout->boundingRect();
-        return int(std::ceil(bounds.height()));
-    }
+    if (m_layout && m_layoutWidth == width)
+        return m_layoutHeight;
     m_layout = std::make_unique<QTextLayout>(m_text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -126,7 +147,8 @@ int TappableText::layoutFor(int width) const
     }
     m_layout->endLayout();
     m_layoutWidth = width;
-    return int(std::ceil(qMax(y, lineHeight)));
+    m_layoutHeight = int(std::ceil(qMax(y, lineHeight)));
+    return m_layoutHeight;
 }
 
 QSize TappableText::sizeHint() const
@@ -137,12 +159,19 @@ QSize TappableText::sizeHint() const
     return QSize(width, layoutFor(width));
 }
 
-QSize TappableText::minimumSizeHint() const { return QSize(int(SizeExtension::w(20)), QFontMetrics(m_font).height()); }
+QSize TappableText::minimumSizeHint() const
+{
+    const int natural = int(std::ceil(QFontMetricsF(m_font).horizontalAdvance(m_text))) + 2;
+    return QSize(int(SizeExtension::w(20)), layoutFor(width() > 0 ? width() : natural));
+}
 
 void TappableText::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layoutFor(width());
+    // The wrapped text needs this much height at the width it got.
+    const int needed = layoutFor(width());
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
 }
 
 void TappableText::paintEvent(QPaintEvent *)
@@ -257,7 +286,11 @@ void BaseMessageWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QWidget *top = window();
-    m_bubble->setMaximumWidth(qMin(width(), int(top->width() * 0.75)));
+    const int widest = qMin(width(), int(top->width() * 0.75));
+    m_bubble->setMaximumWidth(widest);
+    // The analysis flows its words: it takes the whole width it may have.
+    if (m_fillWidth)
+        m_bubble->setMinimumWidth(widest);
 }
 
 WaitMessageWidget::WaitMessageWidget(ChatMessagePtr message, QWidget *parent) : BaseMessageWidget(std::move(message), parent)
@@ -309,23 +342,19 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
     }
     row->addStretch(1);
     if (m_actions.onAiHelp) {
-        auto *pill = new QPushButton(actionsRow);
-        pill->setObjectName(QStringLiteral("aiHelpPill"));
-        pill->setCursor(Qt::PointingHandCursor);
-        pill->setStyleSheet(QStringLiteral("#aiHelpPill { background: %1; border-radius: %2px; padding: %3px %4px; }")
+        auto *pill = new TapBox(QStringLiteral("aiHelpPill"), actionsRow);
+        pill->setStyleSheet(QStringLiteral("#aiHelpPill { background: %1; border-radius: %2px; }")
                                 .arg(kBlue.name())
-                                .arg(int(SizeExtension::w(12)))
-                                .arg(int(SizeExtension::w(4)))
-                                .arg(int(SizeExtension::w(10))));
+                                .arg(int(SizeExtension::w(12))));
         auto *pillLayout = new QHBoxLayout(pill);
-        pillLayout->setContentsMargins(int(SizeExtension::w(10)), 0, int(SizeExtension::w(10)), 0);
+        pillLayout->setContentsMargins(int(SizeExtension::w(10)), int(SizeExtension::w(4)), int(SizeExtension::w(10)),
+                                       int(SizeExtension::w(4)));
         m_aiHelpLabel = plainLabel(QStringLiteral("智能助答"), Qt::white, 13, QFont::Bold, pill);
         m_aiHelpLabel->setWordWrap(false);
         m_aiHelpDots = new LoadingWidget(Qt::white, pill);
         pillLayout->addWidget(m_aiHelpLabel);
         pillLayout->addWidget(m_aiHelpDots);
-        pill->setMinimumSize(int(SizeExtension::w(84)), int(SizeExtension::w(26)));
-        connect(pill, &QPushButton::clicked, this, [this]() {
+        connect(pill, &TapBox::clicked, this, [this]() {
             if (m_actions.onAiHelp)
                 m_actions.onAiHelp();
         });
@@ -443,8 +472,8 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     auto *greeting = new QVBoxLayout;
     auto *hello = new QHBoxLayout;
     hello->addWidget(plainLabel(QStringLiteral("hi, 你好呀! "), Qt::black, 18, QFont::DemiBold, this));
-    hello->addWidget(new core::AssetIconView(QStringLiteral("assets/svg/ai_chat/icon_star.svg"),
-                                             QSizeF(SizeExtension::w(18), SizeExtension::w(18)), this));
+    if (QWidget *star = assetIcon(QStringLiteral("assets/svg/ai_chat/icon_star.svg"), 18, this))
+        hello->addWidget(star);
     hello->addStretch(1);
     greeting->addLayout(hello);
     greeting->addWidget(plainLabel(QStringLiteral("快试着跟我聊些什么～"), Qt::black, 16, QFont::DemiBold, this));
@@ -452,7 +481,7 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     m_figureHolder = new QWidget(this);
     m_figureHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int figure = int(SizeExtension::w(138));
-    m_figureHolder->setFixedSize(figure, int(figure * 0.8));
+    m_figureHolder->setFixedSize(figure, int(figure * 0.8) + 1);
     new QVBoxLayout(m_figureHolder);
     m_figureHolder->layout()->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_figureHolder, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -472,18 +501,16 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     header->addWidget(bar);
     header->addWidget(plainLabel(QStringLiteral("你可以这样问"), kDarkText, 15, QFont::DemiBold, card));
     header->addStretch(1);
-    auto *toggle = new QPushButton(card);
-    toggle->setObjectName(QStringLiteral("introToggle"));
-    toggle->setCursor(Qt::PointingHandCursor);
+    auto *toggle = new TapBox(QStringLiteral("introToggle"), card);
     toggle->setStyleSheet(QStringLiteral("#introToggle { background: white; border: 1px solid #E5E5E5; border-radius: %1px; }")
                               .arg(int(SizeExtension::w(11))));
     auto *toggleRow = new QHBoxLayout(toggle);
-    toggleRow->setContentsMargins(int(SizeExtension::w(8)), 0, int(SizeExtension::w(8)), 0);
+    toggleRow->setContentsMargins(int(SizeExtension::w(8)), int(SizeExtension::w(2)), int(SizeExtension::w(8)),
+                                  int(SizeExtension::w(2)));
     m_toggleText = plainLabel(QStringLiteral("折叠"), kDarkText, 12, QFont::Normal, toggle);
     m_toggleText->setWordWrap(false);
     toggleRow->addWidget(m_toggleText);
-    toggle->setMinimumSize(int(SizeExtension::w(56)), int(SizeExtension::w(22)));
-    connect(toggle, &QPushButton::clicked, this, [this]() {
+    connect(toggle, &TapBox::clicked, this, [this]() {
         if (m_options.onToggleExpand)
             m_options.onToggleExpand();
     });
@@ -496,21 +523,18 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     auto *tipsColumn = new QVBoxLayout(m_tipsBox);
     tipsColumn->setContentsMargins(0, 0, 0, 0);
     for (const QString &tip : tips()) {
-        auto *button = new QPushButton(m_tipsBox);
-        button->setObjectName(QStringLiteral("introTip"));
-        button->setCursor(Qt::PointingHandCursor);
+        auto *button = new TapBox(QStringLiteral("introTip"), m_tipsBox);
         button->setStyleSheet(QStringLiteral("#introTip { background: #F4F8FB; border-radius: %1px; }")
                                   .arg(int(SizeExtension::w(10))));
         auto *tipRow = new QHBoxLayout(button);
         tipRow->setContentsMargins(pad, int(SizeExtension::w(8)), pad, int(SizeExtension::w(8)));
-        tipRow->addWidget(new core::AssetIconView(QStringLiteral("assets/svg/ai_chat/icon_dialog.svg"),
-                                                  QSizeF(SizeExtension::w(16), SizeExtension::w(16)), button));
+        if (QWidget *icon = assetIcon(QStringLiteral("assets/svg/ai_chat/icon_dialog.svg"), 16, button))
+            tipRow->addWidget(icon);
         auto *label = plainLabel(tip, kDarkText, 13, QFont::Medium, button);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         tipRow->addWidget(label, 1);
         tipRow->addWidget(plainLabel(QStringLiteral("›"), kGreyText, 16, QFont::Normal, button));
-        button->setMinimumHeight(int(SizeExtension::w(36)));
-        connect(button, &QPushButton::clicked, this, [this, tip]() {
+        connect(button, &TapBox::clicked, this, [this, tip]() {
             if (m_options.onTapTip)
                 m_options.onTapTip(tip);
         });
@@ -533,7 +557,7 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
         delete item->widget();
         delete item;
     }
-    const double width = SizeExtension::w(138);
+    const double width = double(int(SizeExtension::w(138)));
     QWidget *figure = nullptr;
     switch (modelType) {
     case ChatGirlModelType::welcome:
@@ -543,11 +567,11 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
         }, width, m_figureHolder);
         break;
     case ChatGirlModelType::saying:
-        figure = new core::AssetIconView(QStringLiteral("assets/gif/speak_girl.webp"), QSizeF(width, width * 0.8),
+        figure = new core::AssetIconView(QStringLiteral("assets/gif/speak_girl.webp"), QSizeF(width, double(int(width * 0.8))),
                                          m_figureHolder);
         break;
     case ChatGirlModelType::normal:
-        figure = new core::AssetIconView(QStringLiteral("assets/images/ai/chat_model.png"), QSizeF(width, width * 0.8),
+        figure = new core::AssetIconView(QStringLiteral("assets/images/ai/chat_model.png"), QSizeF(width, double(int(width * 0.8))),
                                          m_figureHolder);
         break;
     }
@@ -721,6 +745,7 @@ ChatAnalysisWidget::ChatAnalysisWidget(ChatMessagePtr message, model::sw_book_se
                                        std::function<void(const QString &)> onWordTap, QWidget *parent)
     : BaseMessageWidget(std::move(message), parent)
 {
+    m_fillWidth = true;
     const QColor sentenceColor(0x19, 0x1D, 0x31);
     if (detail.grammarData && detail.grammarData->segmentSplit) {
         m_legend = new QWidget(m_bubble);

@@ -26,6 +26,22 @@ namespace spoken {
 
 inline const QString kCopiedText = QStringLiteral("已复制到剪切板中");
 
+// A box that reports taps; its size follows its layout (unlike a push button's).
+class TapBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TapBox(const QString &objectName, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The icon of an asset that is compiled in; nothing otherwise.
+QWidget *assetIcon(const QString &asset, double size, QWidget *parent);
+
 // Plain text drawn in wrapped lines; a tap on a piece that is a word reports it.
 class TappableText : public QWidget {
     Q_OBJECT
@@ -58,6 +74,7 @@ private:
     QColor m_color;
     mutable std::unique_ptr<QTextLayout> m_layout;
     mutable int m_layoutWidth = -1;
+    mutable int m_layoutHeight = 0;
     QStringList m_pieces;
 };
 
@@ -94,6 +111,7 @@ protected:
     ChatMessagePtr m_message;
     QWidget *m_bubble = nullptr;
     QVBoxLayout *m_bubbleLayout = nullptr;
+    bool m_fillWidth = false;
 };
 
 class WaitMessageWidget : public BaseMessageWidget {
