@@ -100,6 +100,7 @@ private slots:
     void lookUpGuardAlwaysReleased();
     void markupIsShownAsText();
     void bubbleActions();
+    void inputBar();
     void analysisRuns();
     void analysisSizes();
     void disclaimerText();
@@ -458,6 +459,42 @@ void TutorPageTest::bubbleActions()
     // A long message has no read-aloud icon; a system message neither.
     QVERIFY(!spoken::TextMessageWidget(message(3, ChatRoleEnum::assistant, QString(300, QLatin1Char('a'))), {}).playButton());
     QVERIFY(!spoken::TextMessageWidget(message(4, ChatRoleEnum::system, QStringLiteral("x")), {}).playButton());
+}
+
+void TutorPageTest::inputBar()
+{
+    m_env->server->route(kStreamPath, FakeReply::text(streamOf({QStringLiteral("ok")})).held());
+    AiChatPageArguments word;
+    word.contentType = AiContentType::word;
+    ChatDetailsView *view = open(word);
+    ChatDetailsController *c = view->controller();
+    QTRY_COMPARE(c->loadState(), core::LoadState::success);
+    spoken::ChatUI *ui = view->chatUI();
+    auto *chat = c->chatController();
+    // A fresh chat has no clear row.
+    QVERIFY(!ui->clearHistoryRow()->isVisible());
+    chat->isKeyboardInput = true;
+    // A blank field sends nothing and is emptied.
+    ui->input()->setPlainText(QStringLiteral("   "));
+    ui->sendFromField();
+    QCOMPARE(ui->input()->toPlainText(), QString());
+    QCOMPARE(chat->messageCount(), 1);
+    ui->input()->setPlainText(QStringLiteral("What does it mean?"));
+    QVERIFY(ui->hasText());
+    ui->sendFromField();
+    QCOMPARE(ui->input()->toPlainText(), QString());
+    QVERIFY(chat->isSending());
+    // Typed while the message is on its way: kept in the field, not sent.
+    ui->input()->setPlainText(QStringLiteral("And another"));
+    ui->sendFromField();
+    QCOMPARE(ui->input()->toPlainText(), QStringLiteral("And another"));
+    // The mode switch is locked while recording.
+    chat->isVoiceRecording = true;
+    ui->modeButton()->click();
+    QVERIFY(chat->isKeyboardInput());
+    chat->isVoiceRecording = false;
+    ui->modeButton()->click();
+    QVERIFY(!chat->isKeyboardInput());
 }
 
 void TutorPageTest::analysisRuns()
