@@ -565,6 +565,12 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
             if (m_options.onWelcomeEnd)
                 m_options.onWelcomeEnd();
         }, width, m_figureHolder);
+        // Without the animation there is nothing to wait for: the figure rests at once.
+        if (!QFile::exists(QStringLiteral(":/assets/gif/greeting_girl.webp")))
+            QTimer::singleShot(0, this, [this]() {
+                if (m_options.onWelcomeEnd)
+                    m_options.onWelcomeEnd();
+            });
         break;
     case ChatGirlModelType::saying:
         figure = new core::AssetIconView(QStringLiteral("assets/gif/speak_girl.webp"), QSizeF(width, double(int(width * 0.8))),
