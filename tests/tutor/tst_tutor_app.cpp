@@ -34,13 +34,26 @@ void TutorAppTest::opensTheChatByNameAndStreams()
     window.resize(1251, 834);
     window.awakeFromNib();
     window.show();
+    // The program's own root navigator takes over from the test's once the start-up has run.
     QTRY_VERIFY_WITH_TIMEOUT(core::RouteUtils::navigatorKey().currentState()
+                                 && core::RouteUtils::navigatorKey().currentState() != env.navigator
                                  && core::RouteUtils::navigatorKey().currentState()->depth() >= 1,
                              15000);
     core::Navigator *navigator = core::RouteUtils::navigatorKey().currentState();
     navigator->pushNamed(QStringLiteral("/page/spoken_ai/chat_details"));
-    QTRY_VERIFY_WITH_TIMEOUT(navigator->topRoute()->name() == spoken::ChatDetailsRoute::kName, 5000);
-    auto *view = dynamic_cast<spoken::ChatDetailsView *>(navigator->topRoute()->widget());
+    // A start-up dialog may lie over the pages; the chat page is found by its name.
+    auto chatRoute = [navigator]() -> core::Route * {
+        for (core::Route *route : navigator->routes())
+            if (route->name() == spoken::ChatDetailsRoute::kName)
+                return route;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(chatRoute(), 5000);
+    QStringList names;
+    for (core::Route *route : navigator->routes())
+        names << route->name();
+    qInfo() << "routes:" << names;
+    auto *view = dynamic_cast<spoken::ChatDetailsView *>(chatRoute()->widget());
     QVERIFY(view);
     QTRY_COMPARE_WITH_TIMEOUT(view->controller()->loadState(), core::LoadState::success, 5000);
     QCOMPARE(view->pageTitle(), QStringLiteral("AI对话"));

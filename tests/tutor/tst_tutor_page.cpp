@@ -471,6 +471,7 @@ void TutorPageTest::inputBar()
     QTRY_COMPARE(c->loadState(), core::LoadState::success);
     spoken::ChatUI *ui = view->chatUI();
     auto *chat = c->chatController();
+    QTRY_COMPARE(chat->messageCount(), 1);
     // A fresh chat has no clear row.
     QVERIFY(!ui->clearHistoryRow()->isVisible());
     chat->isKeyboardInput = true;
