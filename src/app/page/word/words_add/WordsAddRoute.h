@@ -1,25 +1,27 @@
 #pragma once
 
-// Filled in when the word notebook pages arrive.
+// The add-words page's route "/words_add"; arguments "notebookId" (decimal text),
+// "notebookCover" and "notebookName".
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/words_add/WordsAddView.h"
 
 namespace notebook {
 
-class WordsAddController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsAddRoute : public core::BaseViewRoute<WordsAddController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/words_add");
 
-class WordsAddView : public core::PlaceholderView<WordsAddController> {
-public:
-    WordsAddView() : PlaceholderView(QStringLiteral("添加单词")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsAddView; }
+    WordsAddController *controller(const QVariant &arguments) const override
+    {
+        return new WordsAddController(arguments.toMap());
+    }
 
-class WordsAddRoute : public core::PlaceholderRoute<WordsAddController, WordsAddView> {
-public:
-    QString name() const override { return QStringLiteral("/words_add"); }
+    // Opens the page; settles with {"result": true, "notebookName": ...} when the learner
+    // confirmed a save's result, else with nothing.
+    static core::Future<QVariant> toPage(QWidget *context, const QVariantMap &arguments);
 };
 
 } // namespace notebook

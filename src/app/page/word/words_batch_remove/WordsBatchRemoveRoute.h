@@ -1,25 +1,26 @@
 #pragma once
 
-// Filled in when the word notebook pages arrive.
+// The batch removal page's route "/words_batch_remove"; arguments "notebookId", "type"
+// (1 own notebook, 2 default new-word book) and "title".
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/words_batch_remove/WordsBatchRemoveView.h"
 
 namespace notebook {
 
-class WordsBatchRemoveController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsBatchRemoveRoute : public core::BaseViewRoute<WordsBatchRemoveController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/words_batch_remove");
 
-class WordsBatchRemoveView : public core::PlaceholderView<WordsBatchRemoveController> {
-public:
-    WordsBatchRemoveView() : PlaceholderView(QStringLiteral("批量移除")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsBatchRemoveView; }
+    WordsBatchRemoveController *controller(const QVariant &arguments) const override
+    {
+        return new WordsBatchRemoveController(arguments.toMap());
+    }
 
-class WordsBatchRemoveRoute : public core::PlaceholderRoute<WordsBatchRemoveController, WordsBatchRemoveView> {
-public:
-    QString name() const override { return QStringLiteral("/words_batch_remove"); }
+    // Opens the page; settles when it has closed (it hands back nothing).
+    static core::Future<void> toPage(QWidget *context, const QVariantMap &arguments);
 };
 
 } // namespace notebook

@@ -1,25 +1,26 @@
 #pragma once
 
-// Filled in when the word notebook pages arrive.
+// The own-notebook word list's route "/words_list_custom_notebook"; its arguments are the map
+// the notebook list builds ("notebookId", "notebookCover", "notebookName", "wordsNumber").
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/words_list_custom_notebook/WordsListCustomNotebookView.h"
 
 namespace notebook {
 
-class WordsListCustomNotebookController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsListCustomNotebookRoute : public core::BaseViewRoute<WordsListCustomNotebookController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/words_list_custom_notebook");
 
-class WordsListCustomNotebookView : public core::PlaceholderView<WordsListCustomNotebookController> {
-public:
-    WordsListCustomNotebookView() : PlaceholderView(QStringLiteral("我的单词本")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsListCustomNotebookView; }
+    WordsListCustomNotebookController *controller(const QVariant &arguments) const override
+    {
+        return new WordsListCustomNotebookController(arguments.toMap());
+    }
 
-class WordsListCustomNotebookRoute : public core::PlaceholderRoute<WordsListCustomNotebookController, WordsListCustomNotebookView> {
-public:
-    QString name() const override { return QStringLiteral("/words_list_custom_notebook"); }
+    // Opens the page; settles with its result when it closes.
+    static core::Future<QVariant> toPage(QWidget *context, const QVariantMap &arguments);
 };
 
 } // namespace notebook

@@ -1,25 +1,22 @@
 #pragma once
 
-// Filled in when the word notebook pages arrive.
+// The notebook list's route "/words_note_list" (no arguments).
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/words_note_list/WordsNoteListView.h"
 
 namespace notebook {
 
-class WordsNoteListController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsNoteListRoute : public core::BaseViewRoute<WordsNoteListController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/words_note_list");
 
-class WordsNoteListView : public core::PlaceholderView<WordsNoteListController> {
-public:
-    WordsNoteListView() : PlaceholderView(QStringLiteral("生词本")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsNoteListView; }
+    WordsNoteListController *controller(const QVariant &) const override { return new WordsNoteListController; }
 
-class WordsNoteListRoute : public core::PlaceholderRoute<WordsNoteListController, WordsNoteListView> {
-public:
-    QString name() const override { return QStringLiteral("/words_note_list"); }
+    // Opens the page; nobody waits for it.
+    static void toPage(QWidget *context);
 };
 
 } // namespace notebook

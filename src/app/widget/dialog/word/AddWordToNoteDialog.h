@@ -1,8 +1,8 @@
 #pragma once
 
 // The add-to-notebook sheet of one word: the learner's notebooks, each marked when it holds
-// the word; a tap adds the word or takes it out, closes the sheet and reports whether the
-// word is still collected.
+// the word; a tap adds the word or takes it out and, once the server has accepted, closes the
+// sheet and reports whether the word is still collected.
 
 #include "core/async/Future.h"
 
@@ -10,22 +10,38 @@
 
 #include <functional>
 
+class QLabel;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace interaction {
 
 class AddWordToNoteController;
 
+inline const QString kAddToNoteSheetTitle = QStringLiteral("添加到词本");
+inline const QString kNoNotebookText = QStringLiteral("暂无词本");
+inline const QString kCollectedPillText = QStringLiteral("已收藏");
+
 class AddWordToNoteDialog : public QWidget {
     Q_OBJECT
 public:
     using OnResult = std::function<void(bool stillCollected)>;
+
+    // Share of the window's height the panel takes in the landscape and portrait shapes.
+    static constexpr double kLandscapeHeightShare = 0.8;
+    static constexpr double kPortraitHeightShare = 0.6;
 
     AddWordToNoteDialog(qint64 wordsBasicId, QString wordName, OnResult onResult, QWidget *parent = nullptr);
 
     AddWordToNoteController *controller() const { return m_controller; }
     // The notebook rows in list order, once loaded.
     QList<QWidget *> rows() const { return m_rows; }
+    // What the content shows now: the progress indicator, "暂无词本" or the list.
+    enum class Content { loading, empty, list };
+    Content content() const;
+
+    // The panel's height in a window of `windowSize`.
+    static int panelHeight(const QSize &windowSize);
 
     // Opens the sheet over the page of `context`, as wide as the window.
     static AddWordToNoteDialog *show(QWidget *context, qint64 wordsBasicId, const QString &wordName, OnResult onResult);
@@ -39,9 +55,12 @@ private:
 
     AddWordToNoteController *m_controller;
     OnResult m_onResult;
+    QStackedWidget *m_content;
+    QWidget *m_spinner;
+    QLabel *m_empty;
+    QWidget *m_listPage;
     QVBoxLayout *m_list;
     QList<QWidget *> m_rows;
-    bool m_busy = false;
 };
 
 } // namespace interaction

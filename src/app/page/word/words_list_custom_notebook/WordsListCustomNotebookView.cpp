@@ -1,0 +1,347 @@
+#include "page/word/words_list_custom_notebook/WordsListCustomNotebookView.h"
+
+#include "common/navigation/Navigator.h"
+#include "core/extension/SizeExtension.h"
+#include "core/utils/Toast.h"
+#include "page/word/note_common/NoteWidgets.h"
+#include "page/word/note_common/WordListParts.h"
+#include "page/word/note_common/WordStudyLink.h"
+#include "page/word/words_add/WordsAddRoute.h"
+#include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
+#include "widget/AssetIconView.h"
+#include "widget/AssetPainter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace notebook {
+
+namespace {
+
+using core::SizeExtension;
+
+const QString kSettingIcon = QStringLiteral("assets/svg/icon/icon_setting.svg");
+const QString kMenuArrow = QStringLiteral("assets/svg/note/arrow.svg");
+const QString kDeleteIcon = QStringLiteral("assets/svg/book/delete.svg");
+constexpr double kActionShare = 0.3;
+
+int px(double value) { return qRound(value); }
+
+class TapView : public QWidget {
+public:
+    explicit TapView(std::function<void()> onTap) : m_onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The menu over the whole window: a transparent backdrop that closes it, and the card.
+class SettingMenuLayer : public QWidget {
+public:
+    SettingMenuLayer(QWidget *window, const QRect &anchor, std::function<void(const QString &)> onChoice)
+        : QWidget(window)
+    {
+        setProperty("layoutOverlay", true);
+        setGeometry(window->rect());
+        m_card = new QWidget(this);
+        auto *column = new QVBoxLayout(m_card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const double arrowW = SizeExtension::r(16);
+        const double arrowH = SizeExtension::r(8);
+        auto *arrowRow = new QHBoxLayout;
+        arrowRow->setContentsMargins(0, 0, px(SizeExtension::r(8)), 0);
+        arrowRow->addStretch();
+        arrowRow->addWidget(new core::AssetIconView(kMenuArrow, QSizeF(arrowW, arrowH)));
+        column->addLayout(arrowRow);
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("menuCard"));
+        box->setStyleSheet(QStringLiteral("#menuCard { background: white; border-radius: %1px; }").arg(px(SizeExtension::r(8))));
+        auto *items = new QVBoxLayout(box);
+        const int pad = px(SizeExtension::r(14));
+        items->setContentsMargins(pad, px(SizeExtension::r(6)), pad, px(SizeExtension::r(6)));
+        for (const QString &text : WordsListCustomNotebookController::kMenuTexts) {
+            auto *item = new QPushButton(text);
+            item->setFlat(true);
+            item->setCursor(Qt::PointingHandCursor);
+            item->setFont(core::widgetFont(SizeExtension::dr(15, 14)));
+            item->setStyleSheet(QStringLiteral("QPushButton { color: #191D31; border: none; padding: %1px 0; }").arg(px(SizeExtension::r(8))));
+            connect(item, &QPushButton::clicked, this, [this, text, onChoice]() {
+                close();
+                deleteLater();
+                onChoice(text);
+            });
+            items->addWidget(item);
+        }
+        column->addWidget(box);
+        m_card->adjustSize();
+        const QSize size = m_card->sizeHint();
+        m_card->setGeometry(anchor.right() + 1 - size.width(), anchor.bottom() + 1, size.width(), size.height());
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!m_card->geometry().contains(event->position().toPoint())) {
+            close();
+            deleteLater();
+        }
+    }
+
+private:
+    QWidget *m_card;
+};
+
+} // namespace
+
+SwipeRow::SwipeRow(QWidget *content, QWidget *action, QWidget *parent) : QWidget(parent), m_content(content), m_action(action)
+{
+    m_action->setParent(this);
+    m_action->setProperty("layoutOverlay", true); // the row's content slides over it
+    m_content->setParent(this);
+    m_content->installEventFilter(this);
+    setProperty("layoutScrolls", true); // an open row slides its content out to the left
+    for (auto *child : m_content->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int SwipeRow::heightForWidth(int width) const
+{
+    return m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+}
+
+QSize SwipeRow::sizeHint() const
+{
+    return QSize(width(), heightForWidth(width() > 0 ? width() : 400));
+}
+
+void SwipeRow::open()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    place();
+    emit opened();
+}
+
+void SwipeRow::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    place();
+}
+
+void SwipeRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SwipeRow::place()
+{
+    const int actionWidth = qRound(width() * kActionShare);
+    m_action->setGeometry(width() - actionWidth, 0, actionWidth, height());
+    m_content->setGeometry(m_open ? -actionWidth : 0, 0, width(), height());
+}
+
+bool SwipeRow::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_pressAt = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        m_dragged = false;
+        break;
+    case QEvent::MouseMove:
+        if (m_pressAt) {
+            const int dx = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x() - m_pressAt->x();
+            if (dx < -px(SizeExtension::w(24))) {
+                m_dragged = true;
+                open();
+            } else if (dx > px(SizeExtension::w(24))) {
+                m_dragged = true;
+                close();
+            }
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        m_pressAt.reset();
+        if (m_dragged) {
+            m_dragged = false;
+            return true; // a drag is not a tap
+        }
+        if (m_open) {
+            close(); // a tap on an open row closes it
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+WordsListCustomNotebookView::WordsListCustomNotebookView(Factory factory, QWidget *parent)
+    : BaseView(std::move(factory), parent)
+{
+}
+
+QList<QWidget *> WordsListCustomNotebookView::appBarActions()
+{
+    auto *icon = new TapView([this]() { _showSettingMenu(); });
+    icon->setObjectName(QStringLiteral("settingsIcon"));
+    auto *box = new QHBoxLayout(icon);
+    const int pad = px(SizeExtension::r(6));
+    box->setContentsMargins(pad, pad, pad, pad);
+    auto *image = new core::AssetIconView(kSettingIcon, QSizeF(SizeExtension::r(22), SizeExtension::r(22)));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->addWidget(image);
+    m_settings = icon;
+    return {icon};
+}
+
+void WordsListCustomNotebookView::_showSettingMenu()
+{
+    if (!m_settings)
+        return;
+    QWidget *top = window();
+    const QRect anchor(m_settings->mapTo(top, QPoint(0, 0)), m_settings->size());
+    QPointer<WordsListCustomNotebookView> self(this);
+    auto *layer = new SettingMenuLayer(top, anchor, [self](const QString &text) {
+        if (self)
+            self->chooseMenu(text);
+    });
+    layer->show();
+    layer->raise();
+    m_menu = layer;
+}
+
+void WordsListCustomNotebookView::chooseMenu(const QString &text)
+{
+    WordsListCustomNotebookController *c = controller();
+    if (text == kAddWordsMenuText) {
+        WordsAddRoute::toPage(this, c->addWordsArguments()).then(c, [c](const QVariant &result) { c->onAddWordsClosed(result); });
+    } else if (text == kBatchRemoveMenuText) {
+        WordsBatchRemoveRoute::toPage(this, c->batchRemoveArguments()).then(c, [c]() { c->onRefresh(); });
+    }
+}
+
+void WordsListCustomNotebookView::startStudy()
+{
+    WordsListCustomNotebookController *c = controller();
+    const auto params = c->studyParams();
+    if (c->words()().empty() || !params) {
+        core::showToast(kNoWordsText);
+        return;
+    }
+    QPointer<WordsListCustomNotebookView> self(this);
+    openSelfWordStudy(this, c->state.title(), *params).then(c, [self, c](const QVariant &) {
+        if (self && self->isVisible())
+            c->onRefreshAllData(c->state.title());
+    });
+}
+
+QWidget *WordsListCustomNotebookView::_buildWordHeaderSizedBox()
+{
+    WordsListCustomNotebookController *c = controller();
+    m_header = new WordListHeader(c->state, [c](int index) { c->changeCoverIndex(index); });
+    return m_header;
+}
+
+QWidget *WordsListCustomNotebookView::buildEndActionPane(int position)
+{
+    WordsListCustomNotebookController *c = controller();
+    auto *action = new TapView([c, position]() { c->deleteWord(position); });
+    action->setObjectName(QStringLiteral("deleteAction"));
+    action->setAutoFillBackground(true);
+    QPalette ground = action->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    action->setPalette(ground);
+    auto *box = new QVBoxLayout(action);
+    auto *icon = new core::AssetIconView(kDeleteIcon, QSizeF(SizeExtension::r(24), SizeExtension::r(24)));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->addWidget(icon, 0, Qt::AlignCenter);
+    return action;
+}
+
+void WordsListCustomNotebookView::_buildWordDateList()
+{
+    if (!m_list)
+        return;
+    WordsListCustomNotebookController *c = controller();
+    const std::vector<WordRowData> rows = c->rows();
+    auto shared = std::make_shared<QList<QPointer<SwipeRow>>>();
+    m_list->setRows(int(rows.size()), [this, c, &rows, shared](int position) -> QWidget * {
+        const WordRowData &data = rows[size_t(position)];
+        const bool selected = data.wordsBasicId && *data.wordsBasicId == c->state.selectedWordId();
+        auto *row = new WordRowView(data, true, c->state.coverIndex(), selected);
+        row->onTap = [c, position]() { c->selectWord(position); };
+        auto *swipe = new SwipeRow(row, buildEndActionPane(position));
+        shared->append(swipe);
+        QObject::connect(swipe, &SwipeRow::opened, swipe, [swipe, shared]() {
+            for (const auto &other : *shared)
+                if (other && other != swipe)
+                    other->close();
+        });
+        return swipe;
+    });
+    // Scrolling the list closes an open row.
+    QObject::connect(m_list->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_list, [shared]() {
+        for (const auto &row : *shared)
+            if (row)
+                row->close();
+    }, Qt::UniqueConnection);
+}
+
+QWidget *WordsListCustomNotebookView::_buildWordListStack()
+{
+    WordsListCustomNotebookController *c = controller();
+    m_list = new WordListArea(c->state, [c]() { c->onRefresh(); }, [c]() { c->onLoading(); });
+    c->words().watch(m_list, [this]() { _buildWordDateList(); });
+    c->state.selectedWordId.watch(m_list, [this]() { _buildWordDateList(); });
+    c->state.coverIndex.watch(m_list, [this]() { _buildWordDateList(); });
+    _buildWordDateList();
+    return m_list;
+}
+
+QWidget *WordsListCustomNotebookView::_buildStartStudyButton()
+{
+    return buildStartStudyButton(kStartStudyText, [this]() { startStudy(); });
+}
+
+QWidget *WordsListCustomNotebookView::buildWidget()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    const int side = px(SizeExtension::dw(16, 12));
+    column->setContentsMargins(side, px(SizeExtension::h(8)), side, px(SizeExtension::dh(16, 24)));
+    column->setSpacing(px(SizeExtension::h(10)));
+    column->addWidget(_buildWordHeaderSizedBox());
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("wordListCard"));
+    card->setStyleSheet(QStringLiteral("#wordListCard { background: white; border-radius: %1px; }").arg(px(SizeExtension::r(12))));
+    auto *cardBox = new QVBoxLayout(card);
+    cardBox->setContentsMargins(0, px(SizeExtension::r(6)), 0, px(SizeExtension::r(6)));
+    cardBox->addWidget(_buildWordListStack());
+    column->addWidget(card, 1);
+    column->addWidget(_buildStartStudyButton());
+    return page;
+}
+
+} // namespace notebook

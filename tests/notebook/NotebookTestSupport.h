@@ -1,0 +1,178 @@
+#pragma once
+
+// The world of the notebook tests: a loopback API server, a root navigator in a window that
+// knows the notebook routes (toasts, dialogs, overlay), a logged-in learner in throw-away
+// preferences, and the toasts shown.
+
+#include "AsyncTestSupport.h"
+#include "FakeHttpServer.h"
+#include "PreferenceFixture.h"
+#include "LayoutCheck.h"
+#include "WidgetSnapshot.h"
+#include "../net/NetTestSupport.h"
+
+#include "common/controller/UserInfoController.h"
+#include "common/http/DioInstance.h"
+#include "common/local/CredentialStore.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/base/ControllerRegistry.h"
+#include "core/device/ScreenAdaptation.h"
+#include "core/utils/LoadingManager.h"
+#include "core/utils/Toast.h"
+#include "router/GetPagesConfig.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace notetest {
+
+using Json = nlohmann::ordered_json;
+using testsupport::FakeReply;
+
+inline const QSize kLandscape(834, 556);
+inline const QSize kPortrait(375, 812);
+
+// The view of type V at or under `root` (page views carry no meta-object of their own).
+template <typename V>
+V *findView(QWidget *root)
+{
+    if (!root)
+        return nullptr;
+    if (auto *view = dynamic_cast<V *>(root))
+        return view;
+    for (QWidget *child : root->findChildren<QWidget *>())
+        if (auto *view = dynamic_cast<V *>(child))
+            return view;
+    return nullptr;
+}
+
+class World {
+public:
+    World()
+    {
+        server = std::make_unique<testsupport::FakeHttpServer>();
+        QVERIFY(server->listen());
+        nettest::configure(server->url().toString());
+        net::DioInstance::instance().setServices({
+            [this]() { return core::Future<std::optional<net::StoredUser>>::resolved(storedUser); },
+            [this]() { storedUser.reset(); },
+            [](const QString &text) { core::showToast(text); },
+            []() {},
+            []() { return QStringLiteral("1.0.0"); },
+            []() { return QStringLiteral("ios"); },
+        });
+        prefs = std::make_unique<testsupport::PreferenceFixture>();
+        core::CredentialStore::setInstance(std::make_unique<core::MemoryCredentialStore>());
+        storedUser = net::StoredUser{QStringLiteral("tk-9"), QStringLiteral("u42")};
+        window = std::make_unique<QWidget>();
+        navigator = core::RouteUtils::createRootNavigator(window.get());
+        for (const auto &page : core::GetPagesConfig::appPages())
+            navigator->addPage(page);
+        resize(kLandscape);
+        core::RouteSettings home;
+        home.name = core::kMainTabRouteName;
+        navigator->pushPage(new QWidget, home);
+        window->show();
+        // The world's own context ends the subscription with the world.
+        QObject::connect(&core::Toast::instance(), &core::Toast::shown, context.get(),
+                         [this](const QString &text) { toasts << text; });
+    }
+
+    ~World()
+    {
+        while (navigator && navigator->canPop())
+            navigator->pop();
+        core::LoadingManager::hide();
+        QTest::qWait(20);
+    }
+
+    void resize(const QSize &size)
+    {
+        window->resize(size);
+        navigator->resize(size);
+        const QSizeF design = size.width() > size.height() ? QSizeF(834, 556) : QSizeF(375, 812);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), design);
+        QCoreApplication::processEvents();
+    }
+
+    // Opens the named route and waits for its page to show.
+    template <typename View>
+    View *open(const QString &name, const QVariant &arguments = {})
+    {
+        lastResult = navigator->pushNamed(name, arguments);
+        View *view = nullptr;
+        const bool shown = QTest::qWaitFor([&]() {
+            view = findView<View>(top());
+            return view != nullptr;
+        }, 3000);
+        QTest::qWait(30);
+        return shown ? view : nullptr;
+    }
+
+    QWidget *top() const { return navigator->topRoute()->widget(); }
+
+    bool toastShown(const QString &text, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([&]() { return toasts.contains(text); }, timeoutMs);
+    }
+
+    // Saves a screenshot of the whole window and checks the layout of the top route (a dialog
+    // or sheet lies over the page below it on purpose).
+    void snapshot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+        QVERIFY(!testsupport::saveSnapshot(window.get(), name).isEmpty());
+        testsupport::checkLayout(top());
+    }
+
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    std::unique_ptr<testsupport::FakeHttpServer> server;
+    std::unique_ptr<testsupport::PreferenceFixture> prefs;
+    std::unique_ptr<QWidget> window;
+    core::Navigator *navigator = nullptr;
+    std::optional<net::StoredUser> storedUser;
+    QStringList toasts;
+    core::Future<QVariant> lastResult;
+};
+
+inline Json notebook(int id, const QString &name, std::optional<int> words = std::nullopt,
+                     std::optional<bool> hasWord = std::nullopt)
+{
+    Json json{{"bookId", id}, {"bookName", name.toStdString()}, {"bookCover", ""}};
+    if (words)
+        json["wordsNum"] = *words;
+    if (hasWord)
+        json["hasWord"] = *hasWord;
+    return json;
+}
+
+inline Json word(int id, const QString &name, const QStringList &translations = {QStringLiteral("释义")})
+{
+    Json list = Json::array();
+    for (const QString &t : translations)
+        list.push_back(t.toStdString());
+    return {{"wordName", name.toStdString()},
+            {"wordTranslateList", list},
+            {"wordVoiceEn", ""},
+            {"wordSymbolEn", "sym"},
+            {"wordsBasicId", id}};
+}
+
+// Words `first` .. `first + count - 1`.
+inline Json words(int first, int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(word(first + i, QStringLiteral("word%1").arg(first + i)));
+    return list;
+}
+
+} // namespace notetest
+
+Q_DECLARE_METATYPE(nlohmann::ordered_json)

@@ -1,0 +1,219 @@
+#include "NotebookTestSupport.h"
+
+#include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
+
+#include <QLabel>
+
+using namespace notebook;
+using notetest::FakeReply;
+using notetest::Json;
+
+namespace {
+
+const QString kOwnList = QStringLiteral("/userSelfBook/getSelfBookWordsList");
+const QString kDefaultList = QStringLiteral("/user-new-word/userNewWordPageList");
+const QString kRemove = QStringLiteral("/userSelfBook/removeBatchSelfBookWords");
+
+} // namespace
+
+class BatchRemoveTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<notetest::World> m_world;
+    // The notebook on the fake server: word ids in order; removals take them out.
+    std::vector<int> m_ids;
+    bool m_failRemoval = false;
+
+    void serveNotebook(int count)
+    {
+        m_ids.clear();
+        for (int i = 1; i <= count; ++i)
+            m_ids.push_back(i);
+        m_world->server->setHandler([this](const testsupport::RecordedRequest &request) -> FakeReply {
+            if (request.path == kOwnList || request.path == kDefaultList) {
+                const int size = request.json().value("pageSize", 16);
+                Json list = Json::array();
+                for (size_t i = 0; i < m_ids.size() && int(i) < size; ++i)
+                    list.push_back(request.path == kOwnList
+                                       ? notetest::word(m_ids[i], QStringLiteral("w%1").arg(m_ids[i]))
+                                       : Json{{"wordsBasicId", m_ids[i]}, {"wordName", "w"}, {"wordTranslate", "义"}});
+                return FakeReply::envelope(request.path == kOwnList ? Json{{"wordsNum", m_ids.size()}, {"wordsListData", list}}
+                                                                    : Json{{"allWordNum", m_ids.size()}, {"wordList", list}});
+            }
+            if (request.path == kRemove) {
+                if (m_failRemoval)
+                    return FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("删除失败"));
+                const Json body = request.json();
+                for (const auto &id : body["idList"])
+                    std::erase(m_ids, id.get<int>());
+                return FakeReply::envelope(Json("ok"));
+            }
+            return FakeReply::withStatus(404);
+        });
+    }
+
+    WordsBatchRemoveView *openPage(const QVariantMap &arguments)
+    {
+        auto *view = m_world->open<WordsBatchRemoveView>(WordsBatchRemoveRoute::kName, arguments);
+        if (view)
+            (void)QTest::qWaitFor([view]() { return view->controller()->loadState() == core::LoadState::success && !view->controller()->loading()(); }, 3000);
+        QTest::qWait(30);
+        return view;
+    }
+
+    static QVariantMap own(const QString &id = QStringLiteral("12"))
+    {
+        return {{"notebookId", id}, {"type", 1}, {"title", QStringLiteral("旅行")}};
+    }
+
+private slots:
+    void init() { m_world = std::make_unique<notetest::World>(); m_failRemoval = false; }
+    void cleanup() { m_world.reset(); }
+
+    void bothKindsAskAndRemoveTheirWay_data()
+    {
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<QString>("listPath");
+        QTest::addColumn<Json>("listBody");
+        QTest::addColumn<int>("bookId");
+        QTest::newRow("own notebook") << own() << kOwnList << Json{{"bookId", 12}, {"pageNo", 1}, {"pageSize", 300}} << 12;
+        QTest::newRow("default new-word book") << QVariantMap{{"notebookId", 0}, {"type", 2}, {"title", QStringLiteral("默认生词本")}}
+                                               << kDefaultList << Json{{"pageNo", 1}, {"pageSize", 300}} << 0;
+    }
+
+    void bothKindsAskAndRemoveTheirWay()
+    {
+        QFETCH(QVariantMap, arguments);
+        QFETCH(QString, listPath);
+        QFETCH(Json, listBody);
+        QFETCH(int, bookId);
+        serveNotebook(3);
+        auto *view = openPage(arguments);
+        QVERIFY(view);
+        QCOMPARE(view->pageTitle(), arguments.value("title").toString());
+        QCOMPARE(m_world->server->last(listPath).json().dump(), listBody.dump());
+        QCOMPARE(view->rows().size(), 3);
+        QTest::mouseClick(view->rows().at(2), Qt::LeftButton);
+        QTest::mouseClick(view->rows().at(0), Qt::LeftButton);
+        QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 2 词"));
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kRemove) == 1; }, 3000));
+        QCOMPARE(m_world->server->last(kRemove).json().dump(), Json({{"bookId", bookId}, {"idList", {3, 1}}}).dump());
+        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 1; }, 3000));
+        QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 0 词"));
+        QVERIFY(QTest::qWaitFor([]() { return !core::LoadingManager::isShowing(); }, 2000));
+    }
+
+    void aLongNotebookIsTakenInPagesOf300()
+    {
+        serveNotebook(350);
+        auto *view = openPage(own());
+        QVERIFY(view);
+        QCOMPARE(view->rows().size(), 300);
+        QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
+        QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 300 词"));
+        view->controller()->deleteSelectedWords(view);
+        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 50; }, 5000));
+        QVERIFY(view->controller()->words()().front().wordsBasicId == 301);
+    }
+
+    void selectAllTogglesAndARowTogglesBack()
+    {
+        serveNotebook(3);
+        auto *view = openPage(own());
+        QVERIFY(view);
+        auto *c = view->controller();
+        c->toggleSelection(2);
+        c->selectAll();
+        QVERIFY(c->selectedIds()() == std::vector<qint64>({1, 2, 3}));
+        c->selectAll();
+        QVERIFY(c->selectedIds()().empty());
+        c->toggleSelection(2);
+        c->toggleSelection(2);
+        QVERIFY(c->selectedIds()().empty());
+    }
+
+    void removingTheLastWordsClosesThePage()
+    {
+        serveNotebook(2);
+        auto *view = openPage(own());
+        QVERIFY(view);
+        QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&]() { return !notetest::findView<WordsBatchRemoveView>(m_world->top()); }, 3000));
+        QVERIFY(testsupport::waitForSettled(m_world->lastResult));
+    }
+
+    void aRefusedRemovalKeepsSelectionAndList()
+    {
+        serveNotebook(3);
+        m_failRemoval = true;
+        auto *view = openPage(own());
+        QVERIFY(view);
+        QTest::mouseClick(view->rows().at(1), Qt::LeftButton);
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        QVERIFY(m_world->toastShown(QStringLiteral("删除失败")));
+        QTest::qWait(50);
+        QVERIFY(view->controller()->selectedIds()() == std::vector<qint64>{2});
+        QCOMPARE(view->rows().size(), 3);
+        QVERIFY(!core::LoadingManager::isShowing());
+    }
+
+    void nothingToWorkOnShowsNoWords_data()
+    {
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::newRow("id not a number") << own(QStringLiteral("x1"));
+        QTest::newRow("unknown type") << QVariantMap{{"notebookId", "3"}, {"type", 5}};
+        QTest::newRow("empty notebook") << own();
+    }
+
+    void nothingToWorkOnShowsNoWords()
+    {
+        QFETCH(QVariantMap, arguments);
+        serveNotebook(0);
+        auto *view = openPage(arguments);
+        QVERIFY(view);
+        QVERIFY(view->showsEmpty());
+        QCOMPARE(view->controller()->loadState(), core::LoadState::success);
+    }
+
+    void translationsAreTrimmedAndJoined_data()
+    {
+        QTest::addColumn<Json>("translations");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two") << Json::array({" n. 书 ", "v. 预订"}) << "n. 书; v. 预订";
+        QTest::newRow("none") << Json(nullptr) << "";
+    }
+
+    void translationsAreTrimmedAndJoined()
+    {
+        QFETCH(Json, translations);
+        QFETCH(QString, shown);
+        Json item = notetest::word(1, "book");
+        item["wordTranslateList"] = translations;
+        QCOMPARE(WordsBatchRemoveController::translations(WordListItem::fromJson(item)), shown);
+    }
+
+    void snapshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << notetest::kLandscape;
+        QTest::newRow("portrait") << notetest::kPortrait;
+    }
+
+    void snapshots()
+    {
+        QFETCH(QSize, size);
+        m_world->resize(size);
+        serveNotebook(8);
+        auto *view = openPage(own());
+        QVERIFY(view);
+        view->controller()->toggleSelection(2);
+        view->controller()->toggleSelection(5);
+        m_world->snapshot(QStringLiteral("notebook_batch_remove_") + (size.width() > size.height() ? "landscape" : "portrait"));
+    }
+};
+
+QTEST_MAIN(BatchRemoveTest)
+#include "tst_batch_remove.moc"

@@ -1,0 +1,294 @@
+#include "NotebookTestSupport.h"
+
+#include "page/word/note_common/WordListParts.h"
+#include "page/word/note_common/WordStudyLink.h"
+#include "page/word/words_add/WordsAddRoute.h"
+#include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
+#include "page/word/words_list_custom_notebook/WordsListCustomNotebookRoute.h"
+#include "widget/SmartRefreshWidget.h"
+
+#include <QPushButton>
+
+using namespace notebook;
+using notetest::FakeReply;
+using notetest::Json;
+
+namespace {
+
+const QString kPage = QStringLiteral("/userSelfBook/getSelfBookWordsList");
+const QString kRemoveOne = QStringLiteral("/userSelfBook/removeSelfBookWords");
+
+QVariantMap arguments()
+{
+    return {{"notebookId", qint64(12)}, {"notebookCover", "https://cover.test/c.png"}, {"notebookName", QStringLiteral("旅行")},
+            {"wordsNumber", "20"}};
+}
+
+} // namespace
+
+class WordListTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<notetest::World> m_world;
+    int m_total = 20;
+    QList<int> m_failPages;
+    QList<int> m_delayPages;
+    QList<std::pair<QString, net::SelfWordDetailParams>> m_studies;
+
+    void serveWords(int total)
+    {
+        m_total = total;
+        m_world->server->setHandler([this](const testsupport::RecordedRequest &request) -> FakeReply {
+            if (request.path == kPage) {
+                const int page = request.json()["pageNo"].get<int>();
+                if (m_failPages.contains(page)) {
+                    m_failPages.removeOne(page);
+                    return FakeReply::withStatus(500);
+                }
+                const int first = (page - 1) * 16 + 1;
+                const int count = std::max(0, std::min(16, m_total - first + 1));
+                FakeReply reply = FakeReply::envelope(Json{{"wordsNum", m_total}, {"wordsListData", notetest::words(first, count)}});
+                if (m_delayPages.contains(page))
+                    reply.withDelay(400);
+                return reply;
+            }
+            if (request.path == kRemoveOne)
+                return FakeReply::envelope(Json("ok"));
+            return FakeReply::withStatus(404);
+        });
+    }
+
+    WordsListCustomNotebookView *openPage()
+    {
+        auto *view = m_world->open<WordsListCustomNotebookView>(WordsListCustomNotebookRoute::kName, arguments());
+        if (view)
+            (void)QTest::qWaitFor([view]() { return !view->controller()->state.loading() && view->listArea(); }, 3000);
+        QTest::qWait(30);
+        return view;
+    }
+
+    static int rowCount(WordsListCustomNotebookView *view) { return int(view->controller()->words()().size()); }
+
+    static bool idle(WordsListCustomNotebookView *view, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([view]() { return view->controller()->state.refresh->phase() == core::RefreshController::Phase::idle; },
+                               timeoutMs);
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<notetest::World>();
+        m_failPages.clear();
+        m_delayPages.clear();
+        m_studies.clear();
+        setSelfWordStudyOpener([this](QWidget *context, const QString &title, const net::SelfWordDetailParams &params) {
+            m_studies.append({title, params});
+            return core::RouteUtils::push(context, new QWidget);
+        });
+    }
+    void cleanup()
+    {
+        setSelfWordStudyOpener({});
+        m_world.reset();
+    }
+
+    void pagesOf16UntilAnEmptyPage()
+    {
+        serveWords(20);
+        auto *view = openPage();
+        QVERIFY(view);
+        QCOMPARE(rowCount(view), 16);
+        QCOMPARE(view->header()->countLine(), QStringLiteral("共 20 个单词"));
+        QCOMPARE(m_world->server->last(kPage).json().dump(), Json({{"bookId", 12}, {"pageNo", 1}, {"pageSize", 16}}).dump());
+        QVERIFY(view->listArea()->refreshWidget()->pullUp());
+        QVERIFY(idle(view));
+        QCOMPARE(rowCount(view), 20);
+        QCOMPARE(view->listArea()->footerText(), QString());
+        QVERIFY(view->listArea()->refreshWidget()->pullUp());
+        QVERIFY(idle(view));
+        QCOMPARE(m_world->server->last(kPage).json()["pageNo"].get<int>(), 3);
+        QCOMPARE(view->listArea()->footerText(), kNoMoreDataText);
+        QVERIFY(!view->listArea()->refreshWidget()->pullUp()); // nothing more is asked
+        // A pull-down reload opens pulling up again.
+        QVERIFY(view->listArea()->refreshWidget()->pullDown());
+        QVERIFY(idle(view));
+        QCOMPARE(rowCount(view), 16);
+        QVERIFY(!view->controller()->state.refresh->noMoreData());
+    }
+
+    void aFailedLoadMoreAsksTheSamePageAgain()
+    {
+        serveWords(40);
+        auto *view = openPage();
+        QVERIFY(view);
+        m_failPages << 2;
+        view->controller()->onLoading();
+        QVERIFY(QTest::qWaitFor([this]() { return m_world->server->count(kPage) == 2; }, 3000));
+        QVERIFY(idle(view));
+        QTest::qWait(50);
+        QCOMPARE(rowCount(view), 16);
+        QCOMPARE(view->header()->countLine(), QStringLiteral("共 40 个单词"));
+        view->controller()->onLoading();
+        QVERIFY(QTest::qWaitFor([this]() { return m_world->server->count(kPage) == 3; }, 3000));
+        QCOMPARE(m_world->server->last(kPage).json()["pageNo"].get<int>(), 2);
+        QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 32; }, 3000));
+    }
+
+    void aReloadSupersedesARunningLoadMore()
+    {
+        serveWords(40);
+        auto *view = openPage();
+        QVERIFY(view);
+        m_delayPages << 2;
+        view->controller()->onLoading();
+        QVERIFY(QTest::qWaitFor([this]() { return m_world->server->count(kPage) == 2; }, 3000));
+        view->controller()->onLoading(); // dropped while one runs
+        view->controller()->onRefresh();
+        QVERIFY(QTest::qWaitFor([this]() { return m_world->server->count(kPage) == 3; }, 3000));
+        QTest::qWait(700); // the held page 2 answers after the reload
+        QCOMPARE(m_world->server->count(kPage), 3);
+        QCOMPARE(rowCount(view), 16);
+        QCOMPARE(view->controller()->state.pageNo, 1);
+        QVERIFY(idle(view));
+    }
+
+    void anEmptyNotebookShowsNoWords()
+    {
+        serveWords(0);
+        auto *view = openPage();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view]() { return view->listArea()->showsEmpty(); }, 3000));
+        view->startStudy();
+        QVERIFY(m_world->toastShown(kNoWordsText));
+        QVERIFY(m_studies.isEmpty());
+    }
+
+    void swipingOutAWordLowersTheCount()
+    {
+        serveWords(3);
+        auto *view = openPage();
+        QVERIFY(view);
+        auto *c = view->controller();
+        c->selectWord(1);
+        QCOMPARE(c->state.selectedWordId(), qint64(2));
+        auto *row = qobject_cast<SwipeRow *>(view->listArea()->rows().at(1));
+        QVERIFY(row);
+        row->open();
+        m_world->snapshot(QStringLiteral("notebook_word_list_swiped_landscape"));
+        QTest::mouseClick(row->action(), Qt::LeftButton);
+        QVERIFY(m_world->toastShown(kDeletedText));
+        QCOMPARE(m_world->server->last(kRemoveOne).json().dump(), Json({{"bookId", 12}, {"wordsBasicId", 2}}).dump());
+        QCOMPARE(rowCount(view), 2);
+        QCOMPARE(c->state.countText(), QStringLiteral("2"));
+        QCOMPARE(c->state.selectedWordId(), WordListState::kNoSelection);
+        QVERIFY(c->studyParams()->wordsBasicId == 1);
+    }
+
+    void startWordIsTheSelectedOrTheFirstWithAnId()
+    {
+        serveWords(0);
+        m_world->server->setHandler([](const testsupport::RecordedRequest &request) -> FakeReply {
+            if (request.path != kPage)
+                return FakeReply::withStatus(404);
+            Json list = notetest::words(5, 3);
+            list[0].erase("wordsBasicId");
+            return FakeReply::envelope(Json{{"wordsNum", 3}, {"wordsListData", list}});
+        });
+        auto *view = openPage();
+        QVERIFY(view);
+        auto *c = view->controller();
+        c->selectWord(0); // no id: cannot be selected
+        QCOMPARE(c->state.selectedWordId(), WordListState::kNoSelection);
+        QVERIFY(c->studyParams()->wordsBasicId == 6);
+        c->selectWord(2);
+        QVERIFY(c->studyParams()->wordsBasicId == 7);
+        view->startStudy();
+        QVERIFY(QTest::qWaitFor([this]() { return m_studies.size() == 1; }, 2000));
+        QCOMPARE(m_studies.front().first, QStringLiteral("旅行"));
+        QVERIFY(m_studies.front().second.bookId == 12);
+        const int before = m_world->server->count(kPage);
+        m_world->navigator->pop(); // word study closes: page 1 again
+        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+    }
+
+    void coverModesHideTheirPart_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("wordHidden");
+        QTest::addColumn<bool>("meaningHidden");
+        QTest::newRow("无遮盖") << 0 << false << false;
+        QTest::newRow("遮中文") << 1 << false << true;
+        QTest::newRow("遮英文") << 2 << true << false;
+    }
+
+    void coverModesHideTheirPart()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, wordHidden);
+        QFETCH(bool, meaningHidden);
+        serveWords(20);
+        auto *view = openPage();
+        QVERIFY(view);
+        QTest::mouseClick(view->header()->options().at(mode), Qt::LeftButton);
+        QCOMPARE(view->controller()->state.coverIndex(), mode);
+        view->controller()->onLoading();
+        QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 20; }, 3000));
+        // Rows loaded later follow the same mode.
+        auto *last = qobject_cast<SwipeRow *>(view->listArea()->rows().last());
+        auto *row = static_cast<WordRowView *>(last->content());
+        QCOMPARE(row->wordColor() == QColor(Qt::white), wordHidden);
+        QCOMPARE(row->translationColor() == QColor(0xFA, 0xFB, 0xFB), meaningHidden);
+        m_world->snapshot(QStringLiteral("notebook_word_list_cover%1_landscape").arg(mode));
+        m_world->resize(notetest::kPortrait);
+        m_world->snapshot(QStringLiteral("notebook_word_list_cover%1_portrait").arg(mode));
+    }
+
+    void menuLeadsToAddWordsAndBatchRemoval()
+    {
+        serveWords(3);
+        auto *view = openPage();
+        QVERIFY(view);
+        QTest::mouseClick(view->settingsIcon(), Qt::LeftButton);
+        QVERIFY(view->menu());
+        m_world->snapshot(QStringLiteral("notebook_word_list_menu_landscape"));
+        const QRect icon(view->settingsIcon()->mapTo(view->window(), QPoint(0, 0)), view->settingsIcon()->size());
+        QWidget *card = view->menu()->findChildren<QWidget *>().first();
+        QCOMPARE(card->geometry().top(), icon.bottom() + 1);
+        QCOMPARE(card->geometry().right(), icon.right());
+        // A tap beside the card only closes it.
+        QTest::mouseClick(view->menu(), Qt::LeftButton, {}, QPoint(5, view->menu()->height() - 5));
+        QVERIFY(QTest::qWaitFor([view]() { return !view->menu(); }, 2000));
+
+        // Batch removal: the list reloads whatever happened there.
+        int before = m_world->server->count(kPage);
+        view->chooseMenu(kBatchRemoveMenuText);
+        QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsBatchRemoveView>(m_world->top()); }, 3000));
+        auto *removal = notetest::findView<WordsBatchRemoveView>(m_world->top());
+        QCOMPARE(removal->pageTitle(), QStringLiteral("旅行"));
+        QTest::qWait(100);
+        before = m_world->server->count(kPage);
+        m_world->navigator->pop();
+        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+
+        // Adding words: back without a result changes nothing; a result reloads with the new title.
+        view->chooseMenu(kAddWordsMenuText);
+        QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsAddView>(m_world->top()) != nullptr; }, 3000));
+        before = m_world->server->count(kPage);
+        m_world->navigator->pop();
+        QTest::qWait(200);
+        QCOMPARE(m_world->server->count(kPage), before);
+        view->chooseMenu(kAddWordsMenuText);
+        QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsAddView>(m_world->top()) != nullptr; }, 3000));
+        m_world->navigator->pop(QVariantMap{{"result", true}, {"notebookName", QStringLiteral("新名字")}});
+        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+        QCOMPARE(view->controller()->state.title(), QStringLiteral("新名字"));
+        view->startStudy();
+        QVERIFY(QTest::qWaitFor([this]() { return m_studies.size() == 1; }, 2000));
+        QCOMPARE(m_studies.front().first, QStringLiteral("新名字"));
+    }
+};
+
+QTEST_MAIN(WordListTest)
+#include "tst_word_list.moc"
