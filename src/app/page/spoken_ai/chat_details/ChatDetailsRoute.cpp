@@ -1,8 +1,17 @@
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "page/spoken_ai/chat_details/ChatDetailsView.h"
 
 namespace spoken {
+
+QWidget *ChatDetailsRoute::page() const { return new ChatDetailsView; }
+
+ChatDetailsController *ChatDetailsRoute::controller(const QVariant &arguments) const
+{
+    return new ChatDetailsController(arguments.canConvert<AiChatPageArguments>() ? arguments.value<AiChatPageArguments>()
+                                                                                 : AiChatPageArguments{});
+}
 
 core::Future<QVariant> ChatDetailsRoute::toPage(const AiChatPageArguments &arguments)
 {

@@ -1,0 +1,128 @@
+#include "page/spoken_ai/widget/AiDisclaimer.h"
+
+#include "common/navigation/RouteUtils.h"
+#include "common/repository/api/ai_api/AiApi.h"
+#include "core/extension/SizeExtension.h"
+#include "page/spoken_ai/chat_details/ChatDetailsController.h"
+#include "widget/AssetIconView.h"
+#include "widget/dialog/DialogRoute.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace spoken {
+
+using core::SizeExtension;
+
+QString WaringDialog::displayText(const QString &content)
+{
+    QString text = content;
+    text.replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
+    return text;
+}
+
+WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("waringDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#waringDialog { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(20))));
+    setFixedWidth(int(SizeExtension::w(280)));
+    auto *column = new QVBoxLayout(this);
+    const int pad = int(SizeExtension::w(16));
+    column->setContentsMargins(pad, pad, pad, pad);
+    auto *header = new QHBoxLayout;
+    header->addStretch(1);
+    auto *title = new QLabel(this);
+    title->setTextFormat(Qt::PlainText);
+    title->setText(kDisclaimerTitle);
+    QFont titleFont;
+    titleFont.setPixelSize(qMax(1, int(SizeExtension::fs(16))));
+    titleFont.setWeight(QFont::Medium);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto *close = new core::AssetIconButton(QStringLiteral("assets/svg/ai_chat/icon_close_hint.svg"),
+                                            QSizeF(SizeExtension::w(18), SizeExtension::w(18)), this);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });
+    m_close = close;
+    header->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_text->setText(displayText(content));
+    QFont textFont;
+    textFont.setPixelSize(qMax(1, int(SizeExtension::fs(12))));
+    m_text->setFont(textFont);
+    QPalette palette = m_text->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
+    m_text->setPalette(palette);
+    m_box = new QScrollArea(this);
+    m_box->setFrameShape(QFrame::NoFrame);
+    m_box->setWidgetResizable(true);
+    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_box->setWidget(m_text);
+    const int textWidth = width() - 2 * pad - 4;
+    const int needed = m_text->heightForWidth(textWidth);
+    const int minimum = int(SizeExtension::w(50));
+    const int maximum = int(SizeExtension::dw(350, 300));
+    m_box->setFixedHeight(qBound(minimum, needed + 4, maximum));
+    column->addWidget(m_box);
+}
+
+core::Future<void> WaringDialog::open(const QString &content)
+{
+    QWidget *root = core::RouteUtils::navigatorKey().currentState();
+    return core::showDialog(root, new WaringDialog(content)).then(QCoreApplication::instance(), [](const QVariant &) {});
+}
+
+AiDisclaimer::AiDisclaimer(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(SizeExtension::w(3)));
+    row->addStretch(1);
+    auto *info = new QLabel(QStringLiteral("ⓘ"), this);
+    auto *text = new QLabel(this);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(kDisclaimerTitle);
+    QFont font;
+    font.setPixelSize(qMax(1, int(SizeExtension::fs(12))));
+    for (QLabel *label : {info, text}) {
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
+        label->setPalette(palette);
+        row->addWidget(label);
+    }
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AiDisclaimer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        onTap();
+}
+
+core::Future<void> AiDisclaimer::onTap()
+{
+    net::AiApi api;
+    return api.aiSceneInfo().then(this, [this](const QString &text) -> core::Future<void> {
+        if (m_showing)
+            return core::Future<void>::resolved();
+        m_showing = true;
+        return WaringDialog::open(text).finally(this, [this]() { m_showing = false; });
+    });
+}
+
+void installDisclaimerDialog() { setDisclaimerPresenter(&WaringDialog::open); }
+
+} // namespace spoken

@@ -1,0 +1,147 @@
+#pragma once
+
+// Shared set-up of the tutor's tests: the loopback fake as the API server and every outside
+// AI service, the learner, the preferences on a throw-away file, the recordings folder, the
+// reveal timer and a record of the toasts.
+
+#include "AsyncTestSupport.h"
+#include "FakeAudioHost.h"
+#include "FakeClock.h"
+#include "FakeHttpServer.h"
+#include "ManualTimerSource.h"
+#include "PreferenceFixture.h"
+#include "../net/NetTestSupport.h"
+
+#include "common/http/DioInstance.h"
+#include "common/navigation/RouteUtils.h"
+#include "common/repository/api/ai_api/AiApi.h"
+#include "common/repository/api/ai_api/AiToolApi.h"
+#include "common/utils/MediaDirectories.h"
+#include "common/utils/PermissionManager.h"
+#include "core/utils/TimeUtils.h"
+#include "core/utils/Toast.h"
+#include "page/spoken_ai/chat/AiBots.h"
+#include "page/spoken_ai/chat/SpeechToText.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tutortest {
+
+using testsupport::FakeReply;
+using Json = nlohmann::ordered_json;
+
+inline const QString kTokenPath = QStringLiteral("/chat/getHuoShanReasoningAIToken");
+inline const QString kStreamPath = QStringLiteral("/llm/reasoning");
+inline const QString kSecretToken = QStringLiteral("tok-secret-42");
+
+// The text a JSON value holds (empty for anything else).
+inline QString jstr(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QStringLiteral("<%1>").arg(QString::fromStdString(value.dump()));
+}
+
+// One streamed event line carrying `delta`.
+inline QByteArray deltaLine(const QString &delta)
+{
+    Json event{{"type", "response.output_text.delta"}, {"delta", delta.toStdString()}};
+    return "data: " + QByteArray::fromStdString(event.dump()) + "\n";
+}
+
+inline QByteArray streamOf(const QStringList &pieces, bool done = true)
+{
+    QByteArray body;
+    for (const QString &piece : pieces)
+        body += deltaLine(piece);
+    if (done)
+        body += "data: {\"type\":\"response.completed\"}\ndata: [DONE]\n";
+    return body;
+}
+
+// A whole answer of the reasoning service.
+inline FakeReply reasoningAnswer(const QString &text)
+{
+    return FakeReply::json(Json{{"output", Json::array({Json{{"type", "message"},
+                                                              {"content", Json::array({Json{{"type", "output_text"},
+                                                                                            {"text", text.toStdString()}}})}}})}});
+}
+
+class Environment {
+public:
+    Environment()
+    {
+        server = std::make_unique<testsupport::FakeHttpServer>();
+        listening = server->listen();
+        nettest::configure(server->url().toString());
+        net::DioInstance::instance().setServices({
+            []() { return core::Future<std::optional<net::StoredUser>>::resolved(net::StoredUser{"tk", "learner-7"}); },
+            []() {},
+            [this](const QString &text) { serverToasts << text; },
+            []() {},
+            []() { return QStringLiteral("1.0.0"); },
+            []() { return QStringLiteral("ios"); },
+        });
+        prefs = std::make_unique<testsupport::PreferenceFixture>();
+        media::MediaDirectories::overrideForTesting(folder.path() + QStringLiteral("/docs"), folder.path() + QStringLiteral("/cache"));
+        recorder = std::make_unique<testsupport::FakeRecorderHost>();
+        core::PermissionManager::setProbe([this]() { return core::Future<bool>::resolved(microphone); });
+        spoken::SpeechToText::setLearnerSource([this]() { return learner; });
+        spoken::BaseAiBot::setTimerSource(&timers);
+        core::setServerTimestampRequest({});
+        net::AiApi::setCachedTokenText(QString());
+        net::AiToolApi::setChatTimeoutForTesting(0);
+        toastWatch = QObject::connect(&core::Toast::instance(), &core::Toast::shown, &core::Toast::instance(),
+                                      [this](const QString &text) { toasts << text; });
+        routeToken();
+        // Toasts need a root navigator to show on.
+        navigator = core::RouteUtils::createRootNavigator(&host);
+        navigator->pushPage(new QWidget);
+        host.resize(400, 300);
+    }
+
+    ~Environment()
+    {
+        spoken::BaseAiBot::setTimerSource(nullptr);
+        spoken::SpeechToText::setLearnerSource({});
+        core::PermissionManager::setProbe({});
+        QObject::disconnect(toastWatch);
+    }
+
+    // The reasoning credential, pointing at `path` of the fake.
+    void routeToken(const QString &path = kStreamPath, std::optional<QString> url = std::nullopt)
+    {
+        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 3600;
+        server->route(kTokenPath, FakeReply::envelope(Json{{"dashscopeUrl", url.value_or(server->url(path).toString()).toStdString()},
+                                                          {"endModel", "reason-1"},
+                                                          {"token", kSecretToken.toStdString()},
+                                                          {"expires_at", expiry}}));
+    }
+
+    // Advances the reveal timer in 30 ms ticks, letting events run in between.
+    void tick(int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            timers.advance(std::chrono::milliseconds(30));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QWidget host;
+    core::Navigator *navigator = nullptr;
+    QTemporaryDir folder;
+    std::unique_ptr<testsupport::FakeHttpServer> server;
+    bool listening = false;
+    std::unique_ptr<testsupport::PreferenceFixture> prefs;
+    std::unique_ptr<testsupport::FakeRecorderHost> recorder;
+    testsupport::ManualTimerSource timers;
+    testsupport::FakeClock clock{QDateTime(QDate(2026, 1, 5), QTime(9, 0))};
+    bool microphone = true;
+    QString learner = QStringLiteral("learner-7");
+    QStringList toasts;
+    QStringList serverToasts;
+    QMetaObject::Connection toastWatch;
+};
+
+} // namespace tutortest
