@@ -1,0 +1,333 @@
+#include "LayoutCheck.h"
+
+#include "WidgetSnapshot.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QMovie>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRubberBand>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+namespace testsupport {
+
+namespace {
+
+// Text metrics are whole pixels rounded each way; one pixel more is not a visible cut.
+constexpr int kTolerance = 1;
+
+bool flag(const QWidget *widget, const char *name)
+{
+    return widget->property(name).toBool();
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString sizeText(const QSize &s)
+{
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
+QString shortText(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.size() > 24 ? text.left(23) + QChar(0x2026) : text;
+}
+
+QString name(const QWidget *widget)
+{
+    QString result = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        result += QLatin1Char('#') + widget->objectName();
+    if (auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty())
+        result += QStringLiteral(" \"%1\"").arg(shortText(label->text()));
+    else if (auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty())
+        result += QStringLiteral(" \"%1\"").arg(shortText(button->text()));
+    return result;
+}
+
+// "Root > Child#name > QLabel "text"": enough to find the widget in the code.
+QString path(const QWidget *widget, const QWidget *root)
+{
+    QStringList parts;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        parts.prepend(name(w));
+        if (w == root || w->isWindow())
+            break;
+    }
+    return parts.join(QStringLiteral(" > "));
+}
+
+bool isScrollViewport(const QWidget *widget)
+{
+    if (flag(widget, "layoutScrolls"))
+        return true;
+    auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
+bool isOverlay(const QWidget *widget)
+{
+    return flag(widget, "layoutOverlay") || qobject_cast<const QFocusFrame *>(widget) ||
+           qobject_cast<const QRubberBand *>(widget);
+}
+
+// The children drawn inside `parent`: shown, of some size, not windows of their own.
+QList<QWidget *> drawnChildren(const QWidget *parent)
+{
+    QList<QWidget *> result;
+    for (QObject *object : parent->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || child->isHidden() || child->geometry().isEmpty())
+            continue;
+        result.append(child);
+    }
+    return result;
+}
+
+// The picture a widget shows at a fixed size: a label's pixmap or movie, or a picture widget of
+// the program (network image, asset icon, animation), which draws itself at its own size.
+bool showsPicture(const QWidget *widget)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->pixmap().isNull() || (label->movie() && label->movie()->isValid());
+    return widget->inherits("core::CustomNetworkImage") || widget->inherits("core::AssetIconView") ||
+           widget->inherits("core::WebpImage");
+}
+
+void checkLabelText(const QLabel *label, const QWidget *root, QStringList &problems)
+{
+    if (label->text().isEmpty())
+        return;
+    // QLabel's own measure of what its text needs, frame, margins and indent included.
+    const QSize need = label->minimumSizeHint();
+    const bool elided = flag(label, "layoutElided");
+    if (label->wordWrap()) {
+        const int height = label->heightForWidth(label->width());
+        if (height > label->height() + kTolerance)
+            problems << QStringLiteral("%1: wrapped text needs %2 px of height, has %3")
+                            .arg(path(label, root))
+                            .arg(height)
+                            .arg(label->height());
+        if (!elided && need.width() > label->width() + kTolerance)
+            problems << QStringLiteral("%1: its longest word needs %2 px, has %3")
+                            .arg(path(label, root))
+                            .arg(need.width())
+                            .arg(label->width());
+        return;
+    }
+    if (!elided && need.width() > label->width() + kTolerance)
+        problems << QStringLiteral("%1: text needs %2 px, has %3").arg(path(label, root)).arg(need.width()).arg(label->width());
+    if (need.height() > label->height() + kTolerance)
+        problems << QStringLiteral("%1: text needs %2 px of height, has %3")
+                        .arg(path(label, root))
+                        .arg(need.height())
+                        .arg(label->height());
+}
+
+void checkButtonText(const QAbstractButton *button, const QWidget *root, QStringList &problems)
+{
+    QString text = button->text();
+    if (text.isEmpty())
+        return;
+    // A single '&' marks the shortcut letter and is not drawn.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    const QFontMetrics metrics(button->font());
+    int need = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        need = std::max(need, metrics.horizontalAdvance(line));
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    const int needHeight = lines * metrics.height();
+    const bool withIcon = !button->icon().isNull();
+
+    QRect room = button->contentsRect();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    if (auto *push = qobject_cast<const QPushButton *>(button)) {
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (push->autoDefault() || push->isDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (withIcon)
+            need += button->iconSize().width() + 4;
+    } else if (qobject_cast<const QCheckBox *>(button)) {
+        room = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+    } else if (auto *tool = qobject_cast<const QToolButton *>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        if (withIcon && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+            need += button->iconSize().width() + 4;
+    }
+    if (!flag(button, "layoutElided") && need > room.width() + kTolerance)
+        problems << QStringLiteral("%1: text needs %2 px, has %3").arg(path(button, root)).arg(need).arg(room.width());
+    if (needHeight > room.height() + kTolerance)
+        problems << QStringLiteral("%1: text needs %2 px of height, has %3")
+                        .arg(path(button, root))
+                        .arg(needHeight)
+                        .arg(room.height());
+}
+
+// A picture larger than the widget drawing it is cut off.
+void checkPictureCut(const QWidget *widget, const QWidget *root, QStringList &problems)
+{
+    QSize picture;
+    QRect room = widget->contentsRect();
+    if (auto *label = qobject_cast<const QLabel *>(widget)) {
+        if (label->hasScaledContents())
+            return;
+        if (!label->pixmap().isNull())
+            picture = label->pixmap().deviceIndependentSize().toSize();
+        else if (label->movie() && label->movie()->isValid())
+            picture = label->movie()->currentPixmap().deviceIndependentSize().toSize();
+        const int margin = label->margin();
+        room.adjust(margin, margin, -margin, -margin);
+    } else if (auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        if (!button->icon().isNull())
+            picture = button->iconSize();
+    }
+    if (picture.isEmpty())
+        return;
+    if (picture.width() > room.width() + kTolerance || picture.height() > room.height() + kTolerance)
+        problems << QStringLiteral("%1: picture of %2 cut to %3")
+                        .arg(path(widget, root), sizeText(picture), sizeText(room.size()));
+}
+
+// A picture that is the one thing in a fixed-size slot, laid out to fill it, yet drawn smaller
+// (its own fixed size holds it back): the slot was made for a larger picture.
+void checkPictureFillsSlot(const QWidget *parent, const QList<QWidget *> &children, const QWidget *root,
+                           QStringList &problems)
+{
+    if (children.size() != 1 || !parent->layout() || parent->minimumSize() != parent->maximumSize())
+        return;
+    QWidget *picture = children.first();
+    if (!showsPicture(picture))
+        return;
+    const int index = parent->layout()->indexOf(picture);
+    if (index < 0 || parent->layout()->itemAt(index)->alignment() != Qt::Alignment())
+        return;
+    const QRect slot = parent->layout()->contentsRect();
+    const QSize drawn = picture->size();
+    if (drawn.width() + kTolerance < slot.width() && drawn.height() + kTolerance < slot.height())
+        problems << QStringLiteral("%1: picture drawn at %2 in a slot of %3")
+                        .arg(path(picture, root), sizeText(drawn), sizeText(slot.size()));
+}
+
+void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows)
+{
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        checkLabelText(label, root, problems);
+    else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        checkButtonText(button, root, problems);
+    checkPictureCut(widget, root, problems);
+
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && child->isWindow() && child->isVisible())
+            windows.append(child);
+    }
+
+    const QList<QWidget *> children = drawnChildren(widget);
+    if (children.isEmpty()) {
+        // A text view painted by hand says what height its text needs at its width.
+        if (!qobject_cast<const QLabel *>(widget) && widget->hasHeightForWidth() &&
+            widget->heightForWidth(widget->width()) > widget->height() + kTolerance)
+            problems << QStringLiteral("%1: content needs %2 px of height, has %3")
+                            .arg(path(widget, root))
+                            .arg(widget->heightForWidth(widget->width()))
+                            .arg(widget->height());
+        return;
+    }
+
+    const QRect inside = widget->rect();
+    if (!isScrollViewport(widget)) {
+        for (const QWidget *child : children) {
+            if (!inside.contains(child->geometry()))
+                problems << QStringLiteral("%1 %2 lies outside its parent %3")
+                                .arg(path(child, root), rectText(child->geometry()), sizeText(inside.size()));
+        }
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        for (qsizetype j = i + 1; j < children.size(); ++j) {
+            const QWidget *a = children[i];
+            const QWidget *b = children[j];
+            if (isOverlay(a) || isOverlay(b) || !a->geometry().intersects(b->geometry()))
+                continue;
+            problems << QStringLiteral("%1 %2 overlaps its sibling %3 %4")
+                            .arg(path(a, root), rectText(a->geometry()), name(b), rectText(b->geometry()));
+        }
+    }
+    checkPictureFillsSlot(widget, children, root, problems);
+
+    for (const QWidget *child : children)
+        checkTree(child, root, problems, windows);
+}
+
+} // namespace
+
+QStringList layoutProblems(QWidget *root)
+{
+    QStringList problems;
+    if (!root)
+        return {QStringLiteral("no widget to check")};
+    root->ensurePolished();
+    if (!root->isVisible()) {
+        root->show();
+        QApplication::processEvents();
+    }
+    if (root->size().isEmpty())
+        return {QStringLiteral("%1 has no size").arg(name(root))};
+    QList<const QWidget *> windows{root};
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        checkTree(windows[i], windows[i], problems, windows);
+    return problems;
+}
+
+void checkLayout(QWidget *root)
+{
+    const QStringList problems = layoutProblems(root);
+    const QByteArray message = (QStringLiteral("layout faults:\n  ") + problems.join(QStringLiteral("\n  "))).toUtf8();
+    QVERIFY2(problems.isEmpty(), message.constData());
+}
+
+QString snapshotAndCheck(QWidget *root, const QString &name)
+{
+    const QString path = saveSnapshot(root, name);
+    [&]() { QVERIFY2(!path.isEmpty(), qPrintable(QStringLiteral("could not write the screenshot ") + name)); }();
+    checkLayout(root);
+    return path;
+}
+
+QStringList takeProblems(QStringList &problems, const QString &needle)
+{
+    QStringList taken;
+    for (auto it = problems.begin(); it != problems.end();) {
+        if (it->contains(needle)) {
+            taken.append(*it);
+            it = problems.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+} // namespace testsupport

@@ -1,0 +1,41 @@
+#pragma once
+
+// A check of what a learner would see wrong on a laid-out screen: a child cut off by its
+// parent, siblings drawn over each other, a text too wide (or, wrapped, too tall) for its
+// label or button, a picture cut off or drawn smaller than the slot made for it.
+//
+// It looks at the widget and every descendant that would be visible with it. Hidden widgets
+// and widgets of no size (collapsed: nothing of them is drawn) are skipped with all their
+// descendants. A visible child window (a popup, a tool tip) is checked as a screen of its own.
+//
+// Widgets declare what they do on purpose with dynamic properties:
+//   "layoutOverlay" = true  the widget floats over its siblings (a floating button, a mask, a
+//                           sheet, a toast): overlapping it is not a fault.
+//   "layoutElided"  = true  the widget cuts its text on purpose (an ellipsis, a fade): a text
+//                           wider than the widget is not a fault (one line must still fit in height).
+//   "layoutScrolls" = true  the widget shows a moving window onto its children (a pager, a
+//                           marquee, a hand-made scroller): children beyond its edges are not faults.
+// The viewport of a scroll area is treated as "layoutScrolls" without being told.
+
+#include <QStringList>
+
+class QWidget;
+
+namespace testsupport {
+
+// Every fault found, one line each, naming the widget by class and object name with its path
+// from `root`; empty when the layout is sound.
+QStringList layoutProblems(QWidget *root);
+
+// Fails the running Qt Test with the list of faults when there are any.
+void checkLayout(QWidget *root);
+
+// saveSnapshot (WidgetSnapshot.h) then checkLayout: the call every screenshot test makes.
+// Returns the picture's path, empty when it could not be written (the test has failed then).
+QString snapshotAndCheck(QWidget *root, const QString &name);
+
+// Moves the faults that mention `needle` out of `problems` and returns them; a test that
+// knows of one fault still checks everything else.
+QStringList takeProblems(QStringList &problems, const QString &needle);
+
+} // namespace testsupport
