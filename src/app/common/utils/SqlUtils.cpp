@@ -3,6 +3,7 @@
 #include "common/config/AppSettings.h"
 #include "common/service/MediaFeedback.h"
 #include "common/utils/MediaDirectories.h"
+#include "common/utils/RecordingFiles.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 
@@ -84,18 +85,7 @@ QStringList SqlUtilsMobile::followReadTables()
 
 std::optional<QString> SqlUtilsMobile::recordingFile(const QString &localPath)
 {
-    if (localPath.isEmpty() || QDir::isAbsolutePath(localPath))
-        return std::nullopt;
-    const QString folder = QDir::cleanPath(MediaDirectories::recordings());
-    const QString file = QDir::cleanPath(folder + QLatin1Char('/') + localPath);
-    if (!file.startsWith(folder + QLatin1Char('/')))
-        return std::nullopt;
-    // A link inside the folder must not lead out of it either.
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonicalFile = QFileInfo(file).canonicalFilePath();
-    if (!canonicalFile.isEmpty() && !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')))
-        return std::nullopt;
-    return file;
+    return RecordingFiles::resolve(MediaDirectories::recordings(), localPath);
 }
 
 core::Future<QVariant> SqlUtilsMobile::call(const QString &method, QVariantMap arguments) const

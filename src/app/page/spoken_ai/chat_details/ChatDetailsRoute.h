@@ -3,6 +3,7 @@
 // Filled in when the spoken-English tutor pages arrive.
 
 #include "core/base/PlaceholderPages.h"
+#include "page/spoken_ai/chat_details/AiChatPageArguments.h"
 
 namespace spoken {
 
@@ -19,7 +20,13 @@ public:
 
 class ChatDetailsRoute : public core::PlaceholderRoute<ChatDetailsController, ChatDetailsView> {
 public:
-    QString name() const override { return QStringLiteral("/page/spoken_ai/chat_details"); }
+    static inline const QString kName = QStringLiteral("/page/spoken_ai/chat_details");
+
+    QString name() const override { return kName; }
+
+    // Opens the chat page by name on the root navigator with `arguments` as the route argument;
+    // settles when the page closes.
+    static core::Future<QVariant> toPage(const AiChatPageArguments &arguments);
 };
 
 } // namespace spoken
