@@ -7,7 +7,7 @@
 #include "FakeService.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "../net/NetTestSupport.h"
 #include "../widgets/WidgetTestWindow.h"
 
@@ -360,7 +360,7 @@ void LoginTest::consentDialog()
 
     login->click();
     QTRY_COMPARE(window.navigator->depth(), depth + 1);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_login_notice")).isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_login_notice"));
     window.navigator->findChild<QPushButton *>(QStringLiteral("noticeCancel"))->click();
     QTRY_COMPARE(window.navigator->depth(), depth);
     QVERIFY(!page->findChild<QCheckBox *>(QStringLiteral("agreeBox"))->isChecked());
@@ -520,8 +520,7 @@ void LoginTest::loginSnapshots()
     page->controller()->isLoading = !landscape;
     page->controller()->agreed = !landscape;
     QTest::qWait(50);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_login_") + (landscape ? "landscape" : "portrait"))
-                 .isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_login_") + (landscape ? "landscape" : "portrait"));
     page->controller()->isLoading = false;
 }
 
@@ -653,8 +652,7 @@ void LoginTest::gradeSnapshot()
         auto *page = openGrades(window);
         QTest::mouseClick(chips(page).at(4), Qt::LeftButton);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("usercenter_grade_") + (landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_grade_") + (landscape ? "landscape" : "portrait"));
     }
 }
 

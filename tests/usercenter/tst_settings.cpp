@@ -2,7 +2,7 @@
 
 #include "SettingsTestSupport.h"
 #include "FakeClock.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 
 #include "common/config/AppSettings.h"
 #include "page/user/account_deletion/UserLogOffPage.h"
@@ -414,23 +414,23 @@ void SettingsTest::snapshots()
         QTRY_VERIFY_WITH_TIMEOUT(!core::Toast::instance().isShowing(), 3000);
         m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), size);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_") + suffix);
 
         auto *dialog = UserReportDialogWidget::show(m_world->top());
         QTest::qWait(50);
         Q_UNUSED(dialog);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_report_dialog_") + suffix);
 
         m_world->reset();
         auto *logOff = new UserLogOffPage;
         logOff->controller()->select(1);
         m_world->showPage(logOff, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_log_off_") + suffix);
     }
     m_world->reset();
     m_world->logOut();
     m_world->showPage(new UserMoreConfigPage(FakeDevice().services()), settingstest::kPortrait);
-    testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
+    testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_more_settings_logged_out"));
 }
 
 QTEST_MAIN(SettingsTest)

@@ -1,12 +1,13 @@
 // The feedback form and the feedback history against the loopback API server.
 
 #include "SettingsTestSupport.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 
 #include "page/user/feedback/SuggestionPage.h"
 #include "page/user/feedback/SuggestionRecordPage.h"
 #include "widget/SmartRefreshWidget.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QSet>
@@ -89,6 +90,17 @@ FeedBackList answeredRecord()
         {"questionAndAnswerList", {{{"datetime", "2026-12-01 14:00"}, {"message", "您好，已为您修复短信通道，请重试。"}, {"role", "admin"}}}},
         {"status", 2},
         {"type", 2}});
+}
+
+QByteArray pngPicture(const QColor &colour)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -427,22 +439,31 @@ void UserFeedbackTest::snapshots()
         form->logic()->setDescription(QStringLiteral("打开单词本时偶尔白屏，需要重新进入。"));
         QVERIFY(waitForSettled(form->logic()->convertToSRGB(imageFile(dir, QStringLiteral("a.png")))));
         m_world->showPage(form, size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
 
         m_world->reset();
-        m_world->showPage(new Suggestion_Page(answeredRecord()), size);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
+        // The record's pictures and a long question, as a learner's record looks.
+        m_world->server->route(QStringLiteral("/fb/1.png"), FakeReply::text(pngPicture(QColor(0x1B, 0x88, 0xEE)), "image/png"));
+        m_world->server->route(QStringLiteral("/fb/2.png"), FakeReply::text(pngPicture(QColor(0xF5, 0xA6, 0x23)), "image/png"));
+        nlohmann::ordered_json json = answeredRecord().toJson();
+        json["content"] = "登录时验证码一直收不到，换了网络也不行，等了五分钟还是没有短信，请帮忙看看是怎么回事。";
+        const std::string base = m_world->server->url().toString().toStdString();
+        json["contentFileList"] = {base + "/fb/1.png", base + "/fb/2.png"};
+        const FeedBackList pictured = FeedBackList::fromJson(json);
+        m_world->showPage(new Suggestion_Page(pictured), size);
+        QTest::qWait(100);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
 
         m_world->reset();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        list.push_back(answeredRecord().toJson());
+        list.push_back(pictured.toJson());
         list.push_back(settingstest::record(2, 0, QStringLiteral("希望增加夜间模式")));
         m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
         auto *history = new SuggestionRecordPage;
         m_world->showPage(history, size);
         QTRY_COMPARE(history->cardCount(), 2);
         QTest::qWait(50);
-        testsupport::saveSnapshot(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
+        testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "PreferenceFixture.h"
+#include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
 
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,24 @@ Json userJson(const QString &avatar = QStringLiteral("https://files.example.test
                 {"nickName", "小明同学"},
                 {"token", "tk-7"},
                 {"userPhone", "138****0000"}};
+}
+
+QByteArray pngPicture(QSize size, const QColor &colour, const QString &caption)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font;
+    font.setPixelSize(size.width() / 6);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QStringList texts(const QWidget *root)
@@ -621,18 +641,57 @@ void UserPageTest::screenshots()
 {
     QFETCH(bool, landscape);
     QFETCH(bool, loggedIn);
-    if (loggedIn)
-        logIn(userJson(QString()));
+    // What a learner sees: an avatar picture, a long Chinese nickname and the add-WeChat prompt.
+    m_server.route(QStringLiteral("/avatar.png"),
+                   FakeReply::text(pngPicture(QSize(240, 240), QColor(0xF5, 0xA6, 0x23), QStringLiteral("头像")),
+                                   "image/png"));
+    m_server.route(QStringLiteral("/add-wx.png"),
+                   FakeReply::text(pngPicture(QSize(140, 200), QColor(0x2E, 0xB8, 0x72), QStringLiteral("加老师微信")),
+                                   "image/png"));
+    if (loggedIn) {
+        Json user = userJson(m_server.url().toString() + QStringLiteral("/avatar.png"));
+        user["nickName"] = "欧阳子涵爱读英语的小书虫";
+        logIn(user);
+    }
     setMenus(Json::array({menuEntry(5, {{"menuName", "意见反馈"}}), menuEntry(2, {{"menuName", "联系客服"}}),
                           menuEntry(4, {{"menuName", "用户协议与隐私"}}), menuEntry(3, {{"menuName", "给个好评"}}),
                           menuEntry(6, {{"menuName", "更多设置"}})}));
     core::UserInfoController::to()->hasNewVersion = true;
-    auto *page = showPage(landscape ? QSize(834, 556) : QSize(375, 812));
+    // Desktop windows larger than the design sizes, so that unscaled lengths show.
+    auto *page = showPage(landscape ? QSize(1251, 834) : QSize(460, 996));
     QVERIFY(page);
+    if (loggedIn) {
+        core::UserInfoController::JudgeUserJumpWx prompt;
+        prompt.showAddWxAlert = 1;
+        prompt.addWxSuspensionImgUrl = m_server.url().toString() + QStringLiteral("/add-wx.png");
+        core::UserInfoController::to()->jumpWxInfo = prompt;
+        QTRY_VERIFY(page->floatingButtonShown());
+    }
+    const auto picturesLoaded = [page]() {
+        const auto images = page->findChildren<core::CustomNetworkImage *>();
+        return std::none_of(images.begin(), images.end(), [](auto *image) {
+            return image->isVisible() && image->phase() == core::CustomNetworkImage::Phase::loading;
+        });
+    };
+    QTRY_VERIFY(picturesLoaded());
     QTest::qWait(100);
     const QString name = QStringLiteral("usercenter_user_tab_%1_%2")
                              .arg(landscape ? "landscape" : "portrait", loggedIn ? "logged_in" : "logged_out");
     QVERIFY(!testsupport::saveSnapshot(m_window.get(), name).isEmpty());
+    QStringList problems = testsupport::layoutProblems(m_window.get());
+    const QStringList floating = testsupport::takeProblems(problems, kWxFloatingButtonName);
+    const QStringList avatar = testsupport::takeProblems(problems, kProfilePhotoName);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    if (loggedIn) {
+        // Today the button keeps a 100x30 strip that cuts its picture or pokes past the window's
+        // edge, depending on when its picture arrives; mended with the user tab's header.
+        if (!floating.isEmpty())
+            QEXPECT_FAIL("", "the add-WeChat button is not sized to its picture", Continue);
+        QVERIFY2(floating.isEmpty(), qPrintable(floating.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", "the avatar is drawn at its unscaled size inside its slot; mended with the user tab's header",
+                     Continue);
+        QVERIFY2(avatar.isEmpty(), qPrintable(avatar.join(QLatin1Char('\n'))));
+    }
 }
 
 // ---- avatar compression ----
@@ -966,17 +1025,15 @@ void UserPageTest::editingScreenshots()
         QTest::mouseClick(page->findChild<QWidget *>(kEditNameIconName), Qt::LeftButton);
         QTRY_VERIFY(topWidget()->findChild<UserNameDialogWidget *>());
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_edit_name_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(),
+                                      QStringLiteral("usercenter_edit_name_%1").arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
         QTRY_COMPARE(topWidget(), page);
         page->findChild<ProfilePhoto *>()->clickCover();
         QTRY_VERIFY(topWidget() != page);
         QTest::qWait(50);
-        QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("usercenter_photo_source_%1")
-                                                              .arg(landscape ? "landscape" : "portrait"))
-                     .isEmpty());
+        testsupport::snapshotAndCheck(m_window.get(),
+                                      QStringLiteral("usercenter_photo_source_%1").arg(landscape ? "landscape" : "portrait"));
         core::RouteUtils::pop(topWidget());
         QTRY_COMPARE(topWidget(), page);
         m_navigator->popUntil([](core::Route *) { return false; });

@@ -265,11 +265,13 @@ void Suggestion_Page::rebuildImages()
         open->setGeometry(0, 0, kTileSize, kTileSize);
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        open->setProperty("layoutOverlay", true); // a clear tap area over the picture
         connect(open, &QPushButton::clicked, this, [this, url = images[i]] { _showImagePreview(url); });
         if (editable) {
             auto *remove = new core::AssetIconButton(kDeleteIcon, QSizeF(kDeleteIconSize, kDeleteIconSize), tile);
             remove->setObjectName(QStringLiteral("deleteImage"));
             remove->move(kTileSize - kDeleteIconSize, 0);
+            remove->setProperty("layoutOverlay", true); // the badge sits on the picture's corner
             connect(remove, &core::AssetIconButton::clicked, this, [this, i] { m_logic->removeImage(i); });
         }
         m_strip->addWidget(tile);
