@@ -3,9 +3,21 @@
 // The parameter objects with which the word-study page is opened; the word endpoints read
 // their ids.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace net {
+
+// Opened from the new-word book.
+struct OneWordDetailParams {
+    qint64 wordsBasicId = 0;
+};
+
+// Opened for one word of a reading page (chapter word list, article key words, tutor words).
+struct BookPageOneWordParams {
+    qint64 wordsBasicId = 0;
+    QString wordName;
+};
 
 // Opened from a notebook.
 struct SelfWordDetailParams {

@@ -1,8 +1,10 @@
 #pragma once
 
-// Filled in when the word-study pages arrive.
+// The spell step's reset trigger: every change asks the step to start the word afresh.
 
 #include "core/base/Controller.h"
+#include "core/base/Observable.h"
+#include "page/word/word_detail/bean/WordDetailStates.h"
 
 namespace wordstudy {
 
@@ -10,6 +12,13 @@ class SpellController : public core::Controller {
     Q_OBJECT
 public:
     using Controller::Controller;
+
+    static SpellController *to();
+
+    // Its value means nothing; every change is a reset request.
+    core::Observable<int> spellListen{0};
+
+    void refreshSpellListen();
 };
 
 } // namespace wordstudy

@@ -1,8 +1,12 @@
 #pragma once
 
-// Filled in when the word-study pages arrive.
+// The word-study page and its step views share the current word, the study settings record
+// and the step-done messages through this app-wide controller. Every refresh stores a new
+// wrapper, so the watchers run on every call, also for an equal content.
 
 #include "core/base/Controller.h"
+#include "core/base/Observable.h"
+#include "page/word/word_detail/bean/WordDetailStates.h"
 
 namespace wordstudy {
 
@@ -10,6 +14,22 @@ class WordDetailController : public core::Controller {
     Q_OBJECT
 public:
     using Controller::Controller;
+
+    // The registered instance (created on first lookup, anew after deletion).
+    static WordDetailController *to();
+
+    // Step-done messages: written by the step views, watched by the page.
+    core::Observable<WordDetailBackState> detailBackState;
+    // The study settings record: the stored one once read, then each one the page applies.
+    core::Observable<WordDetailSettingState> wordDetailSettingState;
+    // The word the step views show.
+    core::Observable<WordDetailState> detailState;
+
+    void onInit() override;
+
+    void refreshDetailBack(const WordDetailBackState &state);
+    void refreshWordDetailSetting(const WordDetailSetting &setting);
+    void refreshDetailState(const WordDetailBean &bean);
 };
 
 } // namespace wordstudy

@@ -1,0 +1,363 @@
+#include "page/word/word_detail/WordDetailPage.h"
+
+#include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
+#include "page/word/load_data_view/LoadDataView.h"
+#include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "page/word/word_detail/widget/learn/LearnView.h"
+#include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
+#include "page/word/word_detail/widget/practice/PracticeView.h"
+#include "page/word/word_detail/widget/read/ReadView.h"
+#include "page/word/word_detail/widget/spell/SpellView.h"
+#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
+#include "page/word/word_detail/widget/write/WriteView.h"
+#include "widget/AssetIconView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace wordstudy {
+
+using core::SizeExtension;
+
+namespace {
+
+const QString kBackIcon = QStringLiteral("assets/svg/back.svg");
+const QString kSettingIcon = QStringLiteral("assets/svg/icon/icon_setting.svg");
+
+int px(double value)
+{
+    return int(std::lround(value));
+}
+
+QLabel *titleLabel(const QString &text, double size)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("pageTitle"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(style::font(size, QFont::Medium));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(style::kTextDark.name()));
+    return label;
+}
+
+// The portrait card that holds the step bar and the step pages.
+class StudyCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double radius = SizeExtension::r(20);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, radius);
+        painter.setPen(QPen(Qt::white, 1.5));
+        painter.setBrush(QColor(255, 255, 255, 128));
+        painter.drawRoundedRect(box, radius, radius);
+    }
+};
+
+} // namespace
+
+WordDetailPage::WordDetailPage(const WordDetailParam &param, QWidget *parent)
+    : QWidget(parent), m_param(param), m_state(new WordDetailPageState(param, this))
+{
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    m_landscape = SizeExtension::isLandscapeWindow();
+
+    connect(m_state, &WordDetailPageState::phaseChanged, this, [this]() { showPhase(); });
+    connect(m_state, &WordDetailPageState::changed, this, [this]() { refresh(); });
+    connect(m_state, &WordDetailPageState::tabRequested, this, [this]() { refresh(); });
+    connect(m_state, &WordDetailPageState::stepListChanged, this, [this]() { refreshPages(); });
+    connect(m_state, &WordDetailPageState::stepPageRequested, this, [this](int page, bool animate) {
+        if (!m_pager) {
+            m_state->pageAnimationFinished();
+            return;
+        }
+        QPointer<WordDetailPageState> state(m_state);
+        m_pager->moveTo(page, animate, [state]() {
+            if (state)
+                state->pageAnimationFinished();
+        });
+    });
+    connect(m_state, &WordDetailPageState::focusClearRequested, this, [this]() {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused))
+            focused->clearFocus();
+    });
+    connect(m_state, &WordDetailPageState::sentenceSheetRequested, this,
+            [this](const LearnBackBean &bean) { openSentenceSheet(bean); });
+    m_state->keyboardOffset.watch(this, [this]() { placeMoveRow(); });
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        const bool landscape = SizeExtension::isLandscapeWindow();
+        if (landscape != m_landscape) {
+            m_landscape = landscape;
+            showPhase();
+        }
+    });
+    showPhase();
+}
+
+WordDetailPage::~WordDetailPage()
+{
+    m_state->close();
+}
+
+core::Future<QVariant> WordDetailPage::push(QWidget *context, const WordDetailParam &param)
+{
+    return core::RouteUtils::push(context, new WordDetailPage(param));
+}
+
+void WordDetailPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_opened)
+        return;
+    // Opened once shown on its route, so the controllers it finds belong to that route.
+    m_opened = true;
+    m_loaded = m_state->open();
+}
+
+void WordDetailPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, style::kPageTop);
+    gradient.setColorAt(0.45, style::kPageMiddle);
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
+}
+
+void WordDetailPage::showPhase()
+{
+    QPointer<QWidget> old = m_body;
+    if (m_state->phase() == WordDetailPageState::Phase::studying) {
+        buildStudying();
+    } else {
+        const bool failed = m_state->phase() == WordDetailPageState::Phase::failed;
+        auto *body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, px(SizeExtension::dh(12, 12)), 0, 0);
+        column->setSpacing(0);
+        m_loadView = failed ? new LoadDataView(std::nullopt, m_param.title) : new LoadDataView(m_param.title, std::nullopt);
+        column->addWidget(m_loadView);
+        // The back icon lies over the title row's free left side.
+        m_back = new core::AssetIconButton(kBackIcon, QSizeF(24, 24), body);
+        m_back->setFixedSize(48, 48);
+        m_back->move(px(SizeExtension::dw(12, 8)), px(SizeExtension::dh(12, 12)));
+        m_back->raise();
+        connect(m_back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
+        m_body = body;
+        m_root->addWidget(body);
+    }
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+QWidget *WordDetailPage::buildTopBar(bool landscape)
+{
+    auto *bar = new QWidget;
+    bar->setFixedHeight(48);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(px(SizeExtension::dw(4, 4)), 0, px(SizeExtension::dw(4, 4)), 0);
+    row->setSpacing(0);
+    m_back = new core::AssetIconButton(kBackIcon, QSizeF(24, 24));
+    m_back->setFixedSize(48, 48);
+    connect(m_back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
+    row->addWidget(m_back);
+    if (landscape && !m_param.isSingleWord()) {
+        auto *tabsBox = new QWidget;
+        auto *tabsRow = new QHBoxLayout(tabsBox);
+        tabsRow->setContentsMargins(24, 0, 24, 0);
+        m_tabs = new WordTabBar([this](int index) { m_state->clickPreviousOrNext(WordDetailPageState::tabTap, index); });
+        tabsRow->addWidget(m_tabs);
+        row->addWidget(tabsBox, 1);
+    } else {
+        row->addWidget(titleLabel(m_param.title, landscape ? SizeExtension::fs(18) : SizeExtension::dr(18, 17)), 1);
+    }
+    m_settings = new core::AssetIconButton(kSettingIcon, QSizeF(20, 20));
+    m_settings->setObjectName(QStringLiteral("settingsButton"));
+    m_settings->setFixedSize(48, 48);
+    connect(m_settings, &core::AssetIconButton::clicked, this, [this]() { openSettings(); });
+    row->addWidget(m_settings);
+    return bar;
+}
+
+void WordDetailPage::createStepViews()
+{
+    if (!m_stepViews.isEmpty())
+        return;
+    const qint64 first = m_state->firstWordsBasicId();
+    m_stepViews.insert(indexOf(StepType::learn), new LearnView(first, m_param));
+    m_stepViews.insert(indexOf(StepType::read), new ReadView(first));
+    m_stepViews.insert(indexOf(StepType::practice), new PracticeView(first));
+    m_stepViews.insert(indexOf(StepType::spell), new SpellView(first));
+    m_stepViews.insert(indexOf(StepType::write), new WriteView(first));
+}
+
+void WordDetailPage::buildStudying()
+{
+    createStepViews();
+    m_loadView = nullptr;
+    m_tabs = nullptr;
+    const bool landscape = m_landscape;
+    const bool single = m_param.isSingleWord();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setSpacing(0);
+
+    m_stepBar = new StepBar;
+    m_pager = new StepPager;
+    // The pager keeps every step view, also those the settings switch off.
+    for (QWidget *view : std::as_const(m_stepViews)) {
+        view->hide();
+        view->setParent(m_pager);
+    }
+    connect(m_pager, &StepPager::pageReported, this, [this](int page) { m_state->onPageReported(page); });
+
+    if (landscape) {
+        column->setContentsMargins(0, 12, 0, 0);
+        column->addWidget(buildTopBar(true));
+        auto *barRow = new QHBoxLayout;
+        barRow->addStretch();
+        m_stepBar->setMaximumWidth(850);
+        barRow->addWidget(m_stepBar, 10);
+        barRow->addStretch();
+        column->addLayout(barRow);
+        column->addWidget(m_pager, 1);
+    } else {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(buildTopBar(false));
+        if (single) {
+            column->addSpacing(px(SizeExtension::h(8)));
+        } else {
+            m_tabs = new WordTabBar([this](int index) { m_state->clickPreviousOrNext(WordDetailPageState::tabTap, index); });
+            auto *tabsRow = new QHBoxLayout;
+            tabsRow->setContentsMargins(px(SizeExtension::w(12)), 0, px(SizeExtension::w(12)), 0);
+            tabsRow->addWidget(m_tabs);
+            column->addLayout(tabsRow);
+        }
+        auto *card = new StudyCard;
+        auto *cardColumn = new QVBoxLayout(card);
+        cardColumn->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(8)), px(SizeExtension::w(8)), 0);
+        cardColumn->setSpacing(0);
+        cardColumn->addWidget(m_stepBar);
+        cardColumn->addWidget(m_pager, 1);
+        auto *cardRow = new QHBoxLayout;
+        cardRow->setContentsMargins(px(SizeExtension::w(10)), px(SizeExtension::h(8)), px(SizeExtension::w(10)), 0);
+        cardRow->addWidget(card);
+        column->addLayout(cardRow, 1);
+    }
+
+    // The previous/next row sits over its holder, lifted by the keyboard's room.
+    m_moveRowHolder = new QWidget;
+    m_moveRowHolder->installEventFilter(this);
+    m_moveRow = new QWidget(body);
+    auto *buttons = new QHBoxLayout(m_moveRow);
+    const int side = px(SizeExtension::dw(48, 20));
+    buttons->setContentsMargins(side, 0, side, 0);
+    m_previous = nullptr;
+    m_next = nullptr;
+    if (!single) {
+        m_previous = new WordMoveButton(kPreviousWordText);
+        m_next = new WordMoveButton(kNextWordText);
+        connect(m_previous, &QAbstractButton::clicked, this,
+                [this]() { m_state->clickPreviousOrNext(WordDetailPageState::previousWord); });
+        connect(m_next, &QAbstractButton::clicked, this,
+                [this]() { m_state->clickPreviousOrNext(WordDetailPageState::nextWord); });
+        buttons->addWidget(m_previous);
+        buttons->addStretch();
+        buttons->addWidget(m_next);
+        m_moveRowHolder->setFixedHeight(px(SizeExtension::dh(35, 40)) + px(SizeExtension::dh(16, 16)));
+    } else {
+        m_moveRowHolder->setFixedHeight(0);
+    }
+    column->addWidget(m_moveRowHolder);
+    const int bottomGap = px(SizeExtension::dh(24, 20));
+    column->addSpacing(bottomGap);
+
+    m_body = body;
+    m_root->addWidget(body);
+    refreshPages();
+    refresh();
+    placeMoveRow();
+}
+
+void WordDetailPage::refreshPages()
+{
+    if (!m_pager)
+        return;
+    QList<QWidget *> pages;
+    for (const StepBean &step : m_state->stepList())
+        pages.append(m_stepViews.value(indexOf(step.type)));
+    m_pager->setPages(pages, m_state->currentStepIndex());
+    if (m_stepBar)
+        m_stepBar->setSteps(m_state->stepList(), m_state->currentStepIndex());
+}
+
+void WordDetailPage::refresh()
+{
+    if (m_state->phase() != WordDetailPageState::Phase::studying)
+        return;
+    if (m_tabs) {
+        QStringList names;
+        for (int i = 0; i < m_state->wordCount(); ++i)
+            names << m_state->wordNameAt(i);
+        m_tabs->setTabs(names, m_state->currentWordIndex(), m_state->hideWordName());
+    }
+    if (m_stepBar)
+        m_stepBar->setSteps(m_state->stepList(), m_state->currentStepIndex());
+    if (m_previous)
+        m_previous->setFilled(m_state->canMovePrevious());
+    if (m_next)
+        m_next->setFilled(m_state->canMoveNext());
+}
+
+void WordDetailPage::placeMoveRow()
+{
+    if (!m_moveRow || !m_moveRowHolder)
+        return;
+    const QRect holder = m_moveRowHolder->geometry();
+    const int height = px(SizeExtension::dh(35, 40));
+    m_moveRow->setGeometry(holder.x(), holder.bottom() + 1 - height - m_state->keyboardOffset.value(), holder.width(), height);
+    m_moveRow->raise();
+    m_moveRow->show();
+}
+
+bool WordDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_moveRowHolder && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeMoveRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordDetailPage::openSettings()
+{
+    QPointer<WordDetailPageState> state(m_state);
+    m_configView = new TopRightConfigView([state](const WordDetailSetting &setting, int kind, int restoreDefault) {
+        if (state)
+            state->onConfigChanged(setting, kind, restoreDefault);
+    });
+    showStudySheet(this, m_configView, 500, 600, [this]() { m_state->sheetClosed(); });
+}
+
+void WordDetailPage::openSentenceSheet(const LearnBackBean &bean)
+{
+    showStudySheet(this, new SenEvaluatingView(bean.sentence, bean.chinese, bean.voiceUrl), 600, 400,
+                   [this]() { m_state->sheetClosed(); });
+}
+
+} // namespace wordstudy

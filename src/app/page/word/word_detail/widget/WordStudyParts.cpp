@@ -1,0 +1,446 @@
+#include "page/word/word_detail/widget/WordStudyParts.h"
+
+#include "common/navigation/Navigator.h"
+#include "core/extension/SizeExtension.h"
+#include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "widget/AssetPainter.h"
+#include "widget/dialog/DialogRoute.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace wordstudy {
+
+using core::SizeExtension;
+
+namespace {
+
+int px(double value)
+{
+    return int(std::lround(value));
+}
+
+const QString kHiddenWord = QStringLiteral("**");
+constexpr int kPageMoveMs = 150;
+// A swipe of this share of the page's width turns the page.
+constexpr double kSwipeShare = 0.2;
+
+QLinearGradient blueGradient(const QRectF &box)
+{
+    QLinearGradient gradient(box.topLeft(), box.topRight());
+    gradient.setColorAt(0, style::kGradientStart);
+    gradient.setColorAt(1, style::kGradientEnd);
+    return gradient;
+}
+
+} // namespace
+
+// ---- word tabs
+
+WordTab::WordTab(QWidget *parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void WordTab::setLook(const QString &text, bool current)
+{
+    setText(text);
+    m_current = current;
+    setFont(current ? style::englishFont(SizeExtension::dr(17, 17), QFont::Bold)
+                    : style::englishFont(SizeExtension::dr(15, 15)));
+    updateGeometry();
+    update();
+}
+
+QSize WordTab::sizeHint() const
+{
+    const QFontMetricsF metrics(style::englishFont(SizeExtension::dr(17, 17), QFont::Bold));
+    return QSize(px(metrics.horizontalAdvance(text()) + SizeExtension::dw(24, 20)), px(SizeExtension::dh(40, 40)));
+}
+
+void WordTab::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font());
+    painter.setPen(m_current ? style::kTextDark : style::kTextGrey);
+    const double underline = 3;
+    painter.drawText(QRectF(rect()).adjusted(0, 0, 0, -underline - 2), Qt::AlignCenter, text());
+    if (m_current) {
+        const QFontMetricsF metrics(font());
+        const double width = metrics.horizontalAdvance(text());
+        const QRectF bar((width < rect().width() ? (rect().width() - width) / 2 : 0), rect().height() - underline - 1,
+                         std::min(width, double(rect().width())), underline);
+        core::fillRoundedRect(painter, bar, style::kBlue, underline / 2);
+    }
+}
+
+WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_strip = new QWidget;
+    m_strip->setAutoFillBackground(false);
+    m_row = new QHBoxLayout(m_strip);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_row->addStretch();
+    m_scroll->setWidget(m_strip);
+    layout->addWidget(m_scroll);
+    setFixedHeight(px(SizeExtension::dh(40, 40)));
+}
+
+void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent)
+{
+    if (names != m_names) {
+        for (WordTab *tab : std::as_const(m_tabs))
+            delete tab;
+        m_tabs.clear();
+        m_names = names;
+        for (int i = 0; i < names.size(); ++i) {
+            auto *tab = new WordTab;
+            connect(tab, &QAbstractButton::clicked, this, [this, i]() {
+                // The tab moves at once; the page loads the word.
+                setTabs(m_names, i, false);
+                scrollToCurrent();
+                if (m_onTap)
+                    m_onTap(i);
+            });
+            m_row->insertWidget(i, tab);
+            m_tabs.append(tab);
+        }
+    }
+    const bool moved = current != m_current;
+    m_current = current;
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->setLook(i == current && hideCurrent ? kHiddenWord : m_names.at(i), i == current);
+    if (moved)
+        scrollToCurrent();
+}
+
+void WordTabBar::scrollToCurrent()
+{
+    if (m_current < 0 || m_current >= m_tabs.size())
+        return;
+    m_strip->adjustSize();
+    m_scroll->ensureWidgetVisible(m_tabs[m_current], px(SizeExtension::dw(48, 32)), 0);
+}
+
+// ---- step bar
+
+StepBar::StepBar(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(px(SizeExtension::dh(56, 56)));
+}
+
+double StepBar::nodeSize() const
+{
+    return SizeExtension::dr(36, 32);
+}
+
+QSize StepBar::sizeHint() const
+{
+    return QSize(px(SizeExtension::dw(850, 340)), px(SizeExtension::dh(56, 56)));
+}
+
+void StepBar::setSteps(const std::vector<StepBean> &steps, int current)
+{
+    m_steps = steps;
+    m_current = current;
+    update();
+}
+
+QPointF StepBar::nodeCentre(int i) const
+{
+    const int count = int(m_steps.size());
+    if (count <= 1)
+        return QPointF(width() / 2.0, height() / 2.0);
+    const double margin = nodeSize() / 2 + SizeExtension::dw(12, 8);
+    const double span = width() - 2 * margin;
+    return QPointF(margin + span * i / (count - 1), height() / 2.0);
+}
+
+void StepBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double node = nodeSize();
+    const double line = SizeExtension::dr(3, 3);
+    const QColor lineOff(0xDD, 0xE6, 0xF0);
+    for (int i = 0; i + 1 < int(m_steps.size()); ++i) {
+        const QPointF from = nodeCentre(i);
+        const QPointF to = nodeCentre(i + 1);
+        const QRectF bar(from.x() + node / 2, from.y() - line / 2, to.x() - from.x() - node, line);
+        const bool reached = i + 1 <= m_current;
+        core::fillRoundedRect(painter, bar, reached ? QBrush(blueGradient(bar)) : QBrush(lineOff), line / 2);
+    }
+    for (int i = 0; i < int(m_steps.size()); ++i) {
+        const QPointF centre = nodeCentre(i);
+        const QRectF box(centre.x() - node / 2, centre.y() - node / 2, node, node);
+        if (i <= m_current) {
+            // The reached node: a white ring around a round blue tile with the step's title.
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(box);
+            const double ring = SizeExtension::dr(2, 2);
+            const QRectF tile = box.adjusted(ring, ring, -ring, -ring);
+            painter.setBrush(blueGradient(tile));
+            painter.drawEllipse(tile);
+            painter.setPen(Qt::white);
+            painter.setFont(style::font(SizeExtension::dr(16, 15), QFont::Bold));
+            painter.drawText(tile, Qt::AlignCenter, titleOf(m_steps[size_t(i)].type));
+        } else {
+            core::paintAsset(painter, m_steps[size_t(i)].icon, box);
+        }
+    }
+}
+
+void StepBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    const double reach = nodeSize() / 2 + SizeExtension::dr(6, 6);
+    for (int i = 0; i < int(m_steps.size()); ++i) {
+        if (QLineF(at, nodeCentre(i)).length() <= reach) {
+            const StepBean step = m_steps[size_t(i)];
+            step.tap();
+            return;
+        }
+    }
+}
+
+// ---- paged step views
+
+StepPager::StepPager(QWidget *parent) : QWidget(parent)
+{
+    m_animation = new QVariantAnimation(this);
+    m_animation->setDuration(kPageMoveMs);
+    // Slow in the middle of the move.
+    m_animation->setEasingCurve(QEasingCurve::OutInCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_offset = value.toDouble();
+        place();
+    });
+    qApp->installEventFilter(this);
+}
+
+StepPager::~StepPager()
+{
+    qApp->removeEventFilter(this);
+}
+
+void StepPager::setPages(const QList<QWidget *> &pages, int current)
+{
+    for (QObject *child : children()) {
+        if (auto *widget = qobject_cast<QWidget *>(child); widget && !pages.contains(widget))
+            widget->hide();
+    }
+    m_pages = pages;
+    for (QWidget *page : pages) {
+        if (page->parent() != this)
+            page->setParent(this);
+        page->show();
+    }
+    m_animation->stop();
+    m_current = std::clamp(current, 0, std::max(0, int(pages.size()) - 1));
+    m_offset = m_current;
+    place();
+}
+
+void StepPager::moveTo(int page, bool animate, std::function<void()> done)
+{
+    page = std::clamp(page, 0, std::max(0, int(m_pages.size()) - 1));
+    m_current = page;
+    m_animation->stop();
+    disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
+    if (!animate || !isVisible()) {
+        m_offset = page;
+        place();
+        if (done)
+            done();
+        return;
+    }
+    m_animation->setStartValue(m_offset);
+    m_animation->setEndValue(double(page));
+    connect(m_animation, &QVariantAnimation::finished, this, [this, done]() {
+        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
+        if (done)
+            done();
+    });
+    m_animation->start();
+}
+
+bool StepPager::isMoving() const
+{
+    return m_animation->state() == QAbstractAnimation::Running;
+}
+
+void StepPager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void StepPager::place()
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages[i]->setGeometry(px((i - m_offset) * width()), 0, width(), height());
+}
+
+bool StepPager::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)) || !isVisible())
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF at = mouse->globalPosition();
+    if (type == QEvent::MouseButtonPress) {
+        m_pressAt = at;
+        m_pressed = true;
+        return false;
+    }
+    if (!m_pressed)
+        return false;
+    m_pressed = false;
+    const QPointF moved = at - m_pressAt;
+    if (std::abs(moved.x()) < width() * kSwipeShare || std::abs(moved.x()) < 2 * std::abs(moved.y()))
+        return false;
+    const int target = std::clamp(m_current + (moved.x() < 0 ? 1 : -1), 0, std::max(0, int(m_pages.size()) - 1));
+    if (target != m_current) {
+        moveTo(target, true);
+        emit pageReported(target);
+    }
+    return false;
+}
+
+// ---- previous / next
+
+WordMoveButton::WordMoveButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(px(SizeExtension::dw(180, 150)), px(SizeExtension::dh(35, 40)));
+    setFont(style::font(SizeExtension::dr(15, 15), QFont::Medium));
+}
+
+void WordMoveButton::setFilled(bool filled)
+{
+    if (m_filled == filled)
+        return;
+    m_filled = filled;
+    update();
+}
+
+void WordMoveButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double radius = box.height() / 2;
+    if (m_filled) {
+        core::fillRoundedRect(painter, box, blueGradient(box), radius);
+        painter.setPen(Qt::white);
+    } else {
+        painter.setPen(QPen(style::kOutline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box, radius, radius);
+        painter.setPen(style::kOutline);
+    }
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// ---- bottom sheet
+
+namespace {
+
+class StudySheetBarrier : public QWidget {
+public:
+    StudySheetBarrier(QWidget *content, double landscapeHeight, double portraitHeight)
+        : m_landscape(landscapeHeight), m_portrait(portraitHeight)
+    {
+        m_sheet = new QWidget(this);
+        m_sheet->setObjectName(QStringLiteral("studySheet"));
+        auto *layout = new QVBoxLayout(m_sheet);
+        const int radius = px(SizeExtension::dr(16, 16));
+        layout->setContentsMargins(0, radius / 2, 0, 0);
+        layout->addWidget(content);
+        m_sheet->installEventFilter(this);
+    }
+
+    QWidget *sheet() const { return m_sheet; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const int wanted = px(SizeExtension::dh(m_landscape, m_portrait));
+        const int sheetHeight = std::min(wanted, int(height() * 0.92));
+        m_sheet->setGeometry(0, height() - sheetHeight, width(), sheetHeight);
+    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), core::kDialogBarrierColor); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (!m_sheet->geometry().contains(event->position().toPoint()))
+            core::closeDialog(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_sheet && event->type() == QEvent::Paint) {
+            QPainter painter(m_sheet);
+            const double radius = SizeExtension::dr(16, 16);
+            core::fillRoundedRect(painter, QRectF(m_sheet->rect()).adjusted(0, 0, 0, radius), Qt::white, radius);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_sheet = nullptr;
+    double m_landscape;
+    double m_portrait;
+};
+
+} // namespace
+
+QWidget *showStudySheet(QWidget *context, QWidget *content, double landscapeHeight, double portraitHeight,
+                        std::function<void()> onClosed)
+{
+    core::Navigator *navigator = core::Navigator::rootOf(context);
+    if (!navigator) {
+        delete content;
+        return nullptr;
+    }
+    QPointer<QWidget> view(new StudySheetBarrier(content, landscapeHeight, portraitHeight));
+    auto *route = new core::Route(core::RouteType::modalBottomSheet, core::RouteSettings{},
+                                  [view](core::Route *) -> QWidget * { return view; });
+    QPointer<QWidget> owner(context);
+    navigator->push(route).then(context, [onClosed](const QVariant &) {
+        if (onClosed)
+            onClosed();
+    });
+    return view;
+}
+
+} // namespace wordstudy

@@ -1,0 +1,132 @@
+#pragma once
+
+// The pieces of the word-study page: the word tabs, the step bar, the paged step views, the
+// previous/next buttons and the bottom sheet that holds the settings and sentence sheets.
+
+#include "page/word/word_detail/bean/StepBean.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+class QScrollArea;
+class QVariantAnimation;
+
+namespace wordstudy {
+
+// One word tab: its word (or "**"), bold with a blue underline when it is the current one.
+class WordTab : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit WordTab(QWidget *parent = nullptr);
+    void setLook(const QString &text, bool current);
+    QSize sizeHint() const override;
+    bool isCurrent() const { return m_current; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_current = false;
+};
+
+// The row of word tabs, scrolling horizontally.
+class WordTabBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit WordTabBar(std::function<void(int)> onTap, QWidget *parent = nullptr);
+    // One tab per name; `current` is selected, its text replaced by "**" when `hideCurrent`.
+    void setTabs(const QStringList &names, int current, bool hideCurrent);
+    int currentIndex() const { return m_current; }
+    QList<WordTab *> tabs() const { return m_tabs; }
+    void scrollToCurrent();
+
+private:
+    std::function<void(int)> m_onTap;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_strip = nullptr;
+    QHBoxLayout *m_row = nullptr;
+    QList<WordTab *> m_tabs;
+    QStringList m_names;
+    int m_current = -1;
+};
+
+// The step bar: one node per step in use, nodes and lines up to the current one highlighted.
+class StepBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepBar(QWidget *parent = nullptr);
+    void setSteps(const std::vector<StepBean> &steps, int current);
+    int current() const { return m_current; }
+    int nodeCount() const { return int(m_steps.size()); }
+    // The centre of node `i`, for taps.
+    QPointF nodeCentre(int i) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    double nodeSize() const;
+    std::vector<StepBean> m_steps;
+    int m_current = 0;
+};
+
+// The step views side by side, one page per step in use; the learner may swipe between them.
+class StepPager : public QWidget {
+    Q_OBJECT
+public:
+    explicit StepPager(QWidget *parent = nullptr);
+    ~StepPager() override;
+    // The pages in order (widgets not listed are kept hidden) and the page to show.
+    void setPages(const QList<QWidget *> &pages, int current);
+    // Moves to `page`, over 150 ms when animated; `done` runs when the move has ended.
+    void moveTo(int page, bool animate, std::function<void()> done = {});
+    int currentPage() const { return m_current; }
+    bool isMoving() const;
+
+signals:
+    // The learner swiped to `page`.
+    void pageReported(int page);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    QList<QWidget *> m_pages;
+    int m_current = 0;
+    double m_offset = 0;
+    QVariantAnimation *m_animation = nullptr;
+    QPointF m_pressAt;
+    bool m_pressed = false;
+};
+
+// "上一词" / "下一词": filled when the move is possible, outlined when it is not.
+class WordMoveButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit WordMoveButton(const QString &text, QWidget *parent = nullptr);
+    void setFilled(bool filled);
+    bool isFilled() const { return m_filled; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_filled = true;
+};
+
+// A modal bottom sheet on the root navigator: the page dimmed behind, `content` in a white
+// panel of `designHeight` (landscape, portrait) with rounded top corners. `onClosed` runs when
+// the sheet has gone.
+QWidget *showStudySheet(QWidget *context, QWidget *content, double landscapeHeight, double portraitHeight,
+                        std::function<void()> onClosed);
+
+} // namespace wordstudy
