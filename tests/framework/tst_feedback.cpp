@@ -1,6 +1,6 @@
 #include "AsyncTestSupport.h"
 #include "FakeService.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "common/navigation/RouteUtils.h"
 #include "common/route/PlaceholderPage.h"
 #include "common/utils/PermissionManager.h"
@@ -13,6 +13,7 @@
 #include "widget/dialog/DialogRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +102,8 @@ void FeedbackTest::newerToastReplacesOlderAndEachStaysTwoSeconds()
     showToast(QStringLiteral("已加入生词本"));
     QTest::qWait(1000);
     showToast(QStringLiteral("网络连接失败，请稍后重试"));
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     QCOMPARE(Toast::instance().currentMessage(), QStringLiteral("网络连接失败，请稍后重试"));
     QTest::qWait(1);
     const auto visibleToasts = [this]() {
@@ -113,9 +116,10 @@ void FeedbackTest::newerToastReplacesOlderAndEachStaysTwoSeconds()
     // Clicks pass through the toast to the page.
     QWidget *under = m_navigator->childAt(m_navigator->findChild<QWidget *>(QStringLiteral("toast"))->geometry().center());
     QVERIFY(!under || under->objectName() != QStringLiteral("toastText"));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_toast")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_toast"));
 
-    QTest::qWait(1500); // past the first toast's 2 s, inside the second's
+    // Past the first toast's 2 s, inside the second's, however long the screenshot took.
+    QTest::qWait(int(std::max<qint64>(0, 1500 - sinceSecond.elapsed())));
     QVERIFY(Toast::instance().isShowing());
     QTRY_VERIFY_WITH_TIMEOUT(!Toast::instance().isShowing(), 1000);
     QCOMPARE(visibleToasts(), 0);
@@ -207,7 +211,7 @@ void FeedbackTest::dialogWithoutContentAsksForConfirmation()
                         [](QLabel *l) { return l->text() == QStringLiteral("您确定要执行此操作吗？"); }));
     QCOMPARE(onTop(QStringLiteral("dialogCancel"))->text(), QStringLiteral("取消"));
     QCOMPARE(onTop(QStringLiteral("dialogConfirm"))->text(), QStringLiteral("确认"));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_dialog")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_dialog"));
 }
 
 void FeedbackTest::checkLoginOffersTheLoginPage()

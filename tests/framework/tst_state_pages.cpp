@@ -1,5 +1,5 @@
 #include "AsyncTestSupport.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "common/navigation/RouteUtils.h"
 #include "common/route/PlaceholderPage.h"
 #include "core/base/BaseView.h"
@@ -107,25 +107,25 @@ void StatePagesTest::viewFollowsTheFourLoadStates()
     QVERIFY(c);
     QCOMPARE(c->loads, 1); // the route's first lookup made it and started the load
     QVERIFY(qobject_cast<PageLoadingWidget *>(view->currentBody()));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_state_loading")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_state_loading"));
 
     c->showEmpty();
     auto *empty = qobject_cast<EmptyStateView *>(view->currentBody());
     QVERIFY(empty);
     QVERIFY(empty->findChild<QLabel *>()->text() == QStringLiteral("暂无数据"));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_state_empty")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_state_empty"));
 
     c->showError(QStringLiteral("加载失败"));
     auto *error = qobject_cast<ErrorStateView *>(view->currentBody());
     QVERIFY(error);
     QCOMPARE(error->message(), QStringLiteral("加载失败"));
     QCOMPARE(error->retryButton()->text(), QStringLiteral("重新加载"));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_state_error")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_state_error"));
 
     c->showSuccess();
     auto *content = view->currentBody();
     QCOMPARE(content->objectName(), QStringLiteral("recordContent"));
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_state_success")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_state_success"));
     c->showLoading();
     c->showSuccess();
     QCOMPARE(view->currentBody(), content); // the content is built once
@@ -189,7 +189,7 @@ void StatePagesTest::loginVariantOpensTheLoginPage()
 {
     auto *page = new EmptyPage(QStringLiteral("暂无数据"), true, false);
     RouteUtils::push(nullptr, page);
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("framework_empty_login")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("framework_empty_login"));
     QTest::mouseClick(page->actionButton(), Qt::LeftButton);
     auto *login = qobject_cast<PlaceholderPage *>(m_navigator->topRoute()->widget());
     QVERIFY(login);

@@ -1,5 +1,5 @@
 #include "AsyncTestSupport.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 
 #include "AppDelegate.h"
 #include "AppViewController.h"
@@ -257,7 +257,7 @@ void HostTest::chineseTextRendersAsGlyphs()
     m_window = std::make_unique<host::MainWindow>();
     m_window->awakeFromNib();
     m_window->resize(600, 400);
-    QVERIFY(!testsupport::saveSnapshot(m_window.get(), QStringLiteral("host_main_window")).isEmpty());
+    testsupport::snapshotAndCheck(m_window.get(), QStringLiteral("host_main_window"));
 }
 
 QTEST_MAIN(HostTest)

@@ -5,7 +5,7 @@
 #include "AsyncTestSupport.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/keyboard/CustomKeyboardManager.h"
@@ -473,13 +473,13 @@ void KeyboardFieldTest::snapshots()
     QVERIFY(prompt);
 
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("keyboard_field_") + layout).isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("keyboard_field_") + layout);
     click(prompt);
     QVERIFY(prompt->bubble());
     // The bubble floats clear above the strip, over the page.
     QVERIFY(prompt->bubble()->geometry().bottom() < strips(window).first()->geometry().top());
     QTest::qWait(ToolbarPromptView::kFadeMs + 100);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("keyboard_field_prompt_") + layout).isEmpty());
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("keyboard_field_prompt_") + layout);
 }
 
 QTEST_MAIN(KeyboardFieldTest)

@@ -1,4 +1,4 @@
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/interaction/ParagraphAnnotations.h"
@@ -147,7 +147,7 @@ void PopupsTest::popupMenuOpensOnceAndPops()
     menu->showPopup(); // one popup at a time
     QCOMPARE(window.navigator->depth(), depth + 1);
     QTest::qWait(PopupMenu::kTransitionMs + 50);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, "interaction_popup_menu").isEmpty());
+    testsupport::snapshotAndCheck(&window.window, "interaction_popup_menu");
 
     PopupMenu::pop(content);
     QCOMPARE(window.navigator->depth(), depth + 1); // it shrinks into its arrow first
@@ -191,9 +191,8 @@ void PopupsTest::verticalMenuSnapshots()
         const QRect at(item->mapTo(layer, QPoint(0, 0)), item->size());
         QVERIFY2(layer->box()->geometry().contains(at), qPrintable(item->objectName()));
     }
-    QVERIFY(!testsupport::saveSnapshot(&window.window,
-                                       landscape ? "interaction_vertical_menu_landscape" : "interaction_vertical_menu_portrait")
-                 .isEmpty());
+    testsupport::snapshotAndCheck(&window.window,
+                                  landscape ? "interaction_vertical_menu_landscape" : "interaction_vertical_menu_portrait");
 }
 
 void PopupsTest::verticalMenuFollowsALayoutSwitch_data()
@@ -323,7 +322,7 @@ void PopupsTest::bubbleShowsAndHides()
     auto *popup = window.page->findChild<QuorvaneEnglishPopup *>();
     QWidget *overlay = popup->bubbleOverlay();
     QVERIFY(overlay);
-    QVERIFY(!testsupport::saveSnapshot(&window.window, "interaction_bubble_popup").isEmpty());
+    testsupport::snapshotAndCheck(&window.window, "interaction_bubble_popup");
 
     // The first line of the window: the bubble goes below the phrase.
     const BubblePlacement expected = placeBubble(
@@ -477,7 +476,7 @@ void PopupsTest::annotatedParagraphOnScreen()
     QVERIFY(QRectF(paragraph->mapToGlobal(QPoint(0, 0)), paragraph->size()).contains(anchor->center()));
     QVERIFY(!paragraph->globalAnchorForRange({3, 3}));
     QVERIFY(!paragraph->globalAnchorForRange({0, int(plain.size()) + 1}));
-    QVERIFY(!testsupport::saveSnapshot(paragraph, "interaction_annotated_paragraph").isEmpty());
+    testsupport::snapshotAndCheck(paragraph, "interaction_annotated_paragraph");
 }
 
 QTEST_MAIN(PopupsTest)

@@ -3,7 +3,7 @@
 #include "FakeService.h"
 #include "FakeHttpServer.h"
 #include "ManualTimerSource.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "../net/NetTestSupport.h"
 #include "../widgets/WidgetTestWindow.h"
 
@@ -243,7 +243,7 @@ void WordLookupTest::foundWordOpensDialogUntilClosed()
     QCOMPARE(dialog->usPill()->label(), QStringLiteral("美 /ˈbɑːroʊ/ "));
     QCOMPARE(dialog->notebookButton()->text(), interaction::kAddToNotebookText);
     QVERIFY(dialog->exampleRow());
-    QVERIFY(!testsupport::saveSnapshot(&m_window->window, "interaction_word_dialog_normal").isEmpty());
+    testsupport::snapshotAndCheck(&m_window->window, "interaction_word_dialog_normal");
 
     // The UK pill shrinks on a tap and plays the UK voice.
     QTest::mouseClick(dialog->ukPill(), Qt::LeftButton);
@@ -338,7 +338,7 @@ void WordLookupTest::articleSheetSaysWordAndHidesExample()
     const QRect box = dialog->geometry();
     QCOMPARE(box.bottom(), dialog->parentWidget()->height() - 1);
     QCOMPARE(box.width(), m_window->navigator->width());
-    QVERIFY(!testsupport::saveSnapshot(&m_window->window, "interaction_word_sheet_article").isEmpty());
+    testsupport::snapshotAndCheck(&m_window->window, "interaction_word_sheet_article");
 }
 
 void WordLookupTest::articleCentreDialogLooks()
@@ -348,7 +348,7 @@ void WordLookupTest::articleCentreDialogLooks()
     QVERIFY(dialog->closeIcon());
     QVERIFY(dialog->exampleRow());
     QVERIFY(textsUnder(dialog).contains(QStringLiteral("我可以借你的笔吗？")));
-    QVERIFY(!testsupport::saveSnapshot(&m_window->window, "interaction_word_dialog_article").isEmpty());
+    testsupport::snapshotAndCheck(&m_window->window, "interaction_word_dialog_article");
 }
 
 void WordLookupTest::articlePillsWrapWhenNarrow()
@@ -449,7 +449,7 @@ void WordLookupTest::notebookSheetAddsAndRemoves()
     QVERIFY(QTest::qWaitFor([sheet]() { return sheet->rows().size() == 2; }, 5000));
     QCOMPARE(m_server->last(QStringLiteral("/userSelfBook/getUserWordsBookList")).queryValue("wordId"), QStringLiteral("77"));
     QCoreApplication::processEvents();
-    QVERIFY(!testsupport::saveSnapshot(&m_window->window, "interaction_add_word_sheet").isEmpty());
+    testsupport::snapshotAndCheck(&m_window->window, "interaction_add_word_sheet");
 
     QTest::mouseClick(sheet->rows().at(tapped), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([this]() { return topDialog() && !topDialog()->window()->findChild<interaction::AddWordToNoteDialog *>(); }, 5000));

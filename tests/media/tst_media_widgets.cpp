@@ -1,6 +1,6 @@
 #include "AsyncTestSupport.h"
 #include "FakeService.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/audio/VideoChannelProtocol.h"
@@ -349,7 +349,7 @@ void MediaWidgetsTest::lyricListScreenshots()
     QTest::qWait(50);
     QCOMPARE(view.currentIndex(), 6);
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    QVERIFY(!testsupport::saveSnapshot(&view, QStringLiteral("media_lyric_list_") + tag).isEmpty());
+    testsupport::snapshotAndCheck(&view, QStringLiteral("media_lyric_list_") + tag);
 }
 
 void MediaWidgetsTest::seekBarShowsTheDragValueUntilTheDragEnds()
@@ -498,7 +498,7 @@ void MediaWidgetsTest::videoPlayerFailureScreenshots()
         return label->isVisible() && label->text() == media::kVideoLoadFailedText;
     }));
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    QVERIFY(!testsupport::saveSnapshot(&page, QStringLiteral("media_video_failed_") + tag).isEmpty());
+    testsupport::snapshotAndCheck(&page, QStringLiteral("media_video_failed_") + tag);
 }
 
 void MediaWidgetsTest::hostVideoServicePlaysOnlyWebAddresses()

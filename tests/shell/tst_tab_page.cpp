@@ -6,7 +6,7 @@
 #include "common/local/PreferenceStore.h"
 #include "core/channel/ChannelNames.h"
 #include "PreferenceFixture.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "app/GetControllerUtils.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/controller/UserInfoController.h"
@@ -270,8 +270,7 @@ void TabPageTest::screenshotsInBothLayouts()
     playChapter(600s);
     QTRY_VERIFY(page->floatingSlot());
     QTest::qWait(50);
-    const QString file = testsupport::saveSnapshot(m_host.get(), landscape ? "tab_page_landscape" : "tab_page_portrait");
-    QVERIFY(!file.isEmpty());
+    const QString file = testsupport::snapshotAndCheck(m_host.get(), landscape ? "tab_page_landscape" : "tab_page_portrait");
     qInfo() << "screenshot" << file;
 }
 

@@ -20,7 +20,8 @@ using testsupport::FakeReply;
 
 namespace {
 
-const QByteArray kMp3 = QByteArray("ID3\x03\x00fake mp3 frames", 20) + QByteArray(64, '\xff');
+// Split after \x00: a hex escape would swallow the "fa" of "fake" and leave the literal short.
+const QByteArray kMp3 = QByteArray("ID3\x03\x00" "fake mp3 frames", 20) + QByteArray(64, '\xff');
 const QString kPath = QStringLiteral("/api/v1/tts");
 
 QByteArray readAll(const QString &path)

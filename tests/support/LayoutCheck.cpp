@@ -59,15 +59,23 @@ QString name(const QWidget *widget)
     return result;
 }
 
-// "Root > Child#name > QLabel "text"": enough to find the widget in the code.
+// "Page > Card#name > QLabel "text"": the widget and its nearest ancestors, enough to find it
+// in the code; scroll areas' inner viewports are left out.
 QString path(const QWidget *widget, const QWidget *root)
 {
+    constexpr int kShown = 4;
     QStringList parts;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        parts.prepend(name(w));
-        if (w == root || w->isWindow())
+    const QWidget *w = widget;
+    for (; w && parts.size() < kShown; w = w->parentWidget()) {
+        if (w->objectName() != QLatin1String("qt_scrollarea_viewport"))
+            parts.prepend(name(w));
+        if (w == root || w->isWindow()) {
+            w = nullptr;
             break;
+        }
     }
+    if (w)
+        parts.prepend(QStringLiteral("%1").arg(QChar(0x2026)));
     return parts.join(QStringLiteral(" > "));
 }
 

@@ -2,7 +2,7 @@
 // the portrait layout, to PNG files under <build>/screenshots for a person to look at.
 #include "AsyncTestSupport.h"
 #include "LoopbackImageServer.h"
-#include "WidgetSnapshot.h"
+#include "LayoutCheck.h"
 #include "WidgetTestWindow.h"
 
 #include "core/extension/SizeExtension.h"
@@ -82,12 +82,15 @@ QByteArray coverPicture()
 QWidget *section(const QString &caption, const QList<QWidget *> &items, int width)
 {
     auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("section"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 8);
     auto *title = new QLabel(caption);
+    title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("color: #888888; font-size: 11px;"));
     column->addWidget(title);
     auto *flowHost = new QWidget;
+    flowHost->setObjectName(QStringLiteral("flowHost"));
     auto *flow = new FlowLayout(16, 12, flowHost);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QWidget *item : items)
@@ -279,8 +282,15 @@ void TestWidgetGallery::gallery()
                            [](auto *image) { return image->phase() != CustomNetworkImage::Phase::loading; });
     }));
     QTest::qWait(600); // the animation moves on, the now-playing icons pulse
-    const QString path = testsupport::saveSnapshot(&gallery, QStringLiteral("widgets_gallery_%1").arg(layout.name));
-    QVERIFY(!path.isEmpty());
+    // The rows take the pictures' heights, known once they have loaded.
+    for (QWidget *flowHost : gallery.findChildren<QWidget *>(QStringLiteral("flowHost")))
+        flowHost->setFixedHeight(flowHost->layout()->heightForWidth(flowHost->width()));
+    for (QWidget *box : gallery.findChildren<QWidget *>(QStringLiteral("section")))
+        box->setFixedHeight(box->heightForWidth(box->width()));
+    QCoreApplication::processEvents();
+    gallery.adjustSize();
+    QCoreApplication::processEvents();
+    testsupport::snapshotAndCheck(&gallery, QStringLiteral("widgets_gallery_%1").arg(layout.name));
     ScreenAdaptation::instance().reset();
 }
 
@@ -296,18 +306,18 @@ void TestWidgetGallery::dialogs()
     {
         WidgetTestWindow window(layout.window, layout.design);
         ShowAllCategoriesButton::openSheet(window.page, sampleCategories(), 2, [](int) {});
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("widgets_category_sheet_") + suffix).isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("widgets_category_sheet_") + suffix);
     }
     {
         WidgetTestWindow window(layout.window, layout.design);
         CustomCoverPopView::show(window.page, [](int) {});
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("widgets_photo_chooser_") + suffix).isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("widgets_photo_chooser_") + suffix);
     }
     {
         WidgetTestWindow window(layout.window, layout.design);
         InputDialogWidget::show(window.page, [](const QString &) { return Future<void>::resolved(); },
                                 QStringLiteral("请输入课文中的错误，非常感谢，这对我们至关重要。"));
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("widgets_feedback_empty_") + suffix).isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("widgets_feedback_empty_") + suffix);
     }
     {
         WidgetTestWindow window(layout.window, layout.design);
@@ -316,7 +326,7 @@ void TestWidgetGallery::dialogs()
         dialog->textField()->insertPlainText(
             QStringLiteral("第二段第三句 \"He go to school\" 应该是 \"He goes to school\"。"));
         dialog->submitButton(); // not pressed: the text stays in the field
-        QVERIFY(!testsupport::saveSnapshot(&window.window, QStringLiteral("widgets_feedback_text_") + suffix).isEmpty());
+        testsupport::snapshotAndCheck(&window.window, QStringLiteral("widgets_feedback_text_") + suffix);
     }
 }
 

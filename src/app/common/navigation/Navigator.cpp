@@ -210,6 +210,8 @@ void Navigator::removeObserver(NavigatorObserver *observer)
 void Navigator::addOverlay(QWidget *overlay)
 {
     overlay->setParent(this);
+    // Overlays float over the pages on purpose; the screenshot layout check reads this.
+    overlay->setProperty("layoutOverlay", true);
     m_overlays.removeAll(nullptr);
     if (!m_overlays.contains(overlay))
         m_overlays.append(overlay);
@@ -237,6 +239,8 @@ void Navigator::relayout()
         if (!widget)
             continue;
         widget->setGeometry(rect());
+        // A popup route lies over the page below it on purpose (read by the layout check).
+        widget->setProperty("layoutOverlay", isPopupType(m_routes[i]->type()));
         widget->setVisible(i >= base);
         if (i >= base)
             widget->raise();

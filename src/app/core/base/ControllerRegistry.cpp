@@ -1,10 +1,19 @@
 #include "ControllerRegistry.h"
 
+#include <QCoreApplication>
+
 namespace core {
 
 ControllerRegistry &ControllerRegistry::instance()
 {
     static ControllerRegistry registry;
+    // The registry owns its controllers, permanent ones included: when the application object
+    // goes, they are closed and deleted while Qt is still up, not left behind at exit.
+    static const bool closesWithTheApplication = []() {
+        qAddPostRoutine([]() { instance().reset(); });
+        return true;
+    }();
+    Q_UNUSED(closesWithTheApplication);
     return registry;
 }
 

@@ -19,6 +19,8 @@ constexpr double kTopSafeInset = 0;
 DraggableFloatingActionButton::DraggableFloatingActionButton(QWidget *child, QPointF initialOffset, QWidget *parent)
     : QWidget(parent), m_child(child), m_initialOffset(initialOffset), m_position(initialOffset)
 {
+    // It floats over the page's content on purpose (read by the layout check).
+    setProperty("layoutOverlay", true);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(child);

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection
+# (build-asan) and runs every test headless under them. Not run by CI: it is slow.
+# Accepts ctest arguments, e.g. `./scripts/test-sanitized.sh -L usercenter`.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+. ./scripts/env.sh
+if [ ! -f build-asan/CMakeCache.txt ]; then
+  # Unoptimised with line tables: fast to build, reports name the line.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
+fi
+cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+cd build-asan
+ctest --output-on-failure -j "$JOBS" "$@"
