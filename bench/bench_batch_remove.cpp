@@ -1,0 +1,238 @@
+// Paint cost of the word notebook's batch removal page with 300 words: the time from opening
+// the route to the end of the first window paint that shows word rows (the list comes from a
+// loopback fake server, so the figure includes one local request), and the time from a tap on
+// "全选" to the end of the repaint that follows. Each is set against a plain QLabel list of 300
+// rows in a scroll area, measured in the same run. Run by hand:
+//   QT_QPA_PLATFORM=offscreen bench_batch_remove [repeats]
+
+#include "../tests/notebook/NotebookTestSupport.h"
+
+#include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using notetest::FakeReply;
+using notetest::Json;
+
+namespace {
+
+constexpr int kWords = 300;
+const QString kOwnList = QStringLiteral("/userSelfBook/getSelfBookWordsList");
+
+int repeats = 5;
+
+// Times the end of whole-window paint passes: the update request of a top-level window is
+// handled here (paint events of all its dirty widgets and the flush), then the clock is read.
+class PaintPassProbe : public QObject {
+public:
+    // Whether a widget painted in this pass counts (e.g. one of the word rows).
+    std::function<bool(QWidget *)> counts;
+    // Asked on posted layout events until it holds once; the clock is then read into readyNs.
+    std::function<bool()> ready;
+    qint64 readyNs = 0;
+    // Set at the end of the first pass in which a counted widget painted; 0 while waiting.
+    qint64 endedNs = 0;
+    QElapsedTimer clock;
+
+    void arm()
+    {
+        endedNs = 0;
+        m_counted = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (readyNs == 0 && ready && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildPolished) && ready())
+            readyNs = clock.nsecsElapsed();
+        if (event->type() == QEvent::Paint && !m_counted && counts && counts(widget))
+            m_counted = true;
+        if (event->type() == QEvent::UpdateRequest && widget->isWindow() && !m_inside) {
+            m_inside = true;
+            QCoreApplication::sendEvent(widget, event);
+            m_inside = false;
+            if (m_counted && endedNs == 0)
+                endedNs = clock.nsecsElapsed();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool m_inside = false;
+    bool m_counted = false;
+};
+
+bool isInside(QWidget *widget, const QList<QWidget *> &rows)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (rows.contains(w))
+            return true;
+    return false;
+}
+
+struct Figures {
+    QList<double> values;
+    void add(double ms) { values << ms; }
+    QString text() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.isEmpty())
+            return QStringLiteral("no figure");
+        return QStringLiteral("median %1 ms, min %2, max %3 (n=%4)")
+            .arg(sorted.at(sorted.size() / 2), 0, 'f', 2)
+            .arg(sorted.first(), 0, 'f', 2)
+            .arg(sorted.last(), 0, 'f', 2)
+            .arg(sorted.size());
+    }
+};
+
+double waitForPass(PaintPassProbe &probe, qint64 startNs)
+{
+    if (!QTest::qWaitFor([&]() { return probe.endedNs != 0; }, 5000))
+        return -1;
+    return double(probe.endedNs - startNs) / 1e6;
+}
+
+} // namespace
+
+class BatchRemoveBench : public QObject {
+    Q_OBJECT
+
+private:
+    Figures m_pageFirst, m_pageAsked, m_pageBuilt, m_pageSelectAll, m_pageTapReturned, m_refFirst, m_refSelectAll;
+
+private slots:
+    void initTestCase()
+    {
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() > 1 && args.at(1).toInt() > 0)
+            repeats = args.at(1).toInt();
+    }
+
+    void page()
+    {
+        for (int round = 0; round < repeats; ++round) {
+            notetest::World world;
+            PaintPassProbe probe;
+            qint64 askedNs = 0;
+            world.server->setHandler([&](const testsupport::RecordedRequest &request) -> FakeReply {
+                if (request.path != kOwnList)
+                    return FakeReply::withStatus(404);
+                askedNs = probe.clock.nsecsElapsed();
+                return FakeReply::envelope(Json{{"wordsNum", kWords}, {"wordsListData", notetest::words(1, kWords)}});
+            });
+            QTest::qWait(50);
+
+            notebook::WordsBatchRemoveView *view = nullptr;
+            probe.counts = [&view](QWidget *w) {
+                if (!view)
+                    view = notetest::findView<notebook::WordsBatchRemoveView>(w->window());
+                return view && view->rows().size() == kWords && isInside(w, view->rows());
+            };
+            probe.ready = [&view]() { return view && view->rows().size() == kWords; };
+            qApp->installEventFilter(&probe);
+            probe.clock.start();
+            probe.arm();
+            world.lastResult = world.navigator->pushNamed(notebook::WordsBatchRemoveRoute::kName,
+                                                          QVariantMap{{"notebookId", "12"}, {"type", 1}, {"title", QStringLiteral("旅行")}});
+            const double first = waitForPass(probe, 0);
+            QVERIFY2(first >= 0, "the word rows were never painted");
+            m_pageFirst.add(first);
+            m_pageAsked.add(double(askedNs) / 1e6);
+            m_pageBuilt.add(double(probe.readyNs) / 1e6);
+            QTest::qWait(100);
+
+            QVERIFY(view);
+            probe.arm();
+            const qint64 tapped = probe.clock.nsecsElapsed();
+            QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
+            m_pageTapReturned.add(double(probe.clock.nsecsElapsed() - tapped) / 1e6);
+            const double selectAll = waitForPass(probe, tapped);
+            QVERIFY2(selectAll >= 0, "no repaint after select all");
+            QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 %1 词").arg(kWords));
+            m_pageSelectAll.add(selectAll);
+            qApp->removeEventFilter(&probe);
+        }
+    }
+
+    void reference()
+    {
+        for (int round = 0; round < repeats; ++round) {
+            // The window is up before the rows arrive, as it is when the page is pushed.
+            QWidget window;
+            window.resize(notetest::kLandscape);
+            auto *outer = new QVBoxLayout(&window);
+            auto *scroll = new QScrollArea;
+            scroll->setWidgetResizable(true);
+            outer->addWidget(scroll);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+
+            PaintPassProbe probe;
+            QList<QWidget *> rows;
+            probe.counts = [&rows](QWidget *w) { return rows.contains(w); };
+            qApp->installEventFilter(&probe);
+            probe.clock.start();
+            probe.arm();
+            auto *content = new QWidget;
+            auto *column = new QVBoxLayout(content);
+            for (int i = 1; i <= kWords; ++i) {
+                auto *label = new QLabel(QStringLiteral("word%1  sym  释义").arg(i));
+                column->addWidget(label);
+                rows << label;
+            }
+            scroll->setWidget(content);
+            const double first = waitForPass(probe, 0);
+            QVERIFY(first >= 0);
+            m_refFirst.add(first);
+            QTest::qWait(100);
+
+            probe.arm();
+            const qint64 tapped = probe.clock.nsecsElapsed();
+            for (QWidget *row : std::as_const(rows)) {
+                auto *label = static_cast<QLabel *>(row);
+                label->setText(QStringLiteral("✓ ") + label->text());
+            }
+            const double selectAll = waitForPass(probe, tapped);
+            QVERIFY(selectAll >= 0);
+            m_refSelectAll.add(selectAll);
+            qApp->removeEventFilter(&probe);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        std::printf("\n%d words, %d repeats each\n", kWords, repeats);
+        std::printf("first paint  page: %s   [target 100 ms]\n", qPrintable(m_pageFirst.text()));
+        std::printf("  of which until the list request reached the server: %s\n", qPrintable(m_pageAsked.text()));
+        std::printf("  of which until the 300 rows were built (next layout event): %s\n", qPrintable(m_pageBuilt.text()));
+        std::printf("             plain QLabel list: %s\n", qPrintable(m_refFirst.text()));
+        std::printf("select all   page: %s   [target 16 ms]\n", qPrintable(m_pageSelectAll.text()));
+        std::printf("  of which until the tap returned: %s\n", qPrintable(m_pageTapReturned.text()));
+        std::printf("             plain QLabel list: %s\n", qPrintable(m_refSelectAll.text()));
+        std::fflush(stdout);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    BatchRemoveBench bench;
+    // The optional repeat count is ours, not a test function name.
+    return QTest::qExec(&bench, QStringList{QString::fromLocal8Bit(argv[0])});
+}
+
+#include "bench_batch_remove.moc"
