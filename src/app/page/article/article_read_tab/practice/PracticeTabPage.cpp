@@ -1,7 +1,7 @@
 #include "page/article/article_read_tab/practice/PracticeTabPage.h"
 
 #include "common/audio/DefaultVoiceUtils.h"
-#include "common/interaction/WordClick.h"
+#include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/BaseController.h"
 #include "core/base/Snackbar.h"
@@ -555,26 +555,10 @@ void PracticeTabPage::showOriginalTextSheet()
 
 void PracticeTabPage::handleWordTap(const QString &word)
 {
-    if (m_isWordTapHandling)
-        return;
-    const QString trimmed = word.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    m_isWordTapHandling = true;
-    m_highlightWord = trimmed;
-    configureArticlePane();
-    QPointer<PracticeTabPage> self(this);
-    interaction::WordTapOptions options;
-    options.type = interaction::WordDialogType::article;
-    options.onClose = [self]() {
-        if (!self)
-            return;
-        self->m_highlightWord.clear();
-        self->configureArticlePane();
-    };
-    interaction::WordClick::instance()
-        .handleWordTap(this, trimmed, options)
-        .finally(this, [this]() { m_isWordTapHandling = false; });
+    openArticleWordLookUp(this, word, &m_isWordTapHandling, [this](const QString &tapped) {
+        m_highlightWord = tapped;
+        configureArticlePane();
+    });
 }
 
 void PracticeTabPage::restorePageIndexAfterOrientationChange()

@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/read/ArticleReadPage.h"
 
 #include "common/interaction/WordClick.h"
+#include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleColors.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -694,26 +695,10 @@ QWidget *ArticleReadPage::buildBottomToolbar()
 
 void ArticleReadPage::handleWordTap(const QString &word)
 {
-    if (m_isWordTapHandling)
-        return;
-    const QString trimmed = word.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    m_isWordTapHandling = true;
-    m_currentWord = trimmed;
-    refreshHighlight();
-    QPointer<ArticleReadPage> self(this);
-    interaction::WordTapOptions options;
-    options.type = interaction::WordDialogType::article;
-    options.onClose = [self]() {
-        if (!self)
-            return;
-        self->m_currentWord.clear();
-        self->refreshHighlight();
-    };
-    interaction::WordClick::instance()
-        .handleWordTap(this, trimmed, options)
-        .finally(this, [this]() { m_isWordTapHandling = false; });
+    openArticleWordLookUp(this, word, &m_isWordTapHandling, [this](const QString &tapped) {
+        m_currentWord = tapped;
+        refreshHighlight();
+    });
 }
 
 void ArticleReadPage::resizeEvent(QResizeEvent *event)
