@@ -49,8 +49,12 @@ public:
         if (!m_stmt)
             throw SqlError(QStringLiteral("bad_arguments"), QStringLiteral("empty statement"));
         // One statement per call: a second one hidden behind a ";" is refused, not run.
-        if (tail && !QByteArray(tail).trimmed().isEmpty())
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+            // The destructor does not run for a throwing constructor; an unfinalized statement
+            // would keep the connection open after close.
+            sqlite3_finalize(m_stmt);
             throw SqlError(QStringLiteral("bad_arguments"), QStringLiteral("one statement per call"));
+        }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
