@@ -131,6 +131,7 @@ void PdfViewerTest::keepsOnlySuccessfulPdfAnswers()
 
     // The retry asks again and keeps the document once the server has it.
     m_server->route(QStringLiteral("/b.pdf"), FakeReply::withStatus(200, m_pdf));
+    QTRY_VERIFY(!controller->loadRunning());
     controller->safeLoadData();
     QTRY_COMPARE(controller->loadState(), LoadState::success);
     QCOMPARE(m_server->count(QStringLiteral("/b.pdf")), 2);
@@ -180,6 +181,9 @@ void PdfViewerTest::removesACachedFileTheViewerRejects()
     QVERIFY(!QFile::exists(broken.fileName()));
 
     m_server->route(QStringLiteral("/c.pdf"), FakeReply::withStatus(200, m_pdf));
+    // The failed load ends its bookkeeping a step after the error shows; a retry before that
+    // would be ignored as a second load.
+    QTRY_VERIFY(!controller->loadRunning());
     controller->safeLoadData();
     QTRY_COMPARE(controller->loadState(), LoadState::success);
 }
