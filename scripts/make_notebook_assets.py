@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
 """Draws the word notebooks' bitmaps (default notebook cover and the page and dialog backgrounds)."""
-import importlib.util
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location("user_assets", HERE / "make_user_assets.py")
-user_assets = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(user_assets)
+sys.path.insert(0, str(HERE))
+import make_user_assets as user_assets  # noqa: E402  (the PNG writer lives beside this script)
 write_png = user_assets.write_png
 user_assets.SS = 2
 ROOT = HERE.parent / "assets" / "images"
