@@ -103,4 +103,19 @@ void setLabelColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
+ArticlePageBackground::ArticlePageBackground(qreal middleStop, QWidget *parent)
+    : QWidget(parent), _middleStop(middleStop)
+{
+}
+
+void ArticlePageBackground::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
+    gradient.setColorAt(0, QColor(0xBA, 0xDB, 0xFF));
+    gradient.setColorAt(_middleStop, QColor(0xF7, 0xF8, 0xFA));
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
+}
+
 } // namespace article

@@ -53,4 +53,16 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, 
                    bool wrap = false);
 void setLabelColor(QLabel *label, const QColor &color);
 
+// A page background: light blue at the top through #F7F8FA (at `middleStop`) to white.
+class ArticlePageBackground : public QWidget {
+public:
+    ArticlePageBackground(qreal middleStop, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    qreal _middleStop;
+};
+
 } // namespace article

@@ -36,23 +36,6 @@ int px(double value)
     return int(std::lround(value));
 }
 
-// The page's background: light blue at the top through #F7F8FA to white.
-class PreviewBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
-        gradient.setColorAt(0, QColor(0xBA, 0xDB, 0xFF));
-        gradient.setColorAt(0.5, QColor(0xF7, 0xF8, 0xFA));
-        gradient.setColorAt(1, Qt::white);
-        painter.fillRect(rect(), gradient);
-    }
-};
-
 } // namespace
 
 void openPreviewPdfPage(QWidget *context, const QString &url, int wordNum)
@@ -67,7 +50,7 @@ PreviewPdfPage::PreviewPdfPage(QString url, int wordNum, QWidget *parent)
     setObjectName(QStringLiteral("previewPdfPage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *background = new PreviewBackground(this);
+    auto *background = new ArticlePageBackground(0.5, this);
     outer->addWidget(background);
     auto *column = new QVBoxLayout(background);
     column->setContentsMargins(0, 0, 0, 0);

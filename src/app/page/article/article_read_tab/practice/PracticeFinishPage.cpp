@@ -46,23 +46,6 @@ TapBox *card(QWidget *parent)
     return new TapBox(style, parent);
 }
 
-// The page's own background: light blue at the top fading to white.
-class FinishBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomLeft());
-        gradient.setColorAt(0, QColor(0xBA, 0xDB, 0xFF));
-        gradient.setColorAt(0.4, QColor(0xF7, 0xF8, 0xFA));
-        gradient.setColorAt(1, Qt::white);
-        painter.fillRect(rect(), gradient);
-    }
-};
-
 } // namespace
 
 PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen, qint64 bookId, int correctCount,
@@ -78,7 +61,7 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *background = new FinishBackground(this);
+    auto *background = new ArticlePageBackground(0.4, this);
     outer->addWidget(background);
     auto *page = new QVBoxLayout(background);
     page->setContentsMargins(0, 0, 0, 0);
