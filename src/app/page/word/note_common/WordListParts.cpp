@@ -2,6 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/word/note_common/NoteWidgets.h"
+#include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
@@ -148,7 +149,6 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
     m_word = new QLabel(m_data.wordName);
     m_word->setFont(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true));
     m_word->setWordWrap(true);
-    m_word->setStyleSheet(QStringLiteral("color: %1;").arg(wordColor().name(QColor::HexArgb)));
     m_word->setAttribute(Qt::WA_TransparentForMouseEvents);
     left->addWidget(m_word);
     auto *voice = new media::BookWordVoiceWidget(QStringLiteral("/") + m_data.wordSymbolEn + QStringLiteral("/"),
@@ -165,11 +165,78 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
     m_translation->setFont(core::widgetFont(SizeExtension::dr(14, 13)));
     const int tpad = px(SizeExtension::w(8));
     m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
+    m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_translation, 1);
+    applyColors();
+}
+
+void WordRowView::applyColors()
+{
+    m_word->setStyleSheet(QStringLiteral("color: %1;").arg(wordColor().name(QColor::HexArgb)));
     m_translation->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
                                      .arg(translationColor().name(QColor::HexArgb), kTranslationBox.name())
                                      .arg(px(SizeExtension::r(6))));
-    m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_translation, 1);
+}
+
+void WordRowView::setCovered(bool covered, int coverMode)
+{
+    if (m_covered == covered && m_coverMode == coverMode)
+        return;
+    m_covered = covered;
+    m_coverMode = coverMode;
+    applyColors();
+}
+
+void WordRowView::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void WordRowView::setEndMark(const QString &assetPath)
+{
+    if (m_endMarkPath == assetPath)
+        return;
+    m_endMarkPath = assetPath;
+    delete m_endMark;
+    m_endMark = nullptr;
+    const int tpad = px(SizeExtension::w(8));
+    if (assetPath.isEmpty()) {
+        m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
+        return;
+    }
+    const double side = SizeExtension::r(34);
+    m_translation->setContentsMargins(tpad, tpad, tpad + px(side), tpad);
+    m_endMark = new core::AssetIconView(assetPath, QSizeF(side, side), m_translation);
+    m_endMark->setObjectName(QStringLiteral("wordEndMark"));
+    m_endMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_translation->installEventFilter(this);
+    placeEndMark();
+    m_endMark->show();
+}
+
+void WordRowView::placeEndMark()
+{
+    if (!m_endMark)
+        return;
+    const int side = m_endMark->sizeHint().width();
+    m_endMark->setGeometry(m_translation->width() - side - px(SizeExtension::w(4)), (m_translation->height() - side) / 2, side,
+                           side);
+}
+
+bool WordRowView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_translation && event->type() == QEvent::Resize)
+        placeEndMark();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordRowView::setPlaying(bool playing)
+{
+    if (auto *voice = qobject_cast<media::BookWordVoiceWidget *>(m_voice))
+        voice->setIsPlaying(playing);
 }
 
 QColor WordRowView::wordColor() const
