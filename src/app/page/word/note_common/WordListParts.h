@@ -75,6 +75,7 @@ private:
     QWidget *m_voice;
     QWidget *m_endMark = nullptr;
     QString m_endMarkPath;
+    bool m_playing = false;
 
     void applyColors();
     void placeEndMark();
