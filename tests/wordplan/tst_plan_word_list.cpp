@@ -289,6 +289,28 @@ private slots:
         QVERIFY(m_studies.isEmpty());
     }
 
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        for (const auto &[layout, size] : {std::pair{"landscape", plantest::kLandscape}, std::pair{"portrait", plantest::kPortrait}})
+            for (int mode = kCoverNone; mode <= kCoverEnglish; ++mode)
+                QTest::addRow("%s_mode%d", layout, mode) << size << mode;
+    }
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        m_extra = Json{{"studyStatus", Json{{"1", 1}, {"3", 1}}}};
+        serve(20);
+        m_world->resize(size);
+        auto *view = openPage();
+        QVERIFY(view);
+        view->controller()->changeCoverIndex(mode);
+        view->controller()->selectWord(1);
+        m_world->snapshot(QStringLiteral("wordplan_plan_list_%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
     void aReloadSupersedesARunningLoadMore()
     {
         serve(40);
