@@ -187,7 +187,7 @@ core::Future<void> FollowAndReadController::record()
         const QString file = *path;
         return m_recorder->start(file)
             .then(this, [file]() { qDebug().noquote() << QStringLiteral("录音文件路径：") + file; })
-            .onFailed(this, [fail, file](const core::Failure &failure) { fail(file, failure.message); });
+            .recover(this, [fail, file](const core::Failure &failure) { fail(file, failure.message); });
     });
 }
 

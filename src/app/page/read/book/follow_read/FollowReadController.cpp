@@ -225,9 +225,9 @@ core::Future<void> FollowReadController::startRecord()
                   const QString file = *path;
                   return m_recorder->start(file)
                       .then(this, [file]() { qDebug().noquote() << QStringLiteral("录音文件路径：") + file; })
-                      .onFailed(this, [fail](const core::Failure &failure) { fail(failure.message); });
+                      .recover(this, [fail](const core::Failure &failure) { fail(failure.message); });
               })
-        .onFailed(this, [fail](const core::Failure &failure) { fail(failure.message); });
+        .recover(this, [fail](const core::Failure &failure) { fail(failure.message); });
 }
 
 std::optional<FollowReadController::Take> FollowReadController::pendingTakeOfCurrent() const
