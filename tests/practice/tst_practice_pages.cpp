@@ -165,7 +165,8 @@ void PracticePagesTest::titlesAndEngines()
 
 void PracticePagesTest::keyboardRoomHidesTheBar()
 {
-    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::inputWordsToSpace, 0));
+    // A page without answer boxes, so that only the events below move the room.
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::offlineDictation, 0));
     QTRY_VERIFY(page->playerBar() != nullptr);
     QVERIFY(page->playerBar()->isVisible());
     auto fire = [](core::KeyboardEventType type, core::KeyboardType keyboard) {
