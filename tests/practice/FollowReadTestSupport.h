@@ -14,6 +14,8 @@
 #include "common/utils/SqlUtils.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
 #include "core/utils/Toast.h"
 #include "page/read/book/follow_read/FollowReadServices.h"
 #include "services/EncryptedSqliteService.h"
@@ -145,6 +147,8 @@ struct FollowReadFixture : EngineFixture {
     bool microphone = true;
     QStringList toasts;
     QMetaObject::Connection toastConnection;
+    // Toasts need a root navigator to show on.
+    std::unique_ptr<QWidget> toastHost;
 
     FollowReadFixture()
     {
@@ -172,6 +176,8 @@ struct FollowReadFixture : EngineFixture {
             return new FakeFeedback(parent, log, fail);
         };
         reader::FollowReadServices::setForTesting(services);
+        toastHost = std::make_unique<QWidget>();
+        core::RouteUtils::createRootNavigator(toastHost.get());
         toastConnection = QObject::connect(&core::Toast::instance(), &core::Toast::shown, &core::Toast::instance(),
                                            [this](const QString &text) { toasts << text; });
         login(QStringLiteral("learner-1"));
@@ -179,6 +185,7 @@ struct FollowReadFixture : EngineFixture {
     ~FollowReadFixture()
     {
         QObject::disconnect(toastConnection);
+        toastHost.reset();
         core::ControllerRegistry::instance().reset();
         settle();
         testsupport::waitForSettled(media::SqlUtils::instance().close());

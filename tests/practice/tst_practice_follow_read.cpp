@@ -44,7 +44,7 @@ void recordTake(FollowReadController *controller, int index)
     QVERIFY(!controller->isRecording());
 }
 
-std::vector<SentenceDtoList> sentencesOf(const model::catalogue_detail_data::CatalogueDetailData &data)
+std::vector<model::catalogue_detail_data::SentenceDtoList> sentencesOf(const model::catalogue_detail_data::CatalogueDetailData &data)
 {
     return *data.sentenceDtoList;
 }

@@ -144,8 +144,8 @@ void PracticeSettingsTest::sheetHeightAndRows_data()
     QTest::addColumn<int>("height");
     // At the design size the height factor is 1.
     QTest::newRow("dark mode only") << 1 << 556 << 165;
-    QTest::newRow("five rows") << 5 << 556 << 344; // 80 % of 556 caps 345
-    QTest::newRow("five rows, tall window") << 5 << 1000 << 345;
+    QTest::newRow("five rows") << 5 << 556 << 345;
+    QTest::newRow("five rows, short window") << 5 << 400 << 320; // 80 % of the window
 }
 
 void PracticeSettingsTest::sheetHeightAndRows()
