@@ -154,6 +154,7 @@ struct FollowReadFixture : EngineFixture {
     {
         auto &registry = core::channel::ServiceRegistry::instance();
         registry.reset();
+        prefs.restart();
         host::EncryptedSqliteService::registerWith(registry.registrarFor(core::channel::names::kEncryptedSqlite),
                                                    dir.filePath(QStringLiteral("databases")));
         media::MediaDirectories::overrideForTesting(dir.filePath(QStringLiteral("documents")),

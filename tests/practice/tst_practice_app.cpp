@@ -17,6 +17,7 @@
 #include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
 #include "page/read/book/read/BookReadPage.h"
+#include "page/read/book/enums/PracticeFunction.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
 #include "page/read/book/follow_read/FollowReadPage.h"

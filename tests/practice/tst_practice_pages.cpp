@@ -18,6 +18,7 @@
 #include "page/read/book/exercise_page/widgets/VoicePlayerControlWidget.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
 #include "page/read/book/follow_read/FollowReadPage.h"
+#include "widget/custom_key_board/CustomKeyboardTextField.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
 
