@@ -92,7 +92,9 @@ private:
     {
         while (m_navigator->depth() > 1)
             m_navigator->pop();
-        QTest::qWait(50);
+        // Let the leaving pages finish their transition.
+        QTest::qWait(400);
+        QTRY_VERIFY(m_window->findChildren<ExercisePage *>().isEmpty());
     }
     void snap(const QString &name)
     {

@@ -273,6 +273,7 @@ QWidget *FollowAndReadPage::buildPage(int index)
     });
     scroll->setWidget(text);
     scroll->viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
     return scroll;
 }
 

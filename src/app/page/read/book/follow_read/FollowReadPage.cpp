@@ -36,7 +36,8 @@ ReadAndRecordCell::ReadAndRecordCell(FollowReadController *controller, int index
     setObjectName(QStringLiteral("readAndRecordCell"));
     setCursor(Qt::PointingHandCursor);
     // The card's height follows its wrapped text.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
@@ -109,18 +110,39 @@ void ReadAndRecordCell::tapOwnVoice()
         m_controller->playSound();
 }
 
+int ReadAndRecordCell::heightForWidth(int width) const { return const_cast<ReadAndRecordCell *>(this)->draw(nullptr, width, 0); }
+
+QSize ReadAndRecordCell::sizeHint() const
+{
+    const int w = width() > 0 ? width() : int(SizeExtension::w(375));
+    return QSize(w, heightForWidth(w));
+}
+
 void ReadAndRecordCell::paintEvent(QPaintEvent *)
 {
     if (!m_controller)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(SizeExtension::w(12), SizeExtension::h(5), -SizeExtension::w(12),
-                                                -SizeExtension::h(5));
-    QPainterPath shape;
-    shape.addRoundedRect(card, 10, 10);
-    p.fillPath(shape, Qt::white);
-    p.setClipPath(shape);
+    draw(&p, width(), height());
+}
+
+// Draws the card into `painter` (measures only without one); answers the card's height.
+int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
+{
+    if (!m_controller)
+        return 0;
+    QPainter scratch;
+    QPainter &p = painter ? *painter : scratch;
+    const double margin = SizeExtension::h(5);
+    const double cardWidth = width - 2 * SizeExtension::w(12);
+    const QRectF card(SizeExtension::w(12), margin, cardWidth, std::max(0.0, height - 2 * margin));
+    if (painter) {
+        QPainterPath shape;
+        shape.addRoundedRect(card, 10, 10);
+        p.fillPath(shape, Qt::white);
+        p.setClipPath(shape);
+    }
 
     const bool current = isCurrent();
     const auto &sentence = m_controller->sentences()[m_index];
@@ -139,10 +161,12 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
     }
     doc.setHtml(html);
     doc.setTextWidth(card.width() - 2 * pad - SizeExtension::r(30));
-    p.save();
-    p.translate(card.left() + pad, card.top() + pad);
-    doc.drawContents(&p);
-    p.restore();
+    if (painter) {
+        p.save();
+        p.translate(card.left() + pad, card.top() + pad);
+        doc.drawContents(&p);
+        p.restore();
+    }
     double y = card.top() + pad + doc.size().height();
     if (current) {
         QTextDocument cn;
@@ -150,10 +174,12 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
         cn.setHtml(QStringLiteral("<span style='color:%1'>%2</span>")
                        .arg(kChinese.name(), sentence.sentenceCn.value_or(QString()).toHtmlEscaped()));
         cn.setTextWidth(card.width() - 2 * pad);
-        p.save();
-        p.translate(card.left() + pad, y + 4);
-        cn.drawContents(&p);
-        p.restore();
+        if (painter) {
+            p.save();
+            p.translate(card.left() + pad, y + 4);
+            cn.drawContents(&p);
+            p.restore();
+        }
         y += 4 + cn.size().height() + SizeExtension::h(8);
         // The three controls, spread evenly.
         const double third = card.width() / 3;
@@ -173,8 +199,9 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
                                                : kRead + QStringLiteral("myPronunciation.svg"),
              QStringLiteral("我的发音"), small},
         };
-        p.setFont(core::widgetFont(SizeExtension::r(9)));
-        for (int i = 0; i < 3; ++i) {
+        if (painter)
+            p.setFont(core::widgetFont(SizeExtension::r(9)));
+        for (int i = 0; painter && i < 3; ++i) {
             const double cx = card.left() + third * i + third / 2;
             const QRectF icon(cx - controls[i].size / 2, y + (big - controls[i].size) / 2, controls[i].size,
                               controls[i].size);
@@ -183,7 +210,11 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
             p.drawText(QRectF(cx - third / 2, y + big + 2, third, SizeExtension::r(14)), Qt::AlignCenter,
                        controls[i].label);
         }
+        y += big + SizeExtension::r(14) + 2;
     }
+    const int total = int(y - card.top() + pad + 2 * margin);
+    if (!painter)
+        return total;
     // Score corner (top right) and, on the current card, the delete corner (bottom right).
     if (e && e->result) {
         const double s = 40;
@@ -210,10 +241,7 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
             m_deleteRect = QRectF(card.right() - s, card.bottom() - s, s, s).toRect();
         }
     }
-    const int wanted = int(y - card.top() + (current ? SizeExtension::r(40) + SizeExtension::r(14) + 8 : 0) + pad +
-                           SizeExtension::h(10));
-    if (height() != wanted)
-        setFixedHeight(wanted);
+    return total;
 }
 
 void ReadAndRecordCell::mouseReleaseEvent(QMouseEvent *event)
@@ -227,7 +255,8 @@ void ReadAndRecordCell::mouseReleaseEvent(QMouseEvent *event)
     }
     if (isCurrent()) {
         // The control row: thirds of the card under the texts.
-        const int rowTop = height() - int(SizeExtension::r(40) + SizeExtension::r(14) + 8 + SizeExtension::h(20));
+        const int rowTop = height() - int(SizeExtension::r(40) + SizeExtension::r(14) + 2 + SizeExtension::r(14) +
+                                          2 * SizeExtension::h(5));
         if (at.y() >= rowTop) {
             const int third = at.x() * 3 / std::max(1, width());
             if (third == 0)
@@ -298,7 +327,19 @@ QWidget *FollowReadPage::buildWidget()
         column->addWidget(name);
     }
     m_list = new core::PositionedList;
-    m_list->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    // The list paints the page colour itself: a scroll area leaves its viewport unpainted otherwise.
+    m_list->viewport()->setAutoFillBackground(true);
+    QPalette palette = m_list->viewport()->palette();
+    palette.setColor(QPalette::Window, QColor(0xF5, 0xF5, 0xF7));
+    palette.setColor(QPalette::Base, QColor(0xF5, 0xF5, 0xF7));
+    m_list->viewport()->setPalette(palette);
+    if (QWidget *rows = m_list->widget()) {
+        rows->setAttribute(Qt::WA_TranslucentBackground, false);
+        rows->setAttribute(Qt::WA_NoSystemBackground, false);
+        rows->setAutoFillBackground(true);
+        rows->setPalette(palette);
+    }
     QPointer<FollowReadController> controller = c;
     m_list->setItems(int(c->sentences().size()),
                      [controller](int index) -> QWidget * { return new ReadAndRecordCell(controller, index); },
@@ -308,8 +349,10 @@ QWidget *FollowReadPage::buildWidget()
         if (!m_list)
             return;
         for (int i = 0; i < m_list->itemCount(); ++i)
-            if (QWidget *w = m_list->itemWidget(i))
+            if (QWidget *w = m_list->itemWidget(i)) {
+                w->updateGeometry();
                 w->update();
+            }
     });
     const int start = c->initialIndex();
     QMetaObject::invokeMethod(

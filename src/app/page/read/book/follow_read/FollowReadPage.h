@@ -8,6 +8,7 @@
 #include "core/base/BaseView.h"
 #include "widget/PositionedList.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QVariant>
 
@@ -30,6 +31,9 @@ public:
     void tapRecord();
     void tapStandard();
     void tapOwnVoice();
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,6 +41,7 @@ protected:
 
 private:
     const ScoreResultEntity *entity() const;
+    int draw(QPainter *painter, int width, int height);
     QPointer<FollowReadController> m_controller;
     int m_index;
     QRect m_deleteRect;

@@ -83,9 +83,10 @@ QScrollArea *scrolling(QWidget *content)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
+    scroll->setWidget(content);
+    // Over the card's own colour: neither the viewport nor the content paints a background.
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    scroll->setWidget(content);
     scroll->setProperty("layoutScrolls", true);
     return scroll;
 }
