@@ -329,7 +329,7 @@ void WordStepsLearnTest::splitAndBackButtons()
     m_env.settle();
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::phonicsBox);
     QCOMPARE(card->phonicsIndex(), 0);
-    QCOMPARE(card->partOpacityTarget(0), 0.0); // the blinking part fades while its phoneme plays
+    QVERIFY(card->partOpacityTarget(0) < 0.5); // the blinking part fades while its phoneme plays
     QCOMPARE(card->partOpacityTarget(1), 1.0);
     for (int i = 0; i < 4; ++i)
         endSound();

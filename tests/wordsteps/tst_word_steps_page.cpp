@@ -5,6 +5,9 @@
 #include "common/keyboard/TextEditingController.h"
 #include "common/navigation/Route.h"
 #include "common/utils/PermissionManager.h"
+#include "page/word/word_detail/WriteController.h"
+#include "page/read/book/book_word/book_word_study/BookWordStudyLogic.h"
+#include "page/read/book/book_word/book_word_study/BookWordStudyPage.h"
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/WordDetailPageState.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
@@ -64,6 +67,14 @@ FakeReply reply(const testsupport::RecordedRequest &request)
                 return FakeReply::envelope(word);
         return FakeReply::envelope(words().front());
     }
+    if (path == QLatin1String("/book-info/catalogueWordPageList")) {
+        Json list = Json::array();
+        for (const Json &word : words())
+            list.push_back(Json{{"wordsBasicId", word["autoId"]}, {"wordName", word["wordName"]},
+                                {"wordSymbolEn", word["wordSymbolEn"]}, {"wordTranslate", "n. 意思"},
+                                {"wordVoiceEn", word["wordVoiceEn"]}, {"newWordStatus", 0}});
+        return FakeReply::envelope(list);
+    }
     if (path == wordtest::kPlanListPath)
         return FakeReply::envelope(Json{{"data", Json(words())}, {"wordIndex", 0}});
     if (path == wordtest::kPlanTopPath) {
@@ -84,6 +95,7 @@ private slots:
     void init();
     void cleanup();
 
+    void chapterWordListLeadsThroughAllFiveSteps();
     void learnerGoesThroughAllFiveSteps();
     void screenshots_data();
     void screenshots();
@@ -165,6 +177,51 @@ void WordStepsPageTest::record(ReadButtons *buttons, ReadRecording *recording)
     file.close();
     buttons->tapRecord();
     m_env.settle();
+}
+
+void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
+{
+    auto *list = new reader::BookWordStudyPage(7, 100);
+    m_window->navigator->pushPage(list);
+    QTRY_COMPARE(list->logic()->wordList().size(), words().size());
+    list->tapStudy(0); // "去学习" of cat
+    WordDetailPage *page = nullptr;
+    QTRY_VERIFY((page = m_window->window.findChild<WordDetailPage *>()) != nullptr);
+    testsupport::waitForSettled(page->loaded());
+    m_env.settle();
+    m_env.advance(800);
+    WordDetailPageState *state = page->state();
+    QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::learn));
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName, std::optional<QString>("cat"));
+
+    goToStep(page, StepType::read);
+    auto *read = stepOf<ReadView>(page, StepType::read);
+    record(read->allView()->buttons(), read->allView()->recording());
+    m_scorer.wordPromise->resolve(wordScore(75, {{"c", {"k"}, 80}}));
+    m_env.settle();
+    QVERIFY(read->allView()->isScoreShown());
+    goToStep(page, StepType::practice);
+    stepOf<PracticeView>(page, StepType::practice)->tapOption(1);
+    m_env.advance(1500);
+    QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::spell));
+    SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
+    for (const QString &letters : {QString("c"), QString("a"), QString("t")}) {
+        for (int i = 0; i < spell->tiles().size(); ++i) {
+            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
+                spell->tapTile(i);
+                break;
+            }
+        }
+    }
+    m_env.advance(1500);
+    QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
+    auto *write = stepOf<WriteView>(page, StepType::write);
+    write->textController()->setText("cat");
+    write->submit();
+    m_env.advance(2000);
+    QCOMPARE(WriteController::to()->writeInputColor.value(), 3);
+    // One word only: solving the last step leaves the learner there.
+    QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
 }
 
 void WordStepsPageTest::learnerGoesThroughAllFiveSteps()

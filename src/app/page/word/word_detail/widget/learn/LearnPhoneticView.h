@@ -6,15 +6,12 @@
 // pronunciation video when it has one.
 
 #include "page/word/word_detail/widget/learn/LearnUtil.h"
+#include "widget/AssetIconView.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
-
-namespace core {
-class AssetIconButton;
-}
 
 namespace wordstudy {
 

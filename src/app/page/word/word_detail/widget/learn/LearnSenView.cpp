@@ -303,7 +303,6 @@ void LearnSenView::tapSegment(int page, int index)
         return;
     m_highlightWord = segments->at(index).words.value_or(QString());
     rebuildPages();
-    QPointer<LearnSenView> self(this);
     interaction::WordClick::instance()
         .handleWordTap(this, m_highlightWord)
         .finally(this, [this]() {

@@ -10,6 +10,7 @@
 #include "core/async/Future.h"
 #include "page/word/word_detail/bean/WordDetailStates.h"
 #include "page/word/word_detail/widget/learn/LearnUtil.h"
+#include "widget/AssetIconView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,10 +20,6 @@
 class QHBoxLayout;
 class QScrollArea;
 class QVariantAnimation;
-
-namespace core {
-class AssetIconButton;
-}
 
 namespace wordstudy {
 

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class QLabel;
+#include <QLabel>
 
 namespace core {
 class AssetIconView;

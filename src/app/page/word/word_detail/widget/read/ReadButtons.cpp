@@ -171,7 +171,6 @@ void ReadButtons::tapRecord()
         m_recording->stop();
         return;
     }
-    QPointer<ReadButtons> self(this);
     core::PermissionManager::requestMicrophonePermission().then(this, [this](bool allowed) {
         if (allowed && !m_recording->isRecording())
             m_recording->start(m_wordId());

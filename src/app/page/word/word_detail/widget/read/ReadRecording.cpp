@@ -35,9 +35,16 @@ void removeFile(const QString &path)
 } // namespace
 
 ReadRecording::ReadRecording(QString kind, bool flagsReadStep, QWidget *overlayContext, QObject *parent)
-    : QObject(parent), m_kind(std::move(kind)), m_flagsReadStep(flagsReadStep), m_overlayContext(overlayContext),
-      m_recorder(media::RecorderFactory::createRecorder())
+    : QObject(parent), m_kind(std::move(kind)), m_flagsReadStep(flagsReadStep), m_overlayContext(overlayContext)
 {
+}
+
+media::IRecorder &ReadRecording::recorder()
+{
+    // Made at the first take, so a view that never records asks nothing of the microphone.
+    if (!m_recorder)
+        m_recorder = media::RecorderFactory::createRecorder();
+    return *m_recorder;
 }
 
 ReadRecording::~ReadRecording()
@@ -74,7 +81,7 @@ void ReadRecording::start(qint64 wordId)
         return;
     }
     m_filePath = *path;
-    m_recorder->start(m_filePath)
+    recorder().start(m_filePath)
         .then(this,
               [this, generation]() {
                   if (generation != m_generation)
@@ -101,7 +108,7 @@ void ReadRecording::failStart()
 void ReadRecording::stop()
 {
     const int generation = m_generation;
-    m_recorder->stop()
+    recorder().stop()
         .then(this,
               [this, generation](const std::optional<QString> &) {
                   if (generation != m_generation)
@@ -135,7 +142,7 @@ void ReadRecording::discardRunningTake()
     if (!m_isRecording)
         return;
     ++m_generation;
-    m_recorder->cancel();
+    recorder().cancel();
     removeFile(m_filePath);
     m_filePath.clear();
     setRecordingFlags(false);

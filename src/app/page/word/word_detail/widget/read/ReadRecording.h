@@ -63,6 +63,7 @@ signals:
     void scored();
 
 private:
+    media::IRecorder &recorder();
     void setRecordingFlags(bool recording);
     void failStart();
     void discardRunningTake();

@@ -119,6 +119,11 @@ ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWid
 
 ReadAllView::~ReadAllView() = default;
 
+PhoneticView *ReadAllView::phoneticView() const
+{
+    return m_phonetic;
+}
+
 void ReadAllView::setBean(const WordDetailBean &bean)
 {
     m_bean = bean;
@@ -347,6 +352,16 @@ ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent) : QWidget(parent),
             build();
         }
     });
+}
+
+ReadAllView *ReadView::allView() const
+{
+    return m_all;
+}
+
+PhoneticView *ReadView::phoneticView() const
+{
+    return m_phonetic;
 }
 
 void ReadView::build()

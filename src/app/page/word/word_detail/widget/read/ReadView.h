@@ -47,7 +47,7 @@ public:
 
     ReadRecording *recording() const { return m_recording; }
     // The landscape layout's own word line and phonetic row.
-    PhoneticView *phoneticView() const { return m_phonetic; }
+    PhoneticView *phoneticView() const;
     ReadButtons *buttons() const { return m_buttons; }
     // Parts and state, for tests.
     ScorePill *scorePill() const;
@@ -92,8 +92,8 @@ class ReadView : public QWidget {
 public:
     explicit ReadView(qint64 firstWordsBasicId, QWidget *parent = nullptr);
 
-    ReadAllView *allView() const { return m_all; }
-    PhoneticView *phoneticView() const { return m_phonetic; }
+    ReadAllView *allView() const;
+    PhoneticView *phoneticView() const;
 
 private:
     void build();

@@ -129,6 +129,11 @@ bool WriteView::isInputInOrderStrict(const QString &input, const QString &word)
     return core::StringExtension::cleanInput(input) == core::StringExtension::cleanInput(word);
 }
 
+interaction::CustomKeyboardTextField *WriteView::field() const
+{
+    return m_field;
+}
+
 QColor WriteView::inputColour() const
 {
     WriteController *write = WriteController::to();

@@ -28,7 +28,7 @@ public:
     static constexpr int kJudgeDebounceMs = 500;
 
     // Parts and state, for tests.
-    interaction::CustomKeyboardTextField *field() const { return m_field; }
+    interaction::CustomKeyboardTextField *field() const;
     interaction::TextEditingController *textController() const { return m_text; }
     QColor inputColour() const;
     void submit();
