@@ -193,8 +193,10 @@ void LearnPhoneticView::rebuild()
         layout->addWidget(blank);
     }
     layout->addStretch();
-    if (m_row)
-        m_row->deleteLater();
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_row = row;
     m_scroll->setWidget(row);
     const double height = kind == 2 ? SizeExtension::dh(135, 105) : kind == 4 ? SizeExtension::dh(117, 105)

@@ -233,8 +233,10 @@ void LearnSenView::rebuildPages()
     for (int i = 0; i < pageCount(); ++i)
         pages << buildPage(i);
     m_pager->setPages(pages, current);
-    for (QWidget *old : std::as_const(m_pages))
+    for (QWidget *old : std::as_const(m_pages)) {
+        old->hide();
         old->deleteLater();
+    }
     m_pages = pages;
 }
 

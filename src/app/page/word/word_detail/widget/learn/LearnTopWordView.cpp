@@ -297,8 +297,11 @@ void LearnTopWordView::rebuild()
     QWidget *row = presentation == Presentation::whole        ? buildWhole()
                    : presentation == Presentation::phonicsBox ? buildPhonicsBox()
                                                               : buildSyllables();
-    if (m_row)
-        m_row->deleteLater();
+    // The old row may hold the button being clicked: it goes once the click is over.
+    if (QWidget *old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_row = row;
     m_scroll->setWidget(row);
 }

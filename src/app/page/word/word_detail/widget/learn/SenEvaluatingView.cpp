@@ -158,8 +158,10 @@ void SenEvaluatingView::refresh()
     const ReadResult &result = m_recording->result();
     const bool shown = result.type && *result.type == 1 && result.senData;
     m_pill->setVisible(shown);
-    if (m_details)
+    if (m_details) {
+        m_details->hide();
         m_details->deleteLater();
+    }
     m_details = nullptr;
     m_detailTexts.clear();
     m_words.clear();

@@ -159,8 +159,10 @@ void PracticeView::refresh()
     if (!m_options)
         return;
     auto *holder = static_cast<QVBoxLayout *>(m_options->layout());
-    for (QWidget *row : std::as_const(m_rows))
+    for (QWidget *row : std::as_const(m_rows)) {
+        row->hide();
         row->deleteLater();
+    }
     m_rows.clear();
     WordDetailPracticeController *practice = WordDetailPracticeController::to();
     const QMap<int, int> tapped = practice ? practice->practiceMapState.value() : QMap<int, int>{};

@@ -211,8 +211,10 @@ void ReadAllView::refresh()
     if (overall)
         m_pill->setScore(*overall);
 
-    if (m_scores)
+    if (m_scores) {
+        m_scores->hide();
         m_scores->deleteLater();
+    }
     m_scores = nullptr;
     m_picture = nullptr;
     m_columns.clear();

@@ -108,10 +108,14 @@ bool SpellAllView::isBadgeShown() const
 
 void SpellAllView::refresh()
 {
-    for (QWidget *view : std::as_const(m_slotViews))
+    for (QWidget *view : std::as_const(m_slotViews)) {
+        view->hide();
         view->deleteLater();
-    for (QWidget *view : std::as_const(m_tileViews))
+    }
+    for (QWidget *view : std::as_const(m_tileViews)) {
+        view->hide();
         view->deleteLater();
+    }
     m_slotViews.clear();
     m_tileViews.clear();
     const bool has = m_exercise->hasAnswers();

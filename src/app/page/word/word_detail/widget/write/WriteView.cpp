@@ -271,6 +271,7 @@ void WriteView::refresh()
                 box->insertWidget(index, fresh, m_landscape ? 1 : 0);
             }
         }
+        m_meanings->hide();
         m_meanings->deleteLater();
     }
     m_meanings = fresh;
