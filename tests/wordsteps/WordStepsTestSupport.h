@@ -74,11 +74,21 @@ inline wordstudy::VoiceWordDto wordScore(double overall, std::vector<std::tuple<
     return media::wire::fromJson<wordstudy::VoiceWordDto>(media::wire::Json::parse(answer.dump()));
 }
 
+// Lets the chains of asynchronous steps (preferences, player set-up, asset copies) run out.
+inline void settleAll()
+{
+    for (int i = 0; i < 40; ++i)
+        QCoreApplication::processEvents();
+}
+
 inline void logIn(const QString &learnerId = QStringLiteral("u42"))
 {
     net::user_detail::UserDetail user;
     user.domainId = learnerId;
-    core::UserInfoController::to()->user.set(user);
+    core::UserInfoController *users = core::UserInfoController::to();
+    if (!users) // the one made at start went with an earlier window's route
+        users = core::ControllerRegistry::instance().put(new core::UserInfoController, {}, true);
+    users->user.set(user);
     core::PlatformDialog::setLoginProbe([]() { return true; });
 }
 
@@ -92,7 +102,7 @@ inline WordDetailBean showWord(const Json &json)
 {
     WordDetailBean bean = WordDetailBean::fromJson(json);
     wordstudy::WordDetailController::to()->refreshDetailState(bean);
-    Environment::settle();
+    settleAll();
     return bean;
 }
 

@@ -2,12 +2,14 @@
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/config/AppSettings.h"
+#include "common/utils/PermissionManager.h"
 #include "core/utils/AppEvents.h"
 #include "core/utils/EventBusHelper.h"
 #include "page/word/word_detail/WordDetailLeanController.h"
 #include "page/word/word_detail/WordDetailLearnTopWordController.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/an_other/PhoneticView.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/learn/LearnPhoneticView.h"
 #include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnTopWordView.h"
@@ -100,6 +102,7 @@ void WordStepsLearnTest::init()
     m_recorder = std::make_unique<testsupport::FakeRecorderHost>();
     m_scorer = FakeScorer();
     WordScorer::setInstance(&m_scorer);
+    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
     m_window = std::make_unique<WidgetTestWindow>();
     QVERIFY(testsupport::waitForSettled(WordDetailUtils::getConfig()));
     QVERIFY(testsupport::waitForSettled(TxVoiceUtils::instance().initVoice()));
@@ -109,8 +112,9 @@ void WordStepsLearnTest::init()
 void WordStepsLearnTest::cleanup()
 {
     LearnView::setNotebookSheetOpener({});
+    core::PermissionManager::setProbe({});
     m_window.reset();
-    m_env.settle();
+    settleAll();
     WordScorer::setInstance(nullptr);
     m_recorder.reset();
     m_env.finish();
@@ -127,14 +131,14 @@ QStringList WordStepsLearnTest::played() const
 void WordStepsLearnTest::endSound()
 {
     m_env.audio->sendCompleted(m_env.audio->lastPlayerId());
-    m_env.settle();
+    settleAll();
 }
 
 QStringList WordStepsLearnTest::runSequence(int command)
 {
     const int before = int(played().size());
     learnCommand(command);
-    m_env.settle();
+    settleAll();
     for (int i = 0; i < 12; ++i) {
         const int heard = int(played().size());
         endSound();
@@ -326,7 +330,7 @@ void WordStepsLearnTest::splitAndBackButtons()
     // Split: the parts one by one, without the word first, then the word.
     const int before = int(played().size());
     QTest::mouseClick(card->splitButton(), Qt::LeftButton);
-    m_env.settle();
+    settleAll();
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::phonicsBox);
     QCOMPARE(card->phonicsIndex(), 0);
     QVERIFY(card->partOpacityTarget(0) < 0.5); // the blinking part fades while its phoneme plays
@@ -338,7 +342,7 @@ void WordStepsLearnTest::splitAndBackButtons()
     // Back to the word: whole again, and silenced.
     const int stops = m_env.audio->count("stop", m_env.audio->lastPlayerId());
     QTest::mouseClick(card->backButton(), Qt::LeftButton);
-    m_env.settle();
+    settleAll();
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::whole);
     QVERIFY(m_env.audio->count("stop", m_env.audio->lastPlayerId()) > stops);
 
@@ -347,7 +351,7 @@ void WordStepsLearnTest::splitAndBackButtons()
     card->setBean(the);
     const int heard = int(played().size());
     card->tapSplit();
-    m_env.settle();
+    settleAll();
     QCOMPARE(played().size(), heard);
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::whole);
 }
@@ -358,13 +362,13 @@ void WordStepsLearnTest::phonicsBoxTapEndsSequence()
     auto *card = m_window->place(new LearnTopWordView, {0, 0}, {900, 90});
     card->setBean(bean);
     learnCommand(1);
-    m_env.settle();
+    settleAll();
     endSound(); // the word ends, the first part plays
     QCOMPARE(played().last(), QString("23"));
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::phonicsBox);
 
     card->tapPhonicsBox();
-    m_env.settle();
+    settleAll();
     QCOMPARE(played().last(), QString("cat"));
     QVERIFY(card->phonicsBoxHighlighted());
     QCOMPARE(card->phonicsIndex(), -2);
@@ -380,7 +384,7 @@ void WordStepsLearnTest::wordChangeShowsNewWordWhole()
     auto *card = m_window->place(new LearnTopWordView, {0, 0}, {900, 90});
     card->setBean(cat);
     learnCommand(1);
-    m_env.settle();
+    settleAll();
     endSound();
     QCOMPARE(card->presentation(), LearnTopWordView::Presentation::phonicsBox);
 
@@ -406,7 +410,7 @@ void WordStepsLearnTest::panelPiecesAndSelection()
     int commands = 0;
     WordDetailLeanController::to()->learnVoiceState.watch(this, [&commands]() { ++commands; });
     panel->tapPiece(101);
-    m_env.settle();
+    settleAll();
     QCOMPARE(commands, 1);
     QCOMPARE(WordDetailLeanController::to()->learnVoiceState.value().command, 0);
     QCOMPARE(played().last(), QString("9"));
@@ -450,6 +454,7 @@ void WordStepsLearnTest::panelSilentPieceAndVideoButton()
     const WordDetailBean apple = showWord(appleWord());
     panel->setBean(apple);
     panel->tapPiece(0);
+    settleAll();
     QCOMPARE(played().last(), QString("ap"));
     QVERIFY(!panel->videoButton());
     core::AppSettings::instance().setOverride(kContentCdnHostKey, {});
@@ -485,15 +490,15 @@ void WordStepsLearnTest::phoneticRowIgnoresTapWhileReadStepRecords()
     auto *learnRow = m_window->place(new PhoneticView(1, StepType::learn), {0, 60});
     auto *recording = new ReadRecording("word", true, m_window->page, m_window->page);
     recording->start(21);
-    m_env.settle();
+    settleAll();
     QVERIFY(ReadRecording::readRecordingActive());
     const int heard = int(played().size());
     readRow->tap();
-    m_env.settle();
+    settleAll();
     QCOMPARE(played().size(), heard);
     QVERIFY(!readRow->isAnimating());
     learnRow->tap(); // every other step plays
-    m_env.settle();
+    settleAll();
     QCOMPARE(played().last(), QString("cat"));
     QVERIFY(learnRow->isAnimating());
     endSound();
@@ -531,7 +536,7 @@ void WordStepsLearnTest::sentenceColoursAndPager()
     view->setBean(bean);
     QCOMPARE(view->pageCount(), 3);
     view->showPage(2);
-    m_env.settle();
+    settleAll();
     QTest::qWait(200);
     QCOMPARE(view->currentPage(), 2);
     Json next = catWord();
@@ -567,11 +572,11 @@ void WordStepsLearnTest::sentenceButtons()
     auto *view = m_window->place(new LearnSenView, {0, 0}, {700, 220});
     view->setBean(bean);
     view->tapNormal();
-    m_env.settle();
+    settleAll();
     QCOMPARE(played().last(), QString("sen-1"));
     QVERIFY(view->isNormalPlaying());
     view->tapSlow();
-    m_env.settle();
+    settleAll();
     QVERIFY(!view->isNormalPlaying());
     QVERIFY(view->isSlowPlaying());
     endSound();
@@ -598,7 +603,7 @@ void WordStepsLearnTest::sentenceSheetScoresAndNamesItsTake()
     sheet->buttons()->tapMyVoice();
     QCOMPARE(sheet->recording()->filePath(), QString());
     sheet->buttons()->tapRecord();
-    m_env.settle();
+    settleAll();
     QVERIFY(sheet->recording()->isRecording());
     const QString path = sheet->recording()->filePath();
     QCOMPARE(QFileInfo(path).fileName(), "wordsentence_" + sha1Hex("u42") + "_21.wav");
@@ -607,13 +612,13 @@ void WordStepsLearnTest::sentenceSheetScoresAndNamesItsTake()
     file.write("RIFF");
     file.close();
     sheet->buttons()->tapRecord();
-    m_env.settle();
+    settleAll();
     QCOMPARE(m_scorer.calls.size(), 1);
     QVERIFY(m_scorer.calls.at(0).sentence);
     QCOMPARE(m_scorer.calls.at(0).text, QString("I like cats."));
     QCOMPARE(m_scorer.calls.at(0).extra, QString("u42"));
     m_scorer.sentencePromise->resolve(sentenceScore("86", {{"I", 1}, {"like", 2}, {"cats", 3}}));
-    m_env.settle();
+    settleAll();
     QVERIFY(sheet->isScoreShown());
     QCOMPARE(sheet->scorePill()->faceAsset(), QString("assets/svg/wordDetail/other/png/small_5.png"));
     QCOMPARE(sheet->scorePill()->stars(), 4.3);
@@ -628,14 +633,14 @@ void WordStepsLearnTest::sentenceSheetFailureShowsNoScore()
     auto *sheet = m_window->place(new SenEvaluatingView("I like cats.", "我喜欢猫。", "https://voice.test/sen.mp3"), {0, 0},
                                   {700, 400});
     sheet->buttons()->tapRecord();
-    m_env.settle();
+    settleAll();
     QFile file(sheet->recording()->filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     sheet->buttons()->tapRecord();
-    m_env.settle();
+    settleAll();
     m_scorer.sentencePromise->resolve(VoiceDto::failure());
-    m_env.settle();
+    settleAll();
     QCOMPARE(sheet->recording()->result().type, std::optional<int>(0));
     QVERIFY(!sheet->isScoreShown());
 }
@@ -670,13 +675,13 @@ void WordStepsLearnTest::notebookButtonFollowsSheetResult()
     QVERIFY(WriteController::to()->writeFocusSuppressed.value());
 
     report(true);
-    m_env.settle();
+    settleAll();
     QCOMPARE(view->notebookIcon(), QString("assets/svg/article/cancel_new_word_icon.svg"));
     QCOMPARE(events.size(), 1);
     QCOMPARE(events.at(0).wordsBasicId, 21);
     QCOMPARE(events.at(0).newWordStatus, 1);
     report(false);
-    m_env.settle();
+    settleAll();
     QCOMPARE(view->notebookIcon(), QString("assets/svg/article/add_new_word_icon.svg"));
     QCOMPARE(events.last().newWordStatus, 0);
     WriteController::to()->writeFocusSuppressed.set(false);

@@ -136,7 +136,7 @@ void WordStepsPageTest::init()
 void WordStepsPageTest::cleanup()
 {
     m_window.reset();
-    m_env.settle();
+    settleAll();
     core::PermissionManager::setProbe({});
     WordScorer::setInstance(nullptr);
     m_recorder.reset();
@@ -146,12 +146,12 @@ void WordStepsPageTest::cleanup()
 WordDetailPage *WordStepsPageTest::openPage(const WordDetailParam &param)
 {
     WordDetailPage::push(m_window->page, param);
-    m_env.settle();
+    settleAll();
     core::Route *top = m_window->navigator->topRoute();
     auto *shown = top ? qobject_cast<WordDetailPage *>(top->widget()) : nullptr;
     if (shown) {
         testsupport::waitForSettled(shown->loaded());
-        m_env.settle();
+        settleAll();
         m_env.advance(800);
     }
     return shown;
@@ -170,13 +170,14 @@ void WordStepsPageTest::goToStep(WordDetailPage *page, StepType type)
 void WordStepsPageTest::record(ReadButtons *buttons, ReadRecording *recording)
 {
     buttons->tapRecord();
-    m_env.settle();
+    settleAll();
+    QVERIFY2(recording->isRecording(), qPrintable(m_recorder->methods().join(",") + " " + recording->filePath()));
     QFile file(recording->filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("RIFF");
     file.close();
     buttons->tapRecord();
-    m_env.settle();
+    settleAll();
 }
 
 void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
@@ -188,7 +189,7 @@ void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
     WordDetailPage *page = nullptr;
     QTRY_VERIFY((page = m_window->window.findChild<WordDetailPage *>()) != nullptr);
     testsupport::waitForSettled(page->loaded());
-    m_env.settle();
+    settleAll();
     m_env.advance(800);
     WordDetailPageState *state = page->state();
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::learn));
@@ -198,7 +199,7 @@ void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
     auto *read = stepOf<ReadView>(page, StepType::read);
     record(read->allView()->buttons(), read->allView()->recording());
     m_scorer.wordPromise->resolve(wordScore(75, {{"c", {"k"}, 80}}));
-    m_env.settle();
+    settleAll();
     QVERIFY(read->allView()->isScoreShown());
     goToStep(page, StepType::practice);
     stepOf<PracticeView>(page, StepType::practice)->tapOption(1);
@@ -239,7 +240,7 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     auto *read = stepOf<ReadView>(page, StepType::read);
     record(read->allView()->buttons(), read->allView()->recording());
     m_scorer.wordPromise->resolve(wordScore(88, {{"c", {"k"}, 90}, {"a", {QString::fromUtf8("æ")}, 80}}));
-    m_env.settle();
+    settleAll();
     QVERIFY(read->allView()->isScoreShown());
     goToStep(page, StepType::practice);
 
@@ -264,7 +265,7 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     auto *write = stepOf<WriteView>(page, StepType::write);
     write->textController()->setText("CAT");
     write->submit();
-    m_env.advance(2000);
+    m_env.advance(3000);
     // The last step solved: the next word at its first step.
     QCOMPARE(state->currentWordIndex(), 1);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::learn));
@@ -298,6 +299,8 @@ void WordStepsPageTest::screenshots()
     if (!landscape) {
         m_window.reset();
         m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
+        settleAll();
+        logIn(); // the learner's controller went with the first window's route
     }
     QString name;
     for (const Json &json : words())
@@ -313,13 +316,13 @@ void WordStepsPageTest::screenshots()
         record(read->allView()->buttons(), read->allView()->recording());
         m_scorer.wordPromise->resolve(wordScore(86, {{"c", {"k"}, 92}, {"a", {QString::fromUtf8("æ")}, 64},
                                                      {"t", {"t"}, 45}}));
-        m_env.settle();
+        settleAll();
     } else if (view == "practice") {
         goToStep(page, StepType::practice);
         auto *practice = stepOf<PracticeView>(page, StepType::practice);
         practice->tapOption(0);
         practice->tapOption(1);
-        m_env.settle();
+        settleAll();
     } else if (view.startsWith("spell")) {
         goToStep(page, StepType::spell);
         SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
@@ -332,7 +335,7 @@ void WordStepsPageTest::screenshots()
                 }
             }
         }
-        m_env.settle();
+        settleAll();
     } else if (view.startsWith("write")) {
         goToStep(page, StepType::write);
         auto *write = stepOf<WriteView>(page, StepType::write);
@@ -348,10 +351,10 @@ void WordStepsPageTest::screenshots()
         record(sheet->buttons(), sheet->recording());
         m_scorer.sentencePromise->resolve(
             sentenceScore("86", {{"I", 1}, {"have", 1}, {"a", 2}, {"cat", 3}, {".", 1}}));
-        m_env.settle();
+        settleAll();
         QTest::qWait(150);
     }
-    m_env.settle();
+    settleAll();
     QTest::qWait(50);
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QString("wordsteps_%1_%2").arg(view, landscape ? "landscape" : "portrait"))

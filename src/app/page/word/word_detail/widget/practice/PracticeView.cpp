@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wordstudy {
@@ -88,8 +89,9 @@ PracticeView::PracticeView(qint64 firstWordsBasicId, QWidget *parent)
     if (WordDetailController *details = WordDetailController::to())
         details->detailState.watch(this, [this]() { refresh(); });
     if (WordDetailPracticeController *practice = WordDetailPracticeController::to()) {
-        practice->practiceMapState.watch(this, [this]() { refresh(); });
-        practice->practiceShowSuccess.watch(this, [this]() { refresh(); });
+        // From the event loop: the page also clears these while it is being taken down.
+        practice->practiceMapState.watch(this, [this]() { scheduleRefresh(); });
+        practice->practiceShowSuccess.watch(this, [this]() { scheduleRefresh(); });
     }
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
         const bool landscape = SizeExtension::isLandscapeWindow();
@@ -183,6 +185,17 @@ void PracticeView::refresh()
         m_badge->move((m_body->width() - m_badge->width()) / 2, std::max(0, top));
         m_badge->raise();
     }
+}
+
+void PracticeView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_refreshPending = false;
+        refresh();
+    });
 }
 
 bool PracticeView::isBadgeShown() const

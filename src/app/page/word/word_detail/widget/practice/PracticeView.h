@@ -35,8 +35,10 @@ public:
 private:
     void build();
     void refresh();
+    void scheduleRefresh();
 
     qint64 m_firstWordsBasicId;
+    bool m_refreshPending = false;
     bool m_landscape = true;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_options;

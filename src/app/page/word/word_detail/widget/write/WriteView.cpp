@@ -89,10 +89,14 @@ WriteView::WriteView(qint64 firstWordsBasicId, QWidget *parent)
         details->detailState.watch(this, [this]() { refresh(); });
     if (write) {
         write->writeInputColor.watch(this, [this]() { refreshInput(); });
-        write->isWriteStep.watch(this, [this, write]() {
-            refreshInput();
-            if (write->isWriteStep.value() && !write->writeFocusSuppressed.value())
-                requestInputFocus();
+        // From the event loop: the page also clears this while it is being taken down.
+        write->isWriteStep.watch(this, [this]() {
+            QTimer::singleShot(0, this, [this]() {
+                WriteController *write = WriteController::to();
+                refreshInput();
+                if (write && write->isWriteStep.value() && !write->writeFocusSuppressed.value())
+                    requestInputFocus();
+            });
         });
         write->writeFocusSuppressed.watch(this, [this, write]() {
             if (!write->writeFocusSuppressed.value() && write->isWriteStep.value())
