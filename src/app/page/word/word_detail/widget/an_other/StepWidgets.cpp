@@ -117,6 +117,7 @@ WordLine::WordLine(double fontSize, double height, QWidget *parent) : QWidget(pa
     m_scroll->setProperty("layoutScrolls", true);
     m_label = makeLabel({}, style::englishFont(fontSize, QFont::Bold), style::kTextDark);
     m_scroll->setWidget(m_label);
+    m_label->setAutoFillBackground(false); // the scroll area turns it on
     layout->addWidget(m_scroll);
 }
 

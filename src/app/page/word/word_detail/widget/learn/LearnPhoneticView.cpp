@@ -199,6 +199,7 @@ void LearnPhoneticView::rebuild()
     }
     m_row = row;
     m_scroll->setWidget(row);
+    row->setAutoFillBackground(false); // the scroll area turns it on
     const double height = kind == 2 ? SizeExtension::dh(135, 105) : kind == 4 ? SizeExtension::dh(117, 105)
                                                                               : SizeExtension::dh(135, 105);
     setFixedHeight(m_pieces.isEmpty() ? 0 : px(height + (kind == 1 ? SizeExtension::h(20) : 0)));

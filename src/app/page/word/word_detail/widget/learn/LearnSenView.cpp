@@ -285,6 +285,7 @@ QWidget *LearnSenView::buildPage(int index)
     column->addWidget(chinese);
     column->addStretch();
     scroll->setWidget(page);
+    page->setAutoFillBackground(false); // the scroll area turns it on
     return scroll;
 }
 

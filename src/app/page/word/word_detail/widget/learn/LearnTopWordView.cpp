@@ -304,6 +304,7 @@ void LearnTopWordView::rebuild()
     }
     m_row = row;
     m_scroll->setWidget(row);
+    row->setAutoFillBackground(false); // the scroll area turns it on
 }
 
 QWidget *LearnTopWordView::buildButton(bool split)

@@ -85,6 +85,7 @@ QScrollArea *transparentScroll(QWidget *content)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setProperty("layoutScrolls", true);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the scroll area turns it on
     return scroll;
 }
 

@@ -305,6 +305,7 @@ QWidget *ReadAllView::buildPhonemeScores()
     }
     layout->addStretch();
     scroll->setWidget(row);
+    row->setAutoFillBackground(false); // the scroll area turns it on
     if (!m_landscape)
         scroll->setFixedHeight(px(SizeExtension::dh(140, 161)));
     return scroll;

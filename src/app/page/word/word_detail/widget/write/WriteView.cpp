@@ -184,6 +184,7 @@ QWidget *WriteView::buildMeanings()
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setProperty("layoutScrolls", true);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the scroll area turns it on
     return scroll;
 }
 
