@@ -146,7 +146,7 @@ void TextbookReadingLogicTest::chipSources_data()
         << R"({"textList":[{"words":" I "},{"words":""},{"words":"like"},{}],"grammarList":[{"text":"like","backgroundColor":"#f00"}],"nameEn":"ignored"})"
         << QStringList{"I", "like"} << 1;
     QTest::newRow("grammar entries, phrases kept whole")
-        << R"({"textList":[{"words":"  "}],"grammarList":[{"text":"a red apple","backgroundColor":"#0f0"},{"text":" "},{"text":"is","backgroundColor":"bad"}]})"
+        << R"({"textList":[{"words":"  "}],"grammarList":[{"text":"a red apple","backgroundColor":"#0f0"},{"text":" "},{"text":"is","backgroundColor":"nope"}]})"
         << QStringList{"a red apple", "is"} << 1;
     QTest::newRow("grammar present but all blank: no chips")
         << R"({"grammarList":[{"text":" "}],"sentenceWordsTimeData":[{"word":"x"}],"nameEn":"Plain text"})" << QStringList{} << 0;
@@ -220,7 +220,8 @@ void TextbookReadingLogicTest::activeWord_data()
     QTest::newRow("shared edge boxes the earlier word") << timed << true << true << qint64(400'000) << 0;
     QTest::newRow("microseconds cut toward zero") << timed << true << true << qint64(1'200'999) << 2;
     QTest::newRow("after the last word") << timed << true << true << qint64(1'201'000) << -1;
-    QTest::newRow("negative position") << timed << true << true << qint64(-1) << -1;
+    QTest::newRow("negative position") << timed << true << true << qint64(-1000) << -1;
+    QTest::newRow("just below zero cuts to zero") << timed << true << true << qint64(-999) << 0;
     QTest::newRow("paused") << timed << true << false << qint64(500'000) << -1;
     QTest::newRow("not the selected sentence") << timed << false << true << qint64(500'000) << -1;
     QTest::newRow("timings without ends never box")

@@ -152,6 +152,7 @@ void TextbookReadingPageTest::audioPausesBeforeTheSwitch()
     QTest::qWait(30);
     QCOMPARE(view->controller()->tabIndex(), 0);
     QVERIFY(!listen->playbackActive());
+    m_audio->answer(pp::kPause, QVariant());
     while (m_audio->release(pp::kPause)) {
     }
     QTRY_COMPARE(view->controller()->tabIndex(), 1);
@@ -259,10 +260,13 @@ void TextbookReadingPageTest::handOverStartsTheNextUnit()
     const QString last = QStringLiteral("/audio/12-%1.mp3").arg(listen->sentenceCount() - 1);
     QTRY_COMPARE(listen->loadedUrl(), std::optional(last));
     QString player;
-    for (const auto &call : m_audio->calls())
-        if (call.method == pp::kSetSource && call.arg(pp::kSource).toString() == last)
-            player = call.arg(p::kPlayerId).toString();
-    QVERIFY(!player.isEmpty());
+    auto findPlayer = [&]() {
+        for (const auto &call : m_audio->calls())
+            if (call.method == pp::kSetSource && call.arg(pp::kSource).toString() == last)
+                player = call.arg(p::kPlayerId).toString();
+        return !player.isEmpty();
+    };
+    QTRY_VERIFY(findPlayer());
     m_audio->sendCompleted(player);
     QTRY_COMPARE(view->controller()->currentBookUnitItem.unitId.value_or(0), qint64(13));
     QTRY_VERIFY(content(view)->listenTab() && content(view)->listenTab() != listen

@@ -325,6 +325,7 @@ void TextbookReadingTabsTest::pauseBeforePlayerReadyCancelsFirstStart()
     QTest::qWait(20); // the first frame has passed: the start waits for the player
     auto paused = tab->pausePlayback();
     QVERIFY(m_audio->release(pp::kCreate));
+    m_audio->answer(pp::kCreate, QVariant());
     QVERIFY(waitForSettled(paused));
     QTest::qWait(50);
     QVERIFY(!tab->playbackActive());
@@ -615,34 +616,37 @@ void TextbookReadingTabsTest::cursorPaging()
         m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(after, size, total)));
         after += size;
     }
-    auto *tab = wordsTab();
-    QVERIFY(tab);
-    auto *pager = tab->pager();
-    QTRY_COMPARE(int(pager->words().size()), pages[0]);
+    // The pager alone: the list's footer would ask for pages by itself as rows arrive.
+    TextbookWordsPager pager(42, 102);
+    QVERIFY(waitForSettled(pager.loadFirst()));
+    QCOMPARE(int(pager.words().size()), pages[0]);
     for (int i = 1; i < pages.size(); ++i) {
-        QVERIFY(!pager->loader()->noMoreData());
-        QVERIFY(waitForSettled(pager->loadMore()));
+        QVERIFY(!pager.loader()->noMoreData());
+        QVERIFY(waitForSettled(pager.loadMore()));
     }
-    QCOMPARE(int(pager->words().size()), total);
-    QVERIFY(pager->loader()->noMoreData());
-    QCOMPARE(pager->wordsTotal(), qint64(total));
+    QCOMPARE(int(pager.words().size()), total);
+    QVERIFY(pager.loader()->noMoreData());
+    QCOMPARE(pager.wordsTotal(), qint64(total));
     QCOMPARE(m_fx.server.count(kWordsPath), pages.size());
-    int expectedCursor = 0;
     QList<int> cursors;
     for (const auto &request : m_fx.server.requests())
         if (request.path == kWordsPath) {
             const Json body = request.json();
             cursors << body["startWordsId"].get<int>();
             QCOMPARE(body["pageSize"].get<int>(), 16);
+            QCOMPARE(body["bookId"].get<int>(), 42);
             QCOMPARE(body["courseId"].get<int>(), 102);
             QCOMPARE(body["wordsType"].get<int>(), 0);
         }
     QList<int> expected;
+    int cursor = 0;
     for (int size : pages) {
-        expected << expectedCursor;
-        expectedCursor += size;
+        expected << cursor;
+        cursor += size;
     }
     QCOMPARE(cursors, expected);
+    // After an empty last page the cursor stays at the last word.
+    QCOMPARE(pager.startWordId(), qint64(pages.last() == 0 ? 16 : 32));
 }
 
 void TextbookReadingTabsTest::failedPageIsAskedAgainWithSameCursor()
@@ -650,29 +654,32 @@ void TextbookReadingTabsTest::failedPageIsAskedAgainWithSameCursor()
     m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 16, 20)));
     m_fx.server.enqueue(kWordsPath, FakeReply::withStatus(500));
     m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(16, 4, 20)));
-    auto *tab = wordsTab();
-    QVERIFY(tab);
-    QTRY_COMPARE(int(tab->pager()->words().size()), 16);
-    QVERIFY(waitForSettled(tab->pager()->loadMore()));
-    QCOMPARE(int(tab->pager()->words().size()), 16);
-    QVERIFY(!tab->pager()->loader()->noMoreData());
-    QVERIFY(waitForSettled(tab->pager()->loadMore()));
-    QCOMPARE(int(tab->pager()->words().size()), 20);
-    QCOMPARE(m_fx.server.requests().at(m_fx.server.requests().size() - 2).json()["startWordsId"].get<int>(), 16);
+    TextbookWordsPager pager(42, 102);
+    QVERIFY(waitForSettled(pager.loadFirst()));
+    QCOMPARE(int(pager.words().size()), 16);
+    QVERIFY(waitForSettled(pager.loadMore()));
+    QCOMPARE(int(pager.words().size()), 16);
+    QVERIFY(!pager.loader()->noMoreData());
+    QCOMPARE(pager.loader()->phase(), core::RefreshController::Phase::idle);
+    QVERIFY(waitForSettled(pager.loadMore()));
+    QCOMPARE(int(pager.words().size()), 20);
+    const auto &requests = m_fx.server.requests();
+    QCOMPARE(requests.at(requests.size() - 2).json()["startWordsId"].get<int>(), 16);
     QCOMPARE(m_fx.server.last(kWordsPath).json()["startWordsId"].get<int>(), 16);
 }
 
 void TextbookReadingTabsTest::loadMoreDuringHeldPageSendsNothing()
 {
     m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 16, 40)).held());
-    auto *tab = wordsTab();
-    QVERIFY(tab);
+    TextbookWordsPager pager(42, 102);
+    auto first = pager.loadFirst();
     QTRY_COMPARE(m_fx.server.heldCount(), 1);
-    QVERIFY(waitForSettled(tab->pager()->loadMore()));
+    QVERIFY(waitForSettled(pager.loadMore()));
     QTest::qWait(30);
     QCOMPARE(m_fx.server.count(kWordsPath), 1);
     QVERIFY(m_fx.server.release());
-    QTRY_COMPARE(int(tab->pager()->words().size()), 16);
+    QVERIFY(waitForSettled(first));
+    QCOMPARE(int(pager.words().size()), 16);
 }
 
 void TextbookReadingTabsTest::marksChangeOnlyAfterSuccess()

@@ -328,7 +328,7 @@ TextbookUnitDrawer::TextbookUnitDrawer(std::vector<TextbookBookUnitItem> units, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, px(d(20)), 0, 0);
     if (m_units.empty()) {
-        auto *empty = new QLabel(kNoUnitsText);
+        auto *empty = new QLabel(kNoDrawerUnitsText);
         empty->setAlignment(Qt::AlignCenter);
         empty->setFont(core::widgetFont(d(14)));
         empty->setStyleSheet(QStringLiteral("color: #999999;"));
@@ -338,9 +338,17 @@ TextbookUnitDrawer::TextbookUnitDrawer(std::vector<TextbookBookUnitItem> units, 
     m_list = new core::PositionedList;
     m_list->setObjectName(QStringLiteral("unitDrawerList"));
     m_list->setProperty("layoutScrolls", true);
+    // One more row after the units fills the rest of the panel, so that even the last units can
+    // stand at the top when the drawer opens on them.
     m_list->setItems(
-        int(m_units.size()),
-        [this](int index) {
+        int(m_units.size()) + 1,
+        [this](int index) -> QWidget * {
+            if (index == int(m_units.size())) {
+                auto *filler = new QWidget;
+                filler->setObjectName(QStringLiteral("unitDrawerFiller"));
+                filler->setFixedHeight(std::max(0, m_list->viewport()->height() - px(d(50))));
+                return filler;
+            }
             const auto &unit = m_units[std::size_t(index)];
             auto *row = new UnitRow(rowText(index, unit), unit.unitId && *unit.unitId == m_currentUnitId);
             connect(row, &TapArea::tapped, this, [this, index]() { choose(index); });

@@ -25,7 +25,7 @@ namespace textbook {
 
 inline const QStringList kTextbookTabTitles{QStringLiteral("听读"), QStringLiteral("跟读"), QStringLiteral("单词")};
 inline const QString kErrorReportHint = QStringLiteral("请输入课文中的错误，非常感谢，这对我们至关重要。");
-inline const QString kNoUnitsText = QStringLiteral("暂无单元");
+inline const QString kNoDrawerUnitsText = QStringLiteral("暂无单元");
 
 // The body of the success state: the three tab bodies in a stack, only the current one shown.
 class TextbookReadingContent : public QWidget {
