@@ -15,6 +15,7 @@
 #include "widget/InputDialogWidget.h"
 #include "widget/PositionedList.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -297,6 +298,9 @@ void TextbookReadingPageTest::screenshots()
     QFETCH(QSize, size);
     QVERIFY(m_fx.logIn());
     TextbookPracticeTab::setScorer([](const QString &file, const QString &, const QString &) {
+        QFile take(file);
+        take.open(QIODevice::WriteOnly);
+        take.write("RIFF");
         VoiceDto score;
         score.score = QStringLiteral("86");
         score.pronAccuracy = QStringLiteral("90");

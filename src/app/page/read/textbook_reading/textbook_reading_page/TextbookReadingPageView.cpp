@@ -47,7 +47,7 @@ double d(double value)
 const QString kBackIcon = QStringLiteral("assets/svg/back.svg");
 const QString kUnderIcon = QStringLiteral("assets/svg/article/under_icon.svg");
 const QString kSettingIcon = QStringLiteral("assets/svg/icon/icon_setting.svg");
-const QColor kPanel(255, 255, 255, 200);
+const QColor kPanel(Qt::white);
 const QColor kGreyRow(0x66, 0x66, 0x66);
 constexpr double kDrawerShare = 310.0 / 375.0;
 
@@ -337,6 +337,7 @@ TextbookUnitDrawer::TextbookUnitDrawer(std::vector<TextbookBookUnitItem> units, 
     }
     m_list = new core::PositionedList;
     m_list->setObjectName(QStringLiteral("unitDrawerList"));
+    fillScrollBackground(m_list, m_list->widget(), Qt::white);
     m_list->setProperty("layoutScrolls", true);
     // One more row after the units fills the rest of the panel, so that even the last units can
     // stand at the top when the drawer opens on them.

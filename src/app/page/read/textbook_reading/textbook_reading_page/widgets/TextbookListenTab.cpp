@@ -93,6 +93,31 @@ private:
     QString m_title;
 };
 
+// The round play/pause button: a blue disc with a white triangle, or two bars while playing.
+class PlayPauseButton : public TabIcon {
+public:
+    explicit PlayPauseButton(double size) : TabIcon(QString(), QString(), size) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kChipBorder);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.setBrush(Qt::white);
+        const double s = width();
+        if (property("playing").toBool()) {
+            painter.drawRoundedRect(QRectF(s * 0.35, s * 0.3, s * 0.1, s * 0.4), 1, 1);
+            painter.drawRoundedRect(QRectF(s * 0.55, s * 0.3, s * 0.1, s * 0.4), 1, 1);
+        } else {
+            const QPointF triangle[3] = {QPointF(s * 0.4, s * 0.28), QPointF(s * 0.4, s * 0.72), QPointF(s * 0.74, s * 0.5)};
+            painter.drawPolygon(triangle, 3);
+        }
+    }
+};
+
 } // namespace
 
 // One sentence: its word chips (or plain English) and the Chinese line, painted from the
@@ -302,6 +327,7 @@ void TextbookListenTab::buildUi()
     m_list = new core::PositionedList;
     m_list->setObjectName(QStringLiteral("listenList"));
     m_list->setProperty("layoutScrolls", true);
+    fillScrollBackground(m_list, m_list->widget(), Qt::white);
     m_list->viewport()->installEventFilter(this);
     m_list->verticalScrollBar()->installEventFilter(this);
     column->addWidget(m_list, 1);
@@ -346,7 +372,7 @@ void TextbookListenTab::buildUi()
     connect(m_previous, &TabIcon::clicked, this, [this]() { previous(); });
     barRow->addWidget(m_previous);
     barRow->addStretch(1);
-    auto *play = new TabIcon(QString(), QString(), d(48));
+    auto *play = new PlayPauseButton(d(44));
     play->setObjectName(QStringLiteral("playPauseButton"));
     connect(play, &TabIcon::clicked, this, [this]() { togglePlayback(); });
     m_playButton = play;
@@ -524,8 +550,8 @@ void TextbookListenTab::refreshControls()
     m_previous->setEnabled(hasSentences);
     m_next->setEnabled(hasSentences);
     auto *play = static_cast<TabIcon *>(m_playButton);
-    play->setAsset(QString(), m_active ? QStringLiteral("❚❚") : QStringLiteral("▶"));
     play->setProperty("playing", m_active);
+    play->update();
     m_speedIcon->setAsset(QStringLiteral("assets/svg/book/media/") + QString::number(int(m_speed * 10))
                               + QStringLiteral("SelectSpeed.svg"),
                           rateLabel(m_speed));

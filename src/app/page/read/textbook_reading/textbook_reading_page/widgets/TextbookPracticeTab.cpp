@@ -204,9 +204,9 @@ TextbookPracticeTab::TextbookPracticeTab(TextbookPracticeConfig config, QWidget 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    fillBackground(m_scroll->viewport(), QColor(0xF5, 0xF7, 0xFA));
     m_column = new QWidget;
-    m_column->setAttribute(Qt::WA_TranslucentBackground);
+    fillBackground(m_column, QColor(0xF5, 0xF7, 0xFA));
     m_cardLayout = new QVBoxLayout(m_column);
     m_cardLayout->setContentsMargins(px(d(12)), px(d(10)), px(d(12)), px(d(10)));
     m_cardLayout->setSpacing(px(d(10)));

@@ -3,6 +3,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/AssetPath.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,23 @@ bool hasAsset(const QString &assetPath)
 {
     const QString resource = core::assetResourcePath(assetPath);
     return !resource.isEmpty() && QFile::exists(resource);
+}
+
+void fillBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void fillScrollBackground(QAbstractScrollArea *area, QWidget *content, const QColor &color)
+{
+    fillBackground(area->viewport(), color);
+    content->setAttribute(Qt::WA_TranslucentBackground, false);
+    content->setAttribute(Qt::WA_NoSystemBackground, false);
+    fillBackground(content, color);
 }
 
 TabIcon::TabIcon(QString assetPath, QString glyph, double size, QWidget *parent)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractScrollArea;
+
 #include <functional>
 
 namespace textbook {
@@ -50,6 +52,12 @@ private:
     QColor m_glyphColor{0x1B, 0x88, 0xEE};
     bool m_pressed = false;
 };
+
+// Fills `widget`'s background with `color` (lists sit on a solid ground, so nothing stale shows
+// through their viewports).
+void fillBackground(QWidget *widget, const QColor &color);
+// The same for a scroll area's viewport and its content.
+void fillScrollBackground(QAbstractScrollArea *area, QWidget *content, const QColor &color);
 
 // Whether an asset is compiled into this build.
 bool hasAsset(const QString &assetPath);

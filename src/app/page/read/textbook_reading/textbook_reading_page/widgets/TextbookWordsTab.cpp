@@ -207,9 +207,9 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    fillBackground(m_scroll->viewport(), QColor(0xF5, 0xF7, 0xFA));
     m_rows = new QWidget;
-    m_rows->setAttribute(Qt::WA_TranslucentBackground);
+    fillBackground(m_rows, QColor(0xF5, 0xF7, 0xFA));
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
     m_rowLayout->setSpacing(px(d(8)));
