@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
 
     double worstScroll = 0;
     double worstReferenceScroll = 0;
+    std::vector<double> scrollFrames;
     QScrollBar *bar = tab.list()->verticalScrollBar();
     QScrollBar *referenceBar = reference.verticalScrollBar();
     for (int step = 0; step < 200; ++step) {
@@ -126,6 +128,7 @@ int main(int argc, char **argv)
         bar->setValue(bar->maximum() * step / 200);
         tab.repaint();
         worstScroll = std::max(worstScroll, ms(frame));
+        scrollFrames.push_back(ms(frame));
         frame.restart();
         referenceBar->setValue(referenceBar->maximum() * step / 200);
         reference.repaint();
@@ -136,6 +139,8 @@ int main(int argc, char **argv)
     std::printf("  build + first paint: %.2f ms (QListWidget %.2f ms)\n", tabFirst, referenceFirst);
     std::printf("  jump to sentence 900: %.2f ms (QListWidget %.2f ms)\n", tabJump, referenceJump);
     std::printf("  position report, worst of 100: %.3f ms; other rows repainted: %d\n", worstReport, otherRowsRepainted);
-    std::printf("  scrolling, worst frame of 200: %.2f ms (QListWidget %.2f ms)\n", worstScroll, worstReferenceScroll);
+    std::sort(scrollFrames.begin(), scrollFrames.end());
+    std::printf("  scrolling, worst frame of 200: %.2f ms, median %.2f ms (QListWidget worst %.2f ms)\n", worstScroll,
+                scrollFrames[scrollFrames.size() / 2], worstReferenceScroll);
     return 0;
 }

@@ -135,7 +135,9 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return layoutFor(width).height; }
+    // Measured once per width: the list asks every built row at each layout pass. Whatever else
+    // changes a row's height (text size, the Chinese line) builds the row anew.
+    int heightForWidth(int width) const override { return measured(width).height; }
     QSize sizeHint() const override { return QSize(d(300), heightForWidth(px(d(300)))); }
     const std::vector<TextbookRenderedWord> &words() const { return m_words; }
     int activeWord() const
@@ -152,6 +154,15 @@ protected:
         QRectF chinese;
         int height = 0;
     };
+
+    const Layout &measured(int width) const
+    {
+        if (width != m_measuredWidth) {
+            m_measuredWidth = width;
+            m_measured = layoutFor(width);
+        }
+        return m_measured;
+    }
 
     Layout layoutFor(int width) const
     {
@@ -203,7 +214,7 @@ protected:
         const auto &ctx = m_tab->m_rows;
         const auto &sentence = m_tab->m_sentences[std::size_t(m_sentence)];
         const bool selected = ctx.selected == m_sentence;
-        const Layout layout = layoutFor(width());
+        const Layout &layout = measured(width());
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(d(4), d(2), -d(4), -d(2));
@@ -246,6 +257,8 @@ private:
     TextbookListenTab *m_tab;
     int m_sentence;
     std::vector<TextbookRenderedWord> m_words;
+    mutable int m_measuredWidth = -1;
+    mutable Layout m_measured;
 };
 
 TextbookListenTab::TextbookListenTab(TextbookListenConfig config, QWidget *parent)
