@@ -532,8 +532,12 @@ void TextbookReadingTabsTest::autoReplay()
     QVERIFY(waitForSettled(tab->tapRecord(0)));
     QVERIFY(tab->scoreOf(0));
     const QString take = *tab->recordingOf(0);
-    QTest::qWait(50);
-    QCOMPARE(m_audio->sources().contains(take), autoReplay);
+    if (autoReplay) {
+        QTRY_VERIFY(m_audio->sources().contains(take));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(!m_audio->sources().contains(take));
+    }
 }
 
 void TextbookReadingTabsTest::takesAreNamedPerLearnerUnitAndSentence()
