@@ -176,6 +176,10 @@ private:
     QList<spoken::AiChatPageArguments> m_chats;
     QList<QPair<qint64, QString>> m_studies;
     QList<core::Promise<void>> m_studyPromises;
+    // Replies of the fake server: computed per request, or fixed.
+    QHash<QString, std::function<FakeReply(const testsupport::RecordedRequest &)>> m_dynamic;
+    QHash<QString, FakeReply> m_fixed;
+    void route(const QString &path, const FakeReply &reply) { m_fixed.insert(path, reply); }
 };
 
 void TutorPracticeTest::initTestCase()
@@ -216,19 +220,23 @@ void TutorPracticeTest::init()
         return closed.future();
     };
     auto &server = *m_env->server;
-    server.setHandler([](const testsupport::RecordedRequest &request) -> FakeReply {
-        if (request.path == QStringLiteral("/scene/sceneBookSentenceList")) {
-            const int book = request.queryValue(QStringLiteral("bookId")).toInt();
-            return FakeReply::envelope(sentencesOf(book, book == 42 ? "Where is gate five?" : "I'd like a latte."));
-        }
-        if (request.path == QStringLiteral("/scene/sceneDetail")) {
-            const std::string id = request.queryValue(QStringLiteral("sceneId")).toStdString();
-            return FakeReply::envelope(Json{{"autoId", id}, {"name", "Scene " + id}, {"prologue", "Welcome to scene " + id + "."},
-                                            {"aliAppId", "app-" + id}});
-        }
-        return FakeReply::withStatus(404);
+    m_dynamic.clear();
+    m_fixed.clear();
+    m_dynamic.insert(QStringLiteral("/scene/sceneBookSentenceList"), [](const testsupport::RecordedRequest &request) {
+        const int book = request.queryValue(QStringLiteral("bookId")).toInt();
+        return FakeReply::envelope(sentencesOf(book, book == 42 ? "Where is gate five?" : "I'd like a latte."));
     });
-    server.route(QStringLiteral("/sceneBook/loadSceneBookWordList"),
+    m_dynamic.insert(QStringLiteral("/scene/sceneDetail"), [](const testsupport::RecordedRequest &request) {
+        const std::string id = request.queryValue(QStringLiteral("sceneId")).toStdString();
+        return FakeReply::envelope(Json{{"autoId", id}, {"name", "Scene " + id}, {"prologue", "Welcome to scene " + id + "."},
+                                        {"aliAppId", "app-" + id}});
+    });
+    server.setHandler([this](const testsupport::RecordedRequest &request) -> FakeReply {
+        if (auto dynamic = m_dynamic.constFind(request.path); dynamic != m_dynamic.cend())
+            return (*dynamic)(request);
+        return m_fixed.value(request.path, FakeReply::withStatus(404));
+    });
+    route(QStringLiteral("/sceneBook/loadSceneBookWordList"),
                  FakeReply::envelope(Json{{"sceneBookWordBeans",
                                            Json::array({Json{{"wordName", "latte"}, {"wordSymbolEn", "ˈlɑːteɪ"}, {"wordsBasicId", 7},
                                                              {"wordVoiceEn", "http://voices.invalid/latte.mp3"},
@@ -472,22 +480,14 @@ void TutorPracticeTest::aiFailedLoadIsRetried()
 void TutorPracticeTest::aiSessionIdsAndNothingStored()
 {
     auto &server = *m_env->server;
-    server.route(QStringLiteral("/chat/getTempAIBotTokenByAppId"),
-                 FakeReply::envelope(Json{{"requestUrl", server.url(QStringLiteral("/app/completion")).toString().toStdString()},
-                                          {"token", "qw-secret"}}));
+    route(QStringLiteral("/chat/getTempAIBotTokenByAppId"),
+          FakeReply::envelope(Json{{"requestUrl", server.url(QStringLiteral("/app/completion")).toString().toStdString()},
+                                   {"token", "qw-secret"}}));
     int answers = 0;
-    server.setHandler([&answers, handler = [](const testsupport::RecordedRequest &r) {
-                           const std::string id = r.queryValue(QStringLiteral("sceneId")).toStdString();
-                           return FakeReply::envelope(Json{{"autoId", id}, {"prologue", "Welcome."}, {"aliAppId", "app-" + id}});
-                       }](const testsupport::RecordedRequest &request) -> FakeReply {
-        if (request.path == QStringLiteral("/scene/sceneDetail"))
-            return handler(request);
-        if (request.path == QStringLiteral("/app/completion")) {
-            const std::string session = answers == 0 ? "s-init" : "s-" + std::to_string(answers);
-            ++answers;
-            return FakeReply::json(Json{{"output", {{"text", "Sure."}, {"session_id", session}}}});
-        }
-        return FakeReply::withStatus(404);
+    m_dynamic.insert(QStringLiteral("/app/completion"), [&answers](const testsupport::RecordedRequest &) {
+        const std::string session = answers == 0 ? "s-init" : "s-" + std::to_string(answers);
+        ++answers;
+        return FakeReply::json(Json{{"output", {{"text", "Sure."}, {"session_id", session}}}});
     });
     {
         spoken::AiModelController ai;
@@ -510,6 +510,7 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
         QTRY_VERIFY(!chat->messages().last()->isStreaming);
         ai.dispose();
     }
+    m_dynamic.remove(QStringLiteral("/app/completion"));
     QTest::qWait(50);
     for (const QString &key : {QStringLiteral("KEY_AI_DIALOG_CHAT_MESSAGE7"), QStringLiteral("KEY_AI_DIALOG_CHAT_MESSAGE")}) {
         auto stored = core::LocalStorage::get(key);
@@ -520,7 +521,7 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
 
 void TutorPracticeTest::aiNoCredentialRemovesBothMessages()
 {
-    m_env->server->route(QStringLiteral("/chat/getTempAIBotTokenByAppId"), FakeReply::withStatus(500));
+    route(QStringLiteral("/chat/getTempAIBotTokenByAppId"), FakeReply::withStatus(500));
     spoken::AiModelController ai;
     ai.reRefreshAiChat(8);
     QTRY_COMPARE(ai.chatController()->messageCount(), 1);
@@ -777,7 +778,7 @@ void TutorPracticeTest::badgeAndWordColours()
 
 void TutorPracticeTest::recordScoreStoreAndReload()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(85)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(85)));
     qint64 sentenceId = 0;
     {
         auto controller = makeController(0);
@@ -812,7 +813,7 @@ void TutorPracticeTest::recordScoreStoreAndReload()
 
 void TutorPracticeTest::learnersKeptApart()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(70)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(70)));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     const qint64 id = follow->currentSentence()->autoId.value();
@@ -836,7 +837,7 @@ void TutorPracticeTest::learnersKeptApart()
 
 void TutorPracticeTest::rerecordingClearsStoredScore()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(90)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(90)));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     const qint64 id = follow->currentSentence()->autoId.value();
@@ -845,7 +846,7 @@ void TutorPracticeTest::rerecordingClearsStoredScore()
     waitForSettled(follow->handlePermissionToRecord());
     QTRY_VERIFY(storedResult(41, m_learner, id).contains(QStringLiteral("\"90\"")));
     // A new take starts; its scoring never finishes (the service hangs up).
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::dropConnection());
+    route(media::OtherHttp::kSentencePath, FakeReply::dropConnection());
     waitForSettled(follow->handlePermissionToRecord());
     QVERIFY(!follow->recordFor(id)->result);
     QTRY_COMPARE(storedResult(41, m_learner, id), QStringLiteral("<null>"));
@@ -853,7 +854,7 @@ void TutorPracticeTest::rerecordingClearsStoredScore()
 
 void TutorPracticeTest::capturedSentenceIsScored()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(77)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(77)));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     const qint64 first = follow->currentSentence()->autoId.value();
@@ -872,7 +873,7 @@ void TutorPracticeTest::capturedSentenceIsScored()
 
 void TutorPracticeTest::failedScoringIsNotStored()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::withStatus(503));
+    route(media::OtherHttp::kSentencePath, FakeReply::withStatus(503));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     const qint64 id = follow->currentSentence()->autoId.value();
@@ -888,7 +889,7 @@ void TutorPracticeTest::failedScoringIsNotStored()
 
 void TutorPracticeTest::deleteRemovesRowAndFile()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(50)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(50)));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     const qint64 id = follow->currentSentence()->autoId.value();
@@ -906,7 +907,7 @@ void TutorPracticeTest::deleteRemovesRowAndFile()
 
 void TutorPracticeTest::tabChangeStopsRecordingAndScores()
 {
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(64)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(64)));
     auto controller = makeController(0);
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     QVERIFY(controller->tapTab(1));
@@ -976,7 +977,7 @@ void TutorPracticeTest::screenshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     const QSize size = landscape ? QSize(1251, 834) : QSize(460, 996);
     core::ScreenAdaptation::instance().configure(size, landscape ? QSizeF(834, 556) : QSizeF(375, 812));
-    m_env->server->route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(72)));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(72)));
     QWidget window;
     window.resize(size);
     auto *box = new QVBoxLayout(&window);
