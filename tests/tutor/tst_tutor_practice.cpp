@@ -643,17 +643,17 @@ void TutorPracticeTest::onlyWebVoicesPlay()
     SentencePracticeReadLogic *read = controller->readLogic();
     read->tapSentence(2); // its voice is "file:///etc/passwd"
     QTest::qWait(80);
-    const QString player = m_audio->lastPlayerId();
-    for (const QString &source : m_audio->sources(player))
+    QVERIFY(!m_audio->sources().contains(QStringLiteral("http://voices.invalid/41/1.mp3")));
+    for (const QString &source : m_audio->sources())
         QVERIFY2(!source.contains(QStringLiteral("passwd")), qPrintable(source));
     QCOMPARE(read->currentIndex(), 2);
     // The follow-read tab's model voice is held to the same rule.
     SentenceFollowReadController *follow = readyFollowRead(*controller);
     follow->tapCell(2);
     QTest::qWait(80);
-    for (const QString &id : {m_audio->lastPlayerId()})
-        for (const QString &source : m_audio->sources(id))
-            QVERIFY2(!source.contains(QStringLiteral("passwd")), qPrintable(source));
+    for (const QString &source : m_audio->sources())
+        QVERIFY2(!source.contains(QStringLiteral("passwd")), qPrintable(source));
+    QVERIFY(m_audio->sources().contains(QStringLiteral("http://voices.invalid/41/1.mp3"))); // the first cell's voice did play
 }
 
 void TutorPracticeTest::coverModes()
