@@ -14,6 +14,7 @@
 #include "page/tab_page/TabPage.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <QApplication>

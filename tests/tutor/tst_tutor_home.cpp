@@ -8,12 +8,14 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/base/BaseViewRoute.h"
 #include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/SpokenOpeners.h"
 #include "page/spoken_ai/chat_details/AiChatPageArguments.h"
 #include "page/spoken_ai/spoken_ai_index/SpokenAiIndexRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -31,6 +31,7 @@
 #include "services/EncryptedSqliteService.h"
 #include "widget/PositionedList.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/popup/PopupMenu.h"
 
 #include <QFile>
 #include <QLabel>
@@ -497,7 +498,10 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
         spoken::ChatController *chat = ai.chatController();
         chat->inputSendMessage(QStringLiteral("Hello there"));
         QTRY_COMPARE(answers, 2);
-        QTRY_VERIFY(chat->messageCount() == 3 && !chat->messages().last()->isStreaming);
+        QVERIFY(QTest::qWaitFor([&]() {
+            m_env->tick();
+            return chat->messageCount() == 3 && !chat->messages().last()->isStreaming && !chat->isSending();
+        }, 5000));
         chat->inputSendMessage(QStringLiteral("A coffee please"));
         QTRY_COMPARE(answers, 3);
         QList<std::string> sessions;
@@ -507,7 +511,10 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
                 sessions << (input.contains("session_id") ? input["session_id"].get<std::string>() : std::string("-"));
             }
         QCOMPARE(sessions, (QList<std::string>{"-", "s-init", "s-1"}));
-        QTRY_VERIFY(!chat->messages().last()->isStreaming);
+        QVERIFY(QTest::qWaitFor([&]() {
+            m_env->tick();
+            return !chat->messages().last()->isStreaming;
+        }, 5000));
         ai.dispose();
     }
     m_dynamic.remove(QStringLiteral("/app/completion"));
@@ -613,7 +620,11 @@ void TutorPracticeTest::playbackFollowsCompletions()
     read->tapPlay();
     QCOMPARE(read->currentIndex(), 0);
     QTRY_VERIFY(!m_audio->sources().isEmpty());
-    const QString player = m_audio->lastPlayerId();
+    QString player;
+    for (const auto &call : m_audio->calls())
+        if (call.arg(QStringLiteral("source")).toString() == QStringLiteral("http://voices.invalid/41/1.mp3"))
+            player = call.arg(QStringLiteral("playerId")).toString();
+    QVERIFY(!player.isEmpty());
     QList<int> scrolls;
     connect(read, &SentencePracticeReadLogic::scrollRequested, this, [&scrolls](int i) { scrolls << i; });
     m_audio->sendCompleted(player);
@@ -675,7 +686,7 @@ void TutorPracticeTest::coverModes()
     for (Expect e : {Expect{1, false, true}, Expect{2, true, false}, Expect{3, true, true}, Expect{0, false, false}}) {
         controller->readLogic()->chooseCoverMode(e.mode);
         QCOMPARE(card->chips().first()->isCovered(), e.words);
-        QCOMPARE(card->chineseLine()->palette().color(QPalette::WindowText) == QColor(Qt::transparent), e.chinese);
+        QCOMPARE(card->chineseLine()->property("covered").toBool(), e.chinese);
     }
     QCOMPARE(card->chips().first()->size(), chipSize);
     // Logged out, a cover choice changes nothing.
@@ -700,7 +711,7 @@ void TutorPracticeTest::pdfOpensOnlyWebAddresses()
     m_env->server->enqueue(QStringLiteral("/scene/createSceneBookPdfUrlNew"),
                            FakeReply::envelope(Json{{"pdfUrl", "https://files.invalid/book.pdf"}}));
     waitForSettled(controller->readLogic()->exportPdf());
-    QCOMPARE(m_env->server->last(QStringLiteral("/scene/createSceneBookPdfUrlNew")).json(), Json({{"bookId", 42}}));
+    QVERIFY(m_env->server->last(QStringLiteral("/scene/createSceneBookPdfUrlNew")).json() == Json({{"bookId", 42}}));
     QCOMPARE(m_pdfs, QStringList{QStringLiteral("https://files.invalid/book.pdf")});
     for (const char *url : {"file:///etc/passwd", "/tmp/book.pdf", ""}) {
         m_env->server->enqueue(QStringLiteral("/scene/createSceneBookPdfUrlNew"), FakeReply::envelope(Json{{"pdfUrl", url}}));
@@ -741,7 +752,7 @@ void TutorPracticeTest::drawerPickSwitchesBookAndRestarts()
     QTRY_COMPARE(read->sentenceAt(0)->sentenceEn.value_or(QString()), QStringLiteral("Where is gate five?"));
     // The follow-read and word tabs follow the book shown.
     QCOMPARE(controller->followRead()->bookId, 42);
-    QTRY_COMPARE(m_env->server->last(QStringLiteral("/sceneBook/loadSceneBookWordList")).json(), Json({{"bookId", 42}}));
+    QTRY_VERIFY(m_env->server->last(QStringLiteral("/sceneBook/loadSceneBookWordList")).json() == Json({{"bookId", 42}}));
 }
 
 // ---- follow-read tab ----
@@ -932,7 +943,7 @@ void TutorPracticeTest::wordTab()
     QVERIFY(controller);
     spoken::SentenceWordLogic *words = controller->wordLogic();
     QTRY_COMPARE(words->wordCount(), 2);
-    QCOMPARE(m_env->server->last(QStringLiteral("/sceneBook/loadSceneBookWordList")).json(), Json({{"bookId", 41}}));
+    QVERIFY(m_env->server->last(QStringLiteral("/sceneBook/loadSceneBookWordList")).json() == Json({{"bookId", 41}}));
     words->tapRow(0);
     QCOMPARE(words->selectedIndex(), 0);
     QCOMPARE(words->playingIndex(), 0);

@@ -155,6 +155,8 @@ core::Future<void> AiModelController::handleVoicePlay(const ChatMessagePtr &mess
 
 void AiModelController::cancelPlay()
 {
+    if (m_disposed)
+        return;
     stopPlaying();
     updateState();
 }

@@ -90,7 +90,6 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
         connect(tab, &TapBox::clicked, this, [this, i]() { tapTab(i); });
         tabRow->addWidget(tab, 1);
     }
-    m_tabBar->setFixedHeight(int(SizeExtension::h(36)));
     column->addWidget(m_tabBar);
     m_stack = new QStackedWidget(this);
     m_stack->setProperty("layoutScrolls", true);
@@ -127,8 +126,7 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
 
 SentencePracticePage::~SentencePracticePage()
 {
-    if (m_ai)
-        m_ai->controller()->cancelPlay();
+    // Read-aloud stops and the chat is released before the views go.
     m_controller->dispose();
 }
 

@@ -201,10 +201,10 @@ void SentenceCard::refresh()
         chip->setFlags(coverWords, current ? kCurrentColour : kOtherColour, playing, selected);
     }
     m_ai->setVisible(current);
-    QPalette palette = m_chinese->palette();
-    palette.setColor(QPalette::WindowText, coverChinese ? QColor(Qt::transparent) : (current ? kCurrentColour : kOtherColour));
-    m_chinese->setPalette(palette);
-    m_chinese->setStyleSheet(coverChinese ? QStringLiteral("background: rgba(0,0,0,13); border-radius: 4px;") : QString());
+    m_chinese->setProperty("covered", coverChinese);
+    m_chinese->setStyleSheet(coverChinese ? QStringLiteral("color: transparent; background: rgba(0,0,0,13); border-radius: 4px;")
+                                          : QStringLiteral("color: %1; background: transparent;")
+                                                .arg((current ? kCurrentColour : kOtherColour).name()));
     update();
 }
 
@@ -520,6 +520,7 @@ QWidget *SentencePracticeRead::buildControls()
     auto *playLayout = new QStackedLayout(play);
     playLayout->setStackingMode(QStackedLayout::StackAll);
     auto *playBg = new core::AssetIconView(QStringLiteral("assets/images/playerBackground.png"), QSizeF(playSide, playSide), play);
+    playBg->setProperty("layoutOverlay", true);
     auto *playIcon = new core::AssetIconView(QStringLiteral("assets/svg/book/media/stop.svg"),
                                              QSizeF(SizeExtension::r(24), SizeExtension::r(24)), play);
     playIcon->setObjectName(QStringLiteral("playIcon"));

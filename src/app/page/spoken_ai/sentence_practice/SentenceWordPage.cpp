@@ -71,8 +71,10 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
     meaning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(meaning);
     row->addLayout(column, 1);
+    core::CustomButtonWidget::Options studyOptions;
+    studyOptions.fontSize = 12;
     auto *study = new core::CustomButtonWidget(QStringLiteral("去学习"), QSize(int(SizeExtension::w(60)), int(SizeExtension::h(24))),
-                                         [this]() { m_logic->study(m_index, this); }, this);
+                                               [this]() { m_logic->study(m_index, this); }, studyOptions, this);
     study->setObjectName(QStringLiteral("studyButton"));
     m_study = study;
     row->addWidget(study, 0, Qt::AlignVCenter);

@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace spoken {
@@ -120,12 +121,12 @@ public:
         column->addWidget(m_name);
         column->addWidget(m_desc);
         column->addStretch();
-        const double side = SizeExtension::dw(32, 40);
+        const int side = int(SizeExtension::dw(32, 40));
         core::CustomNetworkImage::Options options;
         options.width = side;
         options.height = side;
         m_picture = new core::CustomNetworkImage(book.bookIndexImg.value_or(QString()), options, this);
-        m_picture->setFixedSize(int(side), int(side));
+        m_picture->setFixedSize(side, side);
         m_picture->setProperty("layoutOverlay", true);
         m_fullName = book.bookName.value_or(QString());
         m_fullDesc = book.bookDesc.value_or(QString());
@@ -148,6 +149,49 @@ private:
     QWidget *m_picture;
     QString m_fullName;
     QString m_fullDesc;
+};
+
+// A text cut to at most two lines, the second ending in an ellipsis when the text is longer.
+class TwoLineLabel : public QLabel {
+public:
+    TwoLineLabel(QString text, QWidget *parent) : QLabel(parent), m_full(std::move(text))
+    {
+        setTextFormat(Qt::PlainText);
+        setProperty("layoutElided", true);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QString fullText() const { return m_full; }
+    void fit()
+    {
+        const int width = qMax(1, this->width());
+        QTextLayout layout(m_full, font());
+        layout.beginLayout();
+        QStringList lines;
+        while (lines.size() < 2) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (lines.size() == 1) {
+                lines << fontMetrics().elidedText(m_full.mid(line.textStart()), Qt::ElideRight, width);
+                break;
+            }
+            lines << m_full.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        setText(lines.join(QLatin1Char('\n')));
+        setFixedHeight(qMax(fontMetrics().lineSpacing() * 2 + 2, QLabel::minimumSizeHint().height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    QString m_full;
 };
 
 } // namespace
@@ -320,6 +364,29 @@ QWidget *SpokenAiIndexView::buildContent()
     cardRow->setContentsMargins(inset, 0, inset, 0);
     cardRow->addWidget(m_card);
     column->addLayout(cardRow);
+    // The teacher stands at the card's right and rises above its top edge.
+    const double personWidth = SizeExtension::dw(120, 120);
+    auto *person = new core::AssetIconView(QStringLiteral("assets/images/ai/aiPerson.png"),
+                                           QSizeF(personWidth, SizeExtension::dh(140, 160)), body);
+    person->setObjectName(QStringLiteral("aiPerson"));
+    person->setProperty("layoutOverlay", true);
+    person->setAttribute(Qt::WA_TransparentForMouseEvents);
+    class Place : public QObject {
+    public:
+        Place(QWidget *card, QWidget *person) : QObject(card), m_card(card), m_person(person) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+                const int right = int(SizeExtension::w(16));
+                m_person->resize(m_person->sizeHint());
+                m_person->move(m_card->x() + m_card->width() - m_person->width() - right, m_card->y() - int(SizeExtension::h(50)));
+                m_person->raise();
+            }
+            return false;
+        }
+        QWidget *m_card, *m_person;
+    };
+    m_card->installEventFilter(new Place(m_card, person));
     column->addSpacing(int(SizeExtension::dh(15, 20)));
     m_scenes = buildScenes();
     column->addWidget(m_scenes);
@@ -351,8 +418,9 @@ QWidget *SpokenAiIndexView::buildCard()
     card->setFixedHeight(int(SizeExtension::dh(160, 190)));
     auto *column = new QVBoxLayout(card);
     const int pad = int(SizeExtension::w(16));
-    column->setContentsMargins(pad, int(SizeExtension::h(14)), 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(SizeExtension::h(6)));
+    column->addSpacing(int(SizeExtension::h(14)));
     auto *texts = new QWidget(card);
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
@@ -368,7 +436,11 @@ QWidget *SpokenAiIndexView::buildCard()
     const double personWidth = SizeExtension::dw(120, 120);
     texts->setMaximumWidth(qMax(1, int(SizeExtension::w(834) - SizeExtension::dw(56, 15) - SizeExtension::dw(140, 140)
                                        - SizeExtension::dw(10, 10) - personWidth / 2)));
-    column->addWidget(texts, 0, Qt::AlignLeft);
+    auto *textRow = new QHBoxLayout;
+    textRow->setContentsMargins(pad, 0, 0, 0);
+    textRow->addWidget(texts, 0, Qt::AlignLeft);
+    textRow->addStretch();
+    column->addLayout(textRow);
     column->addStretch();
 
     auto *panel = new QWidget(card);
@@ -390,44 +462,29 @@ QWidget *SpokenAiIndexView::buildCard()
     modelTexts->setSpacing(int(SizeExtension::h(2)));
     auto *modelTitle = label(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
     modelTitle->setObjectName(QStringLiteral("spokenDeepTitle"));
-    auto *modelDesc = label(c->spokenDescMessage(), 11, QColor(0x8E, 0x8F, 0x8A), false, panel);
+    auto *modelDesc = new TwoLineLabel(c->spokenDescMessage(), panel);
+    {
+        QFont font;
+        font.setPixelSize(qMax(1, int(SizeExtension::fs(11))));
+        modelDesc->setFont(font);
+        QPalette palette = modelDesc->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x8E, 0x8F, 0x8A));
+        modelDesc->setPalette(palette);
+        modelDesc->fit();
+    }
     modelDesc->setObjectName(QStringLiteral("spokenDescMessage"));
-    modelDesc->setWordWrap(true);
-    modelDesc->setMaximumHeight(modelDesc->fontMetrics().lineSpacing() * 2 + 2);
-    modelDesc->setProperty("layoutElided", true);
-    modelDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     modelTexts->addWidget(modelTitle);
     modelTexts->addWidget(modelDesc);
     row->addLayout(modelTexts, 1);
+    core::CustomButtonWidget::Options startOptions;
+    startOptions.fontSize = 14;
     auto *start = new core::CustomButtonWidget(QStringLiteral("开始对话"),
                                          QSize(int(SizeExtension::dw(96, 96)), int(SizeExtension::dh(32, 32))),
-                                         [this, c]() { c->startDialogue(this); }, panel);
+                                         [this, c]() { c->startDialogue(this); }, startOptions, panel);
     start->setObjectName(QStringLiteral("startDialogue"));
     row->addWidget(start);
     column->addWidget(panel);
 
-    // The teacher stands at the card's right and rises above its top edge.
-    auto *person = new core::AssetIconView(QStringLiteral("assets/images/ai/aiPerson.png"),
-                                           QSizeF(personWidth, SizeExtension::dh(140, 160)), card);
-    person->setObjectName(QStringLiteral("aiPerson"));
-    person->setProperty("layoutOverlay", true);
-    person->setAttribute(Qt::WA_TransparentForMouseEvents);
-    class Place : public QObject {
-    public:
-        Place(QWidget *card, QWidget *person, QWidget *panel) : QObject(card), m_card(card), m_person(person), m_panel(panel) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Resize) {
-                const int right = int(SizeExtension::w(16));
-                m_person->move(m_card->width() - m_person->width() - right, -int(SizeExtension::h(50)));
-                m_person->raise();
-                m_panel->raise();
-            }
-            return false;
-        }
-        QWidget *m_card, *m_person, *m_panel;
-    };
-    card->installEventFilter(new Place(card, person, panel));
     return card;
 }
 
@@ -456,12 +513,14 @@ QWidget *SpokenAiIndexView::buildScenes()
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(int(SizeExtension::w(4)), 0, int(SizeExtension::w(12)), 0);
             chipRow->setSpacing(int(SizeExtension::w(6)));
-            const double icon = SizeExtension::dw(24, 12) > SizeExtension::h(24) ? SizeExtension::h(24) : SizeExtension::dw(24, 12);
+            const int icon = int(std::min(SizeExtension::dw(24, 12), SizeExtension::h(24)));
             core::CustomNetworkImage::Options options;
             options.width = icon;
             options.height = icon;
+            // A scene without its own icon shows the AI mark (the failure view does not fit so small a square).
+            options.fallbackAsset = QStringLiteral("assets/images/ai/ai_icon.png");
             auto *picture = new core::CustomNetworkImage(scene.icon.value_or(QString()), options, chip);
-            picture->setFixedSize(int(icon), int(icon));
+            picture->setFixedSize(icon, icon);
             chipRow->addWidget(picture);
             chipRow->addWidget(label(scene.sceneName.value_or(QString()), 13, QColor(0x33, 0x33, 0x33), false, chip));
             QObject::connect(chip, &TapBox::clicked, chip, [this, c, scene]() { c->startSpecialDialogue(scene, this); });
