@@ -33,7 +33,9 @@
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -82,10 +84,17 @@ Json sentence(int id, int bookId, const std::string &en, const std::string &cn, 
                 {"imgUrl", ""}, {"sentenceWordsTimeData", timings}};
 }
 
+// The book's top picture (the screenshots serve one from the fake server).
+std::string &topImage()
+{
+    static std::string url;
+    return url;
+}
+
 Json sentencesOf(int bookId, const std::string &first)
 {
     const std::string voice = "http://voices.invalid/" + std::to_string(bookId);
-    return Json{{"bookTopImage", ""},
+    return Json{{"bookTopImage", topImage()},
                 {"sceneBookSentenceList",
                  Json::array({sentence(bookId * 10 + 1, bookId, first, "我想要一杯拿铁。", voice + "/1.mp3",
                                        Json::array({Json{{"word", "I'd"}, {"beginTime", 0}, {"endTime", 300}},
@@ -989,6 +998,17 @@ void TutorPracticeTest::screenshots()
     const QSize size = landscape ? QSize(1251, 834) : QSize(460, 996);
     core::ScreenAdaptation::instance().configure(size, landscape ? QSizeF(834, 556) : QSizeF(375, 812));
     route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(72)));
+    // A picture for the reading tab, served by the fake server.
+    QImage picture(480, 300, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(120 + x / 6, 180 + y / 8, 235));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    route(QStringLiteral("/top.png"), FakeReply::text(png, "image/png"));
+    topImage() = m_env->server->url(QStringLiteral("/top.png")).toString().toStdString();
     QWidget window;
     window.resize(size);
     auto *box = new QVBoxLayout(&window);
@@ -1012,24 +1032,6 @@ void TutorPracticeTest::screenshots()
     QTest::qWait(20);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_read_cover3_") + layout).isEmpty());
     read->chooseCoverMode(0);
-    // The speed and cover menus.
-    static_cast<interaction::PopupMenu *>(page->readTab()->speedButton())->showPopup();
-    QTest::qWait(250);
-    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_speed_menu_") + layout).isEmpty());
-    interaction::PopupMenu::pop(page->readTab());
-    QTest::qWait(250);
-    static_cast<interaction::PopupMenu *>(page->readTab()->coverButton())->showPopup();
-    QTest::qWait(250);
-    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_cover_menu_") + layout).isEmpty());
-    interaction::PopupMenu::pop(page->readTab());
-    QTest::qWait(250);
-    // The drawer.
-    QVERIFY(page->readTab()->openDrawer());
-    QTest::qWait(300);
-    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_drawer_") + layout).isEmpty());
-    navigator->pop();
-    QTest::qWait(300);
-
     // Follow-read with scores.
     page->tapTab(1);
     QTRY_VERIFY(page->controller()->followRead()->isReady());
@@ -1061,8 +1063,30 @@ void TutorPracticeTest::screenshots()
     QTRY_COMPARE(page->controller()->aiModel()->chatController()->messageCount(), 1);
     QTest::qWait(100);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_ai_") + layout).isEmpty());
+    // Back on the reading tab: the speed and cover menus and the drawer.
+    page->tapTab(0);
+    QTest::qWait(50);
+    // The speed and cover menus.
+    static_cast<interaction::PopupMenu *>(page->readTab()->speedButton())->showPopup();
+    QTest::qWait(250);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_speed_menu_") + layout).isEmpty());
+    interaction::PopupMenu::pop(page->readTab());
+    QTest::qWait(250);
+    static_cast<interaction::PopupMenu *>(page->readTab()->coverButton())->showPopup();
+    QTest::qWait(250);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_cover_menu_") + layout).isEmpty());
+    interaction::PopupMenu::pop(page->readTab());
+    QTest::qWait(250);
+    // The drawer.
+    QVERIFY(page->readTab()->openDrawer());
+    QTest::qWait(300);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_drawer_") + layout).isEmpty());
+    navigator->pop();
+    QTest::qWait(300);
+
     navigator->pop();
     QTest::qWait(50);
+    topImage().clear();
     core::ScreenAdaptation::instance().reset();
 }
 

@@ -280,7 +280,9 @@ SentenceFollowReadPage::SentenceFollowReadPage(SentenceFollowReadController *con
     const int side = int(SizeExtension::w(12));
     column->setContentsMargins(side, side, side, 0);
     m_list = new core::PositionedList(this);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } "
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_list->viewport()->setAutoFillBackground(false);
     column->addWidget(m_list);
     m_list->setItems(controller->sentenceCount(), [this](int index) -> QWidget * {
         auto *holder = new QWidget;

@@ -59,6 +59,7 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
     m_title->setFont(titleFont);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setProperty("layoutElided", true);
+    m_title->installEventFilter(this);
     auto *right = new QWidget(bar);
     auto *rightRow = new QHBoxLayout(right);
     rightRow->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +129,13 @@ SentencePracticePage::~SentencePracticePage()
 {
     // Read-aloud stops and the chat is released before the views go.
     m_controller->dispose();
+}
+
+bool SentencePracticePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        updateTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SentencePracticePage::paintEvent(QPaintEvent *)
@@ -214,7 +222,9 @@ void SentencePracticePage::updateTabBar()
 
 void SentencePracticePage::updateTitle()
 {
-    m_title->setText(m_controller->title());
+    const int width = qMax(1, m_title->width());
+    m_title->setText(m_title->fontMetrics().elidedText(m_controller->title(), Qt::ElideRight, width));
+    m_title->setToolTip(m_controller->title());
     if (m_read)
         m_read->refresh();
 }

@@ -273,6 +273,8 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
     head->addWidget(close);
     column->addLayout(head);
     m_list = new core::PositionedList(this);
+    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: white; border: none; } "
+                                         "QScrollArea > QWidget > QWidget { background: white; }"));
     column->addWidget(m_list, 1);
     for (int i = 0; i < int(books.size()); ++i) {
         const bool current = i == currentIndex;
@@ -296,6 +298,11 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
         if (currentIndex >= 0)
             list->jumpTo(currentIndex, 0);
     });
+}
+
+void SentenceDrawerWidget::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
 }
 
 void SentenceDrawerWidget::tapRow(int index)
@@ -399,7 +406,9 @@ void SentencePracticeRead::rebuildLayout()
     listLayout->addLayout(titleRow);
     m_list = new core::PositionedList(listColumn);
     m_list->setObjectName(QStringLiteral("sentenceList"));
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } "
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_list->viewport()->setAutoFillBackground(false);
     listLayout->addWidget(m_list, 1);
 
     if (m_landscape) {
@@ -517,16 +526,14 @@ QWidget *SentencePracticeRead::buildControls()
     auto *play = new TapBox(QStringLiteral("readPlay"), panel);
     const int playSide = int(SizeExtension::r(44));
     play->setFixedSize(playSide, playSide);
-    auto *playLayout = new QStackedLayout(play);
-    playLayout->setStackingMode(QStackedLayout::StackAll);
-    auto *playBg = new core::AssetIconView(QStringLiteral("assets/images/playerBackground.png"), QSizeF(playSide, playSide), play);
-    playBg->setProperty("layoutOverlay", true);
+    play->setAttribute(Qt::WA_StyledBackground, true);
+    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(:/assets/images/playerBackground.png); }"));
+    auto *playLayout = new QHBoxLayout(play);
+    playLayout->setContentsMargins(0, 0, 0, 0);
     auto *playIcon = new core::AssetIconView(QStringLiteral("assets/svg/book/media/stop.svg"),
                                              QSizeF(SizeExtension::r(24), SizeExtension::r(24)), play);
     playIcon->setObjectName(QStringLiteral("playIcon"));
-    playLayout->addWidget(playIcon);
-    playLayout->addWidget(playBg);
-    playIcon->raise();
+    playLayout->addWidget(playIcon, 0, Qt::AlignCenter);
     connect(play, &TapBox::clicked, this, [this]() { m_logic->tapPlay(this); });
     play->setCursor(Qt::PointingHandCursor);
     m_play = play;

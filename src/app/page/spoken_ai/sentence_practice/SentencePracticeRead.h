@@ -81,6 +81,9 @@ public:
     core::PositionedList *list() const { return m_list; }
     void tapRow(int index);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QList<QLabel *> m_rows;
     core::PositionedList *m_list;
