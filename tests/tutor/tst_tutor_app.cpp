@@ -108,7 +108,9 @@ void TutorAppTest::spokenTabOpensChatAndPractice()
     QVERIFY(spokenTab >= 0);
     tabs->navigationBar()->tap(spokenTab);
     spoken::SpokenAiIndexView *home = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<spoken::SpokenAiIndexView *>()) && home->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((home = dynamic_cast<spoken::SpokenAiIndexView *>(tabs->navigationBar()->page(spokenTab)))
+                                 && home->isVisible(),
+                             5000);
     QTRY_VERIFY_WITH_TIMEOUT(home->startButton() && home->bookCards().size() == 1, 8000);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_spoken_tab")).isEmpty());
 
