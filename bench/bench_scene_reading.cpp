@@ -162,9 +162,16 @@ int main(int argc, char **argv)
         const double ms = timer.nsecsElapsed() / 1e6;
         worst = std::max(worst, ms);
         total += ms;
-        for (QObject *painted : probe.painted)
-            if (!currentParts.contains(painted) && painted != &window && painted != view)
-                ++strayPaints;
+        // Other sentence cards (or anything inside them) painted: the update was not local.
+        for (QObject *painted : probe.painted) {
+            if (currentParts.contains(painted))
+                continue;
+            for (QObject *o = painted; o; o = o->parent())
+                if (qobject_cast<SentenceCard *>(o)) {
+                    ++strayPaints;
+                    break;
+                }
+        }
     }
     // Reference: one QLabel text change per update.
     QLabel label(QStringLiteral("reference"));
@@ -180,7 +187,7 @@ int main(int argc, char **argv)
         referenceTotal += timer.nsecsElapsed() / 1e6;
     }
     std::printf("position update: mean %.3f ms, worst %.3f ms (target %.0f ms); plain label %.3f ms; "
-                "paints outside the current card: %d\n",
+                "paints of other sentence cards: %d\n",
                 total / updates, worst, kUpdateTargetMs, referenceTotal / updates, strayPaints);
     return 0;
 }
