@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     article::ArticleReadTabController controller(42, std::nullopt, std::nullopt);
     controller.onInit();
     QTest::qWaitFor([&]() { return controller.loadState() == core::LoadState::success; }, 10000);
-    ListenTabHandler *handler = controller.listenTabHandler();
+    article::ListenTabHandler *handler = controller.listenTabHandler();
 
     // Reference: one label with every sentence.
     QString all;

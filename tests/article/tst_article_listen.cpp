@@ -65,6 +65,14 @@ ListenScreen openListen(ArticleEnv &env, QSize size = QSize(834, 556), int sente
     return s;
 }
 
+void closePopup(ArticleEnv &env, QWidget *context)
+{
+    interaction::PopupMenu::pop(context);
+    if (!QTest::qWaitFor([]() { return !core::RouteUtils::containPopup(); }, 1500))
+        env.navigator->pop();
+    QTest::qWait(100);
+}
+
 } // namespace
 
 class ArticleListenTest : public QObject {
@@ -506,16 +514,14 @@ private slots:
         menu->showPopup();
         QTest::qWait(300);
         QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_listen_menu_") + layout).isEmpty());
-        interaction::PopupMenu::pop(s.page);
-        QTest::qWait(300);
+        closePopup(env, s.page);
         // The speed menu open.
         auto *speed = qobject_cast<interaction::PopupMenu *>(s.mode->speedButton());
         QVERIFY(speed);
         speed->showPopup();
         QTest::qWait(300);
         QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_listen_speed_") + layout).isEmpty());
-        interaction::PopupMenu::pop(s.page);
-        QTest::qWait(300);
+        closePopup(env, s.page);
         // The settings sheet.
         auto closed = article::showArticleSettingSheet(s.page);
         QTest::qWait(300);

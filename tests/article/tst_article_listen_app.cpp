@@ -94,6 +94,7 @@ void ArticleListenAppTest::listenAndAccumulationInTheProgram()
     QTRY_VERIFY(navigator->topRoute()->name() == QStringLiteral("/article_read_tab"));
 
     page->selectMode(2);
+    QTest::qWait(600);
     QTRY_COMPARE_WITH_TIMEOUT(page->lastModeIndex(), 2, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->worksTab()->findChild<browse::DubbingDetailContent *>(), 5000);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("article_app_works")).isEmpty());

@@ -68,6 +68,9 @@ AccumulationWordPage::AccumulationWordPage(ArticleReadTabController *controller,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the tab's white panel (named so that the rule reaches this viewport only).
+    scroll->viewport()->setObjectName(QStringLiteral("accumulationViewport"));
+    scroll->setStyleSheet(QStringLiteral("#accumulationViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));

@@ -201,6 +201,7 @@ private:
             m_badgeImage = image;
             badge->setProperty("layoutOverlay", true);
             badge->installEventFilter(this);
+            badge->show();
             m_badge = badge;
         }
 
@@ -221,6 +222,7 @@ private:
                     if (m_controller)
                         m_controller->deleteScoreResult(id);
                 });
+                corner->show();
                 m_corner = corner;
             }
         }
@@ -374,6 +376,8 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setObjectName(QStringLiteral("followReadViewport"));
+    m_scroll->setStyleSheet(QStringLiteral("#followReadViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));

@@ -169,12 +169,14 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->installEventFilter(this);
-    // Drag scrolling with the mouse, as on the other lists; a drag is the learner's scroll.
-    core::AppScrollBehavior::apply(m_list);
-    connect(QScroller::scroller(m_list->viewport()), &QScroller::stateChanged, this, [this](QScroller::State state) {
-        if (state == QScroller::Dragging && !m_programmaticScroll)
-            pauseAutoScroll();
-    });
+    // An opaque row container: the rows are painted over white, not over a cleared ground.
+    m_list->widget()->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_list->widget()->installEventFilter(this);
+    // The list lies on white (named so that the rule reaches this viewport only).
+    m_list->viewport()->setObjectName(QStringLiteral("listenViewport"));
+    m_list->setStyleSheet(QStringLiteral("#listenViewport { background: white; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#articleListenMode { background: white; }"));
     m_stack->addWidget(m_list);
     auto *hidden = new QWidget(area);
     hidden->setObjectName(QStringLiteral("listenHiddenText"));
@@ -540,6 +542,11 @@ bool ArticleListenMode::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::Wheel && !m_programmaticScroll)
         pauseAutoScroll();
+    // The list's rows lie on white.
+    if ((watched == m_list->viewport() || watched == m_list->widget()) && event->type() == QEvent::Paint) {
+        auto *ground = static_cast<QWidget *>(watched);
+        QPainter(ground).fillRect(ground->rect(), Qt::white);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
