@@ -115,6 +115,8 @@ private slots:
         QVERIFY(tab->phraseCards().at(2)->property("selected").toBool());
         QVERIFY(tab->phraseCards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
         // Without audio: it opens at once and shows no playing state.
+        QTRY_COMPARE(env.audio.sources().count(QStringLiteral("https://cdn.test/p.mp3")), 2);
+        QTest::qWait(30);
         const int sources = env.audio.sources().size();
         tab->handlePhraseTap(1);
         QCOMPARE(tab->selectedPhraseIndex(), 1);

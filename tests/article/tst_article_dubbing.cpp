@@ -491,11 +491,13 @@ private slots:
         c.successCount.watch(&c, [&]() { counts << c.successCount(); });
         auto result = c.createDubbingWorks(records, 4, [] {}, 42);
         QTRY_COMPARE(uploads.uploaded.size(), 2);
+        QTRY_VERIFY(time.timers.pending() > 0); // the wait before the retry
         time.advance(499);
         QTest::qWait(20);
         QCOMPARE(uploads.uploaded.size(), 2);
         time.advance(1);
         QTRY_COMPARE(uploads.uploaded.size(), 3);
+        QTRY_VERIFY(time.timers.pending() > 0);
         time.advance(500);
         QVERIFY(testsupport::waitForSettled(result));
         QCOMPARE(*result.result(), true);
@@ -527,9 +529,11 @@ private slots:
                            QStringLiteral("")};
         DubbingController c;
         auto result = c.createDubbingWorks(records, 3, [] {}, 42);
-        for (int i = 0; i < 4; ++i) {
-            QTest::qWait(20);
+        QTRY_COMPARE(uploads.uploaded.size(), 2);
+        for (int done = 3; done <= 4; ++done) {
+            QTRY_VERIFY(time.timers.pending() > 0); // the wait before the next try
             time.advance(500);
+            QTRY_COMPARE(uploads.uploaded.size(), done);
         }
         QVERIFY(testsupport::waitForSettled(result));
         QCOMPARE(*result.result(), false);
