@@ -152,9 +152,10 @@ private slots:
             env.audio.sendCompleted(player);
             QTRY_COMPARE(c->currentIndex(), next);
             QVERIFY(c->isPlaying());
+            // The next recording has started before it can end.
+            QTRY_COMPARE(env.audio.sources(player).last(), QStringLiteral("https://cdn.test/app/follow/s%1.wav").arg(next));
         }
-        QTRY_COMPARE(env.audio.sources(player).size(), 3);
-        QCOMPARE(env.audio.sources(player).last(), QStringLiteral("https://cdn.test/app/follow/s2.wav"));
+        QCOMPARE(env.audio.sources(player).size(), 3);
         env.audio.sendCompleted(player);
         QTRY_VERIFY(!c->isPlaying());
         QCOMPARE(c->currentIndex(), -1);
