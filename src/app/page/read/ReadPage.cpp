@@ -248,7 +248,7 @@ void ReadPage::addTop(QVBoxLayout *column)
         auto *box = new QWidget;
         auto *layout = new QVBoxLayout(box);
         const int side = px(SizeExtension::w(m_margin));
-        layout->setContentsMargins(side, px(SizeExtension::h(kGap)), side, 0);
+        layout->setContentsMargins(side, px(SizeExtension::h(kGap)), side, px(SizeExtension::h(kGap)));
         layout->addWidget(buildTextbookCard());
         column->addWidget(box);
     }

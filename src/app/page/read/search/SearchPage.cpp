@@ -128,7 +128,8 @@ QWidget *SearchPage::buildBar()
     icon->setObjectName(QStringLiteral("searchFieldIcon"));
     icon->setProperty("layoutOverlay", true);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    icon->move(px(SizeExtension::w(10)), (height - px(SizeExtension::r(16))) / 2);
+    icon->setGeometry(px(SizeExtension::w(10)), (height - px(SizeExtension::r(16))) / 2, px(SizeExtension::r(16)),
+                      px(SizeExtension::r(16)));
     row->addWidget(m_field, 1);
 
     m_cancel->setObjectName(QStringLiteral("searchCancel"));
