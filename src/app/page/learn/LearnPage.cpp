@@ -9,6 +9,7 @@
 #include "page/read/book/info/BookInfoPage.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
 #include "widget/AnimatedSvgColor.h"
+#include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/BackControls.h"
 #include "widget/CustomNetworkImage.h"
@@ -76,11 +77,14 @@ public:
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("learnTabName"));
         column->addWidget(label, 0, Qt::AlignHCenter);
-        auto *line = new QWidget;
-        line->setFixedSize(px(SizeExtension::r(18)), px(SizeExtension::r(7)));
-        if (selected) {
-            auto *under = new core::AssetIconView(kUnderline, QSizeF(SizeExtension::r(18), SizeExtension::r(7)), line);
-            under->setGeometry(line->rect());
+        // The underline under the chosen tab; the others keep its room so the names line up.
+        auto *line = new core::AssetIconView(kUnderline, QSizeF(SizeExtension::r(18), SizeExtension::r(7)));
+        line->setObjectName(QStringLiteral("learnTabUnderline"));
+        if (!selected) {
+            QSizePolicy keep = line->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            line->setSizePolicy(keep);
+            line->hide();
         }
         column->addWidget(line, 0, Qt::AlignHCenter);
         column->addStretch(1);
