@@ -132,7 +132,7 @@ def main():
         '<path d="M10 10v6"/><path d="M14 10v6"/></g></svg>\n')
     (svg / "titleUnderline.svg").write_text(
         '<svg xmlns="http://www.w3.org/2000/svg" width="18" height="7" viewBox="0 0 18 7">'
-        '<path d="M2 4.5 Q9 0.5 16 4.5" fill="none" stroke="#1B88EE" stroke-width="2.2" '
+        '<path d="M2 2 Q9 6.5 16 2" fill="none" stroke="#1B88EE" stroke-width="2.2" '
         'stroke-linecap="round"/></svg>\n')
 
 

@@ -121,11 +121,15 @@ QWidget *SearchPage::buildBar()
     m_field->setFont(core::widgetFont(SizeExtension::fs(kHintSize)));
     m_field->setTextMargins(px(SizeExtension::w(30)), 0, px(SizeExtension::w(10)), 0);
     m_field->setStyleSheet(QStringLiteral("QLineEdit#searchField { background: white; border: none; border-radius: %1px; "
-                                          "color: #191D31; } QLineEdit#searchField[text=\"\"] { color: %2; }")
+                                          "color: %2; }")
                                .arg(height / 2)
-                               .arg(kHintColor.name()));
+                               .arg(kHeadingColor.name()));
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::PlaceholderText, kHintColor);
+    m_field->setPalette(palette);
     auto *icon = new core::AssetIconView(kSearchIcon, QSizeF(SizeExtension::r(16), SizeExtension::r(16)), m_field);
     icon->setObjectName(QStringLiteral("searchFieldIcon"));
+    icon->setTint(kHintColor);
     icon->setProperty("layoutOverlay", true);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->setGeometry(px(SizeExtension::w(10)), (height - px(SizeExtension::r(16))) / 2, px(SizeExtension::r(16)),
