@@ -167,7 +167,7 @@ void ArticleTabChildPage::refreshBooks()
         const auto &books = pager->books();
         if (index < 0 || index >= int(books.size()))
             return nullptr;
-        return makeBookRow(books[size_t(index)]);
+        return makeBookRow(books[size_t(index)], [pager](qint64 bookId) { pager->markNotCollected(bookId); });
     });
 }
 

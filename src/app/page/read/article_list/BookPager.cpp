@@ -102,4 +102,11 @@ core::Future<void> BookPager::refresh()
         });
 }
 
+void BookPager::markNotCollected(qint64 bookId)
+{
+    for (auto &book : m_books)
+        if (book.bookId == bookId)
+            book.collectStatus = 0;
+}
+
 } // namespace browse

@@ -53,6 +53,9 @@ public:
     core::Future<void> refresh();
     // Pull-up: the page after the last one that arrived.
     core::Future<void> loadMore();
+    // The learner cancelled the collection of a book shown: rows made again for it (after
+    // scrolling away and back) show it as not collected.
+    void markNotCollected(qint64 bookId);
 
 signals:
     void booksChanged();

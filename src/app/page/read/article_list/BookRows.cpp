@@ -21,7 +21,7 @@ void prepareBookRowList(BookRowList *list)
     list->setRowMargins(int(std::round(SizeExtension::w(16))), int(std::round(SizeExtension::h(8))));
 }
 
-QWidget *makeBookRow(const net::book_shelf::BookShelf &book, std::function<void()>)
+QWidget *makeBookRow(const net::book_shelf::BookShelf &book, std::function<void(qint64)>)
 {
     auto *row = new QLabel(book.bookName.value_or(QString()));
     row->setFixedHeight(int(std::round(SizeExtension::r(kRowHeight))));

@@ -101,4 +101,11 @@ void SearchController::clearRecentTerms()
     emit changed();
 }
 
+void SearchController::markNotCollected(qint64 bookId)
+{
+    for (auto &book : m_results)
+        if (book.bookId == bookId)
+            book.collectStatus = 0;
+}
+
 } // namespace browse

@@ -44,6 +44,8 @@ public:
     void submitSearch(const QString &fieldText);
     // Empties the recent terms and stores "[]".
     void clearRecentTerms();
+    // The learner cancelled the collection of a book found; its row, made again, shows that.
+    void markNotCollected(qint64 bookId);
 
 signals:
     void changed();

@@ -239,7 +239,8 @@ void SearchPage::refreshResults()
         const auto &books = m_controller->results();
         if (index < 0 || index >= int(books.size()))
             return nullptr;
-        return makeBookRow(books[size_t(index)]);
+        return makeBookRow(books[size_t(index)],
+                           [controller = m_controller](qint64 bookId) { controller->markNotCollected(bookId); });
     });
 }
 
