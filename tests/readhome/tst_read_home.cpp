@@ -21,6 +21,8 @@
 #include "page/read/textbook_reading/entry_widget/TextbookReadingEntryController.h"
 #include "page/read/textbook_reading/entry_widget/TextbookReadingEntryWidget.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -106,6 +108,7 @@ private slots:
 
     void carouselTurns_data();
     void carouselTurns();
+    void carouselFollowsADrag();
     void bannerTaps_data();
     void bannerTaps();
     void titleShowsLogoOrName();
@@ -488,6 +491,44 @@ void ReadHomeTest::carouselTurns()
     }
     if (banners < 2)
         QCOMPARE(m_fx.timers.pending(), 0);
+}
+
+void ReadHomeTest::carouselFollowsADrag()
+{
+    Json list = Json::array();
+    for (int i = 0; i < 3; ++i)
+        list.push_back(Json{{"bannerImg", ""}, {"type", 1}, {"jumpUrl", "https://www.example.com/" + std::to_string(i)}});
+    m_fx.server.route(kBannerPath, FakeReply::envelope(list));
+    testsupport::FakeAnimationClock clock;
+    m_fx.layOut(kLandscape);
+    auto *carousel = new browse::ReadCarousel(16);
+    QVERIFY(m_fx.show(carousel));
+    QTRY_COMPARE(int(carousel->banners().size()), 3);
+    QTest::qWait(20);
+    const int y = carousel->height() / 2;
+    auto drag = [&](int fromX, int toX) {
+        QTest::mousePress(carousel, Qt::LeftButton, {}, QPoint(fromX, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), carousel->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(carousel, &move);
+        QTest::mouseRelease(carousel, Qt::LeftButton, {}, QPoint(toX, y));
+        clock.advanceBy(400);
+    };
+    const int w = carousel->width();
+    // Right to left past a fifth: the next page; left to right from the first: the last one.
+    drag(w * 3 / 4, w / 4);
+    QCOMPARE(carousel->currentIndex(), 1);
+    drag(w / 4, w * 3 / 4);
+    drag(w / 4, w * 3 / 4);
+    QCOMPARE(carousel->currentIndex(), 2);
+    // A short drag springs back and opens nothing.
+    drag(w / 2, w / 2 - w / 10);
+    QCOMPARE(carousel->currentIndex(), 2);
+    QCOMPARE(m_fx.launcher->count(QStringLiteral("launch")), 0);
+    tap(carousel);
+    QTRY_COMPARE(m_fx.launcher->count(QStringLiteral("launch")), 1);
+    QCOMPARE(m_fx.launcher->last(QStringLiteral("launch")).arg(QStringLiteral("url")).toString(),
+             QStringLiteral("https://www.example.com/2"));
 }
 
 void ReadHomeTest::bannerTaps_data()

@@ -32,6 +32,7 @@ constexpr double kCornerRadius = 16;
 constexpr double kDotSize = 10;
 constexpr double kDotGap = 3;
 constexpr double kDotMargin = 10;
+constexpr double kDragStart = 8; // pixels before a press becomes a drag
 const QColor kDotColor(255, 255, 255, 110);
 const QColor kCurrentDotColor(255, 255, 255, 235);
 
@@ -87,8 +88,11 @@ ReadCarousel::ReadCarousel(double margin, QWidget *parent)
     });
     connect(m_slide, &QVariantAnimation::finished, this, [this]() {
         const int count = int(m_banners.size());
-        if (count > 0)
+        if (count > 0) {
             m_offset = std::fmod(std::round(m_offset), double(count));
+            if (m_offset < 0)
+                m_offset += count;
+        }
         layOutPages();
     });
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, &ReadCarousel::applySizes);
@@ -190,12 +194,6 @@ void ReadCarousel::resizeEvent(QResizeEvent *event)
     layOutPages();
 }
 
-void ReadCarousel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        event->accept();
-}
-
 void ReadCarousel::scheduleTurn()
 {
     const quint64 generation = m_turnGeneration;
@@ -207,13 +205,14 @@ void ReadCarousel::scheduleTurn()
     });
 }
 
-void ReadCarousel::turn()
+void ReadCarousel::turn() { slideTo(std::round(m_offset) + 1); }
+
+void ReadCarousel::slideTo(double target)
 {
     if (m_slide->state() == QAbstractAnimation::Running)
         return;
-    const double from = std::round(m_offset);
-    m_slide->setStartValue(from);
-    m_slide->setEndValue(from + 1);
+    m_slide->setStartValue(m_offset);
+    m_slide->setEndValue(target);
     m_slide->start();
 }
 
@@ -224,11 +223,47 @@ void ReadCarousel::tapCurrent()
     openDestination(this, bannerDestination(m_banners[size_t(currentIndex())]));
 }
 
+void ReadCarousel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    event->accept();
+    m_pressX = event->position().x();
+    m_pressOffset = m_offset;
+    m_dragging = false;
+}
+
+void ReadCarousel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !isTurning() || m_slide->state() == QAbstractAnimation::Running)
+        return;
+    const double dx = event->position().x() - m_pressX;
+    if (!m_dragging && std::abs(dx) < kDragStart)
+        return;
+    // A drag moves the pages with the pointer; the next automatic turn waits a full interval.
+    if (!m_dragging) {
+        m_dragging = true;
+        ++m_turnGeneration;
+        scheduleTurn();
+    }
+    m_offset = m_pressOffset - dx / std::max(1, pageArea().width());
+    layOutPages();
+}
+
 void ReadCarousel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && pageArea().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    if (m_dragging) {
+        m_dragging = false;
+        // Past a fifth of a page the drag turns to the neighbour, otherwise it springs back.
+        const double moved = m_offset - m_pressOffset;
+        const double target = std::abs(moved) > 0.2 ? m_pressOffset + (moved > 0 ? 1 : -1) : m_pressOffset;
+        slideTo(target);
+        return;
+    }
+    if (pageArea().contains(event->position().toPoint()))
         tapCurrent();
-    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace browse

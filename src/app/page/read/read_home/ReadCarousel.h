@@ -44,6 +44,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
     void layOutPages();
     void scheduleTurn();
     void turn();
+    void slideTo(double target);
     QRect pageArea() const;
 
     double m_margin;
@@ -61,6 +63,9 @@ private:
     double m_offset = 0;
     QVariantAnimation *m_slide;
     quint64 m_turnGeneration = 0;
+    double m_pressX = 0;
+    double m_pressOffset = 0;
+    bool m_dragging = false;
 };
 
 } // namespace browse
