@@ -86,6 +86,7 @@ private slots:
     void failedRefreshKeepsTheBooks();
     void chipSwitchDropsTheOldSubKindsAnswer();
     void sheetListsTheTabsShown();
+    void swipeMovesToTheNeighbouringTab();
 
     // Learning library
     void libraryFirstKindWithoutSubKinds();
@@ -360,6 +361,31 @@ void ReadListsTest::sheetListsTheTabsShown()
     QTRY_COMPARE(page->currentIndex(), 1);
     QVERIFY(m_fx.waitForCount(kMoreBooksPath, 2));
     QCOMPARE(text(requestBody(m_fx.server, kMoreBooksPath, 2)["parentKindId"]), text(Json(104)));
+}
+
+void ReadListsTest::swipeMovesToTheNeighbouringTab()
+{
+    m_fx.server.route(kAllKindPath, FakeReply::envelope(studyKinds({{100, {}}, {101, {}}, {102, {}}})));
+    m_fx.server.route(kKindBooksPath, FakeReply::envelope(books(3)));
+    auto *page = showCategoryTabs(homeKinds(3), 0);
+    QVERIFY(page);
+    QTRY_VERIFY(page->tabPage(0));
+    QWidget *area = page->tabPage(0);
+    const int y = area->height() / 2;
+    auto swipe = [&](QWidget *on, int fromX, int toX) {
+        QTest::mousePress(on, Qt::LeftButton, {}, QPoint(fromX, y));
+        QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(toX, y));
+    };
+    swipe(area, area->width() * 3 / 4, area->width() / 8);
+    QTRY_COMPARE(page->currentIndex(), 1);
+    QTRY_VERIFY(page->tabPage(1));
+    swipe(page->tabPage(1), area->width() / 8, area->width() * 3 / 4);
+    QTRY_COMPARE(page->currentIndex(), 0);
+    // A short move is no swipe; there is no tab before the first.
+    swipe(area, area->width() / 2, area->width() / 2 + 20);
+    swipe(area, area->width() / 8, area->width() * 7 / 8);
+    QTest::qWait(20);
+    QCOMPARE(page->currentIndex(), 0);
 }
 
 // ---- learning library ----

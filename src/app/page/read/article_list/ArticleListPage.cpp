@@ -15,7 +15,9 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScroller>
@@ -185,6 +187,33 @@ ArticleListPage::ArticleListPage(std::vector<model::home_data_info::AllKindList>
     connect(m_controller, &ArticleListController::changed, this, &ArticleListPage::rebuildTabs);
     rebuildTabs();
     m_controller->initData();
+    // A sideways swipe over the tab pages moves to the neighbouring tab.
+    qApp->installEventFilter(this);
+}
+
+bool ArticleListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release)
+        return QWidget::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !(widget == m_pages || m_pages->isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+    if (press) {
+        m_pressAt = at;
+        m_pressed = true;
+    } else if (m_pressed) {
+        m_pressed = false;
+        const QPointF moved = at - m_pressAt;
+        if (std::abs(moved.x()) > m_pages->width() / 4.0 && std::abs(moved.x()) > 2 * std::abs(moved.y())) {
+            const int next = m_current + (moved.x() < 0 ? 1 : -1);
+            if (next >= 0 && next < m_pages->count())
+                showTab(next);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *ArticleListPage::buildBar()

@@ -66,6 +66,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildBar();
@@ -81,6 +82,8 @@ private:
     QList<QPointer<ArticleTabChildPage>> m_tabPages;
     QList<ArticleTabChildController *> m_tabControllers;
     int m_current = -1;
+    QPointF m_pressAt;
+    bool m_pressed = false;
 };
 
 } // namespace browse
