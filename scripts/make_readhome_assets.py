@@ -82,11 +82,12 @@ def badge(number):
         if not inside:
             return CLEAR
         # the digits, centred in the upper part
-        cell = 0.62 / max(cols, 5)
+        cell = 0.34 / max(cols, 3) if cols <= 3 else 0.56 / cols
+        row = min(cell * 44 / 52 * 1.3, 0.12)
         x0 = 0.5 - cols * cell / 2
-        y0 = 0.16
-        gx = int((u - x0) / cell)
-        gy = int((v - y0) / (cell * 1.15))
+        y0 = 0.44 - 2.5 * row
+        gx = int((u - x0) / cell) if u >= x0 else -1
+        gy = int((v - y0) / row) if v >= y0 else -1
         if 0 <= gx < cols and 0 <= gy < 5 and gx % 4 != 3:
             glyph = DIGITS[text[gx // 4]]
             if glyph[gy][gx % 4] == "1":

@@ -29,6 +29,8 @@
 #include "page/read/read_home/ReadCarousel.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -124,6 +126,18 @@ inline Json books(int count, int firstId = 1)
                             {"wordNum", 1200}, {"startNums", 3}, {"clickNum", 10}, {"collectNum", 2},
                             {"bookDesc", "A graded reader."}, {"bookTagList", Json::array({"A1"})}});
     return list;
+}
+
+// A plain picture in `colour`, for the pictures the fake server hands out.
+inline QByteArray picturePng(QColor colour, QSize size = QSize(120, 120))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 class Fixture {

@@ -651,6 +651,8 @@ void ReadHomeTest::screenshots_data()
     QTest::newRow("landscape, no card") << kLandscape << false << "readhome_home_nocard_landscape";
     QTest::newRow("portrait, card") << kPortrait << true << "readhome_home_card_portrait";
     QTest::newRow("portrait, no card") << kPortrait << false << "readhome_home_nocard_portrait";
+    QTest::newRow("landscape, banners and pictures") << kLandscape << true << "readhome_home_pictures_landscape";
+    QTest::newRow("portrait, banners and pictures") << kPortrait << true << "readhome_home_pictures_portrait";
 }
 
 void ReadHomeTest::screenshots()
@@ -659,7 +661,22 @@ void ReadHomeTest::screenshots()
     QFETCH(bool, loggedIn);
     QFETCH(QString, name);
     Json blocks = Json::array({block(1, "热门文章", 12), block(3, "经典名著", 6, 1), block(4, "演讲访谈", 4, 2, 5)});
-    m_fx.server.route(kHomeDataPath, FakeReply::envelope(homeData(8, blocks)));
+    Json home = homeData(8, blocks);
+    if (name.contains("pictures")) {
+        m_fx.server.route(kPicturePath, FakeReply::withStatus(200, picturePng(QColor(0x7F, 0xB8, 0xF0)), "image/png"));
+        m_fx.server.route(QStringLiteral("/pictures/banner.png"),
+                          FakeReply::withStatus(200, picturePng(QColor(0xF5, 0xA6, 0x23), QSize(400, 140)), "image/png"));
+        const std::string picture = m_fx.server.url(kPicturePath).toString().toStdString();
+        for (auto &kind : home["allKindList"])
+            kind["kindImage"] = picture;
+        for (auto &b : home["homeKindList"])
+            for (auto &card : b["bookInfoList"])
+                card["dataImage"] = picture;
+        const std::string banner = m_fx.server.url(QStringLiteral("/pictures/banner.png")).toString().toStdString();
+        m_fx.server.route(kBannerPath, FakeReply::envelope(Json::array({Json{{"bannerImg", banner}, {"type", 3}},
+                                                                        Json{{"bannerImg", banner}, {"type", 3}}})));
+    }
+    m_fx.server.route(kHomeDataPath, FakeReply::envelope(home));
     if (loggedIn)
         QVERIFY(m_fx.logIn());
     auto *page = showHome(size);

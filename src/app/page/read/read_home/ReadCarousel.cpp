@@ -96,7 +96,7 @@ ReadCarousel::ReadCarousel(double margin, QWidget *parent)
         layOutPages();
     });
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, &ReadCarousel::applySizes);
-    new CarouselDots(this);
+    m_dots = new CarouselDots(this);
     applySizes();
     initData();
 }
@@ -123,8 +123,7 @@ void ReadCarousel::setBanners(std::vector<model::banner_info::BannerInfo> banner
         page->show();
         m_pages.append(page);
     }
-    if (auto *dots = findChild<CarouselDots *>())
-        dots->raise();
+    m_dots->raise();
     m_offset = 0;
     applySizes();
     ++m_turnGeneration;
@@ -182,9 +181,9 @@ void ReadCarousel::layOutPages()
         page->setMask(QRegion(path.toFillPolygon().toPolygon()));
         page->setVisible(std::abs(d) < 1.0);
     }
-    if (auto *dots = findChild<CarouselDots *>()) {
-        dots->setGeometry(area);
-        dots->update();
+    if (m_dots) {
+        m_dots->setGeometry(area);
+        m_dots->update();
     }
 }
 

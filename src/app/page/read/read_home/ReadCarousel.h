@@ -60,6 +60,7 @@ private:
     double m_margin;
     std::vector<model::banner_info::BannerInfo> m_banners;
     QList<QWidget *> m_pages;
+    QWidget *m_dots = nullptr;
     double m_offset = 0;
     QVariantAnimation *m_slide;
     quint64 m_turnGeneration = 0;
