@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the reading home's bitmaps (logo, all-categories cell, rank badges 1-10, backgrounds,
-back arrow) and writes its small SVG icons (more arrow, bin, title underline)."""
+"""Draws the reading home's bitmaps (logo, all-categories cell, rank badges 1-10, the category
+page's background, back arrow) and writes the library's title underline. The search page's
+background, the bin and the "更多" arrow come with the article lists' artwork."""
 import math
 import sys
 from pathlib import Path
@@ -118,19 +119,9 @@ def main():
     for n in range(1, 11):
         write_png(IMAGES / "ranking" / f"{n}.png", 44, 52, badge(n))
     write_png(IMAGES / "articleListBg.png", 160, 240, soft_background((214, 236, 255), (246, 249, 253)))
-    write_png(IMAGES / "read" / "searchBg.png", 160, 240, soft_background((205, 233, 255), (248, 250, 253)))
     write_png(IMAGES / "icon" / "back_1.png", 48, 48, back_arrow)
     svg = ASSETS / "svg" / "read"
     svg.mkdir(parents=True, exist_ok=True)
-    (svg / "moreIcon.svg").write_text(
-        '<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12" viewBox="0 0 12 12">'
-        '<path d="M4 2 L8 6 L4 10" fill="none" stroke="#999999" stroke-width="1.6" '
-        'stroke-linecap="round" stroke-linejoin="round"/></svg>\n')
-    (svg / "delete.svg").write_text(
-        '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">'
-        '<g fill="none" stroke="#8E8F8A" stroke-width="1.6" stroke-linecap="round" stroke-linejoin="round">'
-        '<path d="M4 6h16"/><path d="M9 6V4h6v2"/><path d="M6 6l1 14h10l1-14"/>'
-        '<path d="M10 10v6"/><path d="M14 10v6"/></g></svg>\n')
     (svg / "titleUnderline.svg").write_text(
         '<svg xmlns="http://www.w3.org/2000/svg" width="18" height="7" viewBox="0 0 18 7">'
         '<path d="M2 2 Q9 6.5 16 2" fill="none" stroke="#1B88EE" stroke-width="2.2" '

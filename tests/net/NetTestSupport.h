@@ -6,8 +6,12 @@
 #include "common/config/AppSettings.h"
 #include "common/http/HttpSettings.h"
 
+#include "common/http/DioInstance.h"
+
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
+#include <QTest>
 
 #include <openssl/evp.h>
 
@@ -25,6 +29,15 @@ inline void configure(const QString &apiHost)
     settings.setOverride(net::settings::kSignSalt, QString::fromLatin1(kSalt));
     settings.setOverride(net::settings::kResponseKey, QString::fromLatin1(kKey));
     settings.setOverride(net::settings::kResponseIv, QString::fromLatin1(kIv));
+}
+
+// Waits until the shared HTTP client has no request in flight (a page closed by the test may
+// report something on its way out). Qt Network keeps an unfinished request's state alive past
+// the application's end, so a test must not leave one behind.
+inline bool waitForRequestsToEnd(int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(
+        [] { return net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
 }
 
 inline QString opensslMd5Upper(const QString &text)

@@ -120,6 +120,7 @@ struct Environment {
     {
         wordstudy::TxVoiceUtils::instance().disposeAllSources();
         QCoreApplication::processEvents();
+        nettest::waitForRequestsToEnd();
         core::ControllerRegistry::instance().reset();
         core::KeyedDebounce::setTimerSource(nullptr);
         wordstudy::WordDetailPageState::setTimerSource(nullptr);

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -19,6 +20,10 @@ SmartRefreshWidget::SmartRefreshWidget(RefreshController *controller, QAbstractS
     m_indicator->setAlignment(Qt::AlignCenter);
     m_indicator->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px; padding: 6px;"));
     m_indicator->hide();
+    m_markTimer = new QTimer(this);
+    m_markTimer->setSingleShot(true);
+    m_markTimer->setInterval(kMarkShownMs);
+    connect(m_markTimer, &QTimer::timeout, m_indicator, &QWidget::hide);
     column->addWidget(child, 1);
     column->addWidget(m_indicator);
     child->viewport()->installEventFilter(this);
@@ -50,10 +55,27 @@ bool SmartRefreshWidget::pullUp()
 
 void SmartRefreshWidget::showPhase(RefreshController::Phase phase)
 {
-    m_indicator->setVisible(phase != RefreshController::Phase::idle);
-    m_indicator->setText(phase == RefreshController::Phase::refreshing ? QStringLiteral("刷新中…")
-                                                                       : QStringLiteral("加载中…"));
+    const RefreshController::Phase ended = m_lastPhase;
+    m_lastPhase = phase;
+    m_markTimer->stop();
+    if (phase == RefreshController::Phase::refreshing) {
+        m_indicator->setText(m_controller->headerText());
+        m_indicator->show();
+    } else if (phase == RefreshController::Phase::loading) {
+        m_indicator->setText(m_controller->footerText());
+        m_indicator->show();
+    } else if (ended == RefreshController::Phase::refreshing
+               && m_controller->lastRefresh() != RefreshController::RefreshMark::none) {
+        // How the refresh ended stays in view for a moment.
+        m_indicator->setText(m_controller->headerText());
+        m_indicator->show();
+        m_markTimer->start();
+    } else {
+        m_indicator->hide();
+    }
 }
+
+QString SmartRefreshWidget::indicatorText() const { return m_indicator->isHidden() ? QString() : m_indicator->text(); }
 
 // A wheel turned up at the very top is a pull-down; turned down at the very end, a pull-up
 // (lists too short to scroll never reach the valueChanged path).

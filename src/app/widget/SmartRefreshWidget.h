@@ -3,6 +3,8 @@
 // The pull-to-refresh and load-more wrapper of a paged list. Pulling past the top (wheel or
 // drag) starts a refresh, reaching the end starts a load-more; each runs only when enabled,
 // while the list's RefreshController is idle (and, for load-more, while more data exists).
+// The indicator under the list shows the controller's header text during a refresh and for a
+// moment after it ends ("刷新完成" / "刷新失败"), and its footer text during a load-more.
 
 #include "core/base/RefreshController.h"
 
@@ -14,6 +16,7 @@
 
 class QAbstractScrollArea;
 class QLabel;
+class QTimer;
 
 namespace core {
 
@@ -39,6 +42,11 @@ public:
     bool pullDown();
     bool pullUp();
 
+    // The indicator's text ("" while hidden).
+    QString indicatorText() const;
+
+    static constexpr int kMarkShownMs = 1000;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -49,6 +57,8 @@ private:
     QAbstractScrollArea *m_child;
     SmartRefreshOptions m_options;
     QLabel *m_indicator;
+    QTimer *m_markTimer;
+    RefreshController::Phase m_lastPhase = RefreshController::Phase::idle;
 };
 
 } // namespace core

@@ -2,8 +2,14 @@
 
 // The pull-to-refresh state of one paged list. The page's controller owns it and ends each
 // refresh or load-more on it; SmartRefreshWidget starts them and shows their progress.
+//
+// Header: "下拉刷新" while idle, "刷新中" during a refresh, then "刷新完成" or "刷新失败" by how
+// the last refresh ended. Footer: "上划加载" while more may be loaded, "加载中" during a
+// load-more, "没有更多数据了" once the list has ended. A failed load-more puts the footer back
+// to "上划加载", so the next pull-up asks again.
 
 #include <QObject>
+#include <QString>
 
 namespace core {
 
@@ -11,20 +17,47 @@ class RefreshController : public QObject {
     Q_OBJECT
 public:
     enum class Phase { idle, refreshing, loading };
+    // How the last refresh ended (none before the first one has ended).
+    enum class RefreshMark { none, completed, failed };
+
+    static inline const QString kHeaderIdle = QStringLiteral("下拉刷新");
+    static inline const QString kHeaderRelease = QStringLiteral("松手刷新");
+    static inline const QString kHeaderRefreshing = QStringLiteral("刷新中");
+    static inline const QString kHeaderCompleted = QStringLiteral("刷新完成");
+    static inline const QString kHeaderFailed = QStringLiteral("刷新失败");
+    static inline const QString kFooterIdle = QStringLiteral("上划加载");
+    static inline const QString kFooterLoading = QStringLiteral("加载中");
+    static inline const QString kFooterNoMore = QStringLiteral("没有更多数据了");
 
     explicit RefreshController(QObject *parent = nullptr) : QObject(parent) {}
 
     Phase phase() const { return m_phase; }
     bool noMoreData() const { return m_noMore; }
+    RefreshMark lastRefresh() const { return m_mark; }
 
     // Called by the list widget when the learner pulls; false while another one runs.
-    bool beginRefresh() { return begin(Phase::refreshing); }
+    bool beginRefresh()
+    {
+        if (!begin(Phase::refreshing))
+            return false;
+        m_mark = RefreshMark::none;
+        return true;
+    }
     bool beginLoad() { return m_noMore ? false : begin(Phase::loading); }
 
-    // Called by the owner when its request has ended. A refresh resets "no more data".
-    void refreshCompleted()
+    // Called by the owner when its request has ended. A completed refresh resets "no more
+    // data" unless the owner keeps the footer as it is.
+    void refreshCompleted(bool resetFooter = true)
     {
-        m_noMore = false;
+        if (resetFooter)
+            m_noMore = false;
+        m_mark = RefreshMark::completed;
+        end();
+    }
+    // The refresh did not arrive: the list keeps what it had, the footer stays as it was.
+    void refreshFailed()
+    {
+        m_mark = RefreshMark::failed;
         end();
     }
     void loadComplete() { end(); }
@@ -33,7 +66,37 @@ public:
         m_noMore = true;
         end();
     }
+    // The page did not arrive: the footer goes back to "上划加载" and the same page may be
+    // asked for again.
+    void loadFailed()
+    {
+        m_noMore = false;
+        end();
+    }
     void resetNoData() { m_noMore = false; }
+    // Sets the footer's end without ending anything (a first page told whether more follow).
+    void setNoMoreData(bool noMore) { m_noMore = noMore; }
+
+    QString headerText() const
+    {
+        if (m_phase == Phase::refreshing)
+            return kHeaderRefreshing;
+        switch (m_mark) {
+        case RefreshMark::completed:
+            return kHeaderCompleted;
+        case RefreshMark::failed:
+            return kHeaderFailed;
+        case RefreshMark::none:
+            break;
+        }
+        return kHeaderIdle;
+    }
+    QString footerText() const
+    {
+        if (m_phase == Phase::loading)
+            return kFooterLoading;
+        return m_noMore ? kFooterNoMore : kFooterIdle;
+    }
 
 signals:
     void phaseChanged(core::RefreshController::Phase phase);
@@ -55,6 +118,7 @@ private:
 
     Phase m_phase = Phase::idle;
     bool m_noMore = false;
+    RefreshMark m_mark = RefreshMark::none;
 };
 
 } // namespace core

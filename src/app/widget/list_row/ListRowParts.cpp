@@ -1,0 +1,186 @@
+#include "ListRowParts.h"
+
+#include "widget/AssetPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace browse {
+
+namespace {
+
+int ceilPx(double value) { return int(std::ceil(value - 1e-6)); }
+
+QFont spaced(QFont font, double letterSpacing)
+{
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+} // namespace
+
+RowText::RowText(QString text, Style style, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
+{
+    m_style.font = spaced(m_style.font, m_style.letterSpacing);
+    setFont(m_style.font);
+    setProperty("layoutElided", true);
+    setSizePolicy(QSizePolicy::Ignored, m_style.maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+int RowText::lineStep() const
+{
+    const QFontMetricsF metrics(m_style.font);
+    if (m_style.lineHeight > 0)
+        return std::max(ceilPx(metrics.height()), ceilPx(m_style.font.pixelSize() * m_style.lineHeight));
+    return ceilPx(metrics.height());
+}
+
+QStringList RowText::linesAt(int width) const
+{
+    QStringList lines;
+    if (m_text.isEmpty() || width <= 0)
+        return lines;
+    QString flat = m_text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QFontMetricsF metrics(m_style.font);
+    if (m_style.maxLines <= 1) {
+        lines << metrics.elidedText(flat, Qt::ElideRight, width);
+        return lines;
+    }
+    QTextLayout layout(flat, m_style.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == m_style.maxLines - 1) {
+            // The last line allowed takes the rest, cut with an ellipsis.
+            lines << metrics.elidedText(flat.mid(line.textStart()), Qt::ElideRight, width);
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList RowText::shownLines() const { return linesAt(width()); }
+
+QSize RowText::sizeHint() const
+{
+    const QFontMetricsF metrics(m_style.font);
+    return QSize(ceilPx(metrics.horizontalAdvance(m_text)), lineStep());
+}
+
+QSize RowText::minimumSizeHint() const { return QSize(0, lineStep()); }
+
+int RowText::heightForWidth(int width) const
+{
+    return std::max<qsizetype>(1, linesAt(width).size()) * lineStep();
+}
+
+void RowText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_style.font);
+    painter.setPen(m_style.color);
+    const int step = lineStep();
+    int y = 0;
+    for (const QString &line : linesAt(width())) {
+        painter.drawText(QRect(0, y, width(), step), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        y += step;
+    }
+}
+
+RoundedCover::RoundedCover(const QString &url, double radius, Options options, bool topOnly, QWidget *parent)
+    : CustomNetworkImage(url, std::move(options), parent), m_radius(radius), m_topOnly(topOnly)
+{
+}
+
+void RoundedCover::resizeEvent(QResizeEvent *event)
+{
+    CustomNetworkImage::resizeEvent(event);
+    QPainterPath path;
+    const QRectF box(rect());
+    path.addRoundedRect(m_topOnly ? box.adjusted(0, 0, 0, m_radius) : box, m_radius, m_radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()).intersected(rect()));
+}
+
+void RoundedCover::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xEE, 0xF2, 0xF8));
+    }
+    CustomNetworkImage::paintEvent(event);
+}
+
+RowChip::RowChip(QString text, Style style, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
+{
+    setFont(m_style.font);
+    if (m_style.elide)
+        setProperty("layoutElided", true);
+    setSizePolicy(m_style.elide ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize RowChip::sizeHint() const
+{
+    const QFontMetricsF metrics(m_style.font);
+    double width = 2 * m_style.hPadding + metrics.horizontalAdvance(m_text);
+    if (!m_style.iconAsset.isEmpty())
+        width += m_style.iconSize + m_style.gap;
+    const double height = std::max(metrics.height(), m_style.iconSize) + 2 * m_style.vPadding;
+    return QSize(ceilPx(width) + 1, ceilPx(height));
+}
+
+QSize RowChip::minimumSizeHint() const
+{
+    if (!m_style.elide)
+        return sizeHint();
+    double width = 2 * m_style.hPadding + QFontMetricsF(m_style.font).horizontalAdvance(QStringLiteral("…"));
+    if (!m_style.iconAsset.isEmpty())
+        width += m_style.iconSize + m_style.gap;
+    return QSize(ceilPx(width), sizeHint().height());
+}
+
+void RowChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = m_style.radius < 0 ? box.height() / 2 : m_style.radius;
+    if (m_style.fill)
+        core::fillRoundedRect(painter, box, *m_style.fill, radius);
+    if (m_style.outline) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(*m_style.outline, 1));
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    double x = m_style.hPadding;
+    if (!m_style.iconAsset.isEmpty()) {
+        const QRectF icon(x, (height() - m_style.iconSize) / 2, m_style.iconSize, m_style.iconSize);
+        core::paintAsset(painter, m_style.iconAsset, icon, core::BoxFit::contain, m_style.textColor);
+        x += m_style.iconSize + m_style.gap;
+    }
+    painter.setFont(m_style.font);
+    painter.setPen(m_style.textColor);
+    const QRectF textBox(x, 0, width() - x - m_style.hPadding + 1, height());
+    const QString shown = QFontMetricsF(m_style.font).elidedText(m_text, Qt::ElideRight, textBox.width());
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+} // namespace browse

@@ -1,0 +1,100 @@
+#pragma once
+
+// Pieces the shared list rows are drawn from: a plain text cut with an ellipsis after a number
+// of lines, a network cover with rounded corners and a small pill (chip or badge) with an
+// optional icon. Server texts are drawn as plain text, never as markup.
+
+#include "widget/CustomNetworkImage.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <optional>
+
+namespace browse {
+
+class RowText : public QWidget {
+    Q_OBJECT
+public:
+    struct Style {
+        QFont font;
+        QColor color = Qt::black;
+        int maxLines = 1;
+        // Line height as a factor of the font's pixel size; 0 keeps the font's own.
+        double lineHeight = 0;
+        double letterSpacing = 0;
+    };
+
+    RowText(QString text, Style style, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    // The lines as drawn at the current width (the last one cut with "…" when it had to be).
+    QStringList shownLines() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_style.maxLines > 1; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList linesAt(int width) const;
+    int lineStep() const;
+
+    QString m_text;
+    Style m_style;
+};
+
+// A network cover clipped to rounded corners (all four, or the upper two only).
+class RoundedCover : public core::CustomNetworkImage {
+    Q_OBJECT
+public:
+    RoundedCover(const QString &url, double radius, Options options, bool topOnly = false, QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // A light ground shows until (and unless) the picture arrives.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_radius;
+    bool m_topOnly;
+};
+
+// A pill: optional tinted icon, then the text, on a fill and/or inside an outline. With
+// `elide` it may be narrower than its text and cuts it with "…".
+class RowChip : public QWidget {
+    Q_OBJECT
+public:
+    struct Style {
+        QFont font;
+        QColor textColor;
+        std::optional<QColor> fill;
+        std::optional<QColor> outline;
+        double radius = -1; // below 0: fully rounded
+        QString iconAsset;
+        double iconSize = 0;
+        double hPadding = 6;
+        double vPadding = 2;
+        double gap = 2;
+        bool elide = false;
+    };
+
+    RowChip(QString text, Style style, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    Style m_style;
+};
+
+} // namespace browse
