@@ -1,12 +1,11 @@
-// A category tab grown to 1,000 book rows by paging: the book list (BookRowList over a
-// BookPager, the rows of the category tabs) takes pages of 16 until it holds 1,000 books, then
+// A category tab grown to 1,000 book rows by paging: the book list (BookInfoListWidget rows in
+// a LazyRowList over a BookPager, as in the category tabs) takes pages of 16 until it holds 1,000 books, then
 // scrolls from top to bottom 40 pixels a frame. Each append and each scroll step is one frame:
 // the list updated and painted. The reference, in the same run, is a plain scroll area that
 // holds a widget for every one of the 1,000 rows, scrolled the same way.
 #include "core/async/Future.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/read/article_list/BookPager.h"
-#include "page/read/article_list/BookRowList.h"
 #include "page/read/article_list/BookRows.h"
 
 #include <QApplication>
@@ -89,7 +88,7 @@ int main(int argc, char **argv)
     window.resize(kWindow);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *list = new browse::BookRowList;
+    auto *list = new browse::LazyRowList;
     browse::prepareBookRowList(list);
     layout->addWidget(list);
     BookPager pager({});
@@ -99,10 +98,11 @@ int main(int argc, char **argv)
             page.push_back(book(int((pageNo - 1) * browse::kBookPageSize + i + 1)));
         return core::Future<std::vector<BookShelf>>::resolved(page);
     });
-    list->setRows(0, [&pager](int index) -> QWidget * {
+    const browse::LazyRowList::Builder row = [&pager](int index) -> QWidget * {
         const auto &books = pager.books();
         return index < int(books.size()) ? browse::makeBookRow(books[size_t(index)]) : nullptr;
-    });
+    };
+    browse::showBookRows(list, 0, row, true);
     window.show();
     frame(&window, target);
 
@@ -113,11 +113,11 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         QCoreApplication::processEvents();
-        list->setRowCount(int(pager.books().size()));
+        browse::showBookRows(list, int(pager.books().size()), row, false);
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         const double ms = double(timer.nsecsElapsed()) / 1e6 + frame(&window, target);
         append.add(ms);
-        maxLive = std::max(maxLive, list->liveRowCount());
+        maxLive = std::max(maxLive, list->builtCount());
     }
     Frames scroll;
     list->verticalScrollBar()->setValue(0);
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         timer.start();
         list->verticalScrollBar()->setValue(y);
         scroll.add(double(timer.nsecsElapsed()) / 1e6 + frame(&window, target));
-        maxLive = std::max(maxLive, list->liveRowCount());
+        maxLive = std::max(maxLive, list->builtCount());
     }
 
     // The reference: every row a widget of its own in a plain scroll area.
@@ -155,8 +155,8 @@ int main(int argc, char **argv)
         plainScroll.add(double(timer.nsecsElapsed()) / 1e6 + frame(&plainWindow, target));
     }
 
-    std::printf("book rows: %d books, viewport %dx%d, row pitch %d px\n", int(pager.books().size()), kWindow.width(),
-                kWindow.height(), list->rowPitch());
+    std::printf("book rows: %d books, viewport %dx%d, row height %d px\n", int(pager.books().size()), kWindow.width(),
+                kWindow.height(), list->rowHeight(0));
     append.print("append a page of 16 (list)");
     scroll.print("scroll 40 px (list)");
     std::printf("%-34s %d (of %d rows)\n", "most row widgets alive (list)", maxLive, list->rowCount());

@@ -14,7 +14,6 @@
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/article_list/ArticleTabChildController.h"
 #include "page/read/article_list/BookPager.h"
-#include "page/read/article_list/BookRowList.h"
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/search/SearchController.h"
 #include "page/read/search/SearchPage.h"

@@ -5,7 +5,6 @@
 #include "core/extension/SizeExtension.h"
 #include "page/read/article_list/ArticleListController.h"
 #include "page/read/article_list/ArticleTabChildController.h"
-#include "page/read/article_list/BookRowList.h"
 #include "page/read/article_list/BookRows.h"
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
@@ -95,7 +94,7 @@ private:
 // ---- a tab ----
 
 ArticleTabChildPage::ArticleTabChildPage(ArticleTabChildController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_list(new BookRowList)
+    : QWidget(parent), m_controller(controller), m_list(new LazyRowList)
 {
     setObjectName(QStringLiteral("articleTabChildPage"));
     auto *column = new QVBoxLayout(this);
@@ -159,18 +158,14 @@ void ArticleTabChildPage::refreshChips()
 void ArticleTabChildPage::refreshBooks()
 {
     BookPager *pager = m_controller->pager();
-    const int count = int(pager->books().size());
-    if (pager->listVersion() == m_shownVersion) {
-        m_list->setRowCount(count);
-        return;
-    }
+    const bool newList = pager->listVersion() != m_shownVersion;
     m_shownVersion = pager->listVersion();
-    m_list->setRows(count, [pager](int index) -> QWidget * {
+    showBookRows(m_list, int(pager->books().size()), [pager](int index) -> QWidget * {
         const auto &books = pager->books();
         if (index < 0 || index >= int(books.size()))
             return nullptr;
         return makeBookRow(books[size_t(index)], [pager](qint64 bookId) { pager->markNotCollected(bookId); });
-    });
+    }, newList);
 }
 
 // ---- the page ----

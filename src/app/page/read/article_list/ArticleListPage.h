@@ -7,6 +7,7 @@
 
 #include "common/repository/model/HomeDataInfo.h"
 #include "widget/ShowAllCategoriesButton.h"
+#include "widget/list_row/LazyRowList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,6 @@ namespace browse {
 
 class ArticleListController;
 class ArticleTabChildController;
-class BookRowList;
 class KindTabBar;
 
 class ArticleTabChildPage : public QWidget {
@@ -34,7 +34,7 @@ public:
 
     ArticleTabChildController *controller() const { return m_controller; }
     QList<QWidget *> chips() const { return m_chips; }
-    BookRowList *bookList() const { return m_list; }
+    LazyRowList *bookList() const { return m_list; }
     core::SmartRefreshWidget *refreshWidget() const { return m_refresh; }
 
 private:
@@ -44,7 +44,7 @@ private:
 
     ArticleTabChildController *m_controller;
     QList<QWidget *> m_chips;
-    BookRowList *m_list;
+    LazyRowList *m_list;
     core::SmartRefreshWidget *m_refresh;
     quint64 m_shownVersion = ~quint64(0);
 };

@@ -2,7 +2,6 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
-#include "page/read/article_list/BookRowList.h"
 #include "page/read/article_list/BookRows.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
 #include "page/read/search/SearchController.h"
@@ -227,7 +226,8 @@ void SearchPage::refreshResults()
     if (m_noResults)
         delete m_noResults;
     if (!m_results) {
-        m_results = new BookRowList;
+        m_results = new LazyRowList;
+        m_results->setObjectName(QStringLiteral("searchResults"));
         prepareBookRowList(m_results);
         m_resultsView->layout()->addWidget(m_results);
     }
@@ -235,13 +235,13 @@ void SearchPage::refreshResults()
     if (m_shownResults == static_cast<const void *>(results.data()) && m_results->rowCount() == int(results.size()))
         return;
     m_shownResults = results.data();
-    m_results->setRows(int(results.size()), [this](int index) -> QWidget * {
+    showBookRows(m_results, int(results.size()), [this](int index) -> QWidget * {
         const auto &books = m_controller->results();
         if (index < 0 || index >= int(books.size()))
             return nullptr;
         return makeBookRow(books[size_t(index)],
                            [controller = m_controller](qint64 bookId) { controller->markNotCollected(bookId); });
-    });
+    }, true);
 }
 
 void SearchPage::submit()

@@ -5,7 +5,7 @@
 // otherwise the rows of the books found for the last submitted term. The keyboard's Enter
 // and a tap outside the field submit the search.
 
-#include "page/read/article_list/BookRowList.h"
+#include "widget/list_row/LazyRowList.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -39,7 +39,7 @@ public:
     // The chips of the recent terms, in order.
     QList<QWidget *> recentChips() const;
     // The rows of the books found (nullptr while the results view shows "暂无数据" or is hidden).
-    BookRowList *resultList() const { return m_results; }
+    LazyRowList *resultList() const { return m_results; }
     bool showsResults() const;
 
 protected:
@@ -63,7 +63,7 @@ private:
     QWidget *m_recentView;
     QWidget *m_chipBox = nullptr;
     QWidget *m_resultsView;
-    QPointer<BookRowList> m_results;
+    QPointer<LazyRowList> m_results;
     QPointer<QWidget> m_noResults;
     QStringList m_shownTerms;
     const void *m_shownResults = nullptr;
