@@ -295,6 +295,7 @@ void ReadListsTest::failedPageIsAskedAgain()
     QTRY_COMPARE(pager->refreshController()->phase(), core::RefreshController::Phase::idle);
     QCOMPARE(int(pager->books().size()), 32);
     QVERIFY(!pager->refreshController()->noMoreData());
+    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("上划加载"));
     QVERIFY(tab->refreshWidget()->pullUp());
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 4));
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 3)["pageNo"]), text(Json(3)));
@@ -316,6 +317,7 @@ void ReadListsTest::failedRefreshKeepsTheBooks()
     QVERIFY(page->tabPage(0)->refreshWidget()->pullDown());
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 2));
     QTRY_COMPARE(pager->refreshController()->phase(), core::RefreshController::Phase::idle);
+    QCOMPARE(pager->refreshController()->headerText(), QStringLiteral("刷新失败"));
     QCOMPARE(int(pager->books().size()), 16);
 }
 

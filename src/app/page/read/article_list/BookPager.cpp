@@ -4,13 +4,6 @@
 
 namespace browse {
 
-namespace {
-
-// Until the refresh controller can show a failure, a failed refresh or load-more just ends.
-void markRefreshFailed(core::RefreshController *refresh) { refresh->refreshCompleted(); }
-void markLoadFailed(core::RefreshController *refresh) { refresh->loadComplete(); }
-
-} // namespace
 
 BookPager::BookPager(Rules rules, QObject *parent)
     : QObject(parent), m_rules(rules), m_refresh(new core::RefreshController(this))
@@ -65,7 +58,7 @@ core::Future<void> BookPager::loadPage(qint64 pageNo)
             if (generation != m_generation)
                 return;
             // The footer offers the pull-up again; the page number stays, so it asks this page.
-            markLoadFailed(m_refresh);
+            m_refresh->loadFailed();
         });
 }
 
@@ -92,13 +85,13 @@ core::Future<void> BookPager::refresh()
                   ++m_listVersion;
                   m_refresh->refreshCompleted();
                   if (m_rules.refreshMarksEnd && int(page.size()) < kBookPageSize)
-                      m_refresh->loadNoData();
+                      m_refresh->setNoMoreData(true);
                   emit booksChanged();
               })
         .onFailed(this, [this, generation](const core::Failure &) {
             if (generation != m_generation)
                 return;
-            markRefreshFailed(m_refresh);
+            m_refresh->refreshFailed();
         });
 }
 
