@@ -1,25 +1,25 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// "我的配音作品": the learner's dubbing work of one article, opened by name with
+// {"bookId": the article's id}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/study_record/dubbing_detail/DubbingDetailController.h"
+
+#include <QVariantMap>
 
 namespace browse {
 
-class DubbingDetailController : public core::PlaceholderController {
-    Q_OBJECT
+class DubbingDetailRoute : public core::BaseViewRoute<DubbingDetailController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/study_record/dubbing_detail");
 
-class DubbingDetailView : public core::PlaceholderView<DubbingDetailController> {
-public:
-    DubbingDetailView() : PlaceholderView(QStringLiteral("配音详情")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    DubbingDetailController *controller(const QVariant &arguments) const override;
 
-class DubbingDetailRoute : public core::PlaceholderRoute<DubbingDetailController, DubbingDetailView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/study_record/dubbing_detail"); }
+    // Opens the page with `arguments` ({"bookId": the article's id}).
+    static core::Future<QVariant> toPage(const QVariantMap &arguments);
 };
 
 } // namespace browse
