@@ -95,16 +95,16 @@ void ElidedLabel::elide()
         setText(shown);
 }
 
-TapArea::TapArea(QWidget *parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+ReadTapArea::ReadTapArea(QWidget *parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
-void TapArea::mousePressEvent(QMouseEvent *event)
+void ReadTapArea::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_pressed = true;
 }
 
-void TapArea::mouseReleaseEvent(QMouseEvent *event)
+void ReadTapArea::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool wasPressed = m_pressed;
     m_pressed = false;
@@ -113,7 +113,7 @@ void TapArea::mouseReleaseEvent(QMouseEvent *event)
 }
 
 KindCellView::KindCellView(const QString &name, const QString &networkPicture, const QString &asset, QWidget *parent)
-    : TapArea(parent), m_name(name)
+    : ReadTapArea(parent), m_name(name)
 {
     setObjectName(QStringLiteral("kindCell"));
     auto *column = new QVBoxLayout(this);
@@ -141,7 +141,7 @@ KindCellView::KindCellView(const QString &name, const QString &networkPicture, c
 }
 
 BlockCardView::BlockCardView(const model::home_data_info::BookInfoList &card, const Style &style, QWidget *parent)
-    : TapArea(parent), m_badgeAsset(style.badgeAsset)
+    : ReadTapArea(parent), m_badgeAsset(style.badgeAsset)
 {
     setObjectName(QStringLiteral("blockCard"));
     const int width = px(SizeExtension::r(style.pictureWidth));

@@ -51,10 +51,10 @@ private:
 };
 
 // Something a tap opens: the whole box is one tap area.
-class TapArea : public QWidget {
+class ReadTapArea : public QWidget {
     Q_OBJECT
 public:
-    explicit TapArea(QWidget *parent = nullptr);
+    explicit ReadTapArea(QWidget *parent = nullptr);
 
 signals:
     void clicked();
@@ -68,7 +68,7 @@ private:
 };
 
 // One cell of the kind grid: a picture above a name.
-class KindCellView : public TapArea {
+class KindCellView : public ReadTapArea {
     Q_OBJECT
 public:
     // `networkPicture`: a network address; otherwise `asset` is drawn.
@@ -82,7 +82,7 @@ private:
 // One card of a home block: a picture of the block's card size, the title in one line and,
 // for speech-and-interview cards, the second title under it; hot-article cards may carry a
 // rank badge over the picture's top-left corner.
-class BlockCardView : public TapArea {
+class BlockCardView : public ReadTapArea {
     Q_OBJECT
 public:
     struct Style {
