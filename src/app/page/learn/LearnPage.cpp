@@ -52,7 +52,6 @@ constexpr double kEntryBar = 3;
 constexpr double kRowGap = 10;
 constexpr double kCoverRadius = 10;
 
-int px(double value) { return int(std::round(value)); }
 
 QLabel *plainLabel(const QString &text, double size, int weight, const QColor &colour)
 {
@@ -64,9 +63,9 @@ QLabel *plainLabel(const QString &text, double size, int weight, const QColor &c
 }
 
 // One tab of the app bar: the kind's name, and under the chosen one the underline picture.
-class LearnTab : public ReadTapArea {
+class LearnTab : public TapArea {
 public:
-    LearnTab(const QString &name, bool selected, QWidget *parent = nullptr) : ReadTapArea(parent), m_selected(selected)
+    LearnTab(const QString &name, bool selected, QWidget *parent = nullptr) : TapArea(parent), m_selected(selected)
     {
         setObjectName(QStringLiteral("learnTab"));
         auto *column = new QVBoxLayout(this);
@@ -96,9 +95,9 @@ private:
 };
 
 // One entry of the left column.
-class SubKindEntry : public ReadTapArea {
+class SubKindEntry : public TapArea {
 public:
-    SubKindEntry(const QString &name, bool selected, QWidget *parent = nullptr) : ReadTapArea(parent), m_selected(selected)
+    SubKindEntry(const QString &name, bool selected, QWidget *parent = nullptr) : TapArea(parent), m_selected(selected)
     {
         setObjectName(QStringLiteral("subKindEntry"));
         setFixedHeight(px(SizeExtension::h(kEntryHeight)));
@@ -163,9 +162,9 @@ private:
 };
 
 // One book of the grid: the cover over the free height, the name, the word count.
-class LibraryBookCell : public ReadTapArea {
+class LibraryBookCell : public TapArea {
 public:
-    explicit LibraryBookCell(const BookShelf &book, QWidget *parent = nullptr) : ReadTapArea(parent)
+    explicit LibraryBookCell(const BookShelf &book, QWidget *parent = nullptr) : TapArea(parent)
     {
         setObjectName(QStringLiteral("libraryBookCell"));
         auto *column = new QVBoxLayout(this);
@@ -193,7 +192,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
-        ReadTapArea::resizeEvent(event);
+        TapArea::resizeEvent(event);
         QPainterPath corners;
         const double r = SizeExtension::r(kCoverRadius);
         corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_cover->size())), r, r);
@@ -332,7 +331,7 @@ void LearnPage::rebuildTabs()
     auto *layout = static_cast<QHBoxLayout *>(m_tabRow->layout());
     for (int i = 0; i < int(kinds.size()); ++i) {
         auto *tab = new LearnTab(kinds[size_t(i)].kindName.value_or(QString()), i == m_controller->selectedTopKind());
-        connect(tab, &ReadTapArea::clicked, this, [this, i]() { m_controller->chooseTab(i); });
+        connect(tab, &TapArea::clicked, this, [this, i]() { m_controller->chooseTab(i); });
         layout->addWidget(tab, 1);
         m_tabs << tab;
     }
@@ -383,7 +382,7 @@ QWidget *LearnPage::buildLeftColumn()
     column->setSpacing(0);
     for (int i = 0; i < int(subKinds.size()); ++i) {
         auto *entry = new SubKindEntry(subKinds[size_t(i)].kindName.value_or(QString()), i == m_controller->selectedSubKind());
-        connect(entry, &ReadTapArea::clicked, this, [this, i]() { m_controller->chooseSubKind(i); });
+        connect(entry, &TapArea::clicked, this, [this, i]() { m_controller->chooseSubKind(i); });
         column->addWidget(entry);
         m_entries << entry;
     }
@@ -434,7 +433,7 @@ QWidget *LearnPage::buildCell(int index)
 {
     const BookShelf book = m_controller->pager()->books()[size_t(index)];
     auto *cell = new LibraryBookCell(book);
-    connect(cell, &ReadTapArea::clicked, this, [this, id = book.bookId]() {
+    connect(cell, &TapArea::clicked, this, [this, id = book.bookId]() {
         if (id)
             core::RouteUtils::push(this, new reader::BookInfoPage(*id));
     });

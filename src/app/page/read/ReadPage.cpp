@@ -49,7 +49,6 @@ constexpr double kCardGap = 10;
 constexpr double kBottomGap = 24;
 constexpr double kLandscapeCardHeight = 120;
 
-int px(double value) { return int(std::round(value)); }
 
 BlockCardView::Style cardStyle(const HomeKindList &block, int position)
 {

@@ -44,13 +44,12 @@ constexpr double kChipRowHeight = 41;
 constexpr double kChipTextSize = 14;
 constexpr double kChipRadius = 14;
 
-int px(double value) { return int(std::round(value)); }
 
 // One sub-kind chip.
-class SubKindChip : public ReadTapArea {
+class SubKindChip : public TapArea {
 public:
     SubKindChip(const QString &name, bool selected, QWidget *parent = nullptr)
-        : ReadTapArea(parent), m_name(name), m_selected(selected)
+        : TapArea(parent), m_name(name), m_selected(selected)
     {
         setObjectName(QStringLiteral("subKindChip"));
         setFont(core::widgetFont(SizeExtension::fs(kChipTextSize)));
@@ -130,7 +129,7 @@ QWidget *ArticleTabChildPage::buildChipRow()
     const QStringList names = m_controller->chipNames();
     for (int i = 0; i < names.size(); ++i) {
         auto *chip = new SubKindChip(names[i], i == m_controller->selectedChip());
-        connect(chip, &ReadTapArea::clicked, this, [this, i]() { m_controller->chooseChip(i); });
+        connect(chip, &TapArea::clicked, this, [this, i]() { m_controller->chooseChip(i); });
         layout->addWidget(chip, 0, Qt::AlignVCenter);
         m_chips << chip;
     }
@@ -148,7 +147,7 @@ void ArticleTabChildPage::refreshChips()
     for (int i = 0; i < m_chips.size(); ++i) {
         auto *chip = static_cast<SubKindChip *>(m_chips[i]);
         auto *fresh = new SubKindChip(chip->name(), i == m_controller->selectedChip());
-        connect(fresh, &ReadTapArea::clicked, this, [this, i]() { m_controller->chooseChip(i); });
+        connect(fresh, &TapArea::clicked, this, [this, i]() { m_controller->chooseChip(i); });
         chip->parentWidget()->layout()->replaceWidget(chip, fresh);
         chip->deleteLater();
         m_chips[i] = fresh;
@@ -220,7 +219,7 @@ QWidget *ArticleListPage::buildBar()
     m_barRow->setContentsMargins(0, 0, px(SizeExtension::w(12)), 0);
     m_barRow->setSpacing(0);
 
-    auto *back = new ReadTapArea;
+    auto *back = new TapArea;
     back->setObjectName(QStringLiteral("articleListBack"));
     const int tap = px(SizeExtension::r(kBackTapSize));
     back->setFixedSize(tap, tap);
@@ -228,7 +227,7 @@ QWidget *ArticleListPage::buildBar()
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     const int iconSize = px(SizeExtension::r(kBackIconSize));
     icon->setGeometry((tap - iconSize) / 2, (tap - iconSize) / 2, iconSize, iconSize);
-    connect(back, &ReadTapArea::clicked, this, [this]() { core::RouteUtils::pop(this); });
+    connect(back, &TapArea::clicked, this, [this]() { core::RouteUtils::pop(this); });
     m_back = back;
     m_barRow->addWidget(back, 0, Qt::AlignVCenter);
 

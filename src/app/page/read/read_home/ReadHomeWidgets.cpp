@@ -32,7 +32,6 @@ constexpr double kCardCorner = 8;
 constexpr double kBadgeWidth = 22;
 constexpr double kBadgeHeight = 26;
 
-int px(double value) { return int(std::round(value)); }
 
 } // namespace
 
@@ -95,25 +94,8 @@ void ElidedLabel::elide()
         setText(shown);
 }
 
-ReadTapArea::ReadTapArea(QWidget *parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
-
-void ReadTapArea::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-}
-
-void ReadTapArea::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 KindCellView::KindCellView(const QString &name, const QString &networkPicture, const QString &asset, QWidget *parent)
-    : ReadTapArea(parent), m_name(name)
+    : TapArea(parent), m_name(name)
 {
     setObjectName(QStringLiteral("kindCell"));
     auto *column = new QVBoxLayout(this);
@@ -141,7 +123,7 @@ KindCellView::KindCellView(const QString &name, const QString &networkPicture, c
 }
 
 BlockCardView::BlockCardView(const model::home_data_info::BookInfoList &card, const Style &style, QWidget *parent)
-    : ReadTapArea(parent), m_badgeAsset(style.badgeAsset)
+    : TapArea(parent), m_badgeAsset(style.badgeAsset)
 {
     setObjectName(QStringLiteral("blockCard"));
     const int width = px(SizeExtension::r(style.pictureWidth));

@@ -5,6 +5,7 @@
 // home block.
 
 #include "common/repository/model/HomeDataInfo.h"
+#include "page/article/article_common/ArticleListWidgets.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -50,25 +51,8 @@ private:
     QString m_full;
 };
 
-// Something a tap opens: the whole box is one tap area.
-class ReadTapArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit ReadTapArea(QWidget *parent = nullptr);
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    bool m_pressed = false;
-};
-
 // One cell of the kind grid: a picture above a name.
-class KindCellView : public ReadTapArea {
+class KindCellView : public TapArea {
     Q_OBJECT
 public:
     // `networkPicture`: a network address; otherwise `asset` is drawn.
@@ -82,7 +66,7 @@ private:
 // One card of a home block: a picture of the block's card size, the title in one line and,
 // for speech-and-interview cards, the second title under it; hot-article cards may carry a
 // rank badge over the picture's top-left corner.
-class BlockCardView : public ReadTapArea {
+class BlockCardView : public TapArea {
     Q_OBJECT
 public:
     struct Style {

@@ -43,12 +43,11 @@ constexpr double kChipTextSize = 14;
 constexpr double kChipGap = 10;
 constexpr double kBinSize = 18;
 
-int px(double value) { return int(std::round(value)); }
 
 // One recent term: the text in a box with a thin border and rounded corners.
-class TermChip : public ReadTapArea {
+class TermChip : public TapArea {
 public:
-    explicit TermChip(const QString &term, QWidget *parent = nullptr) : ReadTapArea(parent), m_term(term)
+    explicit TermChip(const QString &term, QWidget *parent = nullptr) : TapArea(parent), m_term(term)
     {
         setObjectName(QStringLiteral("recentTerm"));
         setFont(core::widgetFont(SizeExtension::fs(kChipTextSize)));
@@ -202,7 +201,7 @@ void SearchPage::refreshRecentChips()
     }
     for (const QString &term : m_shownTerms) {
         auto *chip = new TermChip(term);
-        connect(chip, &ReadTapArea::clicked, this, [this, term]() {
+        connect(chip, &TapArea::clicked, this, [this, term]() {
             m_field->setText(term);
             submit();
         });
