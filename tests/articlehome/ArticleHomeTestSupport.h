@@ -159,6 +159,7 @@ public:
     ~ArticleFixture()
     {
         window.reset();
+        nettest::endRequests();
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
         prefs.reset();

@@ -162,6 +162,7 @@ public:
     ~BookFixture()
     {
         window.reset();
+        nettest::endRequests();
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
         host.reset();

@@ -40,6 +40,18 @@ inline bool waitForRequestsToEnd(int timeoutMs = 5000)
         [] { return net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
 }
 
+// Ends what a finished test left on its way to the shared fake server, so that it does not
+// arrive in the next test's counts: waits a little for requests to end, then cancels the rest
+// (answers a test held on purpose).
+inline void endRequests(int timeoutMs = 1000)
+{
+    if (waitForRequestsToEnd(timeoutMs))
+        return;
+    for (QNetworkReply *reply : net::DioInstance::instance().findChildren<QNetworkReply *>())
+        reply->abort();
+    QTest::qWait(10);
+}
+
 inline QString opensslMd5Upper(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -208,6 +208,7 @@ public:
     {
         core::LoadingManager::hide();
         window.reset();
+        nettest::endRequests();
         navigator = nullptr;
         QTest::qWait(1);
         browse::ReadCarousel::setTimerSource(nullptr);

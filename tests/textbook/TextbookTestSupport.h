@@ -192,6 +192,7 @@ public:
     {
         core::LoadingManager::hide();
         window.reset();
+        nettest::endRequests();
         navigator = nullptr;
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
