@@ -162,7 +162,7 @@ ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidge
     m_scroll->viewport()->setAutoFillBackground(false);
     panelLayout->addWidget(m_scroll);
 
-    // The bar floats over the column's end; the column leaves a blank of its height.
+    // The bar sits below the column, so the column's end scrolls to just above it.
     m_bar = card(QStringLiteral("errorRecordBar"), Qt::white, 0, panel);
     m_bar->setStyleSheet(QStringLiteral("QFrame#errorRecordBar { background: white; "
                                         "border-top-left-radius: %1px; border-top-right-radius: %1px; }")
@@ -172,6 +172,8 @@ ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidge
     shadow->setOffset(0, -2);
     shadow->setColor(QColor(0, 0, 0, 25));
     m_bar->setGraphicsEffect(shadow);
+    m_bar->setFixedHeight(px(SizeExtension::dr(54, 54)));
+    panelLayout->addWidget(m_bar);
     const int buttonHeight = px(SizeExtension::dr(38, 38));
     const int radius = buttonHeight / 2;
     m_readAgain = new QPushButton(kReadAgainText, m_bar);
@@ -217,9 +219,7 @@ void ErrorRecordContent::resizeEvent(QResizeEvent *event)
 
 void ErrorRecordContent::layoutButtons()
 {
-    const int barHeight = px(SizeExtension::dr(54, 54));
-    QWidget *panel = m_bar->parentWidget();
-    m_bar->setGeometry(0, panel->height() - barHeight, panel->width(), barHeight);
+    const int barHeight = m_bar->height();
     const int total = width();
     const bool landscape = SizeExtension::isLandscapeWindow();
     const int buttonWidth = qRound(total * (landscape ? 0.26 : 0.44));
@@ -237,7 +237,6 @@ void ErrorRecordContent::layoutButtons()
         m_readAgain->move(room, y);
         m_answerAgain->move(2 * room + buttonWidth, y);
     }
-    m_bar->raise();
 }
 
 void ErrorRecordContent::rebuild()
@@ -254,7 +253,7 @@ void ErrorRecordContent::rebuild()
     const SwStudyBookDetail detail = m_controller->bookDetail().value_or(SwStudyBookDetail{});
     layout->addWidget(buildBookCard(detail));
     layout->addWidget(buildOverviewCard(detail));
-    layout->addSpacing(px(SizeExtension::dr(54, 54)));
+    layout->addSpacing(px(SizeExtension::dr(12, 12)));
     layout->addStretch(1);
     m_column = column;
     m_scroll->setWidget(column);
