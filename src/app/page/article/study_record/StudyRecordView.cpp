@@ -54,7 +54,10 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setWidgetResizable(true);
     barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    barScroll->viewport()->setAutoFillBackground(false);
     auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("tabBar"));
+    bar->setStyleSheet(QStringLiteral("QWidget#tabBar { background: transparent; }"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(px(SizeExtension::dr(12, 12)));
