@@ -1,25 +1,24 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// The article home's named route "/page/article/article_index". It has no toPage: the page
+// is reached as the second main tab, which registers the controller itself.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/article_index/ArticleIndexControllerController.h"
+#include "page/article/article_index/ArticleIndexView.h"
 
 namespace browse {
 
-class ArticleIndexControllerController : public core::PlaceholderController {
-    Q_OBJECT
+class ArticleIndexRoute : public core::BaseViewRoute<ArticleIndexControllerController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/article_index");
 
-class ArticleIndexView : public core::PlaceholderView<ArticleIndexControllerController> {
-public:
-    ArticleIndexView() : PlaceholderView(QStringLiteral("时文")) {}
-};
-
-class ArticleIndexRoute : public core::PlaceholderRoute<ArticleIndexControllerController, ArticleIndexView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/article_index"); }
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new ArticleIndexView; }
+    ArticleIndexControllerController *controller(const QVariant &) const override
+    {
+        return new ArticleIndexControllerController;
+    }
 };
 
 } // namespace browse

@@ -1,25 +1,26 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// The article category page's named route "/page/article/classify" with
+// {"kindId": level id, "categoryId": category id} (either may be absent).
 
-#include "core/base/PlaceholderPages.h"
+#include "core/async/Future.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/classify/ClassifyController.h"
 
 namespace browse {
 
-class ClassifyController : public core::PlaceholderController {
-    Q_OBJECT
+class ClassifyRoute : public core::BaseViewRoute<ClassifyController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/classify");
 
-class ClassifyView : public core::PlaceholderView<ClassifyController> {
-public:
-    ClassifyView() : PlaceholderView(QStringLiteral("分类")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    ClassifyController *controller(const QVariant &arguments) const override
+    {
+        return new ClassifyController(arguments.toMap());
+    }
 
-class ClassifyRoute : public core::PlaceholderRoute<ClassifyController, ClassifyView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/classify"); }
+    static core::Future<QVariant> toPage(const QVariantMap &arguments);
 };
 
 } // namespace browse

@@ -1,25 +1,22 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// The daily-update page's named route "/page/article/daily_update" (no arguments).
 
-#include "core/base/PlaceholderPages.h"
+#include "core/async/Future.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/daily_update/DailyUpdateController.h"
 
 namespace browse {
 
-class DailyUpdateController : public core::PlaceholderController {
-    Q_OBJECT
+class DailyUpdateRoute : public core::BaseViewRoute<DailyUpdateController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/daily_update");
 
-class DailyUpdateView : public core::PlaceholderView<DailyUpdateController> {
-public:
-    DailyUpdateView() : PlaceholderView(QStringLiteral("每日更新")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    DailyUpdateController *controller(const QVariant &) const override { return new DailyUpdateController; }
 
-class DailyUpdateRoute : public core::PlaceholderRoute<DailyUpdateController, DailyUpdateView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/daily_update"); }
+    static core::Future<QVariant> toPage();
 };
 
 } // namespace browse

@@ -1,25 +1,22 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// The past-exam page's named route "/page/article/past_exam_classify" (no arguments).
 
-#include "core/base/PlaceholderPages.h"
+#include "core/async/Future.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/past_exam_classify/PastExamClassifyController.h"
 
 namespace browse {
 
-class PastExamClassifyController : public core::PlaceholderController {
-    Q_OBJECT
+class PastExamClassifyRoute : public core::BaseViewRoute<PastExamClassifyController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/past_exam_classify");
 
-class PastExamClassifyView : public core::PlaceholderView<PastExamClassifyController> {
-public:
-    PastExamClassifyView() : PlaceholderView(QStringLiteral("真题分类")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    PastExamClassifyController *controller(const QVariant &) const override { return new PastExamClassifyController; }
 
-class PastExamClassifyRoute : public core::PlaceholderRoute<PastExamClassifyController, PastExamClassifyView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/past_exam_classify"); }
+    static core::Future<QVariant> toPage();
 };
 
 } // namespace browse

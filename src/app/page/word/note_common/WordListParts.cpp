@@ -2,6 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/word/note_common/NoteWidgets.h"
+#include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
@@ -34,17 +35,26 @@ int px(double value) { return qRound(value); }
 class CoverOption : public QLabel {
 public:
     CoverOption(const QString &text, bool highlighted, std::function<void()> onTap)
-        : QLabel(text), m_highlighted(highlighted), m_onTap(std::move(onTap))
+        : QLabel(text), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
         setAlignment(Qt::AlignCenter);
-        setFont(core::widgetFont(SizeExtension::dr(13, 12), highlighted ? QFont::Bold : QFont::Normal));
         const int pad = px(SizeExtension::dw(10, 8));
         setContentsMargins(pad, 0, pad, 0);
         setFixedHeight(px(SizeExtension::dh(26, 26)));
-        setStyleSheet(QStringLiteral("color: %1;").arg(highlighted ? QStringLiteral("#FFFFFF") : QStringLiteral("#4A5263")));
+        setHighlighted(highlighted);
     }
     bool highlighted() const { return m_highlighted; }
+    // Changed in place: the options stay, so a tap never removes the option tapped.
+    void setHighlighted(bool highlighted)
+    {
+        m_highlighted = highlighted;
+        setFont(core::widgetFont(SizeExtension::dr(13, 12), highlighted ? QFont::Bold : QFont::Normal));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, highlighted ? QColor(Qt::white) : QColor(0x4A, 0x52, 0x63));
+        setPalette(palette);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -64,6 +74,34 @@ protected:
 private:
     bool m_highlighted;
     std::function<void()> m_onTap;
+};
+
+// Plain text in one colour of its own, wrapped like the label would wrap it.
+class TintedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setTint(const QColor &tint)
+    {
+        if (m_tint == tint)
+            return;
+        m_tint = tint;
+        // Labels scrolled out of sight take the tint when they are painted next.
+        if (!visibleRegion().isEmpty())
+            update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(m_tint);
+        painter.setFont(font());
+        const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+        painter.drawText(contentsRect(), flags, text());
+    }
+
+private:
+    QColor m_tint = Qt::black;
 };
 
 class OptionPill : public QWidget {
@@ -102,12 +140,11 @@ WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> on
         m_count->setText(QStringLiteral("共 ") + state.countText() + QStringLiteral(" 个单词"));
     };
     const auto showOptions = [this, &state, options, onCover]() {
-        // The tapped option may be the one going: it leaves from the event loop.
-        for (QWidget *old : std::as_const(m_options)) {
-            old->hide();
-            old->deleteLater();
+        if (!m_options.isEmpty()) {
+            for (int value = kCoverNone; value <= kCoverEnglish; ++value)
+                static_cast<CoverOption *>(m_options[value])->setHighlighted(state.coverIndex() == value);
+            return;
         }
-        m_options.clear();
         for (int value = kCoverNone; value <= kCoverEnglish; ++value) {
             auto *option = new CoverOption(kCoverOptionTexts[value], state.coverIndex() == value, [onCover, value]() {
                 if (onCover)
@@ -145,10 +182,9 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
 
     auto *left = new QVBoxLayout;
     left->setSpacing(px(SizeExtension::h(6)));
-    m_word = new QLabel(m_data.wordName);
+    m_word = new TintedLabel(m_data.wordName);
     m_word->setFont(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true));
     m_word->setWordWrap(true);
-    m_word->setStyleSheet(QStringLiteral("color: %1;").arg(wordColor().name(QColor::HexArgb)));
     m_word->setAttribute(Qt::WA_TransparentForMouseEvents);
     left->addWidget(m_word);
     auto *voice = new media::BookWordVoiceWidget(QStringLiteral("/") + m_data.wordSymbolEn + QStringLiteral("/"),
@@ -158,18 +194,88 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
     left->addStretch();
     row->addLayout(left, 1);
 
-    m_translation = new QLabel(joinedTranslations(m_data));
+    m_translation = new TintedLabel(joinedTranslations(m_data));
     m_translation->setWordWrap(true);
     m_translation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_translation->setMinimumHeight(px(SizeExtension::h(82)));
     m_translation->setFont(core::widgetFont(SizeExtension::dr(14, 13)));
     const int tpad = px(SizeExtension::w(8));
     m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
-    m_translation->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px;")
-                                     .arg(translationColor().name(QColor::HexArgb), kTranslationBox.name())
-                                     .arg(px(SizeExtension::r(6))));
     m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_translation, 1);
+    applyColors();
+}
+
+void WordRowView::applyColors()
+{
+    // A tint drawn by the label itself, not a style sheet or palette: a long list recolours all
+    // its rows at once without restyling them.
+    static_cast<TintedLabel *>(m_word)->setTint(wordColor());
+    static_cast<TintedLabel *>(m_translation)->setTint(translationColor());
+}
+
+void WordRowView::setCovered(bool covered, int coverMode)
+{
+    if (m_covered == covered && m_coverMode == coverMode)
+        return;
+    m_covered = covered;
+    m_coverMode = coverMode;
+    applyColors();
+}
+
+void WordRowView::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void WordRowView::setEndMark(const QString &assetPath)
+{
+    if (m_endMarkPath == assetPath)
+        return;
+    m_endMarkPath = assetPath;
+    delete m_endMark;
+    m_endMark = nullptr;
+    const int tpad = px(SizeExtension::w(8));
+    if (assetPath.isEmpty()) {
+        m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
+        return;
+    }
+    const double side = SizeExtension::r(34);
+    m_translation->setContentsMargins(tpad, tpad, tpad + px(side), tpad);
+    m_endMark = new core::AssetIconView(assetPath, QSizeF(side, side), m_translation);
+    m_endMark->setObjectName(QStringLiteral("wordEndMark"));
+    m_endMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_translation->installEventFilter(this);
+    placeEndMark();
+    m_endMark->show();
+}
+
+void WordRowView::placeEndMark()
+{
+    if (!m_endMark)
+        return;
+    const int side = m_endMark->sizeHint().width();
+    m_endMark->setGeometry(m_translation->width() - side - px(SizeExtension::w(4)), (m_translation->height() - side) / 2, side,
+                           side);
+}
+
+bool WordRowView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_translation && event->type() == QEvent::Resize)
+        placeEndMark();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordRowView::setPlaying(bool playing)
+{
+    if (m_playing == playing)
+        return;
+    m_playing = playing;
+    if (auto *voice = qobject_cast<media::BookWordVoiceWidget *>(m_voice))
+        voice->setIsPlaying(playing);
 }
 
 QColor WordRowView::wordColor() const
@@ -186,6 +292,9 @@ void WordRowView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    // The meanings' light box, under the meanings.
+    core::fillRoundedRect(painter, QRectF(m_translation->geometry()), kTranslationBox, SizeExtension::r(6));
+    painter.setBrush(Qt::NoBrush);
     painter.fillRect(QRect(0, height() - 1, width(), 1), kDividerColor);
     if (m_selected) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -222,7 +331,8 @@ WordListArea::WordListArea(WordListState &state, std::function<void()> onRefresh
     m_footer->setFixedHeight(px(SizeExtension::h(36)));
     column->addWidget(m_footer);
     column->addStretch();
-    m_column->setStyleSheet(QStringLiteral("background: white;"));
+    m_column->setObjectName(QStringLiteral("wordListColumn"));
+    m_column->setStyleSheet(QStringLiteral("#wordListColumn { background: white; }"));
     m_scroll->setWidget(m_column);
     core::SmartRefreshOptions options;
     options.onRefresh = std::move(onRefresh);

@@ -49,11 +49,21 @@ public:
     QColor translationColor() const;
     QWidget *voiceButton() const { return m_voice; }
 
+    // Changes made in place, so a long list redraws without rebuilding its rows.
+    void setCovered(bool covered, int coverMode);
+    void setSelected(bool selected);
+    // A picture at the right end of the meanings box (empty: none).
+    void setEndMark(const QString &assetPath);
+    QString endMark() const { return m_endMarkPath; }
+    // The playing look of the sound button, besides its own playback.
+    void setPlaying(bool playing);
+
     std::function<void()> onTap;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     WordRowData m_data;
@@ -63,6 +73,12 @@ private:
     QLabel *m_word;
     QLabel *m_translation;
     QWidget *m_voice;
+    QWidget *m_endMark = nullptr;
+    QString m_endMarkPath;
+    bool m_playing = false;
+
+    void applyColors();
+    void placeEndMark();
 };
 
 // The list area: the rows in a pull-to-refresh list, or the empty view once loading is over.

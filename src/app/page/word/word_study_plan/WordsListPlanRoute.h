@@ -1,25 +1,25 @@
 #pragma once
 
-// Filled in when the word-plan pages arrive.
+// Today's plan word list, "/page/word/word_study_plan" {"planId", "bookName"}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/word_study_plan/WordsListPlanView.h"
 
 namespace notebook {
 
-class WordsListPlanController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsListPlanRoute : public core::BaseViewRoute<WordsListPlanController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/word/word_study_plan");
 
-class WordsListPlanView : public core::PlaceholderView<WordsListPlanController> {
-public:
-    WordsListPlanView() : PlaceholderView(QStringLiteral("单词计划")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsListPlanView; }
+    WordsListPlanController *controller(const QVariant &arguments) const override
+    {
+        return new WordsListPlanController(arguments.toMap());
+    }
 
-class WordsListPlanRoute : public core::PlaceholderRoute<WordsListPlanController, WordsListPlanView> {
-public:
-    QString name() const override { return QStringLiteral("/page/word/word_study_plan"); }
+    // Opens the page; settles when it closes.
+    static core::Future<QVariant> toPage(QWidget *context, const QVariantMap &arguments);
 };
 
 } // namespace notebook

@@ -1,25 +1,25 @@
 #pragma once
 
-// Filled in when the word-plan pages arrive.
+// The plan review list, "/page/word/word_study_review" {"planId", "bookName"}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/word_study_review/WordsListReviewView.h"
 
 namespace notebook {
 
-class WordsListReviewController : public core::PlaceholderController {
-    Q_OBJECT
+class WordsListReviewRoute : public core::BaseViewRoute<WordsListReviewController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/word/word_study_review");
 
-class WordsListReviewView : public core::PlaceholderView<WordsListReviewController> {
-public:
-    WordsListReviewView() : PlaceholderView(QStringLiteral("单词复习")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new WordsListReviewView; }
+    WordsListReviewController *controller(const QVariant &arguments) const override
+    {
+        return new WordsListReviewController(arguments.toMap());
+    }
 
-class WordsListReviewRoute : public core::PlaceholderRoute<WordsListReviewController, WordsListReviewView> {
-public:
-    QString name() const override { return QStringLiteral("/page/word/word_study_review"); }
+    // Opens the page; settles when it closes.
+    static core::Future<QVariant> toPage(QWidget *context, const QVariantMap &arguments);
 };
 
 } // namespace notebook

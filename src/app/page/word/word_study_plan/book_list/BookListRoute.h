@@ -1,25 +1,23 @@
 #pragma once
 
-// Filled in when the word-plan pages arrive.
+// The plan word-book chooser, "/page/word/word_study_plan/book_list"; its argument is a list
+// whose first element is the map {"typeId", "bookId"}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/word/word_study_plan/book_list/BookListView.h"
 
 namespace notebook {
 
-class BookListController : public core::PlaceholderController {
-    Q_OBJECT
+class BookListRoute : public core::BaseViewRoute<BookListController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/word/word_study_plan/book_list");
 
-class BookListView : public core::PlaceholderView<BookListController> {
-public:
-    BookListView() : PlaceholderView(QStringLiteral("选择词书")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new BookListView; }
+    BookListController *controller(const QVariant &arguments) const override { return new BookListController(arguments); }
 
-class BookListRoute : public core::PlaceholderRoute<BookListController, BookListView> {
-public:
-    QString name() const override { return QStringLiteral("/page/word/word_study_plan/book_list"); }
+    // Opens the chooser; settles when it closes.
+    static core::Future<QVariant> toPage(QWidget *context, const QVariantList &arguments);
 };
 
 } // namespace notebook

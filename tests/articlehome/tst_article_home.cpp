@@ -1,0 +1,330 @@
+// The article home: what its loads show, stale answers, the selected level, the layout rules,
+// and where its taps lead.
+
+#include "ArticleHomeTestSupport.h"
+#include "FakeClock.h"
+#include "LayoutCheck.h"
+
+#include "page/article/article_index/ArticleIndexRoute.h"
+#include "page/article/article_search/ArticleSearchPage.h"
+#include "page/article/classify/ClassifyView.h"
+#include "widget/StatePages.h"
+
+#include <QGridLayout>
+
+using namespace articletest;
+using browse::ArticleIndexControllerController;
+using browse::ArticleIndexView;
+using core::LoadState;
+
+namespace {
+
+Json dailyJson(int articles, const std::string &dateTime = "2024-05-06 08:00:00")
+{
+    return {{"dateTime", dateTime}, {"bookInfoList", articlesJson(1, articles)}};
+}
+
+QStringList levelNames(ArticleIndexControllerController *c)
+{
+    QStringList names;
+    for (const auto &level : c->kindList())
+        names << level.kindName.value_or(QString());
+    return names;
+}
+
+void tapCentre(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+} // namespace
+
+class ArticleHomeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_server.listen()); }
+    void loads_data();
+    void loads();
+    void olderRefreshAnsweringLastChangesNothing();
+    void selectedLevelIsKeptWhileValid_data();
+    void selectedLevelIsKeptWhileValid();
+    void unreadableDateIsToday();
+    void layoutRules_data();
+    void layoutRules();
+    void articleTaps();
+    void headerAndCardTaps();
+    void snapshots_data();
+    void snapshots();
+
+private:
+    ArticleIndexView *openHome(ArticleFixture &fixture)
+    {
+        return fixture.open<ArticleIndexView>(browse::ArticleIndexRoute::kName);
+    }
+    testsupport::FakeHttpServer m_server;
+};
+
+void ArticleHomeTest::loads_data()
+{
+    QTest::addColumn<FakeReply>("home");
+    QTest::addColumn<FakeReply>("daily");
+    QTest::addColumn<LoadState>("state");
+    QTest::addColumn<bool>("levels");
+    QTest::addColumn<bool>("dailyEmpty");
+
+    QTest::newRow("nothing at all") << FakeReply::envelope(Json{{"kindList", Json::array()}})
+                                    << FakeReply::envelope(Json{{"dateTime", "2024-05-06"}}) << LoadState::empty << false
+                                    << false;
+    QTest::newRow("levels, no article") << FakeReply::envelope(homeJson(3)) << FakeReply::envelope(dailyJson(0))
+                                        << LoadState::success << true << true;
+    QTest::newRow("articles, no level") << FakeReply::envelope(Json::object()) << FakeReply::envelope(dailyJson(4))
+                                        << LoadState::success << false << false;
+    QTest::newRow("home data fails") << FakeReply::withStatus(500) << FakeReply::envelope(dailyJson(4))
+                                     << LoadState::error << false << false;
+    QTest::newRow("daily list refused") << FakeReply::envelope(homeJson(2))
+                                        << FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("忙"))
+                                        << LoadState::error << false << false;
+    QTest::newRow("malformed levels") << FakeReply::envelope(Json{{"kindList", "L1"}}) << FakeReply::envelope(dailyJson(4))
+                                      << LoadState::error << false << false;
+}
+
+void ArticleHomeTest::loads()
+{
+    QFETCH(FakeReply, home);
+    QFETCH(FakeReply, daily);
+    QFETCH(LoadState, state);
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, home);
+    m_server.route(kDailyPath, daily);
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), state);
+    if (state != LoadState::success)
+        return;
+    QTest::qWait(20);
+    QTEST(view->findChild<QWidget *>(QStringLiteral("levelBlock")) != nullptr, "levels");
+    QTEST(view->findChild<QWidget *>(QStringLiteral("dailyEmpty")) != nullptr, "dailyEmpty");
+    QVERIFY(view->findChild<QWidget *>(QStringLiteral("dailyBlock")));
+}
+
+void ArticleHomeTest::olderRefreshAnsweringLastChangesNothing()
+{
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(2)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(3)));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    auto *c = view->controller();
+    QTRY_COMPARE(c->loadState(), LoadState::success);
+
+    // The first refresh's home answer is held; a second refresh answers at once.
+    m_server.enqueue(kHomePath, FakeReply::envelope(homeJson(4)).held());
+    m_server.enqueue(kHomePath, FakeReply::envelope(homeJson(3)));
+    const int dailyBefore = m_server.count(kDailyPath);
+    c->refreshData();
+    QTRY_COMPARE(m_server.heldCount(), 1);
+    auto second = c->refreshData();
+    QVERIFY(testsupport::waitForSettled(second));
+    QCOMPARE(c->kindList().size(), size_t(3));
+    QVERIFY(m_server.release());
+    QTest::qWait(100);
+    QCOMPARE(c->kindList().size(), size_t(3));
+    QCOMPARE(levelNames(c), (QStringList{"Level 1", "Level 2", "Level 3"}));
+    // The overtaken refresh asked for nothing more.
+    QCOMPARE(m_server.count(kDailyPath), dailyBefore + 1);
+    QCOMPARE(c->loadState(), LoadState::success);
+}
+
+void ArticleHomeTest::selectedLevelIsKeptWhileValid_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("levelsAfter");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("third of three, then two levels") << 2 << 2 << 0;
+    QTest::newRow("second of three, then two levels") << 1 << 2 << 1;
+    QTest::newRow("any, then no level") << 1 << 0 << 0;
+}
+
+void ArticleHomeTest::selectedLevelIsKeptWhileValid()
+{
+    QFETCH(int, selected);
+    QFETCH(int, levelsAfter);
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(3)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(2)));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    auto *c = view->controller();
+    QTRY_COMPARE(c->loadState(), LoadState::success);
+    c->setCurrentKindIndex(selected);
+    c->setCurrentKindIndex(7); // no such level: ignored
+    QCOMPARE(c->currentKindIndex(), selected);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(levelsAfter)));
+    QVERIFY(testsupport::waitForSettled(c->refreshData()));
+    QTEST(c->currentKindIndex(), "expected");
+}
+
+void ArticleHomeTest::unreadableDateIsToday()
+{
+    testsupport::FakeClock clock(QDateTime(QDate(2025, 3, 9), QTime(10, 0)));
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(1)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(1, "someday")));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    QCOMPARE(view->controller()->dailyDate(), QStringLiteral("2025-03-09"));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(1, "2024-05-06 08:00:00")));
+    QVERIFY(testsupport::waitForSettled(view->controller()->refreshData()));
+    QCOMPARE(view->controller()->dailyDate(), QStringLiteral("2024-05-06"));
+}
+
+void ArticleHomeTest::layoutRules_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("categoryGrid");
+
+    QTest::newRow("landscape") << QSize(834, 556) << "http://127.0.0.1:9/landscape.png" << 5 << false;
+    QTest::newRow("phone portrait") << QSize(375, 812) << "http://127.0.0.1:9/phone.png" << 2 << true;
+    QTest::newRow("pad portrait") << QSize(700, 1000) << "http://127.0.0.1:9/pad.png" << 3 << true;
+    QTest::newRow("large landscape") << QSize(1200, 800) << "http://127.0.0.1:9/landscape.png" << 5 << false;
+}
+
+void ArticleHomeTest::layoutRules()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, banner);
+    QFETCH(int, columns);
+    const bool landscape = window.width() > window.height();
+    ArticleFixture fixture(m_server, {QStringLiteral("custom"), window,
+                                      landscape ? QSizeF(834, 556) : QSizeF(375, 812)});
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(3, 6)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(7)));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    QTest::qWait(30);
+    QCOMPARE(ArticleIndexView::bannerUrlFor(*view->controller(), QSizeF(window)), banner);
+    QCOMPARE(ArticleIndexView::dailyColumnsFor(QSizeF(window)), columns);
+    auto *grid = view->findChild<QGridLayout *>(QStringLiteral("dailyGrid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->columnCount(), columns);
+    QTEST(view->findChild<QGridLayout *>(QStringLiteral("categoryGrid")) != nullptr, "categoryGrid");
+    auto *bannerView = view->findChild<QWidget *>(QStringLiteral("pastExamBanner"));
+    QVERIFY(bannerView);
+    QCOMPARE(bannerView->property("bannerUrl").toString(), banner);
+
+    // An empty picture for this layout leaves the banner out; no other one is tried.
+    Json home = homeJson(3, 6);
+    home["realExamBannerUrl"] = "";
+    home["realExamBannerPadUrl"] = "";
+    home["realExamBannerLandscapeUrl"] = "";
+    m_server.route(kHomePath, FakeReply::envelope(home));
+    QVERIFY(testsupport::waitForSettled(view->controller()->refreshData()));
+    QTest::qWait(30);
+    QVERIFY(!view->findChild<QWidget *>(QStringLiteral("pastExamBanner")));
+}
+
+void ArticleHomeTest::articleTaps()
+{
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(2)));
+    Json daily = dailyJson(2);
+    daily["bookInfoList"].push_back(articleJson(0, {{"bookId", nullptr}}));
+    m_server.route(kDailyPath, FakeReply::envelope(daily));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    QTest::qWait(30);
+    QList<QWidget *> cards = view->findChildren<QWidget *>(QStringLiteral("dailyCard"));
+    QCOMPARE(cards.size(), 3);
+
+    // Logged out: the login prompt, nothing opened.
+    fixture.loggedIn = false;
+    const int depth = fixture.navigator->depth();
+    tapCentre(cards[0]);
+    QTest::qWait(20);
+    QVERIFY(fixture.opened.isEmpty());
+    QCOMPARE(fixture.navigator->depth(), depth + 1);
+    fixture.navigator->pop();
+    QTest::qWait(20);
+
+    // Without an id nothing opens (it would be another article).
+    fixture.loggedIn = true;
+    tapCentre(cards[2]);
+    QTest::qWait(20);
+    QVERIFY(fixture.opened.isEmpty());
+
+    tapCentre(cards[1]);
+    QTRY_COMPARE(fixture.opened.size(), 1);
+    QCOMPARE(fixture.opened[0].first, QStringLiteral("/article_read_tab"));
+    QCOMPARE(fixture.opened[0].second.toMap(), (QVariantMap{{"bookId", qint64(2)}}));
+    // Coming back refreshes the page.
+    const int homeRequests = m_server.count(kHomePath);
+    fixture.navigator->pop();
+    QTRY_COMPARE(m_server.count(kHomePath), homeRequests + 1);
+    QTRY_COMPARE(m_server.count(kDailyPath), homeRequests + 1);
+}
+
+void ArticleHomeTest::headerAndCardTaps()
+{
+    ArticleFixture fixture(m_server);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(3)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(2)));
+    m_server.setDefaultReply(FakeReply::envelope(Json{{"bookInfoList", Json::array()}}));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    QTest::qWait(30);
+
+    tapCentre(view->findChild<QWidget *>(QStringLiteral("studyRecordButton")));
+    QTRY_COMPARE(fixture.opened.size(), 1);
+    QCOMPARE(fixture.opened[0].first, QStringLiteral("/page/article/study_record"));
+    fixture.navigator->pop();
+    QTest::qWait(20);
+
+    tapCentre(view->findChild<QWidget *>(QStringLiteral("articleSearchField")));
+    QTRY_VERIFY(qobject_cast<browse::ArticleSearchPage *>(fixture.top()));
+    fixture.navigator->pop();
+    QTest::qWait(20);
+
+    // The second level's second category opens the category page with both ids.
+    view->controller()->setCurrentKindIndex(1);
+    QTest::qWait(30);
+    QList<QWidget *> cards = view->findChildren<QWidget *>(QStringLiteral("categoryCard"));
+    QCOMPARE(cards.size(), 3);
+    tapCentre(cards[1]);
+    QTRY_VERIFY(dynamic_cast<browse::ClassifyView *>(fixture.top()));
+    auto *page = dynamic_cast<browse::ClassifyView *>(fixture.top());
+    QCOMPARE(page->controller()->arguments, (QVariantMap{{"kindId", qint64(2)}, {"categoryId", qint64(22)}}));
+}
+
+void ArticleHomeTest::snapshots_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void ArticleHomeTest::snapshots()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    Json home = homeJson(3, 6);
+    home["realExamBannerUrl"] = "";
+    home["realExamBannerPadUrl"] = "";
+    home["realExamBannerLandscapeUrl"] = "";
+    m_server.route(kHomePath, FakeReply::envelope(home));
+    Json daily = dailyJson(0);
+    daily["bookInfoList"] = {articleJson(1, {{"studyStatus", 1}}), articleJson(2, {{"studyStatus", 2}}),
+                             articleJson(3, {{"wordNum", nullptr}}), articleJson(4), articleJson(5), articleJson(6)};
+    m_server.route(kDailyPath, FakeReply::envelope(daily));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    view->controller()->setCurrentKindIndex(1);
+    QTest::qWait(100);
+    testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_home_%1").arg(layout.name));
+}
+
+QTEST_MAIN(ArticleHomeTest)
+#include "tst_article_home.moc"
