@@ -306,6 +306,8 @@ void AnswerReviewTest::failedLoadAndMissingId()
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
     QCOMPARE(m_server.requests().size(), serverFails ? 1 : 0);
+    // The guarded load ends just after the error state shows.
+    QTRY_VERIFY(!view->controller()->loadRunning());
     m_server.clearRequests();
     m_server.route(kDetailPath, FakeReply::envelope(recordJson()));
     QVERIFY(fixture.pressButton(QStringLiteral("重新加载")));
