@@ -81,7 +81,8 @@ void StudyRecordPageTest::figuresInOrderAndSwitch()
     content->totalSwitch()->click();
     QCOMPARE(content->figureTexts(), (QStringList{"12天", "30篇", "4篇", "85%"}));
     QTest::qWait(50);
-    QCOMPARE(m_server.requests().size(), 0);
+    // The figures were held already; only the shown tab's list asks again.
+    QCOMPARE(m_server.count(kRecordPath), 0);
 }
 
 void StudyRecordPageTest::failedFirstRequest()
@@ -93,11 +94,12 @@ void StudyRecordPageTest::failedFirstRequest()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
     QTest::qWait(50);
     QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.count(kRecordPath), 1);
     QVERIFY(!view->findChild<StudyRecordContent *>());
     serveFigures(m_server, figures(3, 3, 3, "3"), figures(1, 1, 1, "1"));
     QVERIFY(fixture.pressButton(QStringLiteral("重新加载")));
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
-    QCOMPARE(m_server.requests().size(), 3);
+    QCOMPARE(m_server.count(kRecordPath), 3);
 }
 
 void StudyRecordPageTest::emptyFigures_data()

@@ -4,11 +4,14 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/study_record/StudyRecordRoute.h"
+#include "page/article/study_record/StudyRecordTabs.h"
 #include "widget/AssetPainter.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -34,18 +37,60 @@ QLabel *plainLabel(const QString &text, double size, const QString &color, int w
     return label;
 }
 
+const QString kBackgroundPicture = QStringLiteral("assets/images/article/study_record/bg.png");
+const QString kCornerPicture = QStringLiteral("assets/images/article/study_record/bg_right_icon.png");
+const QString kTitlePlate = QStringLiteral("assets/images/article/study_record/study_record_text.png");
+
+// The page's title in the card, over its plate picture.
+class TitlePlate : public QLabel {
+public:
+    TitlePlate()
+    {
+        setTextFormat(Qt::PlainText);
+        setText(kStudyRecordTitle);
+        setFont(core::widgetFont(SizeExtension::dr(18, 18), QFont::Bold));
+        setStyleSheet(QStringLiteral("color: #1A3A6B; background: transparent;"));
+        setContentsMargins(px(SizeExtension::r(2)), 0, px(SizeExtension::r(10)), 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        core::paintAsset(painter, kTitlePlate, QRectF(rect()), core::BoxFit::fill);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+// The picture at the page's top right corner, reaching above the card; it floats behind it.
+class CornerPicture : public QWidget {
+public:
+    explicit CornerPicture(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setProperty("layoutOverlay", true);
+        setFixedSize(px(SizeExtension::dr(90, 80)), px(SizeExtension::dr(72, 64)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        core::paintAsset(painter, kCornerPicture, QRectF(rect()), core::BoxFit::contain);
+    }
+};
+
 } // namespace
 
 StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("studyRecordTabs"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#studyRecordTabs { background: white; border-radius: %1px; }")
-                      .arg(px(SizeExtension::dr(16, 16))));
     auto *layout = new QVBoxLayout(this);
     const int pad = px(SizeExtension::dr(12, 12));
-    layout->setContentsMargins(pad, pad, pad, 0);
+    // The pages bring their own side margins; only the tab bar is inset here.
+    layout->setContentsMargins(0, pad, 0, 0);
     layout->setSpacing(pad);
 
     auto *barScroll = new QScrollArea;
@@ -75,20 +120,52 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     barLayout->addStretch(1);
     barScroll->setWidget(bar);
     barScroll->setFixedHeight(px(SizeExtension::dr(34, 34)));
-    layout->addWidget(barScroll);
+    auto *barRow = new QHBoxLayout;
+    barRow->setContentsMargins(pad, 0, pad, 0);
+    barRow->addWidget(barScroll);
+    layout->addLayout(barRow);
 
     m_pages = new QStackedWidget;
     for (int i = 0; i < StudyRecordController::kTabCount; ++i) {
         auto *page = new QWidget;
-        page->installEventFilter(this);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
         m_pages->addWidget(page);
     }
     layout->addWidget(m_pages, 1);
+    // A drag may start on any row of a page, so presses and releases are watched app-wide
+    // and taken only when they lie on the pages.
+    qApp->installEventFilter(this);
 
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) { ensureTab(index); });
     connect(controller, &StudyRecordController::pageRequested, this, [this](int index) { m_pages->setCurrentIndex(index); });
     controller->tabIndex.watch(this, [this]() { refreshChips(); });
     m_pages->setCurrentIndex(controller->tabIndex());
+    ensureTab(m_pages->currentIndex());
     refreshChips();
+}
+
+StudyRecordTabView *StudyRecordTabContent::tab(int index) const
+{
+    return index >= 0 && index < m_tabs.size() ? m_tabs[index] : nullptr;
+}
+
+void StudyRecordTabContent::ensureTab(int index)
+{
+    // A tab is made the first time its page comes into view and then lives with the page.
+    if (!m_controller || index < 0 || index >= StudyRecordController::kTabCount || m_tabs[index])
+        return;
+    QWidget *page = m_pages->widget(index);
+    m_tabs[index] = createStudyRecordTab(index, m_controller, page);
+    page->layout()->addWidget(m_tabs[index]);
+}
+
+void StudyRecordTabContent::paintEvent(QPaintEvent *)
+{
+    // The white rounded panel under the tab bar and the pages.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    core::fillRoundedRect(painter, QRectF(rect()), Qt::white, SizeExtension::dr(16, 16));
 }
 
 void StudyRecordTabContent::refreshChips()
@@ -108,21 +185,34 @@ void StudyRecordTabContent::refreshChips()
     }
 }
 
-void StudyRecordTabContent::dragBy(int dx)
+bool StudyRecordTabContent::dragBy(int dx)
 {
     if (!m_controller || std::abs(dx) < px(SizeExtension::dr(40, 40)))
-        return;
+        return false;
     const int next = std::clamp(m_pages->currentIndex() + (dx < 0 ? 1 : -1), 0, StudyRecordController::kTabCount - 1);
     m_pages->setCurrentIndex(next);
     m_controller->onPageShown(next);
+    return true;
 }
 
 bool StudyRecordTabContent::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
-        m_pressX = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x();
-    else if (event->type() == QEvent::MouseButtonRelease)
-        dragBy(static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x() - m_pressX);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !(widget == m_pages || m_pages->isAncestorOf(widget)))
+        return QWidget::eventFilter(watched, event);
+    const int x = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x();
+    if (type == QEvent::MouseButtonPress) {
+        m_pressX = x;
+        m_pressed = true;
+    } else if (m_pressed) {
+        m_pressed = false;
+        // A drag is no tap: the row under the release does not open.
+        if (dragBy(x - m_pressX))
+            return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -130,9 +220,11 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
     : QWidget(parent), m_controller(controller)
 {
     const bool landscape = SizeExtension::isLandscapeWindow();
+    m_corner = new CornerPicture(this);
     auto *layout = new QVBoxLayout(this);
-    const int side = px(landscape ? SizeExtension::dw(16, 12) : SizeExtension::dw(16, 12));
-    layout->setContentsMargins(side, px(SizeExtension::dr(8, 8)), side, 0);
+    const int side = px(landscape ? SizeExtension::r(16) : SizeExtension::r(12));
+    // Room above the card for the upper part of the corner picture.
+    layout->setContentsMargins(side, px(SizeExtension::dr(48, 44)), side, 0);
     layout->setSpacing(px(SizeExtension::dr(12, 12)));
 
     auto *cardBox = new QWidget;
@@ -146,7 +238,7 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
     cardLayout->setContentsMargins(pad, pad, pad, pad);
     cardLayout->setSpacing(pad);
     auto *top = new QHBoxLayout;
-    top->addWidget(plainLabel(kStudyRecordTitle, SizeExtension::dr(18, 18), QStringLiteral("#1A3A6B"), QFont::Bold));
+    top->addWidget(new TitlePlate);
     top->addStretch(1);
     auto *switchBox = new QWidget;
     switchBox->setObjectName(QStringLiteral("periodSwitch"));
@@ -216,6 +308,13 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
     refreshCard();
 }
 
+void StudyRecordContent::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int side = px(SizeExtension::isLandscapeWindow() ? SizeExtension::r(16) : SizeExtension::r(12));
+    m_corner->move(width() - side - m_corner->width() - px(SizeExtension::r(8)), 0);
+}
+
 QStringList StudyRecordContent::figureTexts() const
 {
     QStringList texts;
@@ -248,7 +347,15 @@ StudyRecordView::StudyRecordView(QWidget *parent) : core::BaseView<StudyRecordCo
 
 core::PageDecoration StudyRecordView::pageDecoration() const
 {
-    return core::PageDecoration{Qt::white, {{0.0, QColor(0xCF, 0xEC, 0xFF)}, {0.5, QColor(0xEE, 0xF7, 0xFF)}, {1.0, Qt::white}}};
+    return core::PageDecoration{Qt::white, {}};
+}
+
+void StudyRecordView::paintEvent(QPaintEvent *event)
+{
+    core::BaseView<StudyRecordController>::paintEvent(event);
+    // The background picture, stretched over the whole page on its white ground.
+    QPainter painter(this);
+    core::paintAsset(painter, kBackgroundPicture, QRectF(rect()), core::BoxFit::fill);
 }
 
 QWidget *StudyRecordView::buildWidget()

@@ -14,6 +14,10 @@ class QPushButton;
 class QStackedWidget;
 
 namespace browse {
+class StudyRecordTabView;
+}
+
+namespace browse {
 
 inline const QString kStudyRecordTitle = QStringLiteral("学习记录");
 inline const QString kTotalText = QStringLiteral("累计");
@@ -27,19 +31,26 @@ public:
 
     QList<QPushButton *> tabChips() const { return m_chips; }
     QStackedWidget *pages() const { return m_pages; }
-    // A drag over the pages by `dx` pixels (negative: towards the next page).
-    void dragBy(int dx);
+    // A drag over the pages by `dx` pixels (negative: towards the next page); false when it
+    // is too short to count.
+    bool dragBy(int dx);
+    // The tab of a page, once it has come into view (nullptr before).
+    StudyRecordTabView *tab(int index) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refreshChips();
+    void ensureTab(int index);
 
     QPointer<StudyRecordController> m_controller;
     QList<QPushButton *> m_chips;
     QStackedWidget *m_pages = nullptr;
+    QList<StudyRecordTabView *> m_tabs{nullptr, nullptr, nullptr, nullptr};
     int m_pressX = 0;
+    bool m_pressed = false;
 };
 
 class StudyRecordContent : public QWidget {
@@ -53,6 +64,9 @@ public:
     QStringList figureTexts() const;
     StudyRecordTabContent *tabContent() const { return m_tabs; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refreshCard();
 
@@ -62,6 +76,7 @@ private:
     QList<QLabel *> m_numbers;
     QList<QLabel *> m_units;
     StudyRecordTabContent *m_tabs = nullptr;
+    QWidget *m_corner = nullptr;
 };
 
 class StudyRecordView : public core::BaseView<StudyRecordController> {
@@ -72,6 +87,9 @@ public:
     QString pageTitle() const override { return kStudyRecordTitle; }
     core::PageDecoration pageDecoration() const override;
     QWidget *buildWidget() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace browse
