@@ -306,6 +306,8 @@ void AnswerReviewTest::failedLoadAndMissingId()
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
     QCOMPARE(m_server.requests().size(), serverFails ? 1 : 0);
+    // The learner reads the usual message, never the developer's reason.
+    QCOMPARE(view->controller()->errorMessage(), core::kNetworkFailedText);
     // The guarded load ends just after the error state shows.
     QTRY_VERIFY(!view->controller()->loadRunning());
     m_server.clearRequests();

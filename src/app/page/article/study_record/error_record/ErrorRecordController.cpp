@@ -157,8 +157,9 @@ core::Future<void> ErrorRecordController::loadData()
 core::Future<void> ErrorRecordController::initStudyBookDetail()
 {
     const auto id = argumentBookId();
+    // Not a text for the learner: the error view shows its usual message.
     if (!id)
-        return core::Future<void>::failed(core::Failure::of(QStringLiteral("no bookId")));
+        return core::Future<void>::failed(core::Failure::of(QStringLiteral("no bookId"), QStringLiteral("no_book_id")));
     return net::SwStudyApi::instance()
         .studyBookDetail(nlohmann::ordered_json{{"bookId", *id}})
         .then(this, [this](const SwStudyBookDetail &detail) {
