@@ -93,7 +93,7 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     layout->setContentsMargins(0, pad, 0, 0);
     layout->setSpacing(pad);
 
-    auto *barScroll = new QScrollArea;
+    auto *barScroll = m_barScroll = new QScrollArea;
     barScroll->setFrameShape(QFrame::NoFrame);
     barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -183,6 +183,10 @@ void StudyRecordTabContent::refreshChips()
                 .arg(radius)
                 .arg(padding));
     }
+    // On a narrow bar the chosen chip scrolls into view.
+    const int index = m_controller->tabIndex();
+    if (index >= 0 && index < m_chips.size())
+        m_barScroll->ensureWidgetVisible(m_chips[index], 0, 0);
 }
 
 bool StudyRecordTabContent::dragBy(int dx)

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace browse {
@@ -47,6 +48,7 @@ private:
 
     QPointer<StudyRecordController> m_controller;
     QList<QPushButton *> m_chips;
+    QScrollArea *m_barScroll = nullptr;
     QStackedWidget *m_pages = nullptr;
     QList<StudyRecordTabView *> m_tabs{nullptr, nullptr, nullptr, nullptr};
     int m_pressX = 0;
