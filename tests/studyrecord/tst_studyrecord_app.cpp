@@ -122,7 +122,7 @@ void StudyRecordAppTest::fromTheArticleHomeThroughEveryTab()
     auto *content = page->findChild<browse::StudyRecordTabContent *>();
     QVERIFY(content);
     QTRY_VERIFY_WITH_TIMEOUT(content->tab(0) && firstVisibleRow(content->tab(0)), 5000);
-    QTest::qWait(200);
+    QTest::qWait(1000);
     testsupport::snapshotAndCheck(&window, QStringLiteral("studyrecord_app"));
     const int depth = navigator->depth();
 

@@ -247,7 +247,7 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
     auto *switchBox = new QWidget;
     switchBox->setObjectName(QStringLiteral("periodSwitch"));
     switchBox->setAttribute(Qt::WA_StyledBackground);
-    const int switchRadius = px(SizeExtension::dr(14, 14));
+    const int switchRadius = (px(SizeExtension::dr(26, 26)) + 4) / 2 - 1;
     switchBox->setStyleSheet(QStringLiteral("QWidget#periodSwitch { background: #E3F4FF; border-radius: %1px; }").arg(switchRadius));
     auto *switchLayout = new QHBoxLayout(switchBox);
     switchLayout->setContentsMargins(2, 2, 2, 2);
@@ -336,7 +336,8 @@ void StudyRecordContent::refreshCard()
     for (int i = 0; i < m_numbers.size(); ++i)
         m_numbers[i]->setText(values[i]);
     const bool total = m_controller->readData() == ReadData::total;
-    const int radius = px(SizeExtension::dr(13, 13));
+    // Below half the height: a larger radius is not drawn at all.
+    const int radius = m_total->height() / 2 - 1;
     auto style = [radius](bool on) {
         return on ? QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }")
                         .arg(kGradient)
