@@ -23,13 +23,13 @@ using namespace articletest;
 using namespace browse;
 
 // One page of the server, by what the tab asks.
-struct PageSpec {
+struct ServedPage {
     int entries = 0;         // day groups or articles
     int articlesInAll = -1;  // day groups only: articles over all groups (-1: one per group)
     bool fail = false;
     bool hold = false;
 };
-Q_DECLARE_METATYPE(PageSpec)
+Q_DECLARE_METATYPE(ServedPage)
 
 namespace {
 
@@ -80,7 +80,7 @@ private slots:
 private:
     // Serves the figures and the list pages: `pages` by "pageNo" (day groups for the day-group
     // paths, articles for the other); a page not listed answers with nothing.
-    void serve(std::map<int, PageSpec> pages, std::function<PageSpec(const Json &body)> custom = {})
+    void serve(std::map<int, ServedPage> pages, std::function<ServedPage(const Json &body)> custom = {})
     {
         m_server.setHandler([pages, custom](const testsupport::RecordedRequest &request) -> FakeReply {
             if (request.path == kRecordPath)
@@ -89,26 +89,26 @@ private:
             if (!isListPath(request.path))
                 return FakeReply::withStatus(404);
             const Json body = request.json();
-            PageSpec spec;
+            ServedPage served;
             if (custom) {
-                spec = custom(body);
+                served = custom(body);
             } else {
                 const auto it = pages.find(body.value("pageNo", 0));
                 if (it != pages.end())
-                    spec = it->second;
+                    served = it->second;
             }
-            if (spec.fail)
+            if (served.fail)
                 return FakeReply::withStatus(500);
             const int first = (body.value("pageNo", 1) - 1) * 100 + 1;
             FakeReply reply;
             if (request.path == kDaysListPath)
-                reply = FakeReply::envelope(Json{{"dataList", dayGroups(spec.entries,
-                                                                        spec.articlesInAll < 0 ? spec.entries
-                                                                                               : spec.articlesInAll,
+                reply = FakeReply::envelope(Json{{"dataList", dayGroups(served.entries,
+                                                                        served.articlesInAll < 0 ? served.entries
+                                                                                               : served.articlesInAll,
                                                                         first)}});
             else
-                reply = FakeReply::envelope(Json{{"bookInfoList", articlesJson(first, spec.entries)}});
-            if (spec.hold)
+                reply = FakeReply::envelope(Json{{"bookInfoList", articlesJson(first, served.entries)}});
+            if (served.hold)
                 reply.held();
             return reply;
         });
@@ -222,8 +222,8 @@ void StudyRecordTabsTest::requestBodies()
 void StudyRecordTabsTest::paging_data()
 {
     QTest::addColumn<int>("index");
-    QTest::addColumn<PageSpec>("first");
-    QTest::addColumn<PageSpec>("second");
+    QTest::addColumn<ServedPage>("first");
+    QTest::addColumn<ServedPage>("second");
     QTest::addColumn<int>("pageAfterFirst");
     QTest::addColumn<bool>("endAfterFirst");
     QTest::addColumn<int>("entriesAfterSecond");
@@ -231,18 +231,18 @@ void StudyRecordTabsTest::paging_data()
     QTest::addColumn<bool>("endAfterSecond");
 
     // Day groups count by day: 16 days holding 40 articles are a full page.
-    QTest::newRow("16 days, 40 articles, then 5 days") << 0 << PageSpec{16, 40} << PageSpec{5, 9} << 2 << false << 21 << 2 << true;
-    QTest::newRow("15 days: the end at once") << 1 << PageSpec{15, 40} << PageSpec{} << 1 << true << 15 << 1 << true;
-    QTest::newRow("16 articles, then none") << 2 << PageSpec{16} << PageSpec{0} << 2 << false << 16 << 2 << true;
-    QTest::newRow("16 articles, then 5") << 3 << PageSpec{16} << PageSpec{5} << 2 << false << 21 << 2 << true;
-    QTest::newRow("16 articles, then 16 more") << 3 << PageSpec{16} << PageSpec{16} << 2 << false << 32 << 3 << false;
+    QTest::newRow("16 days, 40 articles, then 5 days") << 0 << ServedPage{16, 40} << ServedPage{5, 9} << 2 << false << 21 << 2 << true;
+    QTest::newRow("15 days: the end at once") << 1 << ServedPage{15, 40} << ServedPage{} << 1 << true << 15 << 1 << true;
+    QTest::newRow("16 articles, then none") << 2 << ServedPage{16} << ServedPage{0} << 2 << false << 16 << 2 << true;
+    QTest::newRow("16 articles, then 5") << 3 << ServedPage{16} << ServedPage{5} << 2 << false << 21 << 2 << true;
+    QTest::newRow("16 articles, then 16 more") << 3 << ServedPage{16} << ServedPage{16} << 2 << false << 32 << 3 << false;
 }
 
 void StudyRecordTabsTest::paging()
 {
     QFETCH(int, index);
-    QFETCH(PageSpec, first);
-    QFETCH(PageSpec, second);
+    QFETCH(ServedPage, first);
+    QFETCH(ServedPage, second);
     ArticleFixture fixture(m_server);
     serve({{1, first}, {2, second}});
     Opened opened = open(fixture);
@@ -280,14 +280,14 @@ void StudyRecordTabsTest::failures()
 {
     ArticleFixture fixture(m_server);
     bool failedOnce = false;
-    serve({}, [&failedOnce](const Json &body) -> PageSpec {
+    serve({}, [&failedOnce](const Json &body) -> ServedPage {
         if (body.value("pageNo", 0) == 1)
-            return PageSpec{16};
+            return ServedPage{16};
         if (!failedOnce) {
             failedOnce = true;
-            return PageSpec{0, -1, true};
+            return ServedPage{0, -1, true};
         }
-        return PageSpec{4};
+        return ServedPage{4};
     });
     Opened opened = open(fixture);
     QVERIFY(opened.tabs);
@@ -308,7 +308,7 @@ void StudyRecordTabsTest::failures()
     QVERIFY(state->refreshController()->noMoreData());
 
     // A failed refresh keeps the rows too, and clears the end of the list.
-    serve({{1, PageSpec{0, -1, true}}});
+    serve({{1, ServedPage{0, -1, true}}});
     QVERIFY(tab->refreshWidget()->pullDown());
     QTRY_VERIFY(!state->isLoading());
     QCOMPARE(entryCount(state), 20);
@@ -317,12 +317,12 @@ void StudyRecordTabsTest::failures()
     QCOMPARE(state->refreshController()->lastRefresh(), core::RefreshController::RefreshMark::failed);
 
     // The first load of another tab fails: the empty list stays, pull-down retries.
-    serve({{1, PageSpec{0, -1, true}}});
+    serve({{1, ServedPage{0, -1, true}}});
     StudyRecordTabView *dubbing = showTab(opened, 3);
     QVERIFY(dubbing);
     QVERIFY(!dubbing->showsEmpty());
     QVERIFY(dubbing->refreshWidget());
-    serve({{1, PageSpec{0}}});
+    serve({{1, ServedPage{0}}});
     QVERIFY(dubbing->refreshWidget()->pullDown());
     QTRY_VERIFY(dubbing->showsEmpty());
     QVERIFY(!dubbing->state()->isLoading());
@@ -410,9 +410,9 @@ void StudyRecordTabsTest::periodSwitch()
 void StudyRecordTabsTest::switchOverRunningRequest()
 {
     ArticleFixture fixture(m_server);
-    serve({}, [](const Json &body) -> PageSpec {
+    serve({}, [](const Json &body) -> ServedPage {
         // All-time pages are held until released; today's answer at once.
-        return body.value("recordStatus", -1) == 0 ? PageSpec{16, 16, false, true} : PageSpec{2};
+        return body.value("recordStatus", -1) == 0 ? ServedPage{16, 16, false, true} : ServedPage{2};
     });
     Opened opened = open(fixture);
     QVERIFY(opened.tabs);
@@ -439,7 +439,7 @@ void StudyRecordTabsTest::switchOverRunningRequest()
 void StudyRecordTabsTest::pullDownDuringLoadMore()
 {
     ArticleFixture fixture(m_server);
-    serve({{1, PageSpec{16}}, {2, PageSpec{16, -1, false, true}}});
+    serve({{1, ServedPage{16}}, {2, ServedPage{16, -1, false, true}}});
     Opened opened = open(fixture);
     QVERIFY(opened.tabs);
     StudyRecordTabView *tab = showTab(opened, 2);
@@ -553,7 +553,7 @@ void StudyRecordTabsTest::snapshots()
     QFETCH(int, index);
     QFETCH(bool, empty);
     ArticleFixture fixture(m_server, layout);
-    serve({{1, empty ? PageSpec{0} : PageSpec{3, 5}}});
+    serve({{1, empty ? ServedPage{0} : ServedPage{3, 5}}});
     Opened opened = open(fixture);
     QVERIFY(opened.tabs);
     StudyRecordTabView *tab = index == 0 ? opened.tabs->tab(0) : showTab(opened, index);
