@@ -1,25 +1,21 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// "学习记录": the learner's figures and study records, opened by name without arguments.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/study_record/StudyRecordController.h"
 
 namespace browse {
 
-class StudyRecordController : public core::PlaceholderController {
-    Q_OBJECT
+class StudyRecordRoute : public core::BaseViewRoute<StudyRecordController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/study_record");
 
-class StudyRecordView : public core::PlaceholderView<StudyRecordController> {
-public:
-    StudyRecordView() : PlaceholderView(QStringLiteral("学习记录")) {}
-};
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    StudyRecordController *controller(const QVariant &arguments) const override;
 
-class StudyRecordRoute : public core::PlaceholderRoute<StudyRecordController, StudyRecordView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/study_record"); }
+    static void toPage();
 };
 
 } // namespace browse

@@ -1,25 +1,19 @@
 #pragma once
 
-// Filled in when the content browsing pages arrive.
+// The answer review, opened by name with {"bookId": the article's id, "title": the page title}.
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/article/study_record/error_record/ErrorRecordController.h"
 
 namespace browse {
 
-class ErrorRecordController : public core::PlaceholderController {
-    Q_OBJECT
+class ErrorRecordRoute : public core::BaseViewRoute<ErrorRecordController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/article/study_record/error_record");
 
-class ErrorRecordView : public core::PlaceholderView<ErrorRecordController> {
-public:
-    ErrorRecordView() : PlaceholderView(QStringLiteral("错题记录")) {}
-};
-
-class ErrorRecordRoute : public core::PlaceholderRoute<ErrorRecordController, ErrorRecordView> {
-public:
-    QString name() const override { return QStringLiteral("/page/article/study_record/error_record"); }
+    QString name() const override { return kName; }
+    QWidget *page() const override;
+    ErrorRecordController *controller(const QVariant &arguments) const override;
 };
 
 } // namespace browse

@@ -1,0 +1,169 @@
+// The study-record page: both figures fetched in order, the failure of the first, the period
+// switch without a request, the figures' empty forms, and the tab bar following taps and drags.
+
+#include "../articlehome/ArticleHomeTestSupport.h"
+#include "LayoutCheck.h"
+
+#include "page/article/study_record/StudyRecordRoute.h"
+#include "page/article/study_record/StudyRecordView.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace articletest;
+using namespace browse;
+
+namespace {
+
+const QString kRecordPath = QStringLiteral("/swStudy/studyRecord");
+
+Json figures(int days, int reads, int dubbings, const std::string &rate)
+{
+    return {{"persistingDays", days}, {"readingCount", reads}, {"dubbingNum", dubbings}, {"answerRate", rate}};
+}
+
+// Answers the figures by the body's "recordStatus"; `failFirst` fails the all-time request.
+void serveFigures(testsupport::FakeHttpServer &server, const Json &total, const Json &today, bool failFirst = false)
+{
+    server.setHandler([=](const testsupport::RecordedRequest &request) -> FakeReply {
+        if (request.path != kRecordPath)
+            return FakeReply::withStatus(404);
+        const Json body = request.json();
+        if (body.value("recordStatus", -1) == 0)
+            return failFirst ? FakeReply::withStatus(500) : FakeReply::envelope(total);
+        return FakeReply::envelope(today);
+    });
+}
+
+} // namespace
+
+class StudyRecordPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_server.listen()); }
+    void figuresInOrderAndSwitch();
+    void failedFirstRequest();
+    void emptyFigures_data();
+    void emptyFigures();
+    void tabBarFollowsPages();
+    void snapshots_data();
+    void snapshots();
+
+private:
+    StudyRecordView *open(ArticleFixture &fixture)
+    {
+        fixture.navigator->addPage(core::getPage<StudyRecordRoute>());
+        return fixture.open<StudyRecordView>(StudyRecordRoute::kName);
+    }
+    testsupport::FakeHttpServer m_server;
+};
+
+void StudyRecordPageTest::figuresInOrderAndSwitch()
+{
+    ArticleFixture fixture(m_server);
+    serveFigures(m_server, figures(12, 30, 4, "85"), figures(1, 2, 0, "50"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    QStringList bodies;
+    for (const auto &request : m_server.requests())
+        if (request.path == kRecordPath)
+            bodies << text(request.json());
+    QCOMPARE(bodies, (QStringList{R"({"recordStatus":0})", R"({"recordStatus":1})"}));
+    auto *content = view->findChild<StudyRecordContent *>();
+    QVERIFY(content);
+    QCOMPARE(content->figureTexts(), (QStringList{"12天", "30篇", "4篇", "85%"}));
+
+    m_server.clearRequests();
+    content->todaySwitch()->click();
+    QCOMPARE(content->figureTexts(), (QStringList{"1天", "2篇", "0篇", "50%"}));
+    QCOMPARE(view->controller()->readData(), ReadData::today);
+    content->totalSwitch()->click();
+    QCOMPARE(content->figureTexts(), (QStringList{"12天", "30篇", "4篇", "85%"}));
+    QTest::qWait(50);
+    // The figures were held already; only the shown tab's list asks again.
+    QCOMPARE(m_server.count(kRecordPath), 0);
+}
+
+void StudyRecordPageTest::failedFirstRequest()
+{
+    ArticleFixture fixture(m_server);
+    serveFigures(m_server, figures(1, 1, 1, "1"), figures(1, 1, 1, "1"), true);
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::error);
+    QTest::qWait(50);
+    QCOMPARE(m_server.requests().size(), 1);
+    QCOMPARE(m_server.count(kRecordPath), 1);
+    QVERIFY(!view->findChild<StudyRecordContent *>());
+    serveFigures(m_server, figures(3, 3, 3, "3"), figures(1, 1, 1, "1"));
+    QVERIFY(fixture.pressButton(QStringLiteral("重新加载")));
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    QCOMPARE(m_server.count(kRecordPath), 3);
+}
+
+void StudyRecordPageTest::emptyFigures_data()
+{
+    QTest::addColumn<QString>("bean"); // "" for no answer at all
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no answer") << "" << QStringList{"0天", "0篇", "0篇", "%"};
+    QTest::newRow("fields left out") << "{}" << QStringList{"0天", "0篇", "0篇", "%"};
+    QTest::newRow("rate as sent") << R"({"answerRate": "85", "persistingDays": 2})" << QStringList{"2天", "0篇", "0篇", "85%"};
+}
+
+void StudyRecordPageTest::emptyFigures()
+{
+    QFETCH(QString, bean);
+    QFETCH(QStringList, expected);
+    std::optional<StudyRecordBean> value;
+    if (!bean.isEmpty())
+        value = StudyRecordBean::fromJson(Json::parse(bean.toStdString()));
+    const RecordFigures f = figuresOf(value);
+    QCOMPARE((QStringList{f.days + "天", f.readings + "篇", f.dubbings + "篇", f.answerRate + "%"}), expected);
+}
+
+void StudyRecordPageTest::tabBarFollowsPages()
+{
+    ArticleFixture fixture(m_server);
+    serveFigures(m_server, figures(1, 1, 1, "1"), figures(1, 1, 1, "1"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    auto *tabs = view->findChild<StudyRecordTabContent *>();
+    QVERIFY(tabs);
+    // Two drags towards the next page reach "错题记录".
+    tabs->dragBy(-200);
+    tabs->dragBy(-200);
+    QCOMPARE(tabs->pages()->currentIndex(), 2);
+    QCOMPARE(view->controller()->tabIndex(), 2);
+    // A small move is no drag.
+    tabs->dragBy(-5);
+    QCOMPARE(view->controller()->tabIndex(), 2);
+    tabs->tabChips()[3]->click();
+    QCOMPARE(tabs->pages()->currentIndex(), 3);
+    QCOMPARE(view->controller()->tabIndex(), 3);
+    tabs->dragBy(-200);
+    QCOMPARE(view->controller()->tabIndex(), 3);
+}
+
+void StudyRecordPageTest::snapshots_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void StudyRecordPageTest::snapshots()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    serveFigures(m_server, figures(12, 30, 4, "85"), figures(1, 2, 0, "50"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    QTest::qWait(100);
+    testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("studyrecord_page_%1").arg(layout.name));
+}
+
+QTEST_MAIN(StudyRecordPageTest)
+#include "tst_study_record_page.moc"
