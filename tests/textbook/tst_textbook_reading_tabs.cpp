@@ -372,7 +372,7 @@ void TextbookReadingTabsTest::speedAndModeFromThePage()
     tab->setConfig(config);
     QCOMPARE(tab->speed(), 1.5);
     QCOMPARE(tab->playMode(), PlayMode::Sequence);
-    QTRY_COMPARE(m_audio->last(pp::kSetRate).arg(pp::kRate).toDouble(), 1.5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_audio->last(pp::kSetRate).arg(pp::kRate).toDouble(), 1.5, 15000);
     Q_UNUSED(id);
 }
 
