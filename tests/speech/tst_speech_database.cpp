@@ -34,7 +34,9 @@ T valueOf(const core::Future<T> &future)
 
 QString failureOf(const core::Future<void> &future)
 {
-    if (!waitForSettled(future) || !future.isFailed())
+    if (!waitForSettled(future, 30000))
+        qFatal("future did not settle");
+    if (!future.isFailed())
         return QStringLiteral("<no failure>");
     return future.failure()->message;
 }
