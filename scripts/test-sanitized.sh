@@ -13,7 +13,10 @@ fi
 cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Full unwinding on every allocation: the system libraries have no frame pointers, so the fast
+# unwinder stops inside them and a leak's stack would name neither our code nor the library
+# that the suppressions are meant to match.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-asan

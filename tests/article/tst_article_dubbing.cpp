@@ -316,6 +316,7 @@ private slots:
         DubbingDetailController c({{QStringLiteral("bookId"), 42}});
         c.onInit();
         QTRY_COMPARE(c.loadState(), core::LoadState::error);
+        QTRY_VERIFY(!c.loadRunning()); // the failed load has ended, so a reload is not dropped
         QVERIFY(testsupport::waitForSettled(c.safeLoadData()));
         QCOMPARE(c.loadState(), core::LoadState::success);
         QCOMPARE(c.sentenceCount(), 2);
@@ -643,7 +644,12 @@ private slots:
         env.server.route(kLoadPath, FakeReply::envelope(work(recorded(3))));
         tab.setActive(true);
         QTRY_COMPARE(env.server.count(kLoadPath), 2);
-        QTRY_COMPARE(qobject_cast<browse::DubbingDetailContent *>(tab.body())->cards().size(), 3);
+        // While the reload runs the body is the loading view, not the content.
+        const auto shownCards = [&tab]() {
+            auto *content = qobject_cast<browse::DubbingDetailContent *>(tab.body());
+            return content ? int(content->cards().size()) : -1;
+        };
+        QTRY_COMPARE(shownCards(), 3);
         // The screen's pause reaches the work's playback.
         tab.detailController()->playOrPause();
         QVERIFY(tab.detailController()->isPlaying());

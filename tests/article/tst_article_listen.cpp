@@ -435,8 +435,10 @@ private slots:
         s.mode->onTitleTapped();
         QTRY_VERIFY(s.handler->isTitlePlaying);
         QCOMPARE(s.handler->senIndex, -1);
-        const QString title = playerWithSource(env, QStringLiteral("https://cdn.test/article/title_en_male.mp3"));
-        QVERIFY(!title.isEmpty() && title != s.player);
+        const QString titleSource = QStringLiteral("https://cdn.test/article/title_en_male.mp3");
+        QTRY_VERIFY(!playerWithSource(env, titleSource).isEmpty()); // the title's player is set up from the event loop
+        const QString title = playerWithSource(env, titleSource);
+        QVERIFY(title != s.player);
         env.audio.sendCompleted(title);
         QTRY_COMPARE(s.handler->senIndex, 0);
         QVERIFY(!s.handler->isTitlePlaying);

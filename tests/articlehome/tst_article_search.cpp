@@ -10,6 +10,7 @@
 #include "page/article/article_search/ArticleSearchPage.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 using namespace articletest;
 using browse::ArticleSearchPage;
@@ -65,7 +66,11 @@ private:
     ArticleSearchPage *openSearch(ArticleFixture &fixture)
     {
         auto *page = new ArticleSearchPage;
+        // The stored recent terms arrive from the event loop; a search submitted before they
+        // are read would be overwritten by them.
+        QSignalSpy loaded(page->state(), &ArticleSearchState::changed);
         fixture.navigator->pushPage(page);
+        QTest::qWaitFor([&loaded]() { return !loaded.isEmpty(); }, 5000);
         QTest::qWait(30);
         return page;
     }

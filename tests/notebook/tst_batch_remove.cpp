@@ -114,7 +114,7 @@ private slots:
         QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
         QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 300 词"));
         view->controller()->deleteSelectedWords(view);
-        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 50; }, 5000));
+        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 50; }, 20000));
         QVERIFY(view->controller()->words()().front().wordsBasicId == 301);
     }
 

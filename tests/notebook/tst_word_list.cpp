@@ -271,6 +271,8 @@ private slots:
         before = m_world->server->count(kPage);
         m_world->navigator->pop();
         QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+        // A load still running when the page comes back is started again; let this one end.
+        QVERIFY(QTest::qWaitFor([view]() { return !view->controller()->loadRunning(); }, 5000));
 
         // Adding words: back without a result changes nothing; a result reloads with the new title.
         view->chooseMenu(kAddWordsMenuText);

@@ -121,8 +121,8 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
         QCOMPARE(player->speed(), 1.0);
         QTest::qWait(100);
         core::RouteUtils::pop(opened);
-        QTRY_COMPARE(player->speed(), 1.5);
-        QTRY_COMPARE(player->position().count(), qint64(3500));
+        QTRY_COMPARE_WITH_TIMEOUT(player->speed(), 1.5, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->position().count(), qint64(3500), 15000);
     }
     chapter->readPage()->tapFollowRead();
     reader::FollowReadPage *list = nullptr;

@@ -97,28 +97,32 @@ void PracticeSettingsTest::storedFormAndTimerMinutesSurvive()
 {
     testsupport::PreferenceFixture prefs;
     auto *settings = loadedFrom(R"({"timerMinutes":45})");
-    ReadingSettingsBottomSheet sheet(settings, {true, true, true, true, true}, {});
-    sheet.chooseRepeatTimes(-1);
-    settle();
-    testsupport::waitForSettled(settings->saveSettings());
-    auto stored = [&]() {
-        auto text = core::LocalStorage::get(settings->settingsKey());
-        testsupport::waitForSettled(text);
-        return QJsonDocument::fromJson(text.result()->toUtf8()).object();
-    };
-    QCOMPARE(stored().value(QStringLiteral("repeatTimes")).toString(), QStringLiteral("无限"));
-    sheet.chooseRepeatTimes(2);
-    testsupport::waitForSettled(settings->saveSettings());
-    QCOMPARE(stored().value(QStringLiteral("repeatTimes")).toString(), QStringLiteral("2次"));
-    QCOMPARE(stored().value(QStringLiteral("timerMinutes")).toInt(), 45);
-    QCOMPARE(stored().keys().size(), 6);
-    // The written order of the keys.
-    QCOMPARE(settings->storedForm().left(20), QStringLiteral("{\"intervalSeconds\":2"));
+    const QString key = settings->settingsKey();
+    {
+        ReadingSettingsBottomSheet sheet(settings, {true, true, true, true, true}, {});
+        sheet.chooseRepeatTimes(-1);
+        settle();
+        testsupport::waitForSettled(settings->saveSettings());
+        auto stored = [&]() {
+            auto text = core::LocalStorage::get(key);
+            testsupport::waitForSettled(text);
+            return QJsonDocument::fromJson(text.result()->toUtf8()).object();
+        };
+        QCOMPARE(stored().value(QStringLiteral("repeatTimes")).toString(), QStringLiteral("无限"));
+        sheet.chooseRepeatTimes(2);
+        testsupport::waitForSettled(settings->saveSettings());
+        QCOMPARE(stored().value(QStringLiteral("repeatTimes")).toString(), QStringLiteral("2次"));
+        QCOMPARE(stored().value(QStringLiteral("timerMinutes")).toInt(), 45);
+        QCOMPARE(stored().keys().size(), 6);
+        // The written order of the keys.
+        QCOMPARE(settings->storedForm().left(20), QStringLiteral("{\"intervalSeconds\":2"));
+    }
 
     // A new instance (the next visit) reads it back.
     core::ControllerRegistry::instance().reset();
     prefs.restart();
-    auto *again = BookPracticeSettingsController::of(settings->settingsKey());
+    // The reset deleted `settings`; the sheet that used it is gone too.
+    auto *again = BookPracticeSettingsController::of(key);
     testsupport::waitForSettled(again->loaded());
     QCOMPARE(again->repeatTimes, 2);
     QCOMPARE(again->timerMinutes, 45);

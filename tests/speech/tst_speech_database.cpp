@@ -24,7 +24,8 @@ namespace {
 template <typename T>
 T valueOf(const core::Future<T> &future)
 {
-    if (!waitForSettled(future))
+    // Opening an encrypted file derives its key on purpose slowly; a loaded machine needs time.
+    if (!waitForSettled(future, 30000))
         qFatal("future did not settle");
     if (future.isFailed())
         qFatal("future failed: %s", qPrintable(future.failure()->message));
@@ -33,7 +34,9 @@ T valueOf(const core::Future<T> &future)
 
 QString failureOf(const core::Future<void> &future)
 {
-    if (!waitForSettled(future) || !future.isFailed())
+    if (!waitForSettled(future, 30000))
+        qFatal("future did not settle");
+    if (!future.isFailed())
         return QStringLiteral("<no failure>");
     return future.failure()->message;
 }

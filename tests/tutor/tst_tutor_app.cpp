@@ -134,6 +134,8 @@ void TutorAppTest::spokenTabOpensChatAndPractice()
     QCOMPARE(practice->titleLabel()->text(), QStringLiteral("Ordering Coffee"));
     QTest::qWait(100);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_practice")).isEmpty());
+    // The practice page's requests must not outlive the test's server and window.
+    QVERIFY(nettest::waitForRequestsToEnd(15000));
 }
 
 QTEST_MAIN(TutorAppTest)

@@ -1171,11 +1171,14 @@ void UserPageTest::cameraPath()
     core::showToast(QStringLiteral("-"));
     chooseAvatarSource(page, QStringLiteral("拍摄"));
     QTRY_COMPARE(camera.count(QStringLiteral("hasCamera")), 1);
-    QTest::qWait(100);
+    if (hasCamera)
+        QTRY_COMPARE(camera.count(QStringLiteral("takePhoto")), 1);
+    else
+        QTest::qWait(100); // time enough for a photo that must not be taken
     QCOMPARE(camera.count(QStringLiteral("takePhoto")), hasCamera ? 1 : 0);
     QCOMPARE(asked.isEmpty(), !hasCamera);
-    QCOMPARE(core::Toast::instance().currentMessage(), toast.isEmpty() ? QStringLiteral("-") : toast);
-    QCOMPARE(topWidget()->findChild<AvatarCropDialog *>() != nullptr, cropOpens);
+    QTRY_COMPARE(core::Toast::instance().currentMessage(), toast.isEmpty() ? QStringLiteral("-") : toast);
+    QTRY_COMPARE(topWidget()->findChild<AvatarCropDialog *>() != nullptr, cropOpens);
     if (!cropOpens) {
         QCOMPARE(topWidget(), page); // no permission prompt either
         return;

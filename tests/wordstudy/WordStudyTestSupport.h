@@ -120,8 +120,10 @@ struct Environment {
     {
         wordstudy::TxVoiceUtils::instance().disposeAllSources();
         QCoreApplication::processEvents();
-        nettest::waitForRequestsToEnd();
+        nettest::waitForRequestsToEnd(15000);
         core::ControllerRegistry::instance().reset();
+        // A controller that closes may report on its way out.
+        nettest::waitForRequestsToEnd(15000);
         core::KeyedDebounce::setTimerSource(nullptr);
         wordstudy::WordDetailPageState::setTimerSource(nullptr);
         audio.reset();

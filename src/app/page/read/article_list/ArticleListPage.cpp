@@ -148,7 +148,7 @@ void ArticleTabChildPage::refreshChips()
         auto *chip = static_cast<SubKindChip *>(m_chips[i]);
         auto *fresh = new SubKindChip(chip->name(), i == m_controller->selectedChip());
         connect(fresh, &TapArea::clicked, this, [this, i]() { m_controller->chooseChip(i); });
-        chip->parentWidget()->layout()->replaceWidget(chip, fresh);
+        delete chip->parentWidget()->layout()->replaceWidget(chip, fresh);
         chip->deleteLater();
         m_chips[i] = fresh;
     }

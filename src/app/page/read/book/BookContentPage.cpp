@@ -139,7 +139,7 @@ void BookContentPage::rebuildHeader()
     // The old header goes later: a tap on one of its tabs may be what rebuilt it.
     QWidget *old = m_header;
     m_header = new QWidget;
-    static_cast<QVBoxLayout *>(layout())->replaceWidget(old, m_header);
+    delete static_cast<QVBoxLayout *>(layout())->replaceWidget(old, m_header);
     old->hide();
     old->deleteLater();
     auto *row = new QHBoxLayout(m_header);

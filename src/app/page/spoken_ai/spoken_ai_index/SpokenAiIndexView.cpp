@@ -615,7 +615,7 @@ void SpokenAiIndexView::rebuildKinds()
         for (int i = 0; i < parentLayout->count(); ++i) {
             if (auto *row = parentLayout->itemAt(i)->layout()) {
                 if (row->indexOf(old) >= 0) {
-                    row->replaceWidget(old, fresh);
+                    delete row->replaceWidget(old, fresh);
                     break;
                 }
             }

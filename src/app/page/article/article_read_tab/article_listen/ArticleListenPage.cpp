@@ -163,7 +163,10 @@ ArticleListenPage::ArticleListenPage(ArticleReadTabController *controller, Liste
 
 ArticleListenPage::~ArticleListenPage()
 {
-    m_handler->cancelTimer();
+    // The handler belongs to the controller; when the screen closes, the controller may go
+    // first, and its countdown with it.
+    if (m_controller)
+        m_handler->cancelTimer();
 }
 
 QWidget *ArticleListenPage::buildTranslateMenu()
@@ -250,7 +253,7 @@ void ArticleListenPage::refreshHeader()
         m_menuMode = m_handler->translateMode;
         QWidget *old = m_translateMenu;
         m_translateMenu = buildTranslateMenu();
-        m_headerActions->replaceWidget(old, m_translateMenu);
+        delete m_headerActions->replaceWidget(old, m_translateMenu);
         old->deleteLater();
     }
     m_translateMenu->setVisible(listening);

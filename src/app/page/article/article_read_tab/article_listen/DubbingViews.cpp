@@ -331,7 +331,7 @@ void ArticleDubbingWorksTab::showState()
     }
     }
     next->setParent(this);
-    layout()->replaceWidget(m_body, next);
+    delete layout()->replaceWidget(m_body, next);
     m_body->deleteLater();
     m_body = next;
     m_body->show();

@@ -487,7 +487,7 @@ void BookReadPage::refreshExpandButton()
             if (!old)
                 continue;
             QWidget *fresh = menuButton(i);
-            row->replaceWidget(old, fresh);
+            delete row->replaceWidget(old, fresh);
             old->hide();
             old->deleteLater();
             m_menus[i] = fresh;

@@ -221,29 +221,29 @@ core::Future<void> TextbookReadingEntryWidget::showTextbookBottomSheet(QWidget *
 
     auto *list = new SelectTextbookList({});
     QPointer<SelectTextbookList> guard(list);
-    const auto inputs = [this, controller, session, guard]() {
+    const auto inputs = [controller, session, guard]() {
         SelectTextbookListInputs in;
         in.textbookList = controller->textbookList;
         in.gradeName = controller->gradeName;
         in.typeName = controller->typeName;
         in.isLoading = session->loading || session->secondSheet;
-        in.onGradeTap = [this, session, guard]() {
+        in.onGradeTap = [controller, session, guard]() {
             session->secondSheet = true;
             session->refresh();
-            showSelectGradeBottomSheet(guard).then(session, [session]() {
+            showSelectGradeBottomSheet(controller, guard).then(session, [session]() {
                 session->secondSheet = false;
                 session->refresh();
             });
         };
-        in.onVersionTap = [this, session, guard]() {
+        in.onVersionTap = [controller, session, guard]() {
             session->secondSheet = true;
             session->refresh();
-            showBookTypeBottomSheet(guard).then(session, [session]() {
+            showBookTypeBottomSheet(controller, guard).then(session, [session]() {
                 session->secondSheet = false;
                 session->refresh();
             });
         };
-        in.onBookTap = [this, guard](const BookItem &book) { chooseTextbook(guard, book); };
+        in.onBookTap = [controller, guard](const BookItem &book) { chooseTextbook(controller, guard, book); };
         return in;
     };
     session->rebuild = [guard, inputs]() {
@@ -267,13 +267,13 @@ core::Future<void> TextbookReadingEntryWidget::showTextbookBottomSheet(QWidget *
     return done.future();
 }
 
-void TextbookReadingEntryWidget::chooseTextbook(QWidget *sheetContent, const BookItem &book)
+void TextbookReadingEntryWidget::chooseTextbook(TextbookReadingEntryController *controller, QWidget *sheetContent,
+                                                const BookItem &book)
 {
     if (!core::PlatformDialog::checkLogin(sheetContent))
         return;
     if (!book.autoId)
         return;
-    TextbookReadingEntryController *controller = m_controller;
     QPointer<QWidget> sheet(sheetContent);
     // A failed choice keeps the sheet open for another tap; the server client has said why.
     controller->addChoiceTextbook(*book.autoId).then(controller, [controller, sheet](qint64 answer) {
@@ -284,9 +284,9 @@ void TextbookReadingEntryWidget::chooseTextbook(QWidget *sheetContent, const Boo
     });
 }
 
-core::Future<void> TextbookReadingEntryWidget::showBookTypeBottomSheet(QWidget *context)
+core::Future<void> TextbookReadingEntryWidget::showBookTypeBottomSheet(TextbookReadingEntryController *controller,
+                                                                      QWidget *context)
 {
-    TextbookReadingEntryController *controller = m_controller;
     QPointer<QWidget> guard(context);
     auto *session = new SheetSession(controller);
     core::Promise<void> done;
@@ -338,9 +338,9 @@ core::Future<void> TextbookReadingEntryWidget::showBookTypeBottomSheet(QWidget *
     return done.future();
 }
 
-core::Future<void> TextbookReadingEntryWidget::showSelectGradeBottomSheet(QWidget *context)
+core::Future<void> TextbookReadingEntryWidget::showSelectGradeBottomSheet(TextbookReadingEntryController *controller,
+                                                                         QWidget *context)
 {
-    TextbookReadingEntryController *controller = m_controller;
     QPointer<QWidget> guard(context);
     auto *session = new SheetSession(controller);
     core::Promise<void> done;

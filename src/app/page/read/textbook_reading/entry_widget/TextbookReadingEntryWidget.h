@@ -53,11 +53,14 @@ private:
     void changeTextbook();
 
     // The sheets' routines; each settles when its sheet has closed and the reload its choice
-    // started has ended (it never fails).
+    // started has ended (it never fails). An open sheet may outlive this card (logging in
+    // rebuilds the reading home), so what its taps run needs only the controller.
     core::Future<void> showTextbookBottomSheet(QWidget *context);
-    core::Future<void> showBookTypeBottomSheet(QWidget *context);
-    core::Future<void> showSelectGradeBottomSheet(QWidget *context);
-    void chooseTextbook(QWidget *sheetContent, const BookItem &book);
+    static core::Future<void> showBookTypeBottomSheet(TextbookReadingEntryController *controller, QWidget *context);
+    static core::Future<void> showSelectGradeBottomSheet(TextbookReadingEntryController *controller,
+                                                         QWidget *context);
+    static void chooseTextbook(TextbookReadingEntryController *controller, QWidget *sheetContent,
+                               const BookItem &book);
 
     QPointer<TextbookReadingEntryController> m_controller;
     RoundedNetworkImage *m_cover = nullptr;
