@@ -11,6 +11,7 @@
 #include "widget/book_info_list_widget/BookInfoListWidget.h"
 #include "widget/daily_update_grouped_list_view/DailyUpdateGroupedListView.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/list_row/LazyRowList.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -31,6 +32,9 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The day list is laid out for the width it is given; a scroll bar appearing later would
+    // take from it.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     core::SmartRefreshOptions options;
     options.onRefresh = [this] { _refreshBooks(); };
@@ -286,9 +290,12 @@ QWidget *BookShelfLastReadTabPage::_buildListView()
                 return;
             article::ArticleReadTabRoute::toPage(article.bookId.value_or(1));
         };
-        return new browse::DailyUpdateGroupedListView(landscape, onTap, _articleDays, SizeExtension::r(10),
-                                                      SizeExtension::r(10), width,
-                                                      QStringLiteral("last_read_article_list_%1").arg(m_bookType));
+        auto *view = new browse::DailyUpdateGroupedListView(landscape, onTap, _articleDays, SizeExtension::r(10),
+                                                            SizeExtension::r(10), width,
+                                                            QStringLiteral("last_read_article_list_%1").arg(m_bookType));
+        // The columns are laid out for the whole width; a scroll bar would take from it.
+        view->list()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return view;
     }
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -34,6 +35,45 @@ using core::SizeExtension;
 namespace {
 
 int px(double v) { return qRound(v); }
+
+// Text of at most two lines, the second cut with an ellipsis.
+class TwoLineLabel : public QWidget {
+public:
+    TwoLineLabel(QString text, int pixelSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
+    {
+        QFont f = font();
+        f.setPixelSize(pixelSize);
+        setFont(f);
+        setFixedHeight(QFontMetrics(f).lineSpacing() * 2);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setAccessibleName(m_text);
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(0x8A, 0x8F, 0x99));
+        const QFontMetrics fm(font());
+        QString rest = m_text;
+        int y = fm.ascent();
+        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
+            int fit = rest.size();
+            while (fit > 1 && fm.horizontalAdvance(rest.left(fit)) > width())
+                --fit;
+            QString shown = rest.left(fit);
+            rest = rest.mid(fit);
+            if (line == 1 && !rest.isEmpty())
+                shown = fm.elidedText(shown + rest, Qt::ElideRight, width());
+            painter.drawText(0, y, shown);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    QString m_text;
+};
 
 class TapTile : public QFrame {
 public:
@@ -70,11 +110,7 @@ QWidget *quickCard(const QString &title, const QString &subtitle, const QString 
     auto *titleLabel = new QLabel(title);
     titleLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px; color: #191D31; background: transparent;")
                                   .arg(px(SizeExtension::fs(16))));
-    auto *sub = new QLabel(subtitle);
-    sub->setWordWrap(true);
-    sub->setMaximumHeight(px(SizeExtension::fs(12) * 2.6));
-    sub->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: %1px; background: transparent;")
-                           .arg(px(SizeExtension::fs(12))));
+    auto *sub = new TwoLineLabel(subtitle, px(SizeExtension::fs(12)));
     texts->addStretch(1);
     texts->addWidget(titleLabel);
     texts->addWidget(sub);
