@@ -8,6 +8,14 @@
 #include "core/channel/ServiceRegistry.h"
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 #include "page/spoken_ai/chat_details/ChatDetailsView.h"
+#include "page/spoken_ai/sentence_practice/SentencePracticePage.h"
+#include "page/spoken_ai/spoken_ai_index/SpokenAiIndexView.h"
+#include "page/tab_page/NavigationBarWidget.h"
+#include "page/tab_page/TabPage.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QTest>
@@ -18,6 +26,7 @@ class TutorAppTest : public QObject {
     Q_OBJECT
 private slots:
     void opensTheChatByNameAndStreams();
+    void spokenTabOpensChatAndPractice();
 };
 
 void TutorAppTest::opensTheChatByNameAndStreams()
@@ -63,6 +72,68 @@ void TutorAppTest::opensTheChatByNameAndStreams()
                              8000);
     QTRY_VERIFY(!view->controller()->chatController()->messages().last()->isStreaming);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_chat")).isEmpty());
+}
+
+// "口语" shows the AI home; "开始对话" opens the chat page and a book card the practice page.
+void TutorAppTest::spokenTabOpensChatAndPractice()
+{
+    core::channel::ServiceRegistry::instance().reset();
+    Environment env;
+    QVERIFY(env.listening);
+    env.server->route(QStringLiteral("/scene/aiSceneSpoken"),
+                      FakeReply::envelope(Json{{"openSentence", "Hi!"},
+                                               {"sceneList", Json::array({Json{{"sceneId", "3"}, {"sceneName", "咖啡馆点单"}}})}}));
+    env.server->route(QStringLiteral("/scene/sceneIndexListV2"),
+                      FakeReply::envelope(Json{{"sceneKindV2PojoList",
+                                                Json::array({Json{{"kindName", "日常生活"},
+                                                                  {"sceneBookInfoList",
+                                                                   Json::array({Json{{"autoId", 41}, {"bookName", "Ordering Coffee"}, {"sceneId", 3}}})}}})}}));
+    env.server->route(QStringLiteral("/scene/sceneBookSentenceList"),
+                      FakeReply::envelope(Json{{"sceneBookSentenceList",
+                                                Json::array({Json{{"autoId", 1}, {"bookId", 41}, {"sentenceEn", "A latte, please."}}})}}));
+    env.server->route(QStringLiteral("/scene/aiFreeSystemDetail"), FakeReply::envelope(Json{{"systemInfo", "You are a teacher"}}));
+
+    host::MainWindow window;
+    window.resize(1251, 834);
+    window.awakeFromNib();
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(core::RouteUtils::navigatorKey().currentState()
+                                 && core::RouteUtils::navigatorKey().currentState() != env.navigator
+                                 && core::RouteUtils::navigatorKey().currentState()->depth() >= 1,
+                             15000);
+    core::PlatformDialog::setLoginProbe([]() { return true; });
+    core::TabPage *tabs = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((tabs = window.findChild<core::TabPage *>()) != nullptr, 5000);
+    const int spokenTab = tabs->tabLabels().indexOf(QStringLiteral("口语"));
+    QVERIFY(spokenTab >= 0);
+    tabs->navigationBar()->tap(spokenTab);
+    spoken::SpokenAiIndexView *home = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((home = dynamic_cast<spoken::SpokenAiIndexView *>(tabs->navigationBar()->page(spokenTab)))
+                                 && home->isVisible(),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(home->startButton() && home->bookCards().size() == 1, 8000);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_spoken_tab")).isEmpty());
+
+    QTest::mouseClick(home->startButton()->findChild<QPushButton *>(), Qt::LeftButton);
+    auto topName = []() {
+        core::Navigator *navigator = core::RouteUtils::navigatorKey().currentState();
+        return navigator && navigator->topRoute() ? navigator->topRoute()->name() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(topName(), spoken::ChatDetailsRoute::kName, 5000);
+    auto *chat = dynamic_cast<spoken::ChatDetailsView *>(core::RouteUtils::navigatorKey().currentState()->topRoute()->widget());
+    QVERIFY(chat);
+    QTRY_COMPARE_WITH_TIMEOUT(chat->controller()->loadState(), core::LoadState::success, 5000);
+    QCOMPARE(chat->pageTitle(), QStringLiteral("AI对话"));
+    core::RouteUtils::navigatorKey().currentState()->pop();
+    QTRY_VERIFY_WITH_TIMEOUT(topName() != spoken::ChatDetailsRoute::kName, 5000);
+
+    QTest::mouseClick(home->bookCards().first(), Qt::LeftButton);
+    spoken::SentencePracticePage *practice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((practice = window.findChild<spoken::SentencePracticePage *>()) != nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(practice->controller()->firstLoadDone(), 5000);
+    QCOMPARE(practice->titleLabel()->text(), QStringLiteral("Ordering Coffee"));
+    QTest::qWait(100);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_practice")).isEmpty());
 }
 
 QTEST_MAIN(TutorAppTest)

@@ -2,6 +2,10 @@
 
 #include "common/local/LocalStorage.h"
 #include "common/repository/api/ApiRequest.h"
+#include "common/audio/TimerSource.h"
+#include "core/utils/Clock.h"
+#include "core/utils/Toast.h"
+#include "page/article/article_read_tab/article_listen/ListenSettings.h"
 
 namespace article {
 
@@ -273,6 +277,48 @@ void ListenTabHandler::updateTranslateMode(TranslateMode mode)
 {
     translateMode = mode;
     controller()->update();
+}
+
+void ListenTabHandler::updateSenIndex(int index)
+{
+    senIndex = index;
+    controller()->update();
+}
+
+void ListenTabHandler::toggleSingleCycle()
+{
+    isArticleCycle = !isArticleCycle;
+    core::showToast(isArticleCycle ? QStringLiteral("单篇循环已开启") : QStringLiteral("单句循环已开启"));
+    controller()->update();
+}
+
+void ListenTabHandler::startCountdownCheck()
+{
+    cancelTimer();
+    m_countdownRunning = true;
+    scheduleTick(m_countdownGeneration);
+}
+
+void ListenTabHandler::scheduleTick(int generation)
+{
+    media::TimerSource &timers = listenTimers();
+    timers.singleShot(controller(), std::chrono::milliseconds(kCountdownTickMs), [this, generation]() {
+        if (!m_countdownRunning || generation != m_countdownGeneration)
+            return;
+        if (core::Clock::current().now().toMSecsSinceEpoch() >= shutdownTime) {
+            m_countdownRunning = false;
+            ++m_countdownGeneration;
+            controller()->pauseAllTabAudios();
+            return;
+        }
+        scheduleTick(generation);
+    });
+}
+
+void ListenTabHandler::cancelTimer()
+{
+    m_countdownRunning = false;
+    ++m_countdownGeneration;
 }
 
 void PracticeTabHandler::IncreaseErrorNum()

@@ -58,6 +58,11 @@ public:
     {
         return m_readOtherDetail;
     }
+    // The extras as the accumulation lists change them in place (notebook and collect marks).
+    model::sw_book_read_other_detail::SwBookReadOtherDetail *mutableReadOtherDetail()
+    {
+        return m_readOtherDetail ? &*m_readOtherDetail : nullptr;
+    }
 
     // Changes each time a load stores a new article content.
     int detailGeneration() const { return m_detailGeneration; }

@@ -40,17 +40,6 @@ core::Future<QVariant> ArticleReadTabRoute::toPage(qint64 bookId)
     return navigator->pushNamed(kName, ArticleRouteArguments{bookId, std::nullopt, std::nullopt}.toVariant());
 }
 
-// The listen and accumulation tabs come with the article practice pages.
-QWidget *ListenTabHandler::buildContent()
-{
-    return core::placeholderContent(label());
-}
-
-QWidget *AccumulationTabHandler::buildContent()
-{
-    return core::placeholderContent(label());
-}
-
 // ---- tab bar ----
 
 ArticleTabBar::ArticleTabBar(const QStringList &labels, QWidget *parent) : QWidget(parent)

@@ -94,9 +94,25 @@ public:
     int senIndex = -2; // -1 the title line, 0 on the sentences
     bool isTitlePlaying = false;
     qint64 shutdownTime = 0; // ms since the epoch, 0 = none
-    QTimer *shutdownTimer = nullptr;
 
     void updateTranslateMode(TranslateMode mode);
+    // Stores the current sentence (-1 the title) and notifies.
+    void updateSenIndex(int index);
+    // Switches between article and sentence cycle, with its notice.
+    void toggleSingleCycle();
+
+    // The shutdown countdown: a 1 s tick that, once the clock reaches shutdownTime, pauses all
+    // of the screen's audio and ends itself.
+    void startCountdownCheck();
+    void cancelTimer();
+    bool hasCountdown() const { return m_countdownRunning; }
+    static constexpr int kCountdownTickMs = 1000;
+
+private:
+    void scheduleTick(int generation);
+
+    bool m_countdownRunning = false;
+    int m_countdownGeneration = 0;
 };
 
 class PracticeTabHandler : public AbstractArticleReadTabHandler {

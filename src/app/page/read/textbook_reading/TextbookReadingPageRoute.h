@@ -1,40 +1,26 @@
 #pragma once
 
-// Filled in when the textbook reading pages arrive.
+// The unit reading page of a textbook, "/textbook_reading_page" {"bookId", "bookUnitItem"}:
+// opened by the rows of the unit list.
 
-#include "common/navigation/RouteUtils.h"
 #include "common/repository/model/TextbookBookUnitInfo.h"
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/read/textbook_reading/textbook_reading_page/TextbookReadingPageController.h"
 
 #include <QVariantMap>
 
 namespace textbook {
 
-class TextbookReadingPageController : public core::PlaceholderController {
-    Q_OBJECT
-public:
-    using PlaceholderController::PlaceholderController;
-};
-
-class TextbookReadingPageView : public core::PlaceholderView<TextbookReadingPageController> {
-public:
-    TextbookReadingPageView() : PlaceholderView(QStringLiteral("课本阅读")) {}
-};
-
-class TextbookReadingPageRoute : public core::PlaceholderRoute<TextbookReadingPageController, TextbookReadingPageView> {
+class TextbookReadingPageRoute : public core::BaseViewRoute<TextbookReadingPageController> {
 public:
     static inline const QString kName = QStringLiteral("/textbook_reading_page");
+
     QString name() const override { return kName; }
+    QWidget *page() const override;
+    TextbookReadingPageController *controller(const QVariant &arguments) const override;
 
     // Opens the reading page of one unit: {"bookId": the textbook, "bookUnitItem": the unit}.
-    static core::Future<QVariant> toPage(qint64 bookId, const model::textbook_book_unit_info::TextbookBookUnitItem &unit)
-    {
-        core::Navigator *navigator = core::RouteUtils::navigatorKey().currentState();
-        if (!navigator)
-            return core::Future<QVariant>::failed(core::Failure::of(QStringLiteral("no navigator")));
-        return navigator->pushNamed(kName, QVariantMap{{QStringLiteral("bookId"), QVariant::fromValue(bookId)},
-                                                       {QStringLiteral("bookUnitItem"), QVariant::fromValue(unit)}});
-    }
+    static core::Future<QVariant> toPage(qint64 bookId, const model::textbook_book_unit_info::TextbookBookUnitItem &unit);
 };
 
 } // namespace textbook

@@ -1,25 +1,20 @@
 #pragma once
 
-// Filled in when the spoken-English tutor pages arrive.
+// The named route of the AI home (also the third tab of the main page).
 
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseViewRoute.h"
+#include "page/spoken_ai/spoken_ai_index/SpokenAiIndexController.h"
+#include "page/spoken_ai/spoken_ai_index/SpokenAiIndexView.h"
 
 namespace spoken {
 
-class SpokenAiIndexController : public core::PlaceholderController {
-    Q_OBJECT
+class SpokenAiIndexRoute : public core::BaseViewRoute<SpokenAiIndexController> {
 public:
-    using PlaceholderController::PlaceholderController;
-};
+    static inline const QString kName = QStringLiteral("/page/spoken_ai/spoken_ai_index");
 
-class SpokenAiIndexView : public core::PlaceholderView<SpokenAiIndexController> {
-public:
-    SpokenAiIndexView() : PlaceholderView(QStringLiteral("口语")) {}
-};
-
-class SpokenAiIndexRoute : public core::PlaceholderRoute<SpokenAiIndexController, SpokenAiIndexView> {
-public:
-    QString name() const override { return QStringLiteral("/page/spoken_ai/spoken_ai_index"); }
+    QString name() const override { return kName; }
+    QWidget *page() const override { return new SpokenAiIndexView; }
+    SpokenAiIndexController *controller(const QVariant &) const override { return new SpokenAiIndexController; }
 };
 
 } // namespace spoken

@@ -97,9 +97,9 @@ public:
         column->setSpacing(px(SizeExtension::dr(4, 4)));
         auto *first = new QHBoxLayout;
         first->setSpacing(px(SizeExtension::dr(6, 6)));
-        const double mark = SizeExtension::dr(16, 16);
+        const int mark = px(SizeExtension::dr(16, 16));
         m_markHolder = new QWidget(this);
-        m_markHolder->setFixedSize(px(mark), px(mark));
+        m_markHolder->setFixedSize(mark, mark);
         m_markStack = new QStackedLayout(m_markHolder);
         m_gif = new core::LoopingGifView(kPlayingGif, QSizeF(mark, mark), nullptr, m_markHolder);
         m_still = new core::AssetIconView(kIdleIcon, QSizeF(mark, mark), m_markHolder);

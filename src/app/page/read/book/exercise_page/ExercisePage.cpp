@@ -1,36 +1,291 @@
 #include "ExercisePage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/extension/SizeExtension.h"
+#include "helpers/SelectedWordsToSpaceHelper.h"
+#include "helpers/TypingWordsHelper.h"
+#include "widget/AssetIconView.h"
+#include "widget/custom_key_board/CustomKeyboardTextField.h"
+#include "widgets/ExerciseCells.h"
+#include "widgets/ReadingSettingsBottomSheet.h"
+#include "widgets/VoicePlayerControlWidget.h"
+
+#include <QEasingCurve>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace reader {
 
-QString exercisePageTitle(ExercisePageType type)
+using core::SizeExtension;
+
+ExercisePager::ExercisePager(int count, int initial, Builder builder, QWidget *parent)
+    : QWidget(parent), m_count(count), m_current(std::clamp(initial, 0, std::max(0, count - 1))),
+      m_builder(std::move(builder)), m_animation(new QVariantAnimation(this))
 {
-    switch (type) {
-    case ExercisePageType::onlineDictation: return QStringLiteral("键盘填词");
-    case ExercisePageType::wordToSpace: return QStringLiteral("选词填空");
-    case ExercisePageType::offlineDictation: return QStringLiteral("纸笔听写");
-    case ExercisePageType::inputWordsToSpace: return QStringLiteral("在线听写");
-    }
-    return {};
+    setProperty("layoutScrolls", true);
+    m_animation->setDuration(300);
+    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { place(v.toDouble()); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this]() {
+        if (m_target < 0)
+            return;
+        if (QWidget *old = m_pages.value(m_current))
+            old->hide();
+        m_current = m_target;
+        m_target = -1;
+        place(0);
+        emit pageChanged(m_current);
+    });
+    if (m_count > 0)
+        ensure(m_current)->show();
 }
 
-QString enumText(ExercisePageType type)
+bool ExercisePager::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+QWidget *ExercisePager::ensure(int index)
 {
-    static const char *const names[] = {"onlineDictation", "wordToSpace", "offlineDictation", "inputWordsToSpace"};
-    return QStringLiteral("ExercisePageType.") + QLatin1String(names[int(type)]);
+    if (QWidget *page = m_pages.value(index))
+        return page;
+    QWidget *page = m_builder(index);
+    page->setParent(this);
+    page->setGeometry(rect());
+    m_pages.insert(index, page);
+    return page;
 }
+
+void ExercisePager::animateToPage(int index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    if (isAnimating()) {
+        // A new request starts from the page shown now.
+        m_animation->stop();
+        if (QWidget *old = m_pages.value(m_target))
+            old->hide();
+        m_target = -1;
+        place(0);
+    }
+    if (index == m_current)
+        return;
+    m_target = index;
+    ensure(index)->show();
+    m_animation->start();
+}
+
+void ExercisePager::place(double progress)
+{
+    const int w = width();
+    if (QWidget *current = m_pages.value(m_current)) {
+        const int direction = m_target > m_current ? -1 : 1;
+        current->setGeometry(m_target < 0 ? 0 : int(direction * progress * w), 0, w, height());
+    }
+    if (m_target >= 0) {
+        if (QWidget *target = m_pages.value(m_target)) {
+            const int from = m_target > m_current ? w : -w;
+            target->setGeometry(int(from * (1 - progress)), 0, w, height());
+        }
+    }
+}
+
+void ExercisePager::resizeEvent(QResizeEvent *) { place(m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : 0); }
 
 ExercisePage::ExercisePage(CatalogueDetailData catalogueDetailData, ExercisePageType type, int startIndex, QWidget *parent)
-    : PlaceholderWidget(exercisePageTitle(type), parent), m_chapter(std::move(catalogueDetailData)), m_type(type),
-      m_startIndex(startIndex)
+    : core::BaseState<ExercisePageController>(
+          [catalogueDetailData, type, startIndex]() {
+              return new ExercisePageController(catalogueDetailData, type, startIndex);
+          },
+          parent),
+      m_type(type), m_startIndex(startIndex)
 {
+    m_keyboardEvents = core::EventBusHelper::eventBus().on<core::CustomKeyboardEvent>(
+        this, [this](const core::CustomKeyboardEvent &event) { onKeyboardEvent(event); });
 }
+
+ExercisePage::~ExercisePage() { m_keyboardEvents.cancel(); }
 
 core::Future<QVariant> ExercisePage::push(QWidget *context, const CatalogueDetailData &catalogueDetailData,
                                           ExercisePageType type, int startIndex)
 {
     return core::RouteUtils::push(context, new ExercisePage(catalogueDetailData, type, startIndex));
+}
+
+bool ExercisePage::isDarkMode() const
+{
+    auto *c = controller();
+    return c && c->helper() && c->helper()->darkMode();
+}
+
+std::optional<QColor> ExercisePage::titleColor() const
+{
+    return isDarkMode() ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+core::PageDecoration ExercisePage::pageDecoration() const
+{
+    if (isDarkMode())
+        return core::PageDecoration{Qt::black, {}};
+    return core::PageDecoration{Qt::white,
+                                {{0.0, QColor(0xEE, 0xF7, 0xFF)}, {0.5, QColor(0xF5, 0xF5, 0xF7)}, {1.0, QColor(0xF5, 0xF5, 0xF7)}}};
+}
+
+QList<QWidget *> ExercisePage::appBarActions()
+{
+    const double s = SizeExtension::r(20);
+    auto *icon = new core::AssetIconButton(QStringLiteral("assets/svg/icon/icon_setting.svg"), QSizeF(s, s));
+    icon->setObjectName(QStringLiteral("settingsIcon"));
+    icon->setTint(isDarkMode() ? QColor(Qt::white) : QColor(Qt::black));
+    connect(icon, &core::AssetIconButton::clicked, this, [this]() { openSettings(); });
+    m_settingsIcon = icon;
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, int(SizeExtension::dr(15, 20)), 0);
+    row->addWidget(icon);
+    return {holder};
+}
+
+ReadingSettingsBottomSheet *ExercisePage::openSettings()
+{
+    auto *c = controller();
+    if (!c || !c->helper())
+        return nullptr;
+    const auto rows = c->sheetRows();
+    std::function<void()> onDone;
+    if (rows.darkMode) {
+        QPointer<ExercisePageController> controller = c;
+        onDone = [controller]() {
+            if (controller)
+                controller->darkModeChanged();
+        };
+    }
+    return ReadingSettingsBottomSheet::show(this, c->helper()->settingsKey, rows.autoPlayNext, rows.darkMode,
+                                            rows.images, rows.interval, rows.repeatTimes, onDone);
+}
+
+QWidget *ExercisePage::buildCell(int index)
+{
+    auto *c = controller();
+    BaseWordHelper *helper = c->helper();
+    const int count = helper->sentenceCount();
+    switch (m_type) {
+    case ExercisePageType::onlineDictation:
+        return new OnlineDictationCellWidget(static_cast<TypingWordsHelper *>(helper), index, count);
+    case ExercisePageType::inputWordsToSpace:
+        return new KeyboardInputSpaceCellWidget(static_cast<TypingWordsHelper *>(helper), index, count);
+    case ExercisePageType::wordToSpace:
+        return new OnlineSelectWordCellWidget(static_cast<SelectedWordsToSpaceHelper *>(helper), index, count);
+    case ExercisePageType::offlineDictation: {
+        const auto &list = c->chapter().sentenceDtoList;
+        return new OfflineDictationCellWidget(static_cast<OfflineDictationHelper *>(helper),
+                                              list && index < int(list->size()) ? (*list)[index]
+                                                                                : model::catalogue_detail_data::SentenceDtoList{},
+                                              index, count);
+    }
+    }
+    return new QWidget;
+}
+
+QWidget *ExercisePage::buildWidget()
+{
+    auto *c = controller();
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    BaseWordHelper *helper = c->helper();
+    m_pager = new ExercisePager(helper->sentenceCount(), helper->currentIndex(), [this](int index) { return buildCell(index); });
+    column->addWidget(m_pager, 1);
+    connect(c, &ExercisePageController::pageRequested, m_pager, &ExercisePager::animateToPage);
+    connect(m_pager, &ExercisePager::pageChanged, c, &ExercisePageController::onPageChanged);
+    m_barHolder = new QWidget;
+    auto *barLayout = new QVBoxLayout(m_barHolder);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_barHolder);
+    m_inset = new QWidget;
+    m_inset->setFixedHeight(0);
+    column->addWidget(m_inset);
+    rebuildBar();
+    connect(c, &core::Controller::updated, this, [this]() { rebuildBar(); });
+    helper->darkMode.watch(this, [this]() { applyDarkMode(); });
+    return body;
+}
+
+void ExercisePage::rebuildBar()
+{
+    auto *c = controller();
+    if (!c || !c->helper() || !m_barHolder)
+        return;
+    BaseWordHelper *helper = c->helper();
+    delete m_bar.data();
+    PlayerControlOptions options;
+    options.player = helper->player();
+    QPointer<BaseWordHelper> engine = helper;
+    options.onPrevious = [engine]() {
+        if (engine)
+            engine->toPreSentence();
+    };
+    options.onNext = [engine]() {
+        if (engine)
+            engine->toNextSentence();
+    };
+    options.onPlayPause = [engine]() {
+        if (engine)
+            engine->pagePlayOrPause();
+    };
+    options.onSeekBack = [engine](int seconds) {
+        if (engine)
+            engine->seekBack(seconds);
+    };
+    options.onSpeedChanged = [engine](PlaySpeed speed) {
+        if (engine)
+            engine->setPlaySpeed(speed);
+    };
+    options.playSpeed = helper->playSpeed();
+    options.isDarkMode = helper->darkMode();
+    options.isFirstSentence = helper->isFirstSentence();
+    options.isLastSentence = helper->isLastSentence();
+    auto *bar = new VoicePlayerControlWidget(options);
+    bar->setObjectName(QStringLiteral("playerBar"));
+    m_bar = bar;
+    m_barHolder->layout()->addWidget(bar);
+    m_barHolder->setVisible(m_keyboardInset == 0);
+}
+
+void ExercisePage::applyDarkMode()
+{
+    if (m_settingsIcon)
+        m_settingsIcon->setTint(isDarkMode() ? QColor(Qt::white) : QColor(Qt::black));
+    if (auto *title = findChild<QLabel *>(QStringLiteral("appBarTitle")))
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(titleColor()->name()));
+    rebuildBar();
+    update();
+}
+
+void ExercisePage::onKeyboardEvent(const core::CustomKeyboardEvent &event)
+{
+    if (event.keyboardType == core::KeyboardType::system) {
+        if (event.type == core::KeyboardEventType::open)
+            setKeyboardInset(interaction::CustomKeyboardTextField::isPad(this)
+                                 ? interaction::CustomKeyboardTextField::kPadToolbarHeight
+                                 : interaction::CustomKeyboardTextField::kToolbarHeight);
+        else if (event.type == core::KeyboardEventType::close)
+            setKeyboardInset(0);
+        return;
+    }
+    if (event.type == core::KeyboardEventType::close)
+        setKeyboardInset(0);
+}
+
+void ExercisePage::setKeyboardInset(double inset)
+{
+    m_keyboardInset = inset;
+    if (m_barHolder)
+        m_barHolder->setVisible(inset == 0);
+    if (m_inset)
+        m_inset->setFixedHeight(int(inset));
 }
 
 } // namespace reader

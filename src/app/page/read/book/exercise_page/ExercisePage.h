@@ -1,30 +1,65 @@
 #pragma once
 
-// Filled in when the book practice pages arrive.
+// The exercise page: one card per sentence in a pager the learner cannot swipe, the player bar
+// under it (hidden while a keyboard toolbar takes the bottom), the title of the exercise kind
+// and a settings icon that opens "阅读设置".
 
-#include "common/repository/model/CatalogueDetailData.h"
+#include "ExercisePageController.h"
+#include "ExercisePageType.h"
 #include "core/async/Future.h"
-#include "core/base/PlaceholderPages.h"
+#include "core/base/BaseView.h"
+#include "core/utils/EventBusHelper.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QVariant>
+
+class QVariantAnimation;
+
+namespace core {
+class AssetIconButton;
+}
 
 namespace reader {
 
-// The exercise kind, in index order.
-enum class ExercisePageType { onlineDictation, wordToSpace, offlineDictation, inputWordsToSpace };
+class ReadingSettingsBottomSheet;
 
-// The page title of each kind (the practice menu's label that opens it).
-QString exercisePageTitle(ExercisePageType type);
-// "ExercisePageType.wordToSpace".
-QString enumText(ExercisePageType type);
+// The sentence pager: pages are made when first shown and kept; a turn slides in 300 ms.
+class ExercisePager : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<QWidget *(int index)>;
+    ExercisePager(int count, int initial, Builder builder, QWidget *parent = nullptr);
+    int currentPage() const { return m_current; }
+    int count() const { return m_count; }
+    QWidget *page(int index) const { return m_pages.value(index); }
+    void animateToPage(int index);
+    bool isAnimating() const;
 
-// The sentence exercises of one chapter, starting at a sentence.
-class ExercisePage : public core::PlaceholderWidget {
+signals:
+    void pageChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *ensure(int index);
+    void place(double progress);
+    int m_count;
+    int m_current;
+    int m_target = -1;
+    Builder m_builder;
+    QHash<int, QWidget *> m_pages;
+    QVariantAnimation *m_animation;
+};
+
+class ExercisePage : public core::BaseState<ExercisePageController> {
     Q_OBJECT
 public:
     using CatalogueDetailData = model::catalogue_detail_data::CatalogueDetailData;
 
     ExercisePage(CatalogueDetailData catalogueDetailData, ExercisePageType type, int startIndex, QWidget *parent = nullptr);
+    ~ExercisePage() override;
 
     // Pushes the page; settles when it has closed.
     static core::Future<QVariant> push(QWidget *context, const CatalogueDetailData &catalogueDetailData,
@@ -32,12 +67,35 @@ public:
 
     ExercisePageType type() const { return m_type; }
     int startIndex() const { return m_startIndex; }
-    const CatalogueDetailData &catalogueDetailData() const { return m_chapter; }
+
+    QString pageTitle() const override { return exercisePageTitle(m_type); }
+    std::optional<QColor> titleColor() const override;
+    QList<QWidget *> appBarActions() override;
+    core::PageDecoration pageDecoration() const override;
+    bool isDarkMode() const override;
+    QWidget *buildWidget() override;
+
+    double keyboardInset() const { return m_keyboardInset; }
+    ExercisePager *pager() const { return m_pager; }
+    QWidget *playerBar() const { return m_bar; }
+    ReadingSettingsBottomSheet *openSettings();
 
 private:
-    CatalogueDetailData m_chapter;
+    void onKeyboardEvent(const core::CustomKeyboardEvent &event);
+    void setKeyboardInset(double inset);
+    void rebuildBar();
+    void applyDarkMode();
+    QWidget *buildCell(int index);
+
     ExercisePageType m_type;
     int m_startIndex;
+    double m_keyboardInset = 0;
+    core::EventSubscription m_keyboardEvents;
+    QPointer<ExercisePager> m_pager;
+    QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_barHolder;
+    QPointer<QWidget> m_inset;
+    QPointer<core::AssetIconButton> m_settingsIcon;
 };
 
 } // namespace reader

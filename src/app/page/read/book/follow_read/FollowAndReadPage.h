@@ -1,35 +1,66 @@
 #pragma once
 
-// Filled in when the book practice pages arrive.
+// Follow-and-read ("逐句精读") of a chapter, one sentence per page.
 
+#include "FollowAndReadController.h"
 #include "common/repository/model/CatalogueDetailData.h"
-#include "core/base/PlaceholderPages.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
+class QLabel;
+
+namespace core {
+class CoverToggleButton;
+}
+
 namespace reader {
 
-// Follow-and-read of a chapter, starting at a sentence.
-class FollowAndReadPage : public core::PlaceholderWidget {
+class ExercisePager;
+
+class FollowAndReadPage : public QWidget {
     Q_OBJECT
 public:
     using CatalogueDetailData = model::catalogue_detail_data::CatalogueDetailData;
     using SentenceDtoList = model::catalogue_detail_data::SentenceDtoList;
 
     FollowAndReadPage(CatalogueDetailData chapter, std::vector<SentenceDtoList> sentences, int startIndex,
-                      QWidget *parent = nullptr)
-        : PlaceholderWidget(QStringLiteral("逐句精读"), parent), m_chapter(std::move(chapter)),
-          m_sentences(std::move(sentences)), m_startIndex(startIndex)
-    {
-    }
+                      QWidget *parent = nullptr);
+    ~FollowAndReadPage() override;
 
     int startIndex() const { return m_startIndex; }
-    const std::vector<SentenceDtoList> &sentences() const { return m_sentences; }
+    const std::vector<SentenceDtoList> &sentences() const { return m_controller->sentences(); }
+    FollowAndReadController *controller() const { return m_controller; }
+    // The rich text of sentence `index` as shown (HTML).
+    QString wordContent(int index) const;
+    // A swipe to the neighbouring sentence (+1 or -1).
+    void swipe(int direction);
+    void openDrawer();
+    void tapWord(const QString &word);
+    QString highlightedWord() const { return m_highlighted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    CatalogueDetailData m_chapter;
-    std::vector<SentenceDtoList> m_sentences;
+    void refresh();
+    QWidget *buildPage(int index);
+    void back();
+
+    FollowAndReadController *m_controller;
     int m_startIndex;
+    QString m_highlighted;
+    QPointer<ExercisePager> m_pager;
+    QLabel *m_counter = nullptr;
+    QWidget *m_progress = nullptr;
+    core::CoverToggleButton *m_cover = nullptr;
+    QWidget *m_recordingView = nullptr;
+    QWidget *m_legend = nullptr;
+    QWidget *m_scoreCard = nullptr;
+    QWidget *m_buttons = nullptr;
+    QPoint m_pressAt;
 };
 
 } // namespace reader

@@ -1,44 +1,78 @@
 #pragma once
 
-// Filled in when the book practice pages arrive.
+// The read-after list of a chapter's sentences with their kept scores.
 
-#include "common/navigation/RouteUtils.h"
+#include "FollowReadController.h"
 #include "common/repository/model/CatalogueDetailData.h"
-#include "core/base/PlaceholderPages.h"
+#include "core/async/Future.h"
+#include "core/base/BaseView.h"
+#include "widget/PositionedList.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QVariant>
 
 #include <optional>
 
 namespace reader {
 
-// The read-after list of a chapter's sentences with their scores.
-class FollowReadPage : public core::PlaceholderWidget {
+// The card of one sentence: scored words in their colours, the score corner; the current card
+// also shows the translation, the three controls and the delete corner.
+class ReadAndRecordCell : public QWidget {
+    Q_OBJECT
+public:
+    ReadAndRecordCell(FollowReadController *controller, int index, QWidget *parent = nullptr);
+    bool isCurrent() const;
+    QString shownText() const;
+    QColor scoreCornerColour() const;
+    bool hasScoreCorner() const;
+    bool hasDeleteCorner() const;
+    void tapDelete();
+    void tapRecord();
+    void tapStandard();
+    void tapOwnVoice();
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const ScoreResultEntity *entity() const;
+    int draw(QPainter *painter, int width, int height);
+    QPointer<FollowReadController> m_controller;
+    int m_index;
+    QRect m_deleteRect;
+};
+
+class FollowReadPage : public core::BaseState<FollowReadController> {
     Q_OBJECT
 public:
     using CatalogueDetailData = model::catalogue_detail_data::CatalogueDetailData;
 
     FollowReadPage(qint64 bookId, std::optional<QString> bookName, CatalogueDetailData chapter, qint64 catalogueId,
-                   int initialIndex, QWidget *parent = nullptr)
-        : PlaceholderWidget(bookName.value_or(QString()), parent), m_bookId(bookId), m_chapter(std::move(chapter)),
-          m_catalogueId(catalogueId), m_initialIndex(initialIndex)
-    {
-    }
+                   int initialIndex, QWidget *parent = nullptr);
 
     // Pushes the page; settles when it has closed.
     static core::Future<QVariant> push(QWidget *context, qint64 bookId, std::optional<QString> bookName,
-                                       const CatalogueDetailData &chapter, qint64 catalogueId, int initialIndex)
-    {
-        return core::RouteUtils::push(context,
-                                      new FollowReadPage(bookId, std::move(bookName), chapter, catalogueId, initialIndex));
-    }
+                                       const CatalogueDetailData &chapter, qint64 catalogueId, int initialIndex);
 
     qint64 catalogueId() const { return m_catalogueId; }
     int initialIndex() const { return m_initialIndex; }
+    core::PositionedList *list() const { return m_list; }
+    ReadAndRecordCell *cell(int index) const;
+
+    bool showAppBar() const override { return false; }
+    QWidget *buildAppBar() override;
+    QWidget *buildWidget() override;
+    core::PageDecoration pageDecoration() const override;
 
 private:
-    qint64 m_bookId;
-    CatalogueDetailData m_chapter;
     qint64 m_catalogueId;
     int m_initialIndex;
+    QPointer<core::PositionedList> m_list;
 };
 
 } // namespace reader

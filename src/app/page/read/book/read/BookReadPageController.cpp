@@ -529,6 +529,9 @@ Future<void> BookReadPageController::openPractice(PracticeOpener open)
     return p->pause()
         .then(this, [guard]() { return guard ? guard->setSpeed(1.0) : Future<void>::resolved(); })
         .then(this, [open, start]() { return open(start); })
+        // The practice page may still be playing a stretch while it closes: stop it before
+        // the chapter gets its own speed and position back.
+        .then(this, [guard]() { return guard ? guard->pause() : Future<void>::resolved(); })
         .then(this, [guard, speed]() { return guard ? guard->setSpeed(speed) : Future<void>::resolved(); })
         .then(this, [guard, position]() { return guard ? guard->seekTo(position) : Future<void>::resolved(); });
 }

@@ -338,6 +338,13 @@ bool StepPager::eventFilter(QObject *watched, QEvent *event)
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF at = mouse->globalPosition();
     if (type == QEvent::MouseButtonPress) {
+        // A pager inside this one (the learn step's sentences) keeps its own swipes.
+        for (QWidget *inner = widget; inner && inner != this; inner = inner->parentWidget()) {
+            if (inner->property(kOwnsSwipeProperty).toBool()) {
+                m_pressed = false;
+                return false;
+            }
+        }
         m_pressAt = at;
         m_pressed = true;
         return false;

@@ -87,9 +87,13 @@ private:
 };
 
 // The step views side by side, one page per step in use; the learner may swipe between them.
+// Swipes that start inside a widget with the property kOwnsSwipeProperty set (a pager within
+// a page) are left to that widget.
 class StepPager : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char *kOwnsSwipeProperty = "ownsSwipe";
+
     explicit StepPager(QWidget *parent = nullptr);
     ~StepPager() override;
     // The pages in order (widgets not listed are kept hidden) and the page to show.

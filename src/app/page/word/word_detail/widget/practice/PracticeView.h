@@ -1,18 +1,50 @@
 #pragma once
 
-// The practice step's page of the word-study page. Filled in when the word steps arrive.
+// The practice step: the word, its phonetic row and its Chinese options; a tapped option shows
+// right (blue, tick) or wrong (orange-red, cross) at once, the right one also the "perfect"
+// badge and a chime, and 300 ms later tells the page the step is done. Wrong marks stay until
+// the word changes; nothing locks further taps.
 
-#include "page/word/word_detail/widget/StepPlaceholderView.h"
+#include <QPointer>
+#include <QWidget>
+
+namespace core {
+class AssetIconView;
+}
 
 namespace wordstudy {
 
-class PracticeView : public StepPlaceholderView {
+class PhoneticView;
+class WordLine;
+
+class PracticeView : public QWidget {
     Q_OBJECT
 public:
-    explicit PracticeView(qint64 firstWordsBasicId, QWidget *parent = nullptr)
-        : StepPlaceholderView(StepType::practice, firstWordsBasicId, parent)
-    {
-    }
+    explicit PracticeView(qint64 firstWordsBasicId, QWidget *parent = nullptr);
+
+    // The option text as shown: "[" and "]" removed.
+    static QString optionText(const QString &text);
+
+    // Parts, for tests.
+    QList<QWidget *> optionRows() const { return m_rows; }
+    bool isBadgeShown() const;
+    void tapOption(int index);
+    // 0 untapped, 1 right, 2 wrong.
+    int optionState(int index) const;
+
+private:
+    void build();
+    void refresh();
+    void scheduleRefresh();
+
+    qint64 m_firstWordsBasicId;
+    bool m_refreshPending = false;
+    bool m_landscape = true;
+    QPointer<QWidget> m_body;
+    QPointer<QWidget> m_options;
+    QPointer<core::AssetIconView> m_badge;
+    QPointer<WordLine> m_word;
+    QList<QWidget *> m_rows;
 };
 
 } // namespace wordstudy

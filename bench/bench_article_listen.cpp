@@ -1,0 +1,103 @@
+// The listen tab at article size: 400 sentences. The listening list and the follow-read list
+// are each built and first painted; a position update moves the listening highlight; the
+// listening list's own scroll is stepped frame by frame. A plain label holding all the
+// sentences, built and painted in the same run, is the reference.
+#include "../tests/article/ListenTestSupport.h"
+
+#include "page/article/article_read_tab/ArticleReadTabController.h"
+#include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
+#include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
+#include "widget/PositionedList.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <cstdio>
+
+using namespace articletest;
+
+namespace {
+
+constexpr int kSentences = 400;
+
+double elapsedMs(QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void paint(QWidget *widget)
+{
+    QPixmap pixmap(widget->size());
+    widget->render(&pixmap);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    core::ScreenAdaptation::instance().configure(QSizeF(834, 556), QSizeF(834, 556));
+    ArticleEnv env;
+    env.server.route(kDetailPath, FakeReply::envelope(listenDetail(kSentences)));
+    article::ArticleReadTabController controller(42, std::nullopt, std::nullopt);
+    controller.onInit();
+    QTest::qWaitFor([&]() { return controller.loadState() == core::LoadState::success; }, 10000);
+    article::ListenTabHandler *handler = controller.listenTabHandler();
+
+    // Reference: one label with every sentence.
+    QString all;
+    for (int i = 0; i < kSentences; ++i)
+        all += QStringLiteral("Sentence %1 of the canal.\n").arg(i);
+    QElapsedTimer timer;
+    timer.start();
+    QLabel label(all);
+    label.resize(800, 480);
+    paint(&label);
+    const double reference = elapsedMs(timer);
+
+    timer.restart();
+    auto *mode = new article::ArticleListenMode(&controller, handler);
+    mode->resize(834, 480);
+    mode->show();
+    paint(mode);
+    const double listening = elapsedMs(timer);
+
+    timer.restart();
+    auto *follow = new article::ArticleListenFollowAndRead(*controller.readDetail(), &controller);
+    follow->resize(834, 480);
+    follow->show();
+    paint(follow);
+    const double followRead = elapsedMs(timer);
+
+    // A position inside sentence 200: the highlight moves (handler, rows rebuilt, repaint).
+    handler->senIndex = 199;
+    mode->list()->jumpTo(199);
+    QApplication::processEvents();
+    timer.restart();
+    mode->syncSentenceByPosition(200 * 4000 + 10);
+    QApplication::processEvents();
+    paint(mode->list()->viewport());
+    const double highlight = elapsedMs(timer);
+
+    // Auto-scroll frames: the list stepped by one frame of its 300 ms scroll at a time.
+    QScrollBar *bar = mode->list()->verticalScrollBar();
+    double worst = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        timer.restart();
+        bar->setValue(bar->value() + 18);
+        paint(mode->list()->viewport());
+        worst = std::max(worst, elapsedMs(timer));
+    }
+    std::printf("reference label, %d sentences, built and painted: %.2f ms\n", kSentences, reference);
+    std::printf("listening list first painted: %.2f ms (target 100)\n", listening);
+    std::printf("follow-read list first painted: %.2f ms (target 100)\n", followRead);
+    std::printf("position update to highlight moved: %.2f ms (target 2)\n", highlight);
+    std::printf("worst auto-scroll frame: %.2f ms (target 16)\n", worst);
+    delete follow;
+    delete mode;
+    return 0;
+}

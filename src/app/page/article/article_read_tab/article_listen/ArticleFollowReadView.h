@@ -1,0 +1,62 @@
+#pragma once
+
+// "跟读模式": every sentence of the article as a card; the current card opens with its Chinese,
+// the last take's scores and the three controls (model voice, record, own voice). The floating
+// "一键生成跟读作品" turns the learner's takes into a dubbing work.
+
+#include "page/article/article_read_tab/article_listen/DubbingController.h"
+#include "page/article/article_read_tab/article_listen/FollowReadController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace article {
+
+class ArticleReadTabController;
+
+inline const QString kCreateDubbingText = QStringLiteral("一键生成跟读作品");
+
+class ArticleListenFollowAndRead : public QWidget {
+    Q_OBJECT
+public:
+    ArticleListenFollowAndRead(const SwBookReadDetail &detail, ArticleReadTabController *controller,
+                               QWidget *parent = nullptr);
+    ~ArticleListenFollowAndRead() override;
+
+    ArticleListenFollowAndReadController *controller() const { return m_followController; }
+    DubbingController *dubbingController() const { return m_dubbing; }
+    QList<QWidget *> cards() const;
+    QWidget *createButton() const { return m_createButton; }
+    bool isCreating() const { return m_creating; }
+    bool isDialogShown() const { return m_dialogShown; }
+    // The registry tag of this screen's follow-read and dubbing controllers.
+    static QString controllerTag(const ArticleReadTabController *controller);
+
+    // "一键生成跟读作品".
+    core::Future<void> createDubbingWorks();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildCards();
+    void closeGenerationDialog();
+
+    QPointer<ArticleReadTabController> m_controller;
+    QString m_tag;
+    QPointer<ArticleListenFollowAndReadController> m_followController;
+    QPointer<DubbingController> m_dubbing;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QList<QWidget *> m_cards;
+    QWidget *m_createButton = nullptr;
+    bool m_readyStarted = false;
+    bool m_creating = false;
+    bool m_dialogShown = false;
+};
+
+} // namespace article

@@ -1,0 +1,116 @@
+#pragma once
+
+// The "单词" tab: the course words of the current unit paged by a cursor, cover modes, word
+// voices, new-word marks and word study ("去学习"). TextbookWordsPager holds the list and the
+// paging without any widget.
+
+#include "common/repository/model/BookCourseWords.h"
+#include "core/base/RefreshController.h"
+#include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookTabCommon.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace media {
+class DefaultVoiceUtils;
+}
+namespace wordstudy {
+struct WordDetailParam;
+}
+
+namespace textbook {
+
+using model::book_course_words::BookCourseWords;
+using model::book_course_words::BookCourseWordsListDtoList;
+
+inline constexpr int kWordsPageSize = 16;
+inline const QString kAddNewWordSuccess = QStringLiteral("添加生词成功");
+inline const QString kCancelNewWordSuccess = QStringLiteral("取消成功");
+inline const QString kStartStudyText = QStringLiteral("去学习");
+
+class TextbookWordsPager : public QObject {
+    Q_OBJECT
+public:
+    TextbookWordsPager(qint64 bookId, qint64 courseId, QObject *parent = nullptr);
+
+    // The first page (replacing the list) or the next one (appended). One request at a time:
+    // a call while one runs sends nothing.
+    core::Future<void> loadFirst();
+    core::Future<void> loadMore();
+
+    const std::vector<BookCourseWordsListDtoList> &words() const { return m_words; }
+    std::vector<BookCourseWordsListDtoList> &words() { return m_words; }
+    qint64 wordsTotal() const;
+    qint64 startWordId() const { return m_startWordId; }
+    bool isLoading() const { return m_loading; }
+    core::RefreshController *loader() { return &m_loader; }
+
+signals:
+    void changed();
+
+private:
+    core::Future<void> load(bool next);
+
+    qint64 m_bookId;
+    qint64 m_courseId;
+    qint64 m_startWordId = 0;
+    std::optional<BookCourseWords> m_lastPage;
+    std::vector<BookCourseWordsListDtoList> m_words;
+    bool m_loading = false;
+    core::RefreshController m_loader;
+};
+
+class TextbookWordsTab : public TextbookTab {
+    Q_OBJECT
+public:
+    using StudyOpener = std::function<void(QWidget *context, const wordstudy::WordDetailParam &param)>;
+
+    TextbookWordsTab(qint64 bookId, qint64 courseId, QString title, QWidget *parent = nullptr);
+    ~TextbookWordsTab() override;
+
+    core::Future<void> pausePlayback() override;
+
+    void setCoverMode(int mode);
+    void tapRow(int index);
+    void tapPhonetic(int index);
+    // The new-word icon of a row: adds after the login check, or removes.
+    core::Future<void> toggleNewWord(int index);
+    void startStudy();
+
+    int coverMode() const { return m_coverMode; }
+    int selectedIndex() const { return m_selected; }
+    int playingIndex() const { return m_playing; }
+    TextbookWordsPager *pager() { return &m_pager; }
+    QScrollArea *list() const { return m_scroll; }
+    media::DefaultVoiceUtils *player() const { return m_player; }
+
+    // Tests replace how word study opens.
+    static void setStudyOpener(StudyOpener opener);
+
+private:
+    void rebuildRows();
+    QWidget *buildRow(int index);
+
+    TextbookWordsPager m_pager;
+    QString m_title;
+    qint64 m_bookId;
+    qint64 m_courseId;
+    media::DefaultVoiceUtils *m_player = nullptr;
+    int m_coverMode = 0;
+    int m_selected = -1;
+    int m_playing = -1;
+    QList<QWidget *> m_chips;
+    QLabel *m_summary = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowLayout = nullptr;
+};
+
+} // namespace textbook

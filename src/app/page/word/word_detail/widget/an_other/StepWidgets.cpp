@@ -1,0 +1,249 @@
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
+
+#include "core/extension/SizeExtension.h"
+#include "page/word/word_detail/WordDetailController.h"
+#include "page/word/word_detail/bean/ReadScore.h"
+#include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "widget/AssetIconView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace wordstudy {
+
+using core::SizeExtension;
+
+namespace {
+
+const QColor kScoreBlue(0x18, 0xBD, 0xFF);
+const QColor kStar(0xFF, 0xE3, 0x42);
+
+class TapFilter : public QObject {
+public:
+    TapFilter(QWidget *widget, std::function<void()> tap) : QObject(widget), m_tap(std::move(tap)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_pressed = mouse->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
+            m_pressed = false;
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint())) {
+                // The tap may replace the widget; run it after the event has been handled.
+                auto tap = m_tap;
+                QMetaObject::invokeMethod(parent(), [tap]() { tap(); }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_tap;
+    bool m_pressed = false;
+};
+
+QPainterPath starPath(const QRectF &box)
+{
+    QPainterPath path;
+    const QPointF centre = box.center();
+    const double outer = box.width() / 2;
+    const double inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        const double radius = i % 2 == 0 ? outer : inner;
+        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+        i == 0 ? path.moveTo(point) : path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+std::optional<WordDetailBean> currentWordBean()
+{
+    WordDetailController *details = WordDetailController::to();
+    return details ? details->detailState.value().bean : std::nullopt;
+}
+
+int splitKindOf(const WordDetailBean &bean)
+{
+    return bean.enWordsStatus ? int(bean.enWordsStatus->toInt()) : 0;
+}
+
+void onTap(QWidget *widget, std::function<void()> tap)
+{
+    widget->installEventFilter(new TapFilter(widget, std::move(tap)));
+    widget->setCursor(Qt::PointingHandCursor);
+}
+
+QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, Qt::Alignment alignment, bool wrap)
+{
+    auto *label = new QLabel(text);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(wrap);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
+    return label;
+}
+
+QString colouredSpan(const QString &text, const QColor &colour)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text.toHtmlEscaped());
+}
+
+WordLine::WordLine(double fontSize, double height, QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(px(height));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setProperty("layoutScrolls", true);
+    m_label = makeLabel({}, style::englishFont(fontSize, QFont::Bold), style::kTextDark);
+    m_scroll->setWidget(m_label);
+    m_label->setAutoFillBackground(false); // the scroll area turns it on
+    layout->addWidget(m_scroll);
+}
+
+void WordLine::setWord(const QString &word)
+{
+    m_label->setText(word);
+}
+
+QString WordLine::word() const
+{
+    return m_label->text();
+}
+
+StarRating::StarRating(double starSize, QWidget *parent) : QWidget(parent), m_star(starSize)
+{
+    setFixedSize(sizeHint());
+}
+
+void StarRating::setValue(double value)
+{
+    m_value = std::clamp(value, 0.0, 5.0);
+    update();
+}
+
+QSize StarRating::sizeHint() const
+{
+    return QSize(px(m_star * 5 + m_star * 0.2 * 4), px(m_star));
+}
+
+void StarRating::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double gap = m_star * 0.2;
+    QColor empty(0x1D, 0x1D, 0x1F);
+    empty.setAlphaF(0.1);
+    for (int i = 0; i < 5; ++i) {
+        const QRectF box(i * (m_star + gap), 0, m_star, m_star);
+        const QPainterPath path = starPath(box);
+        painter.fillPath(path, empty);
+        const double fill = std::clamp(m_value - i, 0.0, 1.0);
+        if (fill > 0) {
+            painter.save();
+            painter.setClipRect(QRectF(box.left(), box.top(), box.width() * fill, box.height()));
+            painter.fillPath(path, kStar);
+            painter.restore();
+        }
+    }
+}
+
+ScorePill::ScorePill(Look look, QWidget *parent) : QWidget(parent), m_look(look)
+{
+    setFixedHeight(px(look.height));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(px(look.height / 2), 0, px(look.height / 2), 0);
+    row->setSpacing(px(SizeExtension::w(8)));
+    row->addStretch();
+    m_face = new core::AssetIconView(read_score::faceAsset(0), QSizeF(look.faceSize, look.faceSize));
+    row->addWidget(m_face);
+    m_stars = new StarRating(look.starSize);
+    row->addWidget(m_stars);
+    m_number = makeLabel({}, style::englishFont(look.numberSize, QFont::Medium), kScoreBlue);
+    m_number->setTextFormat(Qt::RichText);
+    row->addWidget(m_number);
+    row->addStretch();
+    setScore(0);
+}
+
+void ScorePill::setScore(int score)
+{
+    m_score = score;
+    m_face->setAssetPath(read_score::faceAsset(score));
+    m_stars->setValue(read_score::starsOf(score));
+    const QColor colour = numberColour();
+    m_number->setText(QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%1; font-size:%3px\">分</span>")
+                          .arg(colour.name())
+                          .arg(score)
+                          .arg(px(m_look.unitSize)));
+}
+
+QString ScorePill::faceAsset() const
+{
+    return m_face->assetPath();
+}
+
+double ScorePill::stars() const
+{
+    return m_stars->value();
+}
+
+QString ScorePill::numberText() const
+{
+    return QString::number(m_score) + QStringLiteral("分");
+}
+
+QColor ScorePill::numberColour() const
+{
+    return m_look.coloured ? read_score::scoreColor(m_score) : kScoreBlue;
+}
+
+void ScorePill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 8));
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+}
+
+LookBox::LookBox(QWidget *child, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child, 0, Qt::AlignCenter);
+}
+
+void LookBox::setLook(const BoxLook &look)
+{
+    m_look = look;
+    update();
+}
+
+void LookBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintBox(painter, QRectF(rect()), m_look);
+}
+
+} // namespace wordstudy

@@ -1,0 +1,120 @@
+#pragma once
+
+// Small pieces the word-study step views share: the current word, taps on plain widgets, the
+// big word line, the partly fillable star row, the score pill of the read step and the sheet,
+// and a paint-only box with a BoxLook.
+
+#include "page/word/word_detail/widget/learn/LearnUtil.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+
+namespace core {
+class AssetIconView;
+}
+
+namespace wordstudy {
+
+inline int px(double value)
+{
+    return int(std::lround(value));
+}
+
+// The word the step views show now (WordDetailController's detail state).
+std::optional<WordDetailBean> currentWordBean();
+// The split kind of a word (enWordsStatus); 0 when absent.
+int splitKindOf(const WordDetailBean &bean);
+
+// Calls `onTap` when `widget` is clicked (press and release inside it with the left button).
+void onTap(QWidget *widget, std::function<void()> tap);
+
+// A rich-text label without its own background, one line unless `wrap`.
+QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, Qt::Alignment alignment = Qt::AlignCenter,
+                  bool wrap = false);
+// "<span style='color:..'>text</span>" with the text escaped.
+QString colouredSpan(const QString &text, const QColor &colour);
+
+// The big word of a step in one line that scrolls sideways when it is too long.
+class WordLine : public QWidget {
+    Q_OBJECT
+public:
+    WordLine(double fontSize, double height, QWidget *parent = nullptr);
+    void setWord(const QString &word);
+    QString word() const;
+
+private:
+    QScrollArea *m_scroll;
+    QLabel *m_label;
+};
+
+// Five stars, filled to `value` (0 to 5, partly filled stars allowed).
+class StarRating : public QWidget {
+    Q_OBJECT
+public:
+    StarRating(double starSize, QWidget *parent = nullptr);
+    void setValue(double value);
+    double value() const { return m_value; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_star;
+    double m_value = 0;
+};
+
+// The rounded pill of an overall score: face of the band, stars, the number and "分".
+class ScorePill : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        double height;
+        double faceSize;
+        double starSize;
+        double numberSize;
+        double unitSize;
+        bool coloured; // the number in the score colour; otherwise #18BDFF
+    };
+    explicit ScorePill(Look look, QWidget *parent = nullptr);
+    void setScore(int score);
+    int score() const { return m_score; }
+    QString faceAsset() const;
+    double stars() const;
+    QString numberText() const;
+    QColor numberColour() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look m_look;
+    int m_score = 0;
+    core::AssetIconView *m_face;
+    StarRating *m_stars;
+    QLabel *m_number;
+};
+
+// A box painted with a BoxLook, holding one child centred.
+class LookBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit LookBox(QWidget *child, QWidget *parent = nullptr);
+    void setLook(const BoxLook &look);
+    const BoxLook &look() const { return m_look; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    BoxLook m_look;
+};
+
+} // namespace wordstudy

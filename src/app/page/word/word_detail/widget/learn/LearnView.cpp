@@ -1,0 +1,318 @@
+#include "page/word/word_detail/widget/learn/LearnView.h"
+
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
+#include "core/utils/AppEvents.h"
+#include "core/utils/EventBusHelper.h"
+#include "widget/dialog/PlatformDialog.h"
+#include "page/word/word_detail/WordDetailController.h"
+#include "page/word/word_detail/WriteController.h"
+#include "page/word/word_detail/widget/an_other/CardBgDecoration.h"
+#include "page/word/word_detail/widget/an_other/PhoneticView.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "page/word/word_detail/widget/learn/LearnPhoneticView.h"
+#include "page/word/word_detail/widget/learn/LearnSenView.h"
+#include "page/word/word_detail/widget/learn/LearnTopWordView.h"
+#include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
+#include "widget/dialog/word/AddWordToNoteDialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wordstudy {
+
+using core::SizeExtension;
+
+namespace {
+
+const QString kAddIcon = QStringLiteral("assets/svg/article/add_new_word_icon.svg");
+const QString kCancelIcon = QStringLiteral("assets/svg/article/cancel_new_word_icon.svg");
+const QColor kMeaning(0x33, 0x33, 0x33);
+const QColor kHeading(0x11, 0x11, 0x11);
+
+LearnView::NotebookSheetOpener &notebookOpener()
+{
+    static LearnView::NotebookSheetOpener opener;
+    return opener;
+}
+
+void openNotebookSheet(QWidget *context, qint64 wordId, const QString &wordName, std::function<void(bool)> onResult,
+                       std::function<void()> onClosed)
+{
+    if (notebookOpener()) {
+        notebookOpener()(context, wordId, wordName, std::move(onResult), std::move(onClosed));
+        return;
+    }
+    interaction::AddWordToNoteDialog *sheet = interaction::AddWordToNoteDialog::show(context, wordId, wordName, onResult);
+    if (!sheet) {
+        onClosed();
+        return;
+    }
+    QObject::connect(sheet, &QObject::destroyed, context, [onClosed]() { onClosed(); });
+}
+
+// The bar in front of the sentence heading.
+class HeadingBar : public QWidget {
+public:
+    HeadingBar() { setFixedSize(px(SizeExtension::w(5)), px(SizeExtension::h(16))); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, style::kGradientStart);
+        gradient.setColorAt(1, style::kGradientEnd);
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+QScrollArea *transparentScroll(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setProperty("layoutScrolls", true);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the scroll area turns it on
+    return scroll;
+}
+
+} // namespace
+
+void LearnView::setNotebookSheetOpener(NotebookSheetOpener opener)
+{
+    notebookOpener() = std::move(opener);
+}
+
+LearnView::LearnView(qint64 firstWordsBasicId, const WordDetailParam &param, QWidget *parent)
+    : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId), m_param(param)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_card = new LearnTopWordView;
+    m_panel = new LearnPhoneticView;
+    m_sentences = new LearnSenView;
+    m_phonetic = new PhoneticView(firstWordsBasicId, StepType::learn);
+    m_landscape = SizeExtension::isLandscapeWindow();
+    refresh();
+    if (WordDetailController *details = WordDetailController::to())
+        details->detailState.watch(this, [this]() { refresh(); });
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        const bool landscape = SizeExtension::isLandscapeWindow();
+        if (landscape != m_landscape) {
+            m_landscape = landscape;
+            build();
+        }
+    });
+}
+
+void LearnView::refresh()
+{
+    m_bean = currentWordBean();
+    if (m_bean) {
+        m_card->setBean(*m_bean);
+        m_panel->setBean(*m_bean);
+        m_sentences->setBean(*m_bean);
+    }
+    build();
+}
+
+QString LearnView::notebookIcon() const
+{
+    return m_bean && m_bean->newWordStatus && m_bean->newWordStatus->toInt() == 1 ? kCancelIcon : kAddIcon;
+}
+
+QWidget *LearnView::buildMeanings()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(SizeExtension::dh(2, 2)));
+    if (m_bean) {
+        for (const QString &meaning : m_bean->wordBookTranslateList)
+            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning));
+    }
+    column->addStretch();
+    auto *scroll = transparentScroll(content);
+    scroll->setFixedHeight(px(SizeExtension::dh(55, 55)));
+    return scroll;
+}
+
+QWidget *LearnView::buildNotebookButton(bool visible)
+{
+    auto *button = new QWidget;
+    auto *column = new QVBoxLayout(button);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(SizeExtension::dh(2, 2)));
+    const double side = SizeExtension::dr(22, 18);
+    auto *icon = new core::AssetIconView(notebookIcon(), QSizeF(side, side));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *label = makeLabel(kNewWordButtonText, style::font(SizeExtension::dr(12, 12)), Qt::black);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    if (!visible) {
+        // The invisible twin on the left keeps the phonetic row centred.
+        auto *effect = new QWidget;
+        effect->setFixedSize(button->sizeHint());
+        delete button;
+        return effect;
+    }
+    m_notebookIcon = icon;
+    onTap(button, [this]() { tapNotebook(); });
+    m_notebookButton = button;
+    return button;
+}
+
+void LearnView::build()
+{
+    QPointer<QWidget> old = m_body;
+    m_notebookButton = nullptr;
+    m_picture = nullptr;
+    m_heading = nullptr;
+    const bool hasSentences = m_sentences->pageCount() > 0;
+    auto *body = new QWidget;
+    if (!m_landscape) {
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(4)), px(SizeExtension::w(8)), 0);
+        column->setSpacing(0);
+        column->addWidget(m_card);
+        column->addSpacing(px(SizeExtension::dh(10, 15)));
+        auto *row = new QHBoxLayout;
+        row->addWidget(buildNotebookButton(false));
+        row->addStretch();
+        row->addWidget(m_phonetic);
+        row->addStretch();
+        row->addWidget(buildNotebookButton(true));
+        column->addLayout(row);
+        column->addSpacing(px(SizeExtension::h(8)));
+        column->addWidget(buildMeanings());
+        column->addWidget(m_panel);
+        if (hasSentences) {
+            m_sentences->show();
+            m_sentences->setFixedHeight(px(SizeExtension::dh(85, 100) + SizeExtension::dh(80, 76)));
+            column->addWidget(m_sentences);
+        } else {
+            m_sentences->hide();
+            m_sentences->setParent(body);
+            auto *blank = new QWidget;
+            blank->setFixedHeight(px(SizeExtension::dh(55, 55)));
+            column->addWidget(blank);
+        }
+        column->addStretch();
+    } else {
+        auto *row = new QHBoxLayout(body);
+        row->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                px(SizeExtension::h(12)));
+        row->setSpacing(px(SizeExtension::w(24)));
+        auto *leftContent = new QWidget;
+        auto *left = new QVBoxLayout(leftContent);
+        left->setContentsMargins(0, 0, 0, 0);
+        left->setSpacing(0);
+        left->addWidget(m_card);
+        left->addSpacing(px(SizeExtension::h(12)));
+        left->addWidget(m_phonetic, 0, Qt::AlignHCenter);
+        left->addSpacing(px(SizeExtension::h(8)));
+        left->addWidget(buildMeanings());
+        left->addWidget(m_panel);
+        left->addStretch();
+        const QMargins padding(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
+                               px(SizeExtension::h(16)));
+        row->addWidget(CardBgDecoration::addCardBgDecoration(transparentScroll(leftContent), QMargins(), padding), 5);
+
+        auto *rightContent = new QWidget;
+        auto *right = new QVBoxLayout(rightContent);
+        right->setContentsMargins(0, 0, 0, 0);
+        right->setSpacing(px(SizeExtension::h(10)));
+        if (m_bean && m_bean->wordsImage && !m_bean->wordsImage->isEmpty() && LearnUtil::isWebUrl(m_bean->wordsImage)) {
+            core::CustomNetworkImage::Options options;
+            options.height = 160;
+            options.fit = core::BoxFit::contain;
+            auto *picture = new core::CustomNetworkImage(*m_bean->wordsImage, options);
+            picture->setFixedHeight(px(SizeExtension::h(160)));
+            right->addWidget(picture);
+            m_picture = picture;
+        }
+        auto *heading = new QHBoxLayout;
+        heading->setContentsMargins(px(SizeExtension::w(20)), 0, 0, 0);
+        heading->setSpacing(px(SizeExtension::w(5)));
+        heading->addWidget(new HeadingBar);
+        m_heading = makeLabel(kSentenceHeading, style::font(SizeExtension::r(16), QFont::Bold), kHeading,
+                              Qt::AlignLeft | Qt::AlignVCenter);
+        heading->addWidget(m_heading);
+        heading->addStretch();
+        right->addLayout(heading);
+        if (hasSentences) {
+            m_sentences->show();
+            m_sentences->setMinimumHeight(0);
+            m_sentences->setMaximumHeight(QWIDGETSIZE_MAX);
+            right->addWidget(m_sentences, 1);
+        } else {
+            m_sentences->hide();
+            m_sentences->setParent(body);
+            right->addStretch(1);
+        }
+        right->addSpacing(px(SizeExtension::h(24)));
+        row->addWidget(CardBgDecoration::addCardBgDecoration(rightContent, QMargins(), padding), 3);
+    }
+    m_body = body;
+    layout()->addWidget(body);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+void LearnView::clearWriteKeyboardFocus()
+{
+    if (WriteController *write = WriteController::to())
+        write->writeFocusSuppressed.set(true);
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+void LearnView::tapNotebook()
+{
+    if (!m_bean || !m_bean->autoId)
+        return;
+    if (!core::PlatformDialog::checkLogin(this))
+        return;
+    clearWriteKeyboardFocus();
+    const qint64 wordId = *m_bean->autoId;
+    QPointer<LearnView> self(this);
+    openNotebookSheet(
+        this, wordId, m_bean->wordName.value_or(QString()),
+        [self, wordId](bool collected) {
+            if (!self || !self->m_bean || self->m_bean->autoId.value_or(-1) != wordId)
+                return;
+            const int status = collected ? 1 : 0;
+            self->m_bean->newWordStatus = model::JsonNumber(status);
+            core::ChangeNewWordStatusEvent event;
+            event.wordsBasicId = int(wordId);
+            event.newWordStatus = status;
+            core::EventBusHelper::eventBus().fire(event);
+            if (self->m_notebookIcon)
+                self->m_notebookIcon->setAssetPath(self->notebookIcon());
+        },
+        [self]() {
+            if (!self || !self->isVisible())
+                return;
+            self->clearWriteKeyboardFocus();
+            QTimer::singleShot(0, self, [self]() {
+                if (self && self->isVisible())
+                    self->clearWriteKeyboardFocus();
+            });
+        });
+}
+
+} // namespace wordstudy

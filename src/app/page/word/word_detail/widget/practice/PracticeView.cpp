@@ -1,0 +1,233 @@
+#include "page/word/word_detail/widget/practice/PracticeView.h"
+
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
+#include "core/utils/KeyedDebounce.h"
+#include "common/audio/TimerSource.h"
+#include "page/word/word_detail/WordDetailController.h"
+#include "page/word/word_detail/WordDetailPracticeController.h"
+#include "page/word/word_detail/bean/audio/TxVoiceUtils.h"
+#include "page/word/word_detail/widget/an_other/CardBgDecoration.h"
+#include "page/word/word_detail/widget/an_other/PhoneticView.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/an_other/StudyBottomView.h"
+#include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "widget/AssetIconView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wordstudy {
+
+using core::SizeExtension;
+
+namespace {
+
+const QString kBadge = QStringLiteral("assets/svg/wordDetail/other/perfect.svg");
+const QString kRightIcon = QStringLiteral("assets/svg/wordDetail/other/right_check.svg");
+const QString kWrongIcon = QStringLiteral("assets/svg/wordDetail/other/false_check.svg");
+const QString kDing = QStringLiteral("assets/mp3/acoustics/ding.mp3");
+const QString kFailure = QStringLiteral("assets/mp3/acoustics/failure.mp3");
+const QColor kUntapped(0xE9, 0xE9, 0xE9);
+const QColor kRight(0x1B, 0x88, 0xEE);
+const QColor kWrong(0xFF, 0x70, 0x4F);
+const QColor kOptionText(0x33, 0x33, 0x33);
+constexpr std::chrono::milliseconds kDoneDelay{300};
+
+// One option: white rounded box whose border and shadow say right or wrong.
+class OptionRow : public QWidget {
+public:
+    OptionRow(const QString &text, int state) : m_state(state)
+    {
+        setFixedHeight(px(SizeExtension::dh(52, 52)));
+        auto *row = new QHBoxLayout(this);
+        const int side = px(SizeExtension::dw(40, 36));
+        row->setContentsMargins(side, 0, px(SizeExtension::dw(12, 12)), 0);
+        auto *label = makeLabel(text, style::englishFont(SizeExtension::dr(16, 15)), kOptionText, Qt::AlignCenter, true);
+        label->setMaximumHeight(px(SizeExtension::dh(46, 46)));
+        row->addWidget(label, 1);
+        const double icon = SizeExtension::dr(22, 20);
+        auto *mark = new core::AssetIconView(state == 1 ? kRightIcon : kWrongIcon, QSizeF(icon, icon));
+        mark->setVisible(state != 0);
+        auto *slot = new QWidget;
+        slot->setFixedWidth(px(SizeExtension::dw(28, 24)));
+        auto *slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        slotLayout->addWidget(mark);
+        row->addWidget(slot);
+        setCursor(Qt::PointingHandCursor);
+    }
+    int state() const { return m_state; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QColor edge = m_state == 0 ? kUntapped : m_state == 1 ? kRight : kWrong;
+        QColor shadow = edge;
+        shadow.setAlphaF(0.35);
+        QPainter painter(this);
+        paintBox(painter, QRectF(rect()).adjusted(2, 2, -2, -4),
+                 BoxLook{Qt::white, edge, 1.2, SizeExtension::dr(14, 12), {BoxShadow{shadow, QPointF(0, 2), 3}}});
+    }
+
+private:
+    int m_state;
+};
+
+} // namespace
+
+PracticeView::PracticeView(qint64 firstWordsBasicId, QWidget *parent)
+    : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_landscape = SizeExtension::isLandscapeWindow();
+    build();
+    if (WordDetailController *details = WordDetailController::to())
+        details->detailState.watch(this, [this]() { refresh(); });
+    if (WordDetailPracticeController *practice = WordDetailPracticeController::to()) {
+        // From the event loop: the page also clears these while it is being taken down.
+        practice->practiceMapState.watch(this, [this]() { scheduleRefresh(); });
+        practice->practiceShowSuccess.watch(this, [this]() { scheduleRefresh(); });
+    }
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        const bool landscape = SizeExtension::isLandscapeWindow();
+        if (landscape != m_landscape) {
+            m_landscape = landscape;
+            build();
+        }
+    });
+}
+
+QString PracticeView::optionText(const QString &text)
+{
+    QString shown = text;
+    shown.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return shown;
+}
+
+void PracticeView::build()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    auto *body = new QWidget;
+    auto *outer = new QVBoxLayout(body);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(0);
+    m_word = new WordLine(m_landscape ? 52 : SizeExtension::dr(52, 38), m_landscape ? 70 : SizeExtension::dh(60, 50));
+    column->addWidget(m_word);
+    column->addSpacing(px(SizeExtension::dh(8, 10)));
+    column->addWidget(new PhoneticView(m_firstWordsBasicId, StepType::practice), 0, Qt::AlignHCenter);
+    auto *optionsBox = new QWidget;
+    auto *optionsHolder = new QVBoxLayout(optionsBox);
+    if (m_landscape) {
+        optionsHolder->setContentsMargins(80, 0, 80, 0);
+        column->addStretch();
+        column->addWidget(optionsBox);
+        column->addStretch();
+        outer->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                  px(SizeExtension::h(12)));
+        outer->addWidget(CardBgDecoration::addCardBgDecoration(
+            content, QMargins(), QMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
+                                          px(SizeExtension::h(16)))));
+    } else {
+        optionsHolder->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)), 0);
+        column->addWidget(optionsBox);
+        column->addStretch();
+        column->addWidget(new StudyBottomView);
+        outer->addWidget(content);
+    }
+    optionsHolder->setSpacing(0);
+    m_options = optionsBox;
+    m_badge = new core::AssetIconView(kBadge, QSizeF(SizeExtension::dr(160, 140), SizeExtension::dr(64, 56)), body);
+    m_badge->setProperty("layoutOverlay", true);
+    m_body = body;
+    layout()->addWidget(body);
+    refresh();
+}
+
+void PracticeView::refresh()
+{
+    const auto bean = currentWordBean();
+    if (m_word)
+        m_word->setWord(bean ? bean->wordName.value_or(QString()) : QString());
+    if (!m_options)
+        return;
+    auto *holder = static_cast<QVBoxLayout *>(m_options->layout());
+    for (QWidget *row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    WordDetailPracticeController *practice = WordDetailPracticeController::to();
+    const QMap<int, int> tapped = practice ? practice->practiceMapState.value() : QMap<int, int>{};
+    const auto options = bean ? bean->optionsList.value_or(std::vector<model::word_detail_bean::OptionsList>{})
+                              : std::vector<model::word_detail_bean::OptionsList>{};
+    for (int i = 0; i < int(options.size()); ++i) {
+        const int state = tapped.contains(i) ? (options[i].rightFlg.value_or(false) ? 1 : 2) : 0;
+        auto *row = new OptionRow(optionText(options[i].chineseWordTranslate.value_or(QString())), state);
+        onTap(row, [this, i]() { tapOption(i); });
+        holder->addWidget(row);
+        m_rows << row;
+    }
+    const bool success = practice && practice->practiceShowSuccess.value();
+    m_badge->setVisible(success);
+    if (success) {
+        m_badge->adjustSize();
+        const int top = m_landscape ? px(SizeExtension::h(140)) : m_options->mapTo(m_body, QPoint(0, 0)).y() - m_badge->height() / 2;
+        m_badge->move((m_body->width() - m_badge->width()) / 2, std::max(0, top));
+        m_badge->raise();
+    }
+}
+
+void PracticeView::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_refreshPending = false;
+        refresh();
+    });
+}
+
+bool PracticeView::isBadgeShown() const
+{
+    return m_badge && !m_badge->isHidden();
+}
+
+int PracticeView::optionState(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? static_cast<OptionRow *>(m_rows[index])->state() : 0;
+}
+
+void PracticeView::tapOption(int index)
+{
+    const auto bean = currentWordBean();
+    WordDetailPracticeController *practice = WordDetailPracticeController::to();
+    if (!bean || !practice || !bean->optionsList || index < 0 || index >= int(bean->optionsList->size()))
+        return;
+    QMap<int, int> tapped = practice->practiceMapState.value();
+    tapped.insert(index, 1);
+    practice->refreshPracticeMapState(tapped);
+    const bool right = bean->optionsList->at(index).rightFlg.value_or(false);
+    if (!right) {
+        TxVoiceUtils::instance().playAsset(WordVoiceType::other, kFailure);
+        return;
+    }
+    practice->refreshPracticeShowSuccess(true);
+    TxVoiceUtils::instance().playAsset(WordVoiceType::other, kDing);
+    core::KeyedDebounce::timerSource().singleShot(this, kDoneDelay, []() {
+        if (WordDetailController *details = WordDetailController::to())
+            details->refreshDetailBack({AllStudyCallBack{StepType::practice, std::nullopt}});
+    });
+}
+
+} // namespace wordstudy

@@ -1,0 +1,536 @@
+#include "ListenTestSupport.h"
+
+#include "common/audio/AudioChannelProtocol.h"
+#include "common/local/LocalStorage.h"
+#include "page/article/article_read_tab/ArticleReadTabController.h"
+#include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
+#include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
+#include "page/article/article_read_tab/article_listen/ArticleSettingWidget.h"
+#include "page/article/article_read_tab/article_listen/DubbingViews.h"
+#include "widget/PositionedList.h"
+#include "widget/popup/PopupMenu.h"
+
+#include <QWheelEvent>
+
+using articletest::ArticleEnv;
+using articletest::Json;
+using articletest::ListenClock;
+using article::ArticleListenMode;
+using article::ArticleListenPage;
+using article::ListenTabHandler;
+using testsupport::FakeReply;
+namespace pp = media::protocol::player;
+
+namespace {
+
+const QString kEnMale = QStringLiteral("https://cdn.test/article/en_male.mp3");
+const QString kUsMale = QStringLiteral("https://cdn.test/article/us_male.mp3");
+
+QString playerWithSource(ArticleEnv &env, const QString &source)
+{
+    return articletest::playerWithSource(env.audio, source);
+}
+
+int pauseCount(ArticleEnv &env, const QString &player)
+{
+    return env.audio.count(pp::kPause, player);
+}
+
+struct ListenScreen {
+    article::ArticleReadTabView *view = nullptr;
+    ArticleListenPage *page = nullptr;
+    ArticleListenMode *mode = nullptr;
+    ListenTabHandler *handler = nullptr;
+    QString player;
+};
+
+// The article screen opened on "听说" with its listening mode loaded (duration reported).
+ListenScreen openListen(ArticleEnv &env, QSize size = QSize(834, 556), int sentences = 6)
+{
+    ListenScreen s;
+    env.server.route(articletest::kDetailPath, FakeReply::envelope(articletest::listenDetail(sentences)));
+    s.view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 1}}, size);
+    if (!s.view)
+        return s;
+    s.page = env.window->findChild<ArticleListenPage *>();
+    if (!s.page || !QTest::qWaitFor([&]() { return s.page->listenMode(); }, 3000))
+        return s;
+    s.mode = s.page->listenMode();
+    s.handler = s.view->controller()->listenTabHandler();
+    QTest::qWaitFor([&]() { return !playerWithSource(env, kEnMale).isEmpty(); }, 3000);
+    s.player = playerWithSource(env, kEnMale);
+    env.audio.sendDuration(s.player, 24000);
+    QTest::qWait(30);
+    return s;
+}
+
+void closePopup(ArticleEnv &env, QWidget *context)
+{
+    interaction::PopupMenu::pop(context);
+    if (!QTest::qWaitFor([]() { return !core::RouteUtils::containPopup(); }, 1500))
+        env.navigator->pop();
+    QTest::qWait(100);
+}
+
+} // namespace
+
+class ArticleListenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- stored settings ----
+
+    void storedSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("voice");
+        // The handler starts from Large, Normal, UsFemale here, to see what is kept.
+        QTest::newRow("nothing stored") << QString() << 1 << 400 << 4;
+        QTest::newRow("all matched") << QStringLiteral(R"({"fontSize":2,"fontWeight":500,"pronunciation":3})") << 2 << 500 << 3;
+        QTest::newRow("unmatched size and voice keep") << QStringLiteral(R"({"fontSize":7,"pronunciation":9})") << 1 << 400 << 4;
+        QTest::newRow("missing voice is 1") << QStringLiteral(R"({"fontWeight":500})") << 1 << 500 << 1;
+        QTest::newRow("voice not a number is 1") << QStringLiteral(R"({"pronunciation":"3"})") << 1 << 400 << 1;
+        QTest::newRow("fractions cut") << QStringLiteral(R"({"fontSize":0.9,"pronunciation":2.5})") << 0 << 400 << 2;
+        QTest::newRow("plain number") << QStringLiteral("2") << 1 << 400 << 4;
+        QTest::newRow("not json") << QStringLiteral("{oops") << 1 << 400 << 4;
+    }
+
+    void storedSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, size);
+        QFETCH(int, weight);
+        QFETCH(int, voice);
+        article::ArticleReadTabController controller(42, std::nullopt, std::nullopt);
+        ListenTabHandler handler(&controller);
+        handler.fontSize = article::FontSizeEnum::Large;
+        handler.fontWeight = article::FontWeightEnum::Normal;
+        handler.pronunciation = article::PronunciationEnum::UsFemale;
+        article::applyListenSettings(stored, handler);
+        QCOMPARE(article::fontSizeValue(handler.fontSize), size);
+        QCOMPARE(article::fontWeightValue(handler.fontWeight), weight);
+        QCOMPARE(reader::pronunciationValue(handler.pronunciation), voice);
+    }
+
+    void shutdownHours_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("hours"); // -1: none
+        QTest::newRow("empty") << QString() << -1.0;
+        QTest::newRow("object") << QStringLiteral(R"({"shutdown":1.5})") << 1.5;
+        QTest::newRow("object without number") << QStringLiteral(R"({"shutdown":"2"})") << -1.0;
+        QTest::newRow("bare number 2") << QStringLiteral("2") << 2.0;
+        QTest::newRow("older plain 1.5") << QStringLiteral("1.5") << 1.5;
+        QTest::newRow("text") << QStringLiteral("soon") << -1.0;
+        QTest::newRow("array") << QStringLiteral("[1]") << -1.0;
+    }
+
+    void shutdownHours()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, hours);
+        const auto read = article::readShutdownHours(stored);
+        QCOMPARE(read.value_or(-1.0), hours);
+    }
+
+    void settingValues_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("afterChoosingLarge");
+        QTest::newRow("nothing stored") << QString() << QList<int>{4, 0, 0, 0}
+                                        << QStringLiteral(R"({"shutdown":0.0,"fontSize":1,"fontWeight":500,"pronunciation":1})");
+        QTest::newRow("plain 1.5") << QStringLiteral("1.5") << QList<int>{1, 0, 0, 0}
+                                   << QStringLiteral(R"({"shutdown":1.5,"fontSize":1,"fontWeight":500,"pronunciation":1})");
+        QTest::newRow("unknown 3.0 written back") << QStringLiteral(R"({"shutdown":3.0,"fontSize":2,"fontWeight":400,"pronunciation":4})")
+                                                  << QList<int>{4, 2, 1, 3}
+                                                  << QStringLiteral(R"({"shutdown":3.0,"fontSize":1,"fontWeight":400,"pronunciation":4})");
+        QTest::newRow("unmatched kept") << QStringLiteral(R"({"shutdown":0.5,"fontSize":5,"fontWeight":300,"pronunciation":8})")
+                                        << QList<int>{3, 0, 0, 0}
+                                        << QStringLiteral(R"({"shutdown":0.5,"fontSize":1,"fontWeight":300,"pronunciation":8})");
+        QTest::newRow("unreadable") << QStringLiteral("{x") << QList<int>{4, 0, 0, 0}
+                                    << QStringLiteral(R"({"shutdown":0.0,"fontSize":1,"fontWeight":500,"pronunciation":1})");
+    }
+
+    void settingValues()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, afterChoosingLarge);
+        ArticleEnv env;
+        if (!stored.isEmpty())
+            testsupport::waitForSettled(core::LocalStorage::save(article::kArticleReadSettingKey, stored));
+        article::ArticleSettingWidget sheet;
+        QVERIFY(testsupport::waitForSettled(sheet.loaded()));
+        for (int group = 0; group < 4; ++group)
+            QCOMPARE(sheet.selectedIndex(group), selected[group]);
+        sheet.choose(1, 1);
+        auto written = core::LocalStorage::get(article::kArticleReadSettingKey);
+        QVERIFY(testsupport::waitForSettled(written));
+        QCOMPARE(*written.result(), afterChoosingLarge);
+        // The selected button again: still selected, the same text written.
+        sheet.choose(1, 1);
+        QCOMPARE(sheet.selectedIndex(1), 1);
+    }
+
+    void sheetRebuildsAfterResizing()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        env.resize(QSize(834, 556));
+        env.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(env.window.get()));
+        auto *sheet = new article::ArticleSettingWidget(env.window.get());
+        sheet->show();
+        QTest::qWait(20);
+        testsupport::waitForSettled(sheet->loaded());
+        sheet->choose(3, 2);
+        const int before = sheet->rebuildCount();
+        env.window->resize(900, 600);
+        sheet->resize(900, 300);
+        QTest::qWait(10);
+        time.advance(59);
+        QCOMPARE(sheet->rebuildCount(), before);
+        time.advance(1);
+        QCOMPARE(sheet->rebuildCount(), before + 1);
+        QCOMPARE(sheet->selectedIndex(3), 2);
+        QCOMPARE(article::ArticleSettingWidget::stableScreenSize(), QSize(900, 600));
+    }
+
+    // ---- the tab's frame ----
+
+    void shutdownCountdown()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        int pauses = 0;
+        QObject probe;
+        s.view->controller()->registerAudioPauseHandler(&probe, [&pauses]() {
+            ++pauses;
+            return core::Future<void>::resolved();
+        });
+        const auto settle = [&](const QString &stored) {
+            testsupport::waitForSettled(core::LocalStorage::save(article::kArticleReadSettingKey, stored));
+            testsupport::waitForSettled(s.page->applySettingsAfterSheet());
+        };
+        settle(QStringLiteral(R"({"shutdown":1.5,"fontSize":0,"fontWeight":500,"pronunciation":1})"));
+        QVERIFY(s.handler->hasCountdown());
+        time.advance(5399 * 1000);
+        QCOMPARE(pauses, 0);
+        time.advance(1000);
+        QTRY_COMPARE(pauses, 1);
+        QVERIFY(!s.handler->hasCountdown());
+
+        // "无" cancels a running countdown and starts none.
+        settle(QStringLiteral(R"({"shutdown":0.5,"fontSize":0,"fontWeight":500,"pronunciation":1})"));
+        QVERIFY(s.handler->hasCountdown());
+        settle(QStringLiteral(R"({"shutdown":0.0,"fontSize":0,"fontWeight":500,"pronunciation":1})"));
+        QVERIFY(!s.handler->hasCountdown());
+        time.advance(3600 * 1000);
+        QCOMPARE(pauses, 1);
+        // A stored value no button offers starts nothing; a bare "2" is two hours.
+        settle(QStringLiteral(R"({"shutdown":3.0,"fontSize":0,"fontWeight":500,"pronunciation":1})"));
+        QVERIFY(!s.handler->hasCountdown());
+        settle(QStringLiteral("2"));
+        QVERIFY(s.handler->hasCountdown());
+        time.advance(7199 * 1000);
+        QCOMPARE(pauses, 1);
+        time.advance(1000);
+        QTRY_COMPARE(pauses, 2);
+    }
+
+    void modesAndHeader()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QVERIFY(s.page->settingsButton()->isVisible());
+        QVERIFY(s.page->translateMenu()->isVisible());
+        QVERIFY(!s.page->worksTab()->isActive());
+        env.server.route(QStringLiteral("/shadowing/loadUserShadowingReadBook"),
+                         FakeReply::envelope(std::nullopt, 1, std::nullopt, QStringLiteral("未获取到跟读信息")));
+        const int before = pauseCount(env, s.player);
+        s.page->selectMode(1);
+        QTRY_COMPARE(s.page->lastModeIndex(), 1);
+        QTRY_COMPARE(pauseCount(env, s.player), before + 1);
+        QVERIFY(!s.page->settingsButton()->isVisible());
+        QVERIFY(!s.page->translateMenu()->isVisible());
+        QVERIFY(!s.page->worksTab()->isActive());
+        s.page->selectMode(2);
+        QTRY_VERIFY(s.page->worksTab()->isActive());
+        QTRY_COMPARE(env.server.count(QStringLiteral("/shadowing/loadUserShadowingReadBook")), 1);
+        s.page->selectMode(0);
+        QTRY_COMPARE(s.page->lastModeIndex(), 0);
+        QVERIFY(!s.page->worksTab()->isActive());
+        QTRY_VERIFY(s.page->settingsButton()->isVisible());
+    }
+
+    void translationMenuNeedsALearner()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        env.loggedIn = false;
+        s.page->chooseTranslateMode(article::TranslateMode::none);
+        QVERIFY(s.handler->translateMode == article::TranslateMode::eng);
+        env.loggedIn = true;
+        s.page->chooseTranslateMode(article::TranslateMode::none);
+        QVERIFY(s.handler->translateMode == article::TranslateMode::none);
+        QTRY_VERIFY(!s.mode->list()->isVisible());
+    }
+
+    // ---- listening ----
+
+    void positionToSentence_data()
+    {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<int>("sentence");
+        QTest::newRow("before the first start") << qint64(0) << 0;
+        QTest::newRow("exactly a start") << qint64(4000) << 1;
+        QTest::newRow("just before a start") << qint64(3999) << 0;
+        QTest::newRow("inside") << qint64(9000) << 2;
+        QTest::newRow("after the last start") << qint64(99000) << 3;
+    }
+
+    void positionToSentence()
+    {
+        QFETCH(qint64, position);
+        QFETCH(int, sentence);
+        const std::vector<std::optional<qint64>> starts{500, 4000, 8000, 12000};
+        QCOMPARE(article::sentenceIndexAt(starts, position), std::optional<int>(sentence));
+        QCOMPARE(article::sentenceIndexAt({}, position), std::optional<int>(-1));
+        // A start that cannot be read drops the lookup when it is reached.
+        QCOMPARE(article::sentenceIndexAt({0, std::nullopt, 8000}, 100), std::nullopt);
+    }
+
+    void sentenceAndArticleCycle()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        s.handler->isArticleCycle = false;
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(1)));
+        env.audio.sendState(s.player, pp::kStatePlaying);
+        time.advance(600);
+        const int seeks = env.audio.count(pp::kSeek, s.player);
+        env.audio.sendPosition(s.player, 8100);
+        QTRY_COMPARE(env.audio.count(pp::kSeek, s.player), seeks + 1);
+        QCOMPARE(env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 4000);
+        QCOMPARE(s.handler->senIndex, 1);
+
+        // Article cycle: the end of the recording starts it again from the beginning.
+        s.handler->isArticleCycle = true;
+        env.audio.sendPosition(s.player, 24000);
+        QTRY_COMPARE(env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 0);
+        QTRY_VERIFY(env.audio.methods().endsWith(pp::kPlay));
+        env.audio.sendPosition(s.player, 100);
+        QTRY_COMPARE(s.handler->senIndex, 0);
+    }
+
+    void onlyTheLastOfTwoQuickTapsResumes()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        const int plays = env.audio.count(pp::kPlay, s.player);
+        auto first = s.mode->seekToSentence(2);
+        auto second = s.mode->seekToSentence(4);
+        QVERIFY(testsupport::waitForSettled(first));
+        QVERIFY(testsupport::waitForSettled(second));
+        QTest::qWait(30);
+        QCOMPARE(env.audio.count(pp::kPlay, s.player), plays + 1);
+        QCOMPARE(s.handler->senIndex, 4);
+        QCOMPARE(env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 16000);
+    }
+
+    void seekGuardHoldsTheTappedSentence()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(5)));
+        env.audio.sendPosition(s.player, 9000); // still sentence 2, from before the jump
+        QTest::qWait(30);
+        QCOMPARE(s.handler->senIndex, 5);
+        time.advance(599);
+        env.audio.sendPosition(s.player, 9100);
+        QTest::qWait(30);
+        QCOMPARE(s.handler->senIndex, 5);
+        time.advance(1);
+        env.audio.sendPosition(s.player, 9200);
+        QTRY_COMPARE(s.handler->senIndex, 2);
+    }
+
+    void learnerScrollsPauseFollowing()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        auto s = openListen(env, QSize(834, 556), 30);
+        QVERIFY(s.mode);
+        QVERIFY(s.mode->autoScrollEnabled());
+        // The mode's own scrolling does not pause it.
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(25)));
+        QTest::qWait(400);
+        QVERIFY(s.mode->autoScrollEnabled());
+        QVERIFY(s.mode->isSentenceVisible(25));
+        // A wheel turn does.
+        QWidget *viewport = s.mode->list()->viewport();
+        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(!s.mode->autoScrollEnabled());
+        s.mode->list()->jumpTo(0);
+        time.advance(2999);
+        QVERIFY(!s.mode->autoScrollEnabled());
+        time.advance(1);
+        QVERIFY(s.mode->autoScrollEnabled());
+        QTRY_VERIFY(s.mode->isSentenceVisible(25));
+    }
+
+    void aNewVoiceContinuesAtTheSameSentence()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(3)));
+        s.handler->pronunciation = article::PronunciationEnum::UsMale;
+        s.mode->onPlayTapped();
+        QTRY_COMPARE(playerWithSource(env, kUsMale), s.player);
+        env.audio.sendDuration(s.player, 25000);
+        QTRY_COMPARE(env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 13000);
+        QCOMPARE(s.handler->senIndex, 3);
+        QCOMPARE(s.mode->loadedVoice(), std::optional(article::PronunciationEnum::UsMale));
+    }
+
+    void theDurationWaitEndsAfterFifteenSeconds()
+    {
+        ArticleEnv env;
+        ListenClock time;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        s.handler->pronunciation = article::PronunciationEnum::UsMale;
+        auto jump = s.mode->seekToSentence(1);
+        QTRY_COMPARE(playerWithSource(env, kUsMale), s.player);
+        const int seeks = env.audio.count(pp::kSeek, s.player);
+        time.advance(14999);
+        QTest::qWait(30);
+        QVERIFY(!jump.isSettled());
+        time.advance(1);
+        QVERIFY(testsupport::waitForSettled(jump));
+        QCOMPARE(env.audio.count(pp::kSeek, s.player), seeks + 1);
+    }
+
+    void titlePlaysThenTheArticle()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        s.mode->onTitleTapped();
+        QTRY_VERIFY(s.handler->isTitlePlaying);
+        QCOMPARE(s.handler->senIndex, -1);
+        const QString title = playerWithSource(env, QStringLiteral("https://cdn.test/article/title_en_male.mp3"));
+        QVERIFY(!title.isEmpty() && title != s.player);
+        env.audio.sendCompleted(title);
+        QTRY_COMPARE(s.handler->senIndex, 0);
+        QVERIFY(!s.handler->isTitlePlaying);
+        QTRY_COMPARE(env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 0);
+        // A voice without title audio: the header tap changes nothing.
+        s.handler->pronunciation = article::PronunciationEnum::EnFemale;
+        s.mode->onTitleTapped();
+        QCOMPARE(s.handler->senIndex, 0);
+    }
+
+    void playAndSpeedNeedALearner()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        env.loggedIn = false;
+        const int plays = env.audio.count(pp::kPlay, s.player);
+        s.mode->onPlayTapped();
+        s.mode->onSpeedChosen(1.5);
+        QTest::qWait(50);
+        QCOMPARE(env.audio.count(pp::kPlay, s.player), plays);
+        QCOMPARE(s.mode->currentSpeed(), 1.0);
+        env.loggedIn = true;
+        s.mode->onSpeedChosen(1.5);
+        QCOMPARE(s.mode->currentSpeed(), 1.5);
+        s.mode->onPlayTapped();
+        QTRY_VERIFY(env.audio.count(pp::kPlay, s.player) > plays);
+        QCOMPARE(s.handler->senIndex, 0);
+    }
+
+    void previousAndNextAtTheEnds()
+    {
+        ArticleEnv env;
+        auto s = openListen(env, QSize(834, 556), 3);
+        QVERIFY(s.mode);
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(0)));
+        s.mode->onPreviousTapped();
+        QVERIFY(env.toasts.contains(article::kFirstSentenceText));
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(2)));
+        s.mode->onNextTapped();
+        QVERIFY(env.toasts.contains(article::kLastSentenceText));
+    }
+
+    // ---- screenshots ----
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << QSize(834, 556);
+        QTest::newRow("portrait") << QSize(375, 812);
+    }
+
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        ArticleEnv env;
+        auto s = openListen(env, size);
+        QVERIFY(s.mode);
+        const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(1)));
+        const std::pair<article::TranslateMode, QString> modes[] = {{article::TranslateMode::eng, QStringLiteral("eng")},
+                                                                    {article::TranslateMode::cn, QStringLiteral("cn")},
+                                                                    {article::TranslateMode::all, QStringLiteral("all")},
+                                                                    {article::TranslateMode::none, QStringLiteral("none")}};
+        for (const auto &[mode, name] : modes) {
+            s.handler->updateTranslateMode(mode);
+            QTest::qWait(150);
+            QVERIFY(!testsupport::snapshotAndCheck(env.window.get(),
+                                                   QStringLiteral("article_listen_%1_%2").arg(name, layout)).isEmpty());
+        }
+        s.handler->updateTranslateMode(article::TranslateMode::eng);
+        // The translation menu open.
+        auto *menu = qobject_cast<interaction::PopupMenu *>(s.page->translateMenu());
+        QVERIFY(menu);
+        menu->showPopup();
+        QTest::qWait(300);
+        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_listen_menu_") + layout).isEmpty());
+        closePopup(env, s.page);
+        // The speed menu open.
+        auto *speed = qobject_cast<interaction::PopupMenu *>(s.mode->speedButton());
+        QVERIFY(speed);
+        speed->showPopup();
+        QTest::qWait(300);
+        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_listen_speed_") + layout).isEmpty());
+        closePopup(env, s.page);
+        // The settings sheet.
+        auto closed = article::showArticleSettingSheet(s.page);
+        QTest::qWait(300);
+        QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_listen_settings_") + layout).isEmpty());
+        auto *sheet = env.window->findChild<article::ArticleSettingWidget *>();
+        QVERIFY(sheet);
+        testsupport::checkLayout(sheet);
+    }
+};
+
+QTEST_MAIN(ArticleListenTest)
+#include "tst_article_listen.moc"

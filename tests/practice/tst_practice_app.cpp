@@ -1,0 +1,168 @@
+// The whole application with the host's real services: from a chapter's read page, each
+// practice menu entry and the recording icon open their page; closing it gives the chapter
+// its speed and position back. Run offscreen by ctest and by hand under Xvfb.
+
+#include "AsyncTestSupport.h"
+#include "FakeHttpServer.h"
+#include "LayoutCheck.h"
+
+#include "MainWindow.h"
+#include "common/audio/TxVodPlayerGetController.h"
+#include "common/config/AppSettings.h"
+#include "common/http/HttpSettings.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/base/ControllerRegistry.h"
+#include "core/channel/ServiceRegistry.h"
+#include "page/read/book/BookContentPage.h"
+#include "page/read/book/info/BookInfoController.h"
+#include "page/read/book/info/BookInfoPage.h"
+#include "page/read/book/read/BookReadPage.h"
+#include "page/read/book/enums/PracticeFunction.h"
+#include "page/read/book/exercise_page/ExercisePage.h"
+#include "page/read/book/follow_read/FollowAndReadPage.h"
+#include "page/read/book/follow_read/FollowReadPage.h"
+#include "page/tab_page/TabPage.h"
+#include "common/controller/UserInfoController.h"
+#include "widget/NowPlayingSource.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QDataStream>
+#include <QLabel>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+using testsupport::FakeReply;
+
+namespace {
+
+// A minute of 8 kHz mono silence: longer than the walk takes.
+QByteArray silentWav()
+{
+    const quint32 samples = 8000 * 60;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    wav.append(QByteArray(int(samples * 2), '\0'));
+    return wav;
+}
+
+template <typename T>
+T *topPage(QWidget *window)
+{
+    const auto pages = window->findChildren<T *>();
+    for (T *page : pages)
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+} // namespace
+
+class PracticeAppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void practiceEntriesOpenFromTheReadPage();
+};
+
+void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
+{
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.listen());
+    const QString media = server.url(QStringLiteral("/media/100.wav")).toString();
+    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, silentWav(), "audio/wav"));
+    const Json book = {{"bookId", 7}, {"bookName", "The Little Prince"}, {"chapterNum", 1}, {"collectStatus", 0},
+                       {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}}})}};
+    server.route(QStringLiteral("/book-info/bookDetailData"), FakeReply::envelope(book));
+    const Json words = Json::array({{{"words", "Tame"}, {"inputType", 1}}, {{"words", "me"}, {"inputType", 0}},
+                                    {{"words", "."}, {"inputType", 0}}});
+    server.route(QStringLiteral("/book-info/catalogueDetailData"),
+                 FakeReply::envelope(Json{{"catalogueId", 100},
+                                          {"catalogueName", "The Fox"},
+                                          {"mediaType", 1},
+                                          {"mediaUrl", media.toStdString()},
+                                          {"sentenceDtoList", Json::array({{{"sentenceId", 1},
+                                                                            {"startMillisecond", 0},
+                                                                            {"sentenceEn", "Tame me."},
+                                                                            {"sentenceCn", "驯服我。"},
+                                                                            {"textList", words}},
+                                                                           {{"sentenceId", 2},
+                                                                            {"startMillisecond", 3000},
+                                                                            {"sentenceEn", "Tame me."},
+                                                                            {"sentenceCn", "驯服我。"},
+                                                                            {"textList", words}}})}}));
+    server.setDefaultReply(FakeReply::envelope(Json::array()));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(net::settings::kApiHost, server.url().toString());
+    settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
+    settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
+    settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+
+    core::channel::ServiceRegistry::instance().reset();
+    host::MainWindow window;
+    window.resize(1000, 667);
+    window.awakeFromNib();
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(media::TxVodPlayerGetController::to() && core::RouteUtils::navigatorKey().currentState(), 15000);
+    core::UserInfoController::to()->isLogin = true;
+    QWidget *home = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<core::TabPage *>()) != nullptr, 15000);
+    core::RouteUtils::push(home, new reader::BookInfoPage(7));
+    reader::BookInfoPage *info = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((info = topPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
+    info->tapChapter(0);
+    reader::BookContentPage *chapter = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+                                 chapter->readPage()->controller()->loadState() == core::LoadState::success,
+                             10000);
+    auto *player = media::TxVodPlayerGetController::to();
+    QVERIFY(testsupport::waitForSettled(player->setSpeed(1.5)));
+    QVERIFY(testsupport::waitForSettled(player->seekTo(std::chrono::milliseconds(3500))));
+
+    const struct {
+        reader::PracticeFunction function;
+        QString title;
+    } entries[] = {
+        {reader::PracticeFunction::IntensiveReading, QString()},
+        {reader::PracticeFunction::OnlineDictation, QStringLiteral("在线听写")},
+        {reader::PracticeFunction::PenAndPaper, QStringLiteral("纸笔听写")},
+        {reader::PracticeFunction::SelectedWords, QStringLiteral("选词填空")},
+        {reader::PracticeFunction::Keyboard, QStringLiteral("键盘填词")},
+    };
+    for (const auto &entry : entries) {
+        chapter->readPage()->practiceFunction(entry.function);
+        QWidget *opened = nullptr;
+        if (entry.title.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT((opened = topPage<reader::FollowAndReadPage>(&window)) != nullptr, 10000);
+            QCOMPARE(static_cast<reader::FollowAndReadPage *>(opened)->controller()->currentIndex(), 1);
+        } else {
+            reader::ExercisePage *exercise = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((exercise = topPage<reader::ExercisePage>(&window)) && exercise->pager(), 10000);
+            QCOMPARE(exercise->pageTitle(), entry.title);
+            QCOMPARE(exercise->pager()->currentPage(), 1);
+            opened = exercise;
+        }
+        QCOMPARE(player->speed(), 1.0);
+        QTest::qWait(100);
+        core::RouteUtils::pop(opened);
+        QTRY_COMPARE(player->speed(), 1.5);
+        QTRY_COMPARE(player->position().count(), qint64(3500));
+    }
+    chapter->readPage()->tapFollowRead();
+    reader::FollowReadPage *list = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((list = topPage<reader::FollowReadPage>(&window)) && list->list(), 10000);
+    QCOMPARE(list->controller()->currentIndex(), 1);
+    core::RouteUtils::pop(list);
+    QTRY_VERIFY(!topPage<reader::FollowReadPage>(&window));
+    player->pause();
+}
+
+QTEST_MAIN(PracticeAppTest)
+#include "tst_practice_app.moc"

@@ -1,0 +1,437 @@
+// The practice pages on screen: the exercise shell (titles, keyboard room, bars and toolbars,
+// settings sheet, dark mode), the cards, the read-after list and follow-and-read, with
+// screenshots of both layouts.
+
+#include "FollowReadTestSupport.h"
+#include "LayoutCheck.h"
+
+#include "common/keyboard/CustomKeyboardManager.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
+#include "page/read/book/exercise_page/ExercisePage.h"
+#include "page/read/book/exercise_page/helpers/SelectedWordsToSpaceHelper.h"
+#include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
+#include "page/read/book/exercise_page/widgets/ExerciseCells.h"
+#include "page/read/book/exercise_page/widgets/KeyboardQuickKeyTips.h"
+#include "page/read/book/exercise_page/widgets/ReadingSettingsBottomSheet.h"
+#include "page/read/book/exercise_page/widgets/VoicePlayerControlWidget.h"
+#include "page/read/book/follow_read/FollowAndReadPage.h"
+#include "page/read/book/follow_read/FollowReadPage.h"
+#include "widget/custom_key_board/CustomKeyboardTextField.h"
+#include "widget/dialog/PlatformDialog.h"
+#include "widget/popup/PopupMenu.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace practicetest;
+using namespace reader;
+
+namespace {
+
+Json sentenceWords(int i)
+{
+    switch (i % 3) {
+    case 0: return Json::array({word("The", 0), word("little", 1), word("prince", 1), word("smiled", 0), word(".")});
+    case 1: return Json::array({word("Where", 0), word("are", 1), word("you", 0), word("going", 1), word("?")});
+    default: return Json::array({word("I", 0), word("see", 1), word("the", 0), word("stars", 1), word("!")});
+    }
+}
+
+model::catalogue_detail_data::CatalogueDetailData storyChapter(int count = 3)
+{
+    std::vector<qint64> starts;
+    std::vector<Json> words;
+    for (int i = 0; i < count; ++i) {
+        starts.push_back(i * 2500);
+        words.push_back(sentenceWords(i));
+    }
+    auto data = chapter(starts, words);
+    // Texts that read like the words.
+    for (int i = 0; i < count; ++i) {
+        auto &s = (*data.sentenceDtoList)[i];
+        QStringList parts;
+        for (const auto &w : *s.textList)
+            parts << *w.words;
+        s.sentenceEn = parts.join(QLatin1Char(' '));
+        s.sentenceCn = i % 3 == 0 ? QStringLiteral("小王子笑了。") : i % 3 == 1 ? QStringLiteral("你要去哪里？")
+                                                                           : QStringLiteral("我看见了星星！");
+    }
+    return data;
+}
+
+} // namespace
+
+class PracticePagesTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<FollowReadFixture> m_f;
+    std::unique_ptr<QWidget> m_window;
+    core::Navigator *m_navigator = nullptr;
+    bool m_loggedIn = true;
+
+    void setLayout(bool landscape)
+    {
+        const QSize size = landscape ? QSize(834, 556) : QSize(375, 812);
+        m_window->resize(size);
+        core::ScreenAdaptation::instance().configure(QSizeF(size), QSizeF(size));
+    }
+    template <typename Page>
+    Page *push(Page *page)
+    {
+        m_navigator->push(new core::Route(core::RouteType::materialPage, core::RouteSettings{},
+                                          [page](core::Route *) -> QWidget * { return page; }));
+        m_window->show();
+        QTest::qWait(20);
+        return page;
+    }
+    void popAll()
+    {
+        while (m_navigator->depth() > 1)
+            m_navigator->pop();
+        // Let the leaving pages finish their transition.
+        QTest::qWait(400);
+        QTRY_VERIFY(m_window->findChildren<ExercisePage *>().isEmpty());
+    }
+    void snap(const QString &name)
+    {
+        QTest::qWait(120);
+        for (auto *layer : m_window->findChildren<interaction::PopupLayer *>())
+            layer->setProperty("layoutOverlay", true);
+        QVERIFY(!testsupport::snapshotAndCheck(m_window.get(), name).isEmpty());
+    }
+
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<FollowReadFixture>();
+        m_loggedIn = true;
+        core::PlatformDialog::setLoginProbe([this]() { return m_loggedIn; });
+        core::ScreenAdaptation::instance().reset();
+        m_window = std::make_unique<QWidget>();
+        m_navigator = core::RouteUtils::createRootNavigator(m_window.get());
+        auto *frame = new QVBoxLayout(m_window.get());
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->addWidget(m_navigator);
+        m_navigator->push(new core::Route(core::RouteType::materialPage, core::RouteSettings{},
+                                          [](core::Route *) -> QWidget * { return new QWidget; }));
+        setLayout(true);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        QTest::qWait(1);
+        m_f.reset();
+        core::PlatformDialog::setLoginProbe({});
+    }
+
+    void titlesAndEngines_data();
+    void titlesAndEngines();
+    void keyboardRoomHidesTheBar();
+    void barsDimAtTheEndsAndPlayNeedsLogin();
+    void quickKeyUReachesEveryToolbarAndClosingLeavesNoListener();
+    void settingsSheetRowsAndDarkMode();
+    void penAndPaperPicturesFollowTheSetting();
+    void chooseWordsCardTiles();
+    void readAfterListShowsKeptScores();
+    void screenshots_data();
+    void screenshots();
+};
+
+void PracticePagesTest::titlesAndEngines_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("0") << 0 << "键盘填词" << "WordsOnlineDictationHelper";
+    QTest::newRow("1") << 1 << "选词填空" << "SelectedWordsToSpaceHelper";
+    QTest::newRow("2") << 2 << "纸笔听写" << "OfflineDictationHelper";
+    QTest::newRow("3") << 3 << "在线听写" << "KeyboardInputWordsHelper";
+}
+
+void PracticePagesTest::titlesAndEngines()
+{
+    QFETCH(int, type);
+    QFETCH(QString, title);
+    QFETCH(QString, engine);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType(type), 1));
+    QTRY_VERIFY(page->controller() && page->controller()->helper());
+    QCOMPARE(page->pageTitle(), title);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("appBarTitle"))->text(), title);
+    QCOMPARE(page->controller()->helper()->engineName(), engine);
+    QTRY_VERIFY(page->pager() != nullptr);
+    QCOMPARE(page->pager()->currentPage(), 1);
+}
+
+void PracticePagesTest::keyboardRoomHidesTheBar()
+{
+    // A page without answer boxes, so that only the events below move the room.
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::offlineDictation, 0));
+    QTRY_VERIFY(page->playerBar() != nullptr);
+    QVERIFY(page->playerBar()->isVisible());
+    auto fire = [](core::KeyboardEventType type, core::KeyboardType keyboard) {
+        interaction::fireKeyboardEvent(type, keyboard);
+        settle();
+    };
+    fire(core::KeyboardEventType::open, core::KeyboardType::system);
+    QCOMPARE(page->keyboardInset(), 50.0);
+    QVERIFY(!page->playerBar()->isVisible());
+    fire(core::KeyboardEventType::deleteWords, core::KeyboardType::system);
+    QCOMPARE(page->keyboardInset(), 50.0);
+    fire(core::KeyboardEventType::close, core::KeyboardType::custom);
+    QCOMPARE(page->keyboardInset(), 0.0);
+    QTRY_VERIFY(page->playerBar()->isVisible());
+    // A pad-sized window keeps 80.
+    m_window->resize(1024, 768);
+    QTest::qWait(20);
+    fire(core::KeyboardEventType::open, core::KeyboardType::system);
+    QCOMPARE(page->keyboardInset(), 80.0);
+}
+
+void PracticePagesTest::barsDimAtTheEndsAndPlayNeedsLogin()
+{
+    auto *page = push(new ExercisePage(storyChapter(1), ExercisePageType::offlineDictation, 0));
+    QTRY_VERIFY(page->playerBar() != nullptr);
+    auto *bar = static_cast<VoicePlayerControlWidget *>(page->playerBar());
+    // One sentence: both dimmed; the bar's cannot be pressed.
+    QVERIFY(bar->previousButton()->property("dimmed").toBool());
+    QVERIFY(bar->nextButton()->property("dimmed").toBool());
+    QVERIFY(!bar->previousButton()->property("pressable").toBool());
+    // Not logged in: play offers the login and does not start.
+    settle();
+    page->controller()->helper()->stopPlay();
+    settle();
+    m_f->player->calls.clear();
+    m_loggedIn = false;
+    bar->playButton()->press();
+    settle();
+    QVERIFY(m_f->player->calls.isEmpty());
+    m_loggedIn = true;
+    bar->playButton()->press();
+    settle();
+    QCOMPARE(m_f->player->calls.last(), QStringLiteral("play"));
+    QTRY_VERIFY(bar->playButton()->showsPause());
+
+    // The toolbar's previous at the first sentence: pressable, closes the menu, does nothing.
+    int previous = 0;
+    PlayerControlOptions options;
+    options.isFirstSentence = true;
+    options.onPrevious = [&previous]() { ++previous; };
+    ToolbarPlayerControlWidget toolbar(options);
+    QVERIFY(toolbar.previousButton()->property("pressable").toBool());
+    QVERIFY(toolbar.previousButton()->property("dimmed").toBool());
+    toolbar.pressPrevious();
+    QCOMPARE(previous, 0);
+    QVERIFY(toolbar.switchIcon().startsWith(QStringLiteral("assets/svg/")));
+}
+
+void PracticePagesTest::quickKeyUReachesEveryToolbarAndClosingLeavesNoListener()
+{
+    auto &keys = interaction::CustomKeyboardManager::instance();
+    const int before = keys.listenerCount();
+    int tips = 0;
+    {
+        PlayerControlOptions options;
+        options.onShowTip = [&tips]() { ++tips; };
+        ToolbarPlayerControlWidget first(options);
+        ToolbarPlayerControlWidget second(options);
+        using Phase = interaction::HardwareKeyEvent::Phase;
+        const interaction::LogicalKey control{interaction::controlKeyCode(), false, 37};
+        const interaction::LogicalKey u{Qt::Key_U, false, 0};
+        keys.hardwareKeyboardHandler({control, Phase::down});
+        keys.hardwareKeyboardHandler({u, Phase::down});
+        keys.hardwareKeyboardHandler({u, Phase::up});
+        keys.hardwareKeyboardHandler({control, Phase::up});
+        QCOMPARE(tips, 2);
+    }
+    QCOMPARE(keys.listenerCount(), before);
+
+    // A typing page with its toolbar: closing it leaves nothing behind.
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::onlineDictation, 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    auto *cell = qobject_cast<TypingCellWidget *>(page->pager()->page(0));
+    QVERIFY(cell);
+    QVERIFY(!cell->boxes().isEmpty());
+    auto *input = static_cast<interaction::CustomKeyboardTextField *>(cell->boxes().first()->field())->input();
+    input->setFocus();
+    QTRY_VERIFY(m_window->findChild<ToolbarPlayerControlWidget *>() != nullptr);
+    QVERIFY(keys.listenerCount() >= before + 2); // engine and toolbar
+    popAll();
+    QTRY_COMPARE(keys.listenerCount(), before);
+}
+
+void PracticePagesTest::settingsSheetRowsAndDarkMode()
+{
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    QVERIFY(!page->isDarkMode());
+    auto *sheet = page->openSettings();
+    QTest::qWait(50);
+    QVERIFY(sheet->findChild<QWidget *>(QStringLiteral("row_深色模式")));
+    QVERIFY(!sheet->findChild<QWidget *>(QStringLiteral("row_间隔时间")));
+    sheet->setDarkMode(true);
+    QTRY_VERIFY(page->isDarkMode());
+    QCOMPARE(page->titleColor(), QColor(Qt::white));
+    popAll();
+
+    // The stored dark mode opens the next page dark.
+    auto *again = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 0));
+    QTRY_VERIFY(again->controller() && again->controller()->helper());
+    QTRY_VERIFY(again->isDarkMode());
+    popAll();
+
+    auto *paper = push(new ExercisePage(storyChapter(), ExercisePageType::offlineDictation, 0));
+    QTRY_VERIFY(paper->pager() != nullptr);
+    auto *paperSheet = paper->openSettings();
+    QTest::qWait(50);
+    for (const QString &row : {QStringLiteral("间隔时间"), QStringLiteral("原文循环次数"), QStringLiteral("自动播放下一句"),
+                               QStringLiteral("图片展示")})
+        QVERIFY2(paperSheet->findChild<QWidget *>(QStringLiteral("row_") + row), qPrintable(row));
+    QVERIFY(!paperSheet->findChild<QWidget *>(QStringLiteral("row_深色模式")));
+    // The same instance for the same key.
+    QCOMPARE(paperSheet->settings(), paper->controller()->helper()->settingsController());
+}
+
+void PracticePagesTest::penAndPaperPicturesFollowTheSetting()
+{
+    auto data = storyChapter();
+    (*data.sentenceDtoList)[0].imgUrl = QStringLiteral("http://127.0.0.1:9/img/one.png");
+    auto *page = push(new ExercisePage(data, ExercisePageType::offlineDictation, 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    auto *cell = qobject_cast<OfflineDictationCellWidget *>(page->pager()->page(0));
+    QVERIFY(cell);
+    QTRY_VERIFY(cell->pictureShown());
+    page->controller()->helper()->settingsController()->showImages = false;
+    QTRY_VERIFY(!cell->pictureShown());
+}
+
+void PracticePagesTest::chooseWordsCardTiles()
+{
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(1);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    auto *cell = qobject_cast<OnlineSelectWordCellWidget *>(page->pager()->page(0));
+    QVERIFY(cell);
+    QTRY_COMPARE(cell->tiles().size(), 2);
+    auto *helper = static_cast<SelectedWordsToSpaceHelper *>(page->controller()->helper());
+    for (auto *tile : helper->shuffledWords())
+        if (tile->answer() == QStringLiteral("little")) {
+            helper->tapTile(tile);
+            break;
+        }
+    QTRY_COMPARE(cell->tiles().size(), 1);
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+}
+
+void PracticePagesTest::readAfterListShowsKeptScores()
+{
+    auto data = storyChapter();
+    auto *page = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), data, 100, 1));
+    QTRY_VERIFY(page->list() != nullptr);
+    QTRY_VERIFY(page->cell(1) != nullptr);
+    auto *c = page->controller();
+    c->handlePermissionToRecord();
+    settle();
+    c->handlePermissionToRecord();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("86"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
+                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 1}}));
+    QTRY_VERIFY(page->cell(1)->hasScoreCorner());
+    QVERIFY(page->cell(1)->hasDeleteCorner());
+    QCOMPARE(page->cell(1)->shownText(), QStringLiteral("Where are you going?"));
+    QCOMPARE(page->cell(1)->scoreCornerColour().rgb(), QColor(0x22, 0xCC, 0x77).rgb());
+    page->cell(1)->tapDelete();
+    QTRY_VERIFY(!page->cell(1)->hasScoreCorner());
+
+    // Without sentences: "暂无数据".
+    popAll();
+    auto *empty = push(new FollowReadPage(7, std::nullopt,
+                                          model::catalogue_detail_data::CatalogueDetailData::fromJson({{"catalogueId", 1}}),
+                                          1, 0));
+    QTRY_VERIFY(empty->controller() && empty->controller()->loadState() == core::LoadState::empty);
+}
+
+void PracticePagesTest::screenshots_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+void PracticePagesTest::screenshots()
+{
+    QFETCH(bool, landscape);
+    const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    setLayout(landscape);
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(2);
+    const auto data = storyChapter();
+    const QStringList kinds{QStringLiteral("keyboard_fill"), QStringLiteral("choose_words"), QStringLiteral("pen_paper"),
+                            QStringLiteral("marked_dictation")};
+    for (int type = 0; type < 4; ++type) {
+        for (bool dark : {false, true}) {
+            if (type == 2 && dark)
+                continue; // pen-and-paper has no dark mode
+            BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix +
+                                               QStringList{"WordsOnlineDictationHelper", "SelectedWordsToSpaceHelper",
+                                                           "OfflineDictationHelper", "KeyboardInputWordsHelper"}[type])
+                ->isDarkMode = dark;
+            auto *page = push(new ExercisePage(data, ExercisePageType(type), 0));
+            QTRY_VERIFY(page->pager() != nullptr);
+            snap(QStringLiteral("practice_%1_%2_%3").arg(kinds[type], dark ? "dark" : "light", layout));
+            if (type == 0 && !dark) {
+                // The toolbar over the strip, with the answer field focused.
+                auto *cell = qobject_cast<TypingCellWidget *>(page->pager()->page(0));
+                auto *input =
+                    static_cast<interaction::CustomKeyboardTextField *>(cell->boxes().first()->field())->input();
+                input->setFocus();
+                QTRY_VERIFY(m_window->findChild<ToolbarPlayerControlWidget *>() != nullptr);
+                snap(QStringLiteral("practice_toolbar_%1").arg(layout));
+                input->clearFocus();
+                page->openSettings();
+                snap(QStringLiteral("practice_sheet_dark_only_%1").arg(layout));
+            }
+            if (type == 2 && !dark) {
+                page->openSettings();
+                snap(QStringLiteral("practice_sheet_pen_paper_%1").arg(layout));
+            }
+            popAll();
+        }
+    }
+    for (const QString &kind : {QStringLiteral("WordsOnlineDictationHelper"), QStringLiteral("SelectedWordsToSpaceHelper"),
+                                QStringLiteral("KeyboardInputWordsHelper")})
+        BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix + kind)->isDarkMode = false;
+
+    // The read-after list with a kept score.
+    auto *list = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), data, 100, 0));
+    QTRY_VERIFY(list->cell(0) != nullptr);
+    list->controller()->handlePermissionToRecord();
+    settle();
+    list->controller()->handlePermissionToRecord();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("72"), {{QStringLiteral("The"), 1}, {QStringLiteral("little"), 2},
+                                               {QStringLiteral("prince"), 3}, {QStringLiteral("smiled."), 1}}));
+    snap(QStringLiteral("practice_read_after_%1").arg(layout));
+    popAll();
+
+    // Follow-and-read: unscored, recording, scored.
+    std::vector<model::catalogue_detail_data::SentenceDtoList> sentences(data.sentenceDtoList->begin(),
+                                                                         data.sentenceDtoList->end());
+    auto *follow = push(new FollowAndReadPage(data, sentences, 1));
+    snap(QStringLiteral("practice_follow_unscored_%1").arg(layout));
+    follow->controller()->recordButton();
+    settle();
+    snap(QStringLiteral("practice_follow_recording_%1").arg(layout));
+    follow->controller()->recordButton();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
+                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
+    snap(QStringLiteral("practice_follow_scored_%1").arg(layout));
+    popAll();
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+}
+
+QTEST_MAIN(PracticePagesTest)
+#include "tst_practice_pages.moc"

@@ -1,0 +1,328 @@
+// The AI home ("口语"): its two unsigned requests, the card's fallbacks, the chip rows, the
+// kinds and books, the login gate on everything that leaves the page, and the top bar.
+#include "TutorTestSupport.h"
+
+#include "LayoutCheck.h"
+#include "WidgetSnapshot.h"
+
+#include "common/navigation/RouteUtils.h"
+#include "core/base/BaseViewRoute.h"
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
+#include "page/spoken_ai/SpokenOpeners.h"
+#include "page/spoken_ai/chat_details/AiChatPageArguments.h"
+#include "page/spoken_ai/spoken_ai_index/SpokenAiIndexRoute.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tutortest;
+using spoken::SpokenAiIndexController;
+using spoken::SpokenAiIndexView;
+using testsupport::waitForSettled;
+
+namespace {
+
+Json scenes(int count)
+{
+    Json list = Json::array();
+    const QStringList names = {"咖啡馆点单", "机场值机", "酒店入住", "问路", "看医生", "购物", "餐厅", "面试", "银行"};
+    for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"sceneId", std::to_string(10 + i)},
+                            {"icon", ""},
+                            {"sceneName", names[i % names.size()].toStdString()},
+                            {"prologue", "Hello!"}});
+    return list;
+}
+
+Json spokenAnswer(int sceneCount)
+{
+    return Json{{"spokenTitle", "Hi，欢迎回来"}, {"spokenDesc", ""}, {"openSentence", "Hi there!"}, {"sceneList", scenes(sceneCount)}};
+}
+
+Json indexAnswer()
+{
+    auto book = [](int id, const char *name) {
+        return Json{{"autoId", id}, {"bookName", name}, {"bookDesc", "生活场景对话练习"}, {"bookIndexImg", ""}, {"sceneId", 100 + id}};
+    };
+    return Json{{"sceneKindV2PojoList",
+                 Json::array({Json{{"autoId", 1}, {"kindName", "日常生活"},
+                                   {"sceneBookInfoList", Json::array({book(1, "Ordering Coffee"), book(2, "At the Airport"),
+                                                                      book(3, "Checking In"), book(4, "Asking the Way"),
+                                                                      book(5, "Seeing a Doctor")})}},
+                              Json{{"autoId", 2}, {"kindName", "校园"},
+                                   {"sceneBookInfoList", Json::array({book(6, "First Day at School")})}},
+                              Json{{"autoId", 3}, {"kindName", "旅行"}}})}};
+}
+
+struct HomeWindow {
+    explicit HomeWindow(bool landscape)
+    {
+        const QSize size = landscape ? QSize(1251, 834) : QSize(460, 996);
+        core::ScreenAdaptation::instance().configure(size, landscape ? QSizeF(834, 556) : QSizeF(375, 812));
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = core::RouteUtils::createRootNavigator(&window);
+        navigator->addPage(core::getPage<spoken::SpokenAiIndexRoute>());
+        layout->addWidget(navigator);
+        window.show();
+        navigator->pushNamed(spoken::SpokenAiIndexRoute::kName);
+        QCoreApplication::processEvents();
+    }
+    ~HomeWindow() { core::ScreenAdaptation::instance().reset(); }
+
+    SpokenAiIndexView *view() const { return dynamic_cast<SpokenAiIndexView *>(navigator->topRoute()->widget()); }
+
+    QWidget window;
+    core::Navigator *navigator = nullptr;
+};
+
+} // namespace
+
+class TutorHomeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void twoUnsignedRequestsInOrder();
+    void secondFailureGivesErrorState();
+    void fallbacksOnlyForAbsentFields();
+    void sceneRows_data();
+    void sceneRows();
+    void kindTapChangesGridWithoutRequest();
+    void loginGateOnEveryExit();
+    void openedArguments();
+    void topBarTurnsWhitePastItsHeight();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    SpokenAiIndexView *openHome(bool landscape = true);
+
+    std::unique_ptr<Environment> m_env;
+    std::unique_ptr<HomeWindow> m_window;
+    bool m_loggedIn = true;
+    QList<spoken::AiChatPageArguments> m_chats;
+    QList<QPair<int, int>> m_books; // (list size, index)
+};
+
+void TutorHomeTest::init()
+{
+    m_env = std::make_unique<Environment>();
+    QVERIFY(m_env->listening);
+    m_loggedIn = true;
+    m_chats.clear();
+    m_books.clear();
+    core::PlatformDialog::setLoginProbe([this]() { return m_loggedIn; });
+    auto &openers = spoken::SpokenOpeners::instance();
+    openers.chat = [this](const spoken::AiChatPageArguments &arguments) { m_chats << arguments; };
+    openers.practice = [this](QWidget *, const spoken::SpokenOpeners::SceneBooks &books, int index) {
+        m_books << qMakePair(int(books.size()), index);
+    };
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(5)));
+    m_env->server->route(QStringLiteral("/scene/sceneIndexListV2"), FakeReply::envelope(indexAnswer()));
+}
+
+void TutorHomeTest::cleanup()
+{
+    m_window.reset();
+    QCoreApplication::processEvents();
+    core::ControllerRegistry::instance().remove<SpokenAiIndexController>();
+    spoken::SpokenOpeners::instance().chat = {};
+    spoken::SpokenOpeners::instance().practice = {};
+    m_env.reset();
+}
+
+SpokenAiIndexView *TutorHomeTest::openHome(bool landscape)
+{
+    m_window = std::make_unique<HomeWindow>(landscape);
+    SpokenAiIndexView *view = m_window->view();
+    if (!view || !QTest::qWaitFor([view]() { return view->controller() && view->controller()->loadState() != core::LoadState::loading; }, 5000))
+        return nullptr;
+    return view;
+}
+
+void TutorHomeTest::twoUnsignedRequestsInOrder()
+{
+    SpokenAiIndexController controller;
+    waitForSettled(controller.safeLoadData());
+    QCOMPARE(controller.loadState(), core::LoadState::success);
+    const auto &requests = m_env->server->requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].path, QStringLiteral("/scene/aiSceneSpoken"));
+    QCOMPARE(requests[1].path, QStringLiteral("/scene/sceneIndexListV2"));
+    for (const auto &request : requests) {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.queryValue(QStringLiteral("login")), QStringLiteral("false"));
+        QVERIFY2(!request.hasHeader("sign"), request.target.constData());
+    }
+}
+
+void TutorHomeTest::secondFailureGivesErrorState()
+{
+    // The second request goes out only after the first answer, and its failure shows nothing of the first.
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(3)).held());
+    m_env->server->route(QStringLiteral("/scene/sceneIndexListV2"), FakeReply::withStatus(500));
+    SpokenAiIndexController controller;
+    auto load = controller.safeLoadData();
+    QVERIFY(m_env->server->waitForRequests(1));
+    QTest::qWait(50);
+    QCOMPARE(m_env->server->count(QStringLiteral("/scene/sceneIndexListV2")), 0);
+    QVERIFY(m_env->server->release());
+    waitForSettled(load);
+    QCOMPARE(controller.loadState(), core::LoadState::error);
+    QCOMPARE(controller.errorMessage(), core::kNetworkFailedText);
+    QVERIFY(!controller.sceneSpoken);
+    QVERIFY(controller.scenes().empty());
+}
+
+void TutorHomeTest::fallbacksOnlyForAbsentFields()
+{
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"),
+                         FakeReply::envelope(Json{{"spokenDesc", ""}, {"spokenDeepTitle", "口语模型"}}));
+    SpokenAiIndexView *view = openHome();
+    QVERIFY(view);
+    SpokenAiIndexController *c = view->controller();
+    QCOMPARE(c->spokenTitle(), spoken::kSpokenTitleFallback);
+    QCOMPARE(c->spokenDesc(), QString());
+    QCOMPARE(c->spokenDeepTitle(), QStringLiteral("口语模型"));
+    QCOMPARE(c->spokenDescMessage(), spoken::kSpokenDescMessageFallback);
+    // The neutral fallbacks name no person or product.
+    QVERIFY(!spoken::kSpokenDescFallback.contains(QStringLiteral("pemma")));
+    QCOMPARE(view->findChild<QLabel *>(QStringLiteral("spokenTitle"))->text(), spoken::kSpokenTitleFallback);
+    QCOMPARE(view->findChild<QLabel *>(QStringLiteral("spokenDesc"))->text(), QString());
+    // An absent scene list shows only the title; a kind without books shows no grid.
+    QVERIFY(view->sceneChips().isEmpty());
+}
+
+void TutorHomeTest::sceneRows_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("scenes");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::newRow("portrait, four: one row") << false << 4 << QList<int>{4};
+    QTest::newRow("portrait, five: the fifth below") << false << 5 << QList<int>{4, 1};
+    QTest::newRow("portrait, none") << false << 0 << QList<int>{};
+    QTest::newRow("landscape, nine in one row") << true << 9 << QList<int>{9};
+}
+
+void TutorHomeTest::sceneRows()
+{
+    QFETCH(bool, landscape);
+    QFETCH(int, scenes);
+    QFETCH(QList<int>, rows);
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(scenes)));
+    SpokenAiIndexView *view = openHome(landscape);
+    QVERIFY(view);
+    const QList<QWidget *> shown = view->sceneRows();
+    QCOMPARE(shown.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(shown[i]->findChildren<QWidget *>(QStringLiteral("sceneChip")).size(), rows[i]);
+    if (rows.size() == 2) {
+        auto fifth = shown[1]->findChildren<QLabel *>();
+        QVERIFY(std::any_of(fifth.begin(), fifth.end(), [](QLabel *l) { return l->text() == QStringLiteral("看医生"); }));
+    }
+}
+
+void TutorHomeTest::kindTapChangesGridWithoutRequest()
+{
+    SpokenAiIndexView *view = openHome();
+    QVERIFY(view);
+    QCOMPARE(view->bookCards().size(), 5);
+    const int before = int(m_env->server->requests().size());
+    QTest::mouseClick(view->kindChips()[1], Qt::LeftButton);
+    QTRY_COMPARE(view->bookCards().size(), 1);
+    QCOMPARE(view->kindChips()[1]->property("selected").toBool(), true);
+    QCOMPARE(view->kindChips()[0]->property("selected").toBool(), false);
+    // A kind without books: its chip, no grid.
+    QTest::mouseClick(view->kindChips()[2], Qt::LeftButton);
+    QTRY_COMPARE(view->bookCards().size(), 0);
+    QCOMPARE(int(m_env->server->requests().size()), before);
+}
+
+void TutorHomeTest::loginGateOnEveryExit()
+{
+    SpokenAiIndexView *view = openHome();
+    QVERIFY(view);
+    m_loggedIn = false;
+    QTest::mouseClick(view->startButton()->findChild<QPushButton *>(), Qt::LeftButton);
+    QTest::mouseClick(view->sceneChips()[0], Qt::LeftButton);
+    QTest::mouseClick(view->bookCards()[2], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(m_chats.isEmpty());
+    QVERIFY(m_books.isEmpty());
+}
+
+void TutorHomeTest::openedArguments()
+{
+    SpokenAiIndexView *view = openHome();
+    QVERIFY(view);
+    QTest::mouseClick(view->startButton()->findChild<QPushButton *>(), Qt::LeftButton);
+    QTest::mouseClick(view->sceneChips()[1], Qt::LeftButton);
+    QTest::mouseClick(view->bookCards()[3], Qt::LeftButton);
+    QTRY_COMPARE(m_chats.size(), 2);
+    QCOMPARE(m_chats[0].contentType, spoken::AiContentType::translate);
+    QVERIFY(m_chats[0].aiSceneSpoken);
+    QCOMPARE(m_chats[0].aiSceneSpoken->openSentence.value_or(QString()), QStringLiteral("Hi there!"));
+    QVERIFY(!m_chats[0].sceneList);
+    QCOMPARE(m_chats[1].contentType, spoken::AiContentType::otherScene);
+    QVERIFY(m_chats[1].aiSceneSpoken);
+    QVERIFY(!m_chats[1].aiSceneSpoken->openSentence && !m_chats[1].aiSceneSpoken->sceneList);
+    QCOMPARE(m_chats[1].sceneList->sceneId.value_or(QString()), QStringLiteral("11"));
+    // The whole list of the selected kind goes with the tapped index.
+    QCOMPARE(m_books, (QList<QPair<int, int>>{{5, 3}}));
+}
+
+void TutorHomeTest::topBarTurnsWhitePastItsHeight()
+{
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(9)));
+    SpokenAiIndexView *view = openHome(false);
+    QVERIFY(view);
+    view->window()->resize(460, 500);
+    QCoreApplication::processEvents();
+    SpokenAiIndexController *c = view->controller();
+    QScrollBar *bar = view->scrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 100);
+    const int limit = int(core::SizeExtension::dh(46, 46));
+    bar->setValue(limit);
+    QVERIFY(!c->isScrolled());
+    bar->setValue(limit + 1);
+    QVERIFY(c->isScrolled());
+    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("white")));
+    bar->setValue(0);
+    QVERIFY(!c->isScrolled());
+    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("transparent")));
+    // Scrolling a chip row sideways changes nothing.
+    if (auto *row = qobject_cast<QScrollArea *>(view->sceneRows()[0]))
+        row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
+    QVERIFY(!c->isScrolled());
+}
+
+void TutorHomeTest::screenshots_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+void TutorHomeTest::screenshots()
+{
+    QFETCH(bool, landscape);
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(6)));
+    SpokenAiIndexView *view = openHome(landscape);
+    QVERIFY(view);
+    QTest::qWait(100);
+    QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
+                                           QStringLiteral("tutor_home_%1").arg(landscape ? "landscape" : "portrait"))
+                 .isEmpty());
+}
+
+QTEST_MAIN(TutorHomeTest)
+#include "tst_tutor_home.moc"
