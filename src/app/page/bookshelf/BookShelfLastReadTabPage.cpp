@@ -53,10 +53,12 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
             _scheduleRefresh();
         }
     };
-    auto *user = core::UserInfoController::to();
-    user->user.watch(this, onUser);
-    user->isLogin.watch(this, onUser);
-    reader::BookController::to()->collectSignal.watch(this, [this] { _scheduleRefresh(); });
+    if (auto *user = core::UserInfoController::to()) {
+        user->user.watch(this, onUser);
+        user->isLogin.watch(this, onUser);
+    }
+    if (auto *books = reader::BookController::to())
+        books->collectSignal.watch(this, [this] { _scheduleRefresh(); });
     _buildStateWrapper();
     _tryLoadInitialData();
 }
@@ -64,7 +66,7 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
 bool BookShelfLastReadTabPage::loggedIn()
 {
     auto *user = core::UserInfoController::to();
-    return user->isLogin.value() && user->user.value().has_value();
+    return user && user->isLogin.value() && user->user.value().has_value();
 }
 
 void BookShelfLastReadTabPage::setActive(bool isActive)

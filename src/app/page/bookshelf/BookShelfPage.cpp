@@ -141,7 +141,7 @@ QWidget *gap(double height)
 bool isLogin()
 {
     auto *user = core::UserInfoController::to();
-    return user->isLogin.value() && user->user.value().has_value();
+    return user && user->isLogin.value() && user->user.value().has_value();
 }
 
 } // namespace
@@ -255,9 +255,10 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
             m_carousel->setCurrentIndex((m_carousel->currentIndex() + 1) % m_carousel->count());
     });
 
-    auto *user = core::UserInfoController::to();
-    user->user.watch(this, [this] { onUserChanged(); });
-    user->isLogin.watch(this, [this] { redraw(); });
+    if (auto *user = core::UserInfoController::to()) {
+        user->user.watch(this, [this] { onUserChanged(); });
+        user->isLogin.watch(this, [this] { redraw(); });
+    }
     redraw();
     if (isLogin()) {
         _loadUserVideoCourse();
@@ -275,7 +276,7 @@ int BookShelfPage::carouselIndex() const { return m_carousel ? m_carousel->curre
 void BookShelfPage::onUserChanged()
 {
     ++m_userGeneration;
-    if (!core::UserInfoController::to()->user.value()) {
+    if (!core::UserInfoController::to() || !core::UserInfoController::to()->user.value()) {
         _videoCourse.reset();
         _loginPlanBookInfo.reset();
         // The next learner must never see or open this learner's plan.
