@@ -1,41 +1,15 @@
 #!/usr/bin/env python3
 """Draws the bitmaps of the article and book lists (placeholder book cover, article home artwork)."""
 import math
-import struct
-import zlib
+import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent / "assets" / "images"
-SS = 2  # supersampling per axis
-
-
-def write_png(path, width, height, pixel):
-    rows = []
-    for y in range(height):
-        row = bytearray([0])
-        for x in range(width):
-            acc = [0, 0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    r, g, b, a = pixel((x + (sx + 0.5) / SS) / width, (y + (sy + 0.5) / SS) / height)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            alpha = acc[3] / (SS * SS)
-            if alpha > 0:
-                row += bytes(int(acc[i] / acc[3]) for i in range(3)) + bytes([int(alpha)])
-            else:
-                row += bytes(4)
-        rows.append(bytes(row))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
-                     + chunk(b"IEND", b""))
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+import make_user_assets as user_assets  # noqa: E402  (the PNG writer lives beside this script)
+write_png = user_assets.write_png
+user_assets.SS = 2  # supersampling per axis
+ROOT = HERE.parent / "assets" / "images"
 
 
 def mix(a, b, t):

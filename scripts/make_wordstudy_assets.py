@@ -11,6 +11,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import make_user_assets as user_assets  # noqa: E402  (the PNG writer lives beside this script)
+from make_playing_gif import lzw  # noqa: E402
 
 write_png = user_assets.write_png
 user_assets.SS = 3
@@ -102,33 +103,8 @@ def face(band):
     return pixel
 
 
-# GIF writer for small animations: a four-colour palette (index 0 transparent), the LZW stream
-# restarting every two pixels so each code stays 3 bits wide.
-def lzw(pixels):
-    clear, end = 4, 5
-    codes = []
-    for i, p in enumerate(pixels):
-        if i % 2 == 0:
-            codes.append(clear)
-        codes.append(p)
-    codes.append(end)
-    bits, nbits, out = 0, 0, bytearray()
-    for code in codes:
-        bits |= code << nbits
-        nbits += 3
-        while nbits >= 8:
-            out.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        out.append(bits & 0xFF)
-    blocks = bytearray([2])
-    for i in range(0, len(out), 255):
-        chunk = out[i:i + 255]
-        blocks += bytes([len(chunk)]) + chunk
-    return blocks + b"\x00"
-
-
+# GIF writer for small animations: a four-colour palette (index 0 transparent); the LZW stream
+# is the sound-wave script's.
 def gif(width, height, palette, frames, delay_cs):
     data = bytearray(b"GIF89a") + struct.pack("<HHBBB", width, height, 0xF1, 0, 0)
     for colour in palette:

@@ -16,6 +16,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
+#include "common/repository/api/AccountApi.h"
 #include "core/base/BaseViewRoute.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/device/DeviceUtil.h"
@@ -46,6 +47,10 @@ inline const QString kGradesPath = QStringLiteral("/textbook/getReadHomeGradeLis
 inline const QString kUnitsPath = QStringLiteral("/unit/getBookUnitInfo");
 inline const QString kDisclaimerPath = QStringLiteral("/unit/getBookDisclaimerData");
 inline const QString kCoverPath = QStringLiteral("/covers/cover.png");
+// The reading tab that hosts the card: its home data, the version check and the user refresh.
+inline const QString kReadHomePath = QStringLiteral("/home-info/getHomeDataInfo");
+inline const QString kVersionPath = QStringLiteral("/app-version/judgeAppBrandUpdate");
+inline const QString kUserDetailPath = QStringLiteral("/user-info/getUserDetail");
 
 inline const QSize kLandscape(834, 556);
 inline const QSize kPortrait(375, 812);
@@ -159,6 +164,15 @@ public:
         server.route(kChoicePath, FakeReply::envelope(Json(1)));
         server.route(kGradesPath, FakeReply::envelope(gradeStages()));
         server.route(kCoverPath, FakeReply::withStatus(200, coverPng(QColor(0x4A, 0x90, 0xE2)), "image/png"));
+        // The reading tab shows the card beside its hot-article block; its start-up user
+        // refresh is what loads a logged-in learner's card.
+        server.route(kReadHomePath, FakeReply::envelope(Json{
+                                        {"allKindList", Json::array()},
+                                        {"homeKindList", Json::array({Json{{"type", 1}, {"kindName", "热门文章"}}})}}));
+        server.route(kVersionPath, FakeReply::envelope(Json{{"canUpdate", 0}}));
+        server.route(kUserDetailPath, FakeReply::envelope(userJson("d-1")));
+        core::UserInfoController::setAccountApi(
+            core::UserAccountApi{[]() { return net::UserApi::instance().getUserDetail(); }, {}, {}});
         prefs = std::make_unique<testsupport::PreferenceFixture>();
         core::CredentialStore::setInstance(std::make_unique<core::MemoryCredentialStore>());
         core::ControllerRegistry::instance().reset();
@@ -181,6 +195,7 @@ public:
         navigator = nullptr;
         QTest::qWait(1);
         core::ControllerRegistry::instance().reset();
+        core::UserInfoController::setAccountApi({});
         prefs.reset();
     }
 

@@ -268,24 +268,24 @@ void TextbookEntryTest::cardNeverShowsAnotherLearnersTextbook()
     QVERIFY(m_fx.logIn("d-1"));
     auto *page = showReadingTab();
     QVERIFY(page);
-    auto *card = page->textbookCard();
-    QVERIFY(card->isVisible());
+    QVERIFY(page->textbookCard()->isVisible());
 
-    // Logout: the card goes at once, before any answer.
+    // A reload for the first learner is still on its way when that learner logs out: the card
+    // goes at once, before any answer.
     m_fx.server.route(kHomePath, FakeReply::envelope(homeJson(3, 5, "三年级", "人教版")).held());
-    QVERIFY(m_fx.logOut());
-    QVERIFY(!card->isVisible());
-    QVERIFY(!page->sectionTitle()->isVisible());
+    page->textbookController()->loadTextbookData();
     QTRY_COMPARE(m_fx.server.heldCount(), 1);
+    QVERIFY(m_fx.logOut());
+    QVERIFY(!page->textbookCard());
+    QVERIFY(!page->sectionTitle());
 
     // Another learner: the answer still held for the old session never shows; the new
     // learner's answer does.
     const int before = m_fx.server.count(kHomePath);
     m_fx.server.route(kHomePath, FakeReply::envelope(homeJson(7, 8, "七年级", "外研版", 70)));
     QVERIFY(m_fx.logIn("d-2"));
-    QVERIFY(!card->isVisible());
     QVERIFY(m_fx.waitForCount(kHomePath, before + 1));
-    QTRY_VERIFY(card->isVisible());
+    QTRY_VERIFY(page->textbookCard() && page->textbookCard()->isVisible());
     QVERIFY(m_fx.server.release(FakeReply::envelope(homeJson(3, 5, "三年级", "人教版", 42))));
     QTest::qWait(100);
     QCOMPARE(page->textbookController()->homeTextbook->bookId, std::optional<std::int64_t>(70));
@@ -293,7 +293,7 @@ void TextbookEntryTest::cardNeverShowsAnotherLearnersTextbook()
     // A failed reload for the same learner keeps the card.
     m_fx.server.route(kHomePath, FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("服务异常")));
     QVERIFY(waitForSettled(page->textbookController()->loadTextbookData()));
-    QVERIFY(card->isVisible());
+    QVERIFY(page->textbookCard()->isVisible());
     QCOMPARE(page->textbookController()->homeTextbook->bookId, std::optional<std::int64_t>(70));
 }
 
@@ -305,12 +305,12 @@ void TextbookEntryTest::readingTabLoadsAtStartAndOnUserChanges()
     QVERIFY(m_fx.waitForCount(kKindPath, 1));
     QTest::qWait(50);
     QCOMPARE(m_fx.server.count(kHomePath), 0);
-    QVERIFY(!page->textbookCard()->isVisible());
-    QVERIFY(!page->sectionTitle()->isVisible());
+    QVERIFY(!page->textbookCard());
+    QVERIFY(!page->sectionTitle());
 
     // A login loads the home textbook; the card shows under "课内阅读" in the landscape layout.
     QVERIFY(m_fx.logIn());
-    QTRY_VERIFY(page->textbookCard()->isVisible());
+    QTRY_VERIFY(page->textbookCard() && page->textbookCard()->isVisible());
     QVERIFY(page->sectionTitle()->isVisible());
     QCOMPARE(page->sectionTitle()->text(), QStringLiteral("课内阅读"));
     QCOMPARE(m_fx.server.count(kHomePath), 1);
@@ -836,7 +836,8 @@ browse::ReadPage *TextbookEntryTest::showReadingTab(QSize size)
     auto *page = new browse::ReadPage;
     if (!m_fx.show(page, size))
         return nullptr;
-    if (!QTest::qWaitFor([page]() { return page->textbookCard()->isVisible(); }, 5000))
+    // The card arrives with the reading tab's start-up user refresh.
+    if (!QTest::qWaitFor([page]() { return page->textbookCard() && page->textbookCard()->isVisible(); }, 5000))
         return nullptr;
     return page;
 }

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -31,7 +32,9 @@ TapArea::TapArea(std::function<void()> onTap, QWidget *parent) : QWidget(parent)
 
 void TapArea::tap()
 {
-    if (m_onTap) {
+    QPointer<TapArea> self(this);
+    emit clicked();
+    if (self && m_onTap) {
         auto action = m_onTap; // the action may delete this widget
         action();
     }

@@ -16,13 +16,17 @@ class QScrollArea;
 
 namespace browse {
 
-// Runs its action on a left-button tap anywhere inside it.
+// Runs its action, and says `clicked`, on a left-button tap anywhere inside it.
 class TapArea : public QWidget {
     Q_OBJECT
 public:
     explicit TapArea(std::function<void()> onTap = {}, QWidget *parent = nullptr);
+    explicit TapArea(QWidget *parent) : TapArea(std::function<void()>{}, parent) {}
     void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
     void tap();
+
+signals:
+    void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

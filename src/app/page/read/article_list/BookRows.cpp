@@ -1,0 +1,51 @@
+#include "page/read/article_list/BookRows.h"
+
+#include "core/extension/SizeExtension.h"
+#include "widget/book_info_list_widget/BookInfoListWidget.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace browse {
+
+namespace {
+using core::SizeExtension;
+constexpr double kSidePadding = 16;
+int px(double value) { return int(std::round(value)); }
+} // namespace
+
+void prepareBookRowList(LazyRowList *list)
+{
+    list->setFrameShape(QFrame::NoFrame);
+    list->setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
+    list->viewport()->setAutoFillBackground(false);
+}
+
+void showBookRows(LazyRowList *list, int count, const LazyRowList::Builder &builder, bool newList)
+{
+    // Every row has the book row's own height (the row and its gap below).
+    const int height = BookInfoListWidget(net::book_shelf::BookShelf{}).sizeHint().height();
+    list->setRows(count, [height](int) { return height; }, builder);
+    if (newList)
+        list->jumpTo(0);
+}
+
+QWidget *makeBookRow(const net::book_shelf::BookShelf &book, std::function<void(qint64)> onCollectCancelled)
+{
+    BookInfoListWidget::CollectChanged changed;
+    if (onCollectCancelled)
+        changed = [onCollectCancelled](qint64 bookId, bool collected) {
+            if (!collected)
+                onCollectCancelled(bookId);
+        };
+    // The row keeps clear of the list's sides.
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("bookRowBox"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(px(SizeExtension::w(kSidePadding)), 0, px(SizeExtension::w(kSidePadding)), 0);
+    layout->addWidget(new BookInfoListWidget(book, changed));
+    return box;
+}
+
+} // namespace browse
