@@ -2,11 +2,13 @@
 
 #include "common/controller/UserInfoController.h"
 #include "common/repository/api/BookshelfApi.h"
+#include "common/navigation/RouteUtils.h"
 #include "common/route/RoutePages.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "page/bookshelf/UserCollectBookPage.h"
 #include "page/bookshelf/update_plan_logic/UpdatePlanDialog.h"
 #include "page/bookshelf/update_plan_logic/UpdatePlanLogic.h"
 #include "page/word/word_study_plan/WordsListPlanRoute.h"
@@ -201,7 +203,7 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
                               QStringLiteral("assets/images/shelf/newWordsIcon.png"), QStringLiteral("#FFFEE8"), [this] {
                                   if (!core::PlatformDialog::checkLogin(this))
                                       return;
-                                  core::RoutePages::open(this, QStringLiteral("UserCollectBookPage"));
+                                  core::RouteUtils::push(this, new UserCollectBookPage);
                               });
     cards->addWidget(m_noteCard, 1);
     cards->addWidget(m_collectCard, 1);

@@ -28,7 +28,7 @@ BookshelfSourceTabBar::BookshelfSourceTabBar(QString sourceKey, int selectedType
     layout->setSpacing(qRound(SizeExtension::r(12)));
     for (const auto &[label, type] : pillsFor(m_key)) {
         auto *button = new QPushButton(label, row);
-        button->setFixedSize(qRound(SizeExtension::r(80)), qRound(SizeExtension::r(36)));
+        button->setFixedSize(qRound(SizeExtension::dw(80, 72)), qRound(SizeExtension::r(36)));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, type = type] {
             if (m_onTypeChanged)
