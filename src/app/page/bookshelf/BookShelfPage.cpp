@@ -3,12 +3,12 @@
 #include "common/controller/UserInfoController.h"
 #include "common/repository/api/BookshelfApi.h"
 #include "common/navigation/RouteUtils.h"
-#include "common/route/RoutePages.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "page/bookshelf/UserCollectBookPage.h"
+#include "page/bookshelf/course/PurchasedBookPage.h"
 #include "page/bookshelf/update_plan_logic/UpdatePlanDialog.h"
 #include "page/bookshelf/update_plan_logic/UpdatePlanLogic.h"
 #include "page/word/word_study_plan/WordsListPlanRoute.h"
@@ -390,8 +390,8 @@ void BookShelfPage::openCourse(int index)
 {
     if (!_videoCourse || !_videoCourse->dataList || index < 0 || index >= int(_videoCourse->dataList->size()))
         return;
-    // The course list page opens by name until it is part of this tab.
-    core::RoutePages::open(this, QStringLiteral("PurchasedBookPage"));
+    const auto &entry = (*_videoCourse->dataList)[std::size_t(index)];
+    core::RouteUtils::push(this, new PurchasedBookPage(entry.courseId.value_or(0)));
 }
 
 void BookShelfPage::_onLastReadTypeChanged(int type)
