@@ -202,9 +202,12 @@ private slots:
         QCOMPARE(arguments.value("notebookId").toInt(), 0);
         QCOMPARE(arguments.value("type").toInt(), 2);
         QCOMPARE(arguments.value("title").toString(), QStringLiteral("默认生词本"));
-        m_world->navigator->pop();
+        // The removal page reads the book itself (one large page) before the learner leaves.
         QTRY_COMPARE(count(kPage), before + 1);
-        QCOMPARE(lastPageNo(), 1);
+        QCOMPARE(m_world->server->last(kPage).json()["pageSize"].get<int>(), 300);
+        m_world->navigator->pop();
+        QTRY_COMPARE(count(kPage), before + 2);
+        QCOMPARE(m_world->server->last(kPage).json().dump(), Json({{"pageNo", 1}, {"pageSize", 16}}).dump());
     }
 
     void startWord_data()
