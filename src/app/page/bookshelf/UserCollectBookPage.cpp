@@ -339,7 +339,7 @@ UserCollectBookPage::UserCollectBookPage(QWidget *parent) : QWidget(parent)
     bodyLayout->setContentsMargins(side, 0, side, 0);
     bodyLayout->setSpacing(px(SizeExtension::r(16)));
     m_tabBar = new BookshelfSourceTabBar(kMyCollectKey, _collectType, [this](int type) { _onCollectTypeChanged(type); });
-    bodyLayout->addWidget(m_tabBar, 0, Qt::AlignLeft);
+    bodyLayout->addWidget(m_tabBar);
     m_pages = new QStackedWidget;
     m_pages->setAttribute(Qt::WA_TranslucentBackground);
     for (int i = 0; i < 4; ++i) {

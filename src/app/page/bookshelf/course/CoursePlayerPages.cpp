@@ -101,7 +101,11 @@ QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     auto *items = new QWidget;
+    items->setObjectName(QStringLiteral("kindItems"));
+    items->setAttribute(Qt::WA_StyledBackground);
+    items->setStyleSheet(QStringLiteral("#kindItems { background: white; }"));
     auto *itemsRow = new QHBoxLayout(items);
     itemsRow->setContentsMargins(0, 0, 0, 0);
     itemsRow->setSpacing(0);
