@@ -4,13 +4,12 @@
 // queued replies first), a learner who is logged in or not, the app-wide BookController, a
 // root navigator in a window of either layout, and the toasts shown.
 
+#include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "PreferenceFixture.h"
 
-#include "common/config/AppSettings.h"
 #include "common/http/DioInstance.h"
-#include "common/http/HttpSettings.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
@@ -109,12 +108,7 @@ class ArticleFixture {
 public:
     explicit ArticleFixture(testsupport::FakeHttpServer &server, const Layout &layout = kLandscape) : m_server(server)
     {
-        auto &settings = core::AppSettings::instance();
-        settings.clearOverrides();
-        settings.setOverride(net::settings::kApiHost, server.url().toString());
-        settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
-        settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
-        settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+        nettest::configure(server.url().toString());
         net::DioInstance::instance().setServices({
             []() {
                 return core::Future<std::optional<net::StoredUser>>::resolved(

@@ -4,6 +4,7 @@
 // logged-in (or not) learner, the fake audio host under the shared chapter player, the
 // reader settings on a throw-away preference file, and a root navigator that collects toasts.
 
+#include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
 #include "FakeHttpServer.h"
@@ -11,9 +12,7 @@
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/audio/TxVodPlayerGetController.h"
-#include "common/config/AppSettings.h"
 #include "common/http/DioInstance.h"
-#include "common/http/HttpSettings.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/model/BookDetailData.h"
@@ -109,12 +108,7 @@ class BookFixture {
 public:
     explicit BookFixture(testsupport::FakeHttpServer &server) : m_server(server)
     {
-        auto &settings = core::AppSettings::instance();
-        settings.clearOverrides();
-        settings.setOverride(net::settings::kApiHost, server.url().toString());
-        settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
-        settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
-        settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+        nettest::configure(server.url().toString());
         net::DioInstance::instance().setServices({
             []() {
                 return core::Future<std::optional<net::StoredUser>>::resolved(

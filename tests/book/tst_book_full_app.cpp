@@ -2,14 +2,14 @@
 // a chapter played, the pages closed, and the chapter reopened from the mini player. Run
 // offscreen by ctest and by hand under Xvfb.
 
+#include "WholeProgramSupport.h"
+#include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "LayoutCheck.h"
 
 #include "MainWindow.h"
 #include "common/audio/TxVodPlayerGetController.h"
-#include "common/config/AppSettings.h"
-#include "common/http/HttpSettings.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/channel/ServiceRegistry.h"
@@ -22,7 +22,6 @@
 #include "widget/NowPlayingSource.h"
 #include "widget/dialog/PlatformDialog.h"
 
-#include <QDataStream>
 #include <QLabel>
 #include <QTest>
 
@@ -30,37 +29,6 @@
 
 using Json = nlohmann::ordered_json;
 using testsupport::FakeReply;
-
-namespace {
-
-// A minute of 8 kHz mono silence: longer than the walk takes.
-QByteArray silentWav()
-{
-    const quint32 samples = 8000 * 60;
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    wav.append(QByteArray(int(samples * 2), '\0'));
-    return wav;
-}
-
-template <typename T>
-T *topPage(QWidget *window)
-{
-    const auto pages = window->findChildren<T *>();
-    for (T *page : pages)
-        if (page->isVisible())
-            return page;
-    return nullptr;
-}
-
-} // namespace
 
 class BookFullAppTest : public QObject {
     Q_OBJECT
@@ -73,7 +41,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     testsupport::FakeHttpServer server;
     QVERIFY(server.listen());
     const QString media = server.url(QStringLiteral("/media/100.wav")).toString();
-    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, silentWav(), "audio/wav"));
+    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, testsupport::silentWav(), "audio/wav"));
     const Json book = {{"bookId", 7}, {"bookName", "The Little Prince"}, {"chapterNum", 1}, {"collectStatus", 0},
                        {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}}})}};
     server.route(QStringLiteral("/book-info/bookDetailData"), FakeReply::envelope(book));
@@ -86,11 +54,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
                                                                             {"sentenceEn", "Tame me."},
                                                                             {"sentenceCn", "驯服我。"}}})}}));
     server.setDefaultReply(FakeReply::envelope(Json::array()));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(net::settings::kApiHost, server.url().toString());
-    settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
-    settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
-    settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+    nettest::configure(server.url().toString());
 
     core::channel::ServiceRegistry::instance().reset();
     host::MainWindow window;
@@ -107,11 +71,11 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
 
     core::RouteUtils::push(home, new reader::BookInfoPage(7));
     reader::BookInfoPage *info = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((info = topPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((info = testsupport::shownPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
     QCOMPARE(info->chapterLines().size(), 1);
     info->tapChapter(0);
     reader::BookContentPage *chapter = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = testsupport::shownPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
                                  chapter->readPage()->controller()->loadState() == core::LoadState::success,
                              10000);
     auto *player = media::TxVodPlayerGetController::to();
@@ -123,9 +87,9 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     const auto *media0 = player->videoController();
     // Back to the tab page: the chapter keeps playing and the mini player shows it.
     core::RouteUtils::pop(chapter);
-    QTRY_VERIFY(!topPage<reader::BookContentPage>(&window));
+    QTRY_VERIFY(!testsupport::shownPage<reader::BookContentPage>(&window));
     core::RouteUtils::pop(info);
-    QTRY_VERIFY(!topPage<reader::BookInfoPage>(&window));
+    QTRY_VERIFY(!testsupport::shownPage<reader::BookInfoPage>(&window));
     QTRY_COMPARE(player->reloadSignal(), -1);
     QTRY_VERIFY(player->showFloatingButton());
     QCOMPARE(player->state(), media::MediaPlayerState::playing);
@@ -135,7 +99,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     QVERIFY(core::NowPlayingSource::current());
     QCOMPARE(core::NowPlayingSource::current()->catalogueId(), std::optional<int>(100));
     core::NowPlayingSource::current()->openLoadedChapter(home);
-    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = testsupport::shownPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
                                  chapter->readPage()->controller()->loadState() == core::LoadState::success,
                              10000);
     QCOMPARE(chapter->catalogueId(), std::optional<qint64>(100));

@@ -2,14 +2,14 @@
 // practice menu entry and the recording icon open their page; closing it gives the chapter
 // its speed and position back. Run offscreen by ctest and by hand under Xvfb.
 
+#include "WholeProgramSupport.h"
+#include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "LayoutCheck.h"
 
 #include "MainWindow.h"
 #include "common/audio/TxVodPlayerGetController.h"
-#include "common/config/AppSettings.h"
-#include "common/http/HttpSettings.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/channel/ServiceRegistry.h"
@@ -26,7 +26,6 @@
 #include "widget/NowPlayingSource.h"
 #include "widget/dialog/PlatformDialog.h"
 
-#include <QDataStream>
 #include <QLabel>
 #include <QTest>
 
@@ -34,37 +33,6 @@
 
 using Json = nlohmann::ordered_json;
 using testsupport::FakeReply;
-
-namespace {
-
-// A minute of 8 kHz mono silence: longer than the walk takes.
-QByteArray silentWav()
-{
-    const quint32 samples = 8000 * 60;
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    wav.append(QByteArray(int(samples * 2), '\0'));
-    return wav;
-}
-
-template <typename T>
-T *topPage(QWidget *window)
-{
-    const auto pages = window->findChildren<T *>();
-    for (T *page : pages)
-        if (page->isVisible())
-            return page;
-    return nullptr;
-}
-
-} // namespace
 
 class PracticeAppTest : public QObject {
     Q_OBJECT
@@ -77,7 +45,7 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
     testsupport::FakeHttpServer server;
     QVERIFY(server.listen());
     const QString media = server.url(QStringLiteral("/media/100.wav")).toString();
-    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, silentWav(), "audio/wav"));
+    server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, testsupport::silentWav(), "audio/wav"));
     const Json book = {{"bookId", 7}, {"bookName", "The Little Prince"}, {"chapterNum", 1}, {"collectStatus", 0},
                        {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}}})}};
     server.route(QStringLiteral("/book-info/bookDetailData"), FakeReply::envelope(book));
@@ -99,11 +67,7 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
                                                                             {"sentenceCn", "驯服我。"},
                                                                             {"textList", words}}})}}));
     server.setDefaultReply(FakeReply::envelope(Json::array()));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(net::settings::kApiHost, server.url().toString());
-    settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
-    settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
-    settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+    nettest::configure(server.url().toString());
 
     core::channel::ServiceRegistry::instance().reset();
     host::MainWindow window;
@@ -118,10 +82,10 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
     QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<core::TabPage *>()) != nullptr, 15000);
     core::RouteUtils::push(home, new reader::BookInfoPage(7));
     reader::BookInfoPage *info = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((info = topPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((info = testsupport::shownPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
     info->tapChapter(0);
     reader::BookContentPage *chapter = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((chapter = topPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
+    QTRY_VERIFY_WITH_TIMEOUT((chapter = testsupport::shownPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
                                  chapter->readPage()->controller()->loadState() == core::LoadState::success,
                              10000);
     auto *player = media::TxVodPlayerGetController::to();
@@ -142,11 +106,11 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
         chapter->readPage()->practiceFunction(entry.function);
         QWidget *opened = nullptr;
         if (entry.title.isEmpty()) {
-            QTRY_VERIFY_WITH_TIMEOUT((opened = topPage<reader::FollowAndReadPage>(&window)) != nullptr, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((opened = testsupport::shownPage<reader::FollowAndReadPage>(&window)) != nullptr, 10000);
             QCOMPARE(static_cast<reader::FollowAndReadPage *>(opened)->controller()->currentIndex(), 1);
         } else {
             reader::ExercisePage *exercise = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((exercise = topPage<reader::ExercisePage>(&window)) && exercise->pager(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((exercise = testsupport::shownPage<reader::ExercisePage>(&window)) && exercise->pager(), 10000);
             QCOMPARE(exercise->pageTitle(), entry.title);
             QCOMPARE(exercise->pager()->currentPage(), 1);
             opened = exercise;
@@ -159,10 +123,10 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
     }
     chapter->readPage()->tapFollowRead();
     reader::FollowReadPage *list = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((list = topPage<reader::FollowReadPage>(&window)) && list->list(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((list = testsupport::shownPage<reader::FollowReadPage>(&window)) && list->list(), 10000);
     QCOMPARE(list->controller()->currentIndex(), 1);
     core::RouteUtils::pop(list);
-    QTRY_VERIFY(!topPage<reader::FollowReadPage>(&window));
+    QTRY_VERIFY(!testsupport::shownPage<reader::FollowReadPage>(&window));
     player->pause();
 }
 

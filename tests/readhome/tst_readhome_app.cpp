@@ -2,13 +2,13 @@
 // program opens on the reading tab, whose search box, kind cell and "更多" link lead on, and the
 // learning library opens by its route name. Run offscreen by ctest and by hand under Xvfb.
 
+#include "WholeProgramSupport.h"
+#include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "LayoutCheck.h"
 
 #include "MainWindow.h"
-#include "common/config/AppSettings.h"
-#include "common/http/HttpSettings.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/channel/ServiceRegistry.h"
@@ -30,15 +30,6 @@ using Json = nlohmann::ordered_json;
 using testsupport::FakeReply;
 
 namespace {
-
-template <typename T>
-T *shownPage(QWidget *window)
-{
-    for (T *page : window->findChildren<T *>())
-        if (page->isVisible())
-            return page;
-    return nullptr;
-}
 
 core::Navigator *navigatorOf(QWidget *widget)
 {
@@ -79,11 +70,7 @@ void ReadHomeAppTest::opensOnTheReadingTabAndLeadsOn()
     server.route(QStringLiteral("/home-info/getStudyAllKindInfo"),
                  FakeReply::envelope(Json::array({Json{{"kindId", 1}, {"kindName", "分级读物"}}})));
     server.setDefaultReply(FakeReply::envelope(Json::array()));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(net::settings::kApiHost, server.url().toString());
-    settings.setOverride(net::settings::kSignSalt, QStringLiteral("abcdefghijklmnopqrstuvwxyz0"));
-    settings.setOverride(net::settings::kResponseKey, QStringLiteral("0123456789abcdef"));
-    settings.setOverride(net::settings::kResponseIv, QStringLiteral("fedcba9876543210"));
+    nettest::configure(server.url().toString());
 
     core::channel::ServiceRegistry::instance().reset();
     host::MainWindow window;
@@ -94,7 +81,7 @@ void ReadHomeAppTest::opensOnTheReadingTabAndLeadsOn()
 
     // The first tab is the reading home, with the server's home data.
     browse::ReadPage *home = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((home = shownPage<browse::ReadPage>(&window)) &&
+    QTRY_VERIFY_WITH_TIMEOUT((home = testsupport::shownPage<browse::ReadPage>(&window)) &&
                                  home->controller()->phase() == browse::ReadHomeController::Phase::content,
                              10000);
     QTRY_VERIFY(home->findChildren<browse::KindCellView *>().size() == 6);
@@ -103,13 +90,13 @@ void ReadHomeAppTest::opensOnTheReadingTabAndLeadsOn()
     const int depth = inner->depth();
 
     tap(home->searchBox());
-    QTRY_VERIFY(shownPage<browse::SearchPage>(&window));
+    QTRY_VERIFY(testsupport::shownPage<browse::SearchPage>(&window));
     inner->pop();
     QTRY_COMPARE(inner->depth(), depth);
 
     tap(home->findChildren<browse::KindCellView *>().at(2));
     browse::ArticleListPage *tabs = nullptr;
-    QTRY_VERIFY((tabs = shownPage<browse::ArticleListPage>(&window)));
+    QTRY_VERIFY((tabs = testsupport::shownPage<browse::ArticleListPage>(&window)));
     QCOMPARE(tabs->currentIndex(), 2);
     inner->pop();
     QTRY_COMPARE(inner->depth(), depth);
@@ -117,14 +104,14 @@ void ReadHomeAppTest::opensOnTheReadingTabAndLeadsOn()
     auto *title = home->findChild<browse::ReadTitleSliverToBoxAdapter *>();
     QVERIFY(title && title->moreLink());
     tap(title->moreLink());
-    QTRY_VERIFY((tabs = shownPage<browse::ArticleListPage>(&window)));
+    QTRY_VERIFY((tabs = testsupport::shownPage<browse::ArticleListPage>(&window)));
     QTRY_COMPARE(tabs->currentIndex(), 1);
     inner->pop();
     QTRY_COMPARE(inner->depth(), depth);
 
     inner->pushNamed(QStringLiteral("/leaningPage"));
     browse::LearnPage *library = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((library = shownPage<browse::LearnPage>(&window)) &&
+    QTRY_VERIFY_WITH_TIMEOUT((library = testsupport::shownPage<browse::LearnPage>(&window)) &&
                                  library->controller()->phase() == browse::LearnController::Phase::content,
                              10000);
     QCOMPARE(library->tabs().size(), 1);

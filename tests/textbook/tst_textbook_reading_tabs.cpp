@@ -363,17 +363,21 @@ void TextbookReadingTabsTest::speedAndModeFromThePage()
 {
     auto *tab = listenTab(patternPages(QStringLiteral("xx")));
     QVERIFY(tab);
+    // The speed is chosen while the sentence is still loading (the player has not answered
+    // "stop" yet): the load's own starting rate must not win.
+    m_audio->hold(pp::kStop);
     tab->selectSentence(0);
     QTRY_VERIFY(tab->loadedUrl());
-    const QString id = m_audio->lastPlayerId();
     TextbookListenConfig config;
     config.speed = 1.5;
     config.playMode = PlayMode::Sequence;
     tab->setConfig(config);
     QCOMPARE(tab->speed(), 1.5);
     QCOMPARE(tab->playMode(), PlayMode::Sequence);
+    QTRY_VERIFY(m_audio->count(pp::kStop) > 0);
+    QVERIFY(m_audio->release(pp::kStop));
+    QTRY_VERIFY(m_audio->count(pp::kPlay) > 0);
     QTRY_COMPARE(m_audio->last(pp::kSetRate).arg(pp::kRate).toDouble(), 1.5);
-    Q_UNUSED(id);
 }
 
 // --- sheets ------------------------------------------------------------------------------------

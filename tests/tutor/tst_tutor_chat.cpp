@@ -2,9 +2,12 @@
 
 #include "common/local/PreferenceStore.h"
 #include "common/repository/api/ApiSupport.h"
+#include "common/http/AppHttpClient.h"
 #include "page/spoken_ai/chat/ChatController.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 using namespace tutortest;
@@ -19,6 +22,13 @@ using spoken::MessageType;
 using testsupport::waitForSettled;
 
 namespace {
+
+// Every request of the outside-service client has come to its end.
+bool streamsEnded()
+{
+    const auto replies = net::DioClient::instance()->findChildren<QNetworkReply *>();
+    return std::all_of(replies.begin(), replies.end(), [](const QNetworkReply *reply) { return reply->isFinished(); });
+}
 
 AiChatPageArguments argumentsFor(AiContentType type, const QString &sceneId = {})
 {
@@ -291,6 +301,9 @@ void TutorChatTest::slowStreamRevealsOnePerTick()
     QVERIFY(!chat->isSending());
     // Let everything arrive, then count the reveal ticks.
     QTRY_COMPARE_WITH_TIMEOUT(answerOf(chat)->text.size(), 90, 5000);
+    // The end of the stream comes after the last piece; on a slow machine it may still be on
+    // its way, and the reveal only completes once the stream has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(streamsEnded(), 5000);
     const auto answer = answerOf(chat);
     int completions = 0;
     chat->listeners.append(std::function<void()>([&completions]() { ++completions; }));

@@ -155,4 +155,19 @@ QString ErrorStateView::message() const
     return m_message->text();
 }
 
+QWidget *stateViewFor(LoadState state, const QString &errorMessage, std::function<void()> onRetry)
+{
+    switch (state) {
+    case LoadState::loading:
+        return new PageLoadingWidget;
+    case LoadState::empty:
+        return new EmptyStateView;
+    case LoadState::error:
+        return new ErrorStateView(errorMessage, std::move(onRetry));
+    case LoadState::success:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace core

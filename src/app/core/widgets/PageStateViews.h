@@ -2,6 +2,8 @@
 
 // The default views of a page that is loading, empty or failed.
 
+#include "core/base/LoadState.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -76,5 +78,9 @@ private:
     QLabel *m_message;
     QPushButton *m_retry;
 };
+
+// The default view of a page in `state`: loading, empty, or the error with its retry;
+// null once loaded, where the page shows its own content.
+QWidget *stateViewFor(LoadState state, const QString &errorMessage, std::function<void()> onRetry);
 
 } // namespace core

@@ -109,26 +109,13 @@ void PreviewPdfPage::showState()
         m_body = nullptr;
         m_pdfView = nullptr;
     }
-    QWidget *body = nullptr;
-    switch (m_controller->loadState()) {
-    case core::LoadState::loading:
-        body = new core::PageLoadingWidget;
-        break;
-    case core::LoadState::empty:
-        body = new core::EmptyStateView;
-        break;
-    case core::LoadState::error: {
-        QPointer<reader::PdfViewerController> controller = m_controller;
-        body = new core::ErrorStateView(m_controller->errorMessage(), [controller]() {
-            if (controller)
-                controller->safeLoadData();
-        });
-        break;
-    }
-    case core::LoadState::success:
+    QPointer<reader::PdfViewerController> controller = m_controller;
+    QWidget *body = core::stateViewFor(m_controller->loadState(), m_controller->errorMessage(), [controller]() {
+        if (controller)
+            controller->safeLoadData();
+    });
+    if (!body)
         body = buildPreview();
-        break;
-    }
     m_body = body;
     m_stack->addWidget(body);
     m_stack->setCurrentWidget(body);

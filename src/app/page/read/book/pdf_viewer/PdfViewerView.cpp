@@ -132,23 +132,12 @@ void PdfViewerView::showState()
         m_stateBody->deleteLater();
         m_stateBody = nullptr;
     }
-    QWidget *body = nullptr;
-    switch (m_controller->loadState()) {
-    case core::LoadState::loading:
-        body = new core::PageLoadingWidget;
-        break;
-    case core::LoadState::empty:
-        body = new core::EmptyStateView;
-        break;
-    case core::LoadState::error: {
-        QPointer<PdfViewerController> controller = m_controller;
-        body = new core::ErrorStateView(m_controller->errorMessage(), [controller] {
-            if (controller)
-                controller->safeLoadData();
-        });
-        break;
-    }
-    case core::LoadState::success:
+    QPointer<PdfViewerController> controller = m_controller;
+    QWidget *body = core::stateViewFor(m_controller->loadState(), m_controller->errorMessage(), [controller] {
+        if (controller)
+            controller->safeLoadData();
+    });
+    if (!body) {
         if (!m_content) {
             m_content = buildContent();
             m_stack->addWidget(m_content);

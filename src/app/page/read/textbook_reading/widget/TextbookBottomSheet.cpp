@@ -5,6 +5,8 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -19,19 +21,31 @@ using core::SizeExtension;
 constexpr double kCornerRadius = 16;
 constexpr double kHandleWidth = 36;
 constexpr double kHandleHeight = 4;
+// The choice sheets: the handle 8 below the top edge and 8 above the content.
 constexpr double kHandleMargin = 8;
+// The reading page's fixed-height sheets: the handle 6 below the top edge, the content at 16.
+constexpr double kFixedHandleTop = 6;
+constexpr double kFixedContentTop = 16;
+const QColor kFixedBarrierColor(0, 0, 0, 128);
 // A drag down by this share of the sheet's height closes it.
 constexpr double kDragCloseShare = 0.15;
 const QColor kHandleColor(0xD8, 0xDB, 0xE0);
 
+double d(double value)
+{
+    return SizeExtension::dr(value, value);
+}
+
 class SheetPanel : public QWidget {
 public:
-    explicit SheetPanel(QWidget *content)
+    SheetPanel(QWidget *content, bool fixedHeight)
+        : m_handleTop(fixedHeight ? kFixedHandleTop : kHandleMargin)
     {
-        setObjectName(QStringLiteral("textbookSheetPanel"));
+        setObjectName(fixedHeight ? QStringLiteral("textbookFixedSheetPanel") : QStringLiteral("textbookSheetPanel"));
         auto *column = new QVBoxLayout(this);
-        const int margin = qRound(SizeExtension::dr(kHandleMargin, kHandleMargin));
-        column->setContentsMargins(0, margin * 2 + qRound(SizeExtension::dr(kHandleHeight, kHandleHeight)), 0, 0);
+        const int top = fixedHeight ? qRound(d(kFixedContentTop))
+                                    : qRound(d(kHandleMargin)) * 2 + qRound(d(kHandleHeight));
+        column->setContentsMargins(0, top, 0, 0);
         column->setSpacing(0);
         column->addWidget(content, 1);
     }
@@ -45,18 +59,23 @@ protected:
         core::fillRoundedRect(painter, QRectF(0, 0, width(), height() + radius), Qt::white, radius);
         const double handleWidth = SizeExtension::dr(kHandleWidth, kHandleWidth);
         const double handleHeight = SizeExtension::dr(kHandleHeight, kHandleHeight);
-        const QRectF handle((width() - handleWidth) / 2, SizeExtension::dr(kHandleMargin, kHandleMargin), handleWidth,
-                            handleHeight);
+        const QRectF handle((width() - handleWidth) / 2, d(m_handleTop), handleWidth, handleHeight);
         core::fillRoundedRect(painter, handle, kHandleColor, handleHeight / 2);
     }
+
+private:
+    double m_handleTop;
 };
 
 } // namespace
 
-TextbookBottomSheet::TextbookBottomSheet(QWidget *content, QWidget *parent)
-    : QWidget(parent), m_panel(new SheetPanel(content))
+TextbookBottomSheet::TextbookBottomSheet(QWidget *content, std::optional<double> designHeight, QWidget *parent)
+    : QWidget(parent),
+      m_designHeight(designHeight),
+      m_panel(new SheetPanel(content, designHeight.has_value())),
+      m_barrier(designHeight ? kFixedBarrierColor : core::kDialogBarrierColor)
 {
-    setObjectName(QStringLiteral("textbookBottomSheet"));
+    setObjectName(designHeight ? QStringLiteral("textbookFixedSheet") : QStringLiteral("textbookBottomSheet"));
     // The sheet lies over the page below it on purpose.
     setProperty("layoutOverlay", true);
     m_panel->setParent(this);
@@ -65,13 +84,23 @@ TextbookBottomSheet::TextbookBottomSheet(QWidget *content, QWidget *parent)
 
 core::Future<QVariant> TextbookBottomSheet::open(QWidget *context, QWidget *content)
 {
+    return push(context, content, std::nullopt);
+}
+
+core::Future<QVariant> TextbookBottomSheet::openFixed(QWidget *context, QWidget *content, double designHeight)
+{
+    return push(context, content, designHeight);
+}
+
+core::Future<QVariant> TextbookBottomSheet::push(QWidget *context, QWidget *content, std::optional<double> designHeight)
+{
     core::Navigator *navigator = core::Navigator::rootOf(context);
     if (!navigator) {
         delete content;
         return core::Future<QVariant>::failed(
             core::Failure::of(QStringLiteral("no navigator"), QStringLiteral("no_navigator")));
     }
-    QPointer<QWidget> sheet(new TextbookBottomSheet(content));
+    QPointer<QWidget> sheet(new TextbookBottomSheet(content, designHeight));
     return navigator->push(new core::Route(core::RouteType::modalBottomSheet, core::RouteSettings{},
                                            [sheet](core::Route *) -> QWidget * { return sheet; }));
 }
@@ -85,13 +114,13 @@ void TextbookBottomSheet::close(QWidget *content)
 void TextbookBottomSheet::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int sheetHeight = qRound(height() * kHeightShare);
+    const int sheetHeight = m_designHeight ? std::min(height(), qRound(d(*m_designHeight))) : qRound(height() * kHeightShare);
     m_panel->setGeometry(0, height() - sheetHeight, width(), sheetHeight);
 }
 
 void TextbookBottomSheet::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), core::kDialogBarrierColor);
+    QPainter(this).fillRect(rect(), m_barrier);
 }
 
 void TextbookBottomSheet::mousePressEvent(QMouseEvent *event)

@@ -1,12 +1,16 @@
 #pragma once
 
-// The frame of the textbook choice sheets: a modal bottom sheet over the whole window, full
-// width and exactly 80 % of the window's height, white with round top corners, a handle bar
-// and then the content. A tap on the dimmed page above it or a drag down closes it.
+// The frame of the textbook sheets: a modal bottom sheet over the whole window, full width,
+// white with round top corners, a handle bar and then the content. The choice sheets take
+// exactly 80 % of the window's height; the reading page's sheets have a design height of
+// their own. A tap on the dimmed page above it or a drag down closes it.
 
 #include "core/async/Future.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <optional>
 
 namespace textbook {
 
@@ -18,10 +22,13 @@ public:
     // Opens `content` in a sheet on the root navigator of `context`; the future settles when
     // the sheet has closed, whichever way.
     static core::Future<QVariant> open(QWidget *context, QWidget *content);
+    // The same with a fixed design height (never taller than the window).
+    static core::Future<QVariant> openFixed(QWidget *context, QWidget *content, double designHeight);
     // Closes the sheet that holds `content` (nothing when it is closed already).
     static void close(QWidget *content);
 
-    explicit TextbookBottomSheet(QWidget *content, QWidget *parent = nullptr);
+    explicit TextbookBottomSheet(QWidget *content, std::optional<double> designHeight = std::nullopt,
+                                 QWidget *parent = nullptr);
     QWidget *panel() const { return m_panel; }
 
 protected:
@@ -31,7 +38,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static core::Future<QVariant> push(QWidget *context, QWidget *content, std::optional<double> designHeight);
+
+    std::optional<double> m_designHeight;
     QWidget *m_panel;
+    QColor m_barrier;
     double m_dragStartY = -1;
 };
 

@@ -661,7 +661,11 @@ core::Future<void> TextbookListenTab::prepareSentenceAudio(int sentence, bool re
         core::Future<void> loaded = core::Future<void>::resolved();
         if (m_loadedUrl != url) {
             m_loadedUrl = url;
-            loaded = m_player->playNetUrl(url, m_speed);
+            // A speed chosen while the sentence was still loading must not be undone by the
+            // rate the load started with.
+            loaded = m_player->playNetUrl(url, m_speed).then(this, [this, startSpeed = m_speed]() {
+                return m_speed != startSpeed ? m_player->setSpeed(m_speed) : core::Future<void>::resolved();
+            });
         } else if (restart) {
             loaded = m_player->toSeek(std::chrono::milliseconds(0));
         }

@@ -1,20 +1,17 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookReadingSheets.h"
 
-#include "common/navigation/Navigator.h"
-#include "common/navigation/Route.h"
 #include "core/extension/SizeExtension.h"
 #include "page/read/textbook_reading/textbook_reading_page/TextbookListenLogic.h"
+#include "page/read/textbook_reading/widget/TextbookBottomSheet.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/dialog/DialogRoute.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace textbook {
@@ -25,7 +22,6 @@ using core::SizeExtension;
 
 constexpr double kSettingsHeight = 261;
 constexpr double kPickerHeight = 203;
-const QColor kHandleColor(0xD8, 0xDB, 0xE0);
 const QColor kLineColor(0xEE, 0xEE, 0xEE);
 const QColor kGrey(0x99, 0x99, 0x99);
 const QColor kDarkGrey(0x66, 0x66, 0x66);
@@ -168,91 +164,7 @@ QWidget *hairline()
     return line;
 }
 
-// White with round top corners and the small grey handle bar.
-class SheetPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const double radius = d(16);
-        core::fillRoundedRect(painter, QRectF(0, 0, width(), height() + radius), Qt::white, radius);
-        const double handleWidth = d(36);
-        const double handleHeight = d(4);
-        core::fillRoundedRect(painter, QRectF((width() - handleWidth) / 2, d(6), handleWidth, handleHeight),
-                              kHandleColor, handleHeight / 2);
-    }
-};
-
 } // namespace
-
-// --- frame ---------------------------------------------------------------------------------
-
-TextbookFixedSheet::TextbookFixedSheet(QWidget *content, double designHeight, QWidget *parent)
-    : QWidget(parent), m_panel(new SheetPanel(this)), m_designHeight(designHeight)
-{
-    setObjectName(QStringLiteral("textbookFixedSheet"));
-    setProperty("layoutOverlay", true);
-    m_panel->setObjectName(QStringLiteral("textbookFixedSheetPanel"));
-    auto *column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, px(d(16)), 0, 0);
-    column->setSpacing(0);
-    column->addWidget(content, 1);
-    m_panel->installEventFilter(this);
-}
-
-core::Future<QVariant> TextbookFixedSheet::open(QWidget *context, QWidget *content, double designHeight)
-{
-    core::Navigator *navigator = core::Navigator::rootOf(context);
-    if (!navigator) {
-        delete content;
-        return core::Future<QVariant>::failed(core::Failure::of(QStringLiteral("no navigator"), QStringLiteral("no_navigator")));
-    }
-    QPointer<QWidget> sheet(new TextbookFixedSheet(content, designHeight));
-    return navigator->push(new core::Route(core::RouteType::modalBottomSheet, core::RouteSettings{},
-                                           [sheet](core::Route *) -> QWidget * { return sheet; }));
-}
-
-void TextbookFixedSheet::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int h = std::min(height(), px(d(m_designHeight)));
-    m_panel->setGeometry(0, height() - h, width(), h);
-}
-
-void TextbookFixedSheet::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128));
-}
-
-void TextbookFixedSheet::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!m_panel->geometry().contains(event->position().toPoint()))
-        core::closeDialog(this);
-}
-
-bool TextbookFixedSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_panel)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_dragStartY = static_cast<QMouseEvent *>(event)->globalPosition().y();
-        return true;
-    case QEvent::MouseButtonRelease: {
-        const double start = m_dragStartY;
-        m_dragStartY = -1;
-        if (start >= 0 && static_cast<QMouseEvent *>(event)->globalPosition().y() - start >= m_panel->height() * 0.15)
-            core::closeDialog(this);
-        return true;
-    }
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-}
 
 // --- settings ------------------------------------------------------------------------------
 
@@ -566,7 +478,7 @@ core::Future<QVariant> TextbookReadingSheets::showSettings(QWidget *context, con
                                                            std::function<void(const TextbookReadingSettings &)> onChange,
                                                            std::function<void()> onErrorReport)
 {
-    return TextbookFixedSheet::open(context, new TextbookSettingsSheet(settings, std::move(onChange), std::move(onErrorReport)),
+    return TextbookBottomSheet::openFixed(context, new TextbookSettingsSheet(settings, std::move(onChange), std::move(onErrorReport)),
                                     kSettingsHeight);
 }
 
@@ -582,7 +494,7 @@ core::Future<QVariant> TextbookReadingSheets::showPlayMode(QWidget *context, med
     hint->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(hint);
     column->addStretch(1);
-    return TextbookFixedSheet::open(context, sheetColumn(kPlayModeSheetTitle, body), kPickerHeight);
+    return TextbookBottomSheet::openFixed(context, sheetColumn(kPlayModeSheetTitle, body), kPickerHeight);
 }
 
 core::Future<QVariant> TextbookReadingSheets::showSpeed(QWidget *context, std::function<void(double)> onChange,
@@ -595,7 +507,7 @@ core::Future<QVariant> TextbookReadingSheets::showSpeed(QWidget *context, std::f
     column->addWidget(new TextbookSpeedPicker(speed, std::move(onChange)));
     column->addWidget(bulletLine(QStringLiteral("可移动选择播放倍速")));
     column->addStretch(1);
-    return TextbookFixedSheet::open(context, sheetColumn(kSpeedSheetTitle, body), kPickerHeight);
+    return TextbookBottomSheet::openFixed(context, sheetColumn(kSpeedSheetTitle, body), kPickerHeight);
 }
 
 } // namespace textbook

@@ -30,27 +30,6 @@ public:
     static core::Future<QVariant> showSpeed(QWidget *context, std::function<void(double)> onChange, double speed);
 };
 
-// A white sheet of a fixed design height over a dimmed page; a tap on the page or a drag down
-// closes it.
-class TextbookFixedSheet : public QWidget {
-    Q_OBJECT
-public:
-    TextbookFixedSheet(QWidget *content, double designHeight, QWidget *parent = nullptr);
-    static core::Future<QVariant> open(QWidget *context, QWidget *content, double designHeight);
-    QWidget *panel() const { return m_panel; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *m_panel;
-    double m_designHeight;
-    double m_dragStartY = -1;
-};
-
 // The body of the settings sheet.
 class TextbookSettingsSheet : public QWidget {
     Q_OBJECT
