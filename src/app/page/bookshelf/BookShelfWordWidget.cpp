@@ -79,9 +79,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double radius = SizeExtension::r(10);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);
+        // A faint warm shadow drawn by hand: a drop-shadow effect would render the whole list
+        // again on every scrolled frame.
         painter.setClipRect(rect());
+        for (int ring = 3; ring >= 1; --ring) {
+            QPainterPath shade;
+            shade.addRoundedRect(QRectF(rect()).adjusted(-ring + 1, ring, ring - 1, radius + ring), radius, radius);
+            painter.fillPath(shade, QColor(0x67, 0x0B, 0x03, 4));
+        }
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(1, 0, -1, radius), radius, radius);
         painter.fillPath(path, Qt::white);
     }
 };
@@ -105,11 +112,6 @@ BookShelfWordWidget::BookShelfWordWidget(QWidget *parent) : QWidget(parent)
     const int side = px(SizeExtension::r(12));
     hostLayout->setContentsMargins(side, 0, side, 0);
     auto *panel = new Panel;
-    auto *shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setColor(QColor(0x67, 0x0B, 0x03, 13));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(5);
-    panel->setGraphicsEffect(shadow);
     hostLayout->addWidget(panel);
     column->addWidget(panelHost, 1);
 
