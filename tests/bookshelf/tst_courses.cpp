@@ -17,7 +17,10 @@
 #include "common/audio/VideoPlayerController.h"
 #include "widget/media/VideoPlayerViews.h"
 
+#include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace bookshelf;
 using shelftest::FakeReply;
@@ -396,6 +399,36 @@ private slots:
         m_world->top()->findChild<QRadioButton *>(QStringLiteral("source_") + kSource2)->click();
         QTRY_COMPARE(page->logic()->selectedSource(), kSource2);
         QTRY_COMPARE(stored(kSelectedSourceKey), kSource2);
+    }
+
+    void aKindChosenInTheSheetScrollsIntoView()
+    {
+        Json kinds = Json::array();
+        Json courses = Json::array();
+        for (int k = 1; k <= 12; ++k) {
+            kinds.push_back(Json{{"kindId", k}, {"kindName", "第" + std::to_string(k) + "单元语法"}});
+            courses.push_back(Json{{"kindId", k}, {"videoList", Json::array({Json{{"videoId", k * 10}, {"videoName", "v"}}})}});
+        }
+        m_world->server->route(kDetailPath, FakeReply::envelope(Json{{"title", "语法"}, {"dataInfo", {{"kindList", kinds}, {"courseList", courses}}}}));
+        m_world->resize(shelftest::kPortrait);
+        auto *page = new GrammarCoursePage(5, QStringLiteral("语法"));
+        core::RouteUtils::push(m_world->top(), page);
+        QTRY_COMPARE(page->videoItems().size(), 1);
+        page->openAllKinds();
+        QWidget *last = nullptr;
+        QTRY_VERIFY(m_world->top()->findChildren<QWidget *>(QStringLiteral("sheetKind")).size() == 11);
+        last = m_world->top()->findChildren<QWidget *>(QStringLiteral("sheetKind")).last();
+        QTest::mouseClick(last, Qt::LeftButton, {}, last->rect().center());
+        QTRY_COMPARE(page->logic()->selectedKindId(), 12);
+        // The rebuilt bar shows the chosen kind.
+        QWidget *chosen = nullptr;
+        QTRY_VERIFY((chosen = page->findChild<QWidget *>(QStringLiteral("kindSelected")))
+                    && chosen->findChild<QLabel *>()->text() == QStringLiteral("第12单元语法"));
+        auto *area = qobject_cast<QScrollArea *>(chosen->parentWidget()->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
+        const QRect shown(chosen->mapTo(area->viewport(), QPoint(0, 0)), chosen->size());
+        QVERIFY(area->viewport()->rect().contains(shown));
     }
 
     void playerSnapshots_data()

@@ -13,6 +13,7 @@
 #include "widget/media/VideoPlayerViews.h"
 #include "widget/popup/PopupMenu.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,7 +92,9 @@ QWidget *kindItem(const QString &name, bool selected, std::function<void()> onTa
 }
 
 // The kinds bar: the kind items in a horizontal scroll, the all-kinds icon at the right end.
-QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)> onTap, std::function<void()> onAll)
+// `offset` keeps the bar's scroll across rebuilds; `reveal` (>= 0) is a kind to bring into view.
+QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)> onTap, std::function<void()> onAll,
+                 std::shared_ptr<int> offset = {}, int reveal = -1)
 {
     auto *bar = new QWidget;
     bar->setFixedHeight(px(SizeExtension::dh(60, 50)));
@@ -109,10 +113,28 @@ QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)
     auto *itemsRow = new QHBoxLayout(items);
     itemsRow->setContentsMargins(0, 0, 0, 0);
     itemsRow->setSpacing(0);
-    for (int i = 0; i < names.size(); ++i)
-        itemsRow->addWidget(kindItem(names[i], i == selected, [onTap, i] { onTap(i); }));
+    QList<QWidget *> kinds;
+    for (int i = 0; i < names.size(); ++i) {
+        kinds << kindItem(names[i], i == selected, [onTap, i] { onTap(i); });
+        itemsRow->addWidget(kinds.last());
+    }
     itemsRow->addStretch(1);
     scroll->setWidget(items);
+    if (offset) {
+        QObject::connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, scroll,
+                         [offset](int value) { *offset = value; });
+        // Once laid out: back where the learner left it, then the asked-for kind into view.
+        QPointer<QScrollArea> area(scroll);
+        QPointer<QWidget> target(reveal >= 0 && reveal < kinds.size() ? kinds[reveal] : nullptr);
+        const int kept = *offset;
+        QTimer::singleShot(0, scroll, [area, target, kept] {
+            // The new bar must have its final geometry before it can be scrolled.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            area->horizontalScrollBar()->setValue(kept);
+            if (target)
+                area->ensureWidgetVisible(target, 0, 0);
+        });
+    }
     row->addWidget(scroll, 1);
     auto *all = new core::AssetIconButton(QStringLiteral("assets/svg/learn/all_icon.svg"),
                                           QSizeF(SizeExtension::r(22), SizeExtension::r(22)));
@@ -522,7 +544,7 @@ void CoursePlayerPageBase::openAllKinds()
             const bool selected = kind.kindId.value_or(0) == m_logic->selectedKindId();
             const int position = int(next);
             auto *box = new Tap([this, sheet, position] {
-                kindTapped(position);
+                kindFromSheet(position);
                 reader::closeSheet(sheet);
             });
             box->setObjectName(selected ? QStringLiteral("sheetKindSelected") : QStringLiteral("sheetKind"));
@@ -622,7 +644,11 @@ QWidget *GrammarCoursePage::buildKinds()
             selected = int(names.size());
         names << kind.kindName.value_or(QString());
     }
-    return kindBar(names, selected, [this](int position) { kindTapped(position); }, [this] { openAllKinds(); });
+    const int reveal = m_revealKind;
+    m_revealKind = -1;
+    return kindBar(
+        names, selected, [this](int position) { kindTapped(position); }, [this] { openAllKinds(); }, m_kindOffset,
+        reveal);
 }
 
 QWidget *GrammarCoursePage::buildVideos()
@@ -664,6 +690,13 @@ QWidget *GrammarCoursePage::buildVideos()
     }
     scroll->setWidget(list);
     return scroll;
+}
+
+void GrammarCoursePage::kindFromSheet(int position)
+{
+    // The bar is built anew for the new kind; it then scrolls that kind into view.
+    m_revealKind = position;
+    kindTapped(position);
 }
 
 void GrammarCoursePage::kindTapped(int position)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QVBoxLayout;
@@ -70,6 +71,8 @@ protected:
     virtual QWidget *buildKinds() = 0;
     virtual QWidget *buildVideos() = 0;
     virtual void kindTapped(int position) = 0;
+    // A kind chosen in the all-kinds sheet.
+    virtual void kindFromSheet(int position) { kindTapped(position); }
     virtual double kindGap() const = 0;
     virtual void releaseLogic() = 0;
 
@@ -104,8 +107,13 @@ protected:
     QWidget *buildKinds() override;
     QWidget *buildVideos() override;
     void kindTapped(int position) override;
+    void kindFromSheet(int position) override;
     double kindGap() const override { return 10; }
     void releaseLogic() override;
+
+private:
+    std::shared_ptr<int> m_kindOffset = std::make_shared<int>(0);
+    int m_revealKind = -1;
 };
 
 class NaturalPhonicsPage : public CoursePlayerPageBase {
