@@ -89,6 +89,9 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
                                  chapter->readPage()->controller()->loadState() == core::LoadState::success,
                              10000);
     auto *player = media::TxVodPlayerGetController::to();
+    // Held still, so the position the practice pages give back is the one set here (a
+    // loaded machine would otherwise let the chapter run on, even to its end).
+    QVERIFY(testsupport::waitForSettled(player->pause()));
     QVERIFY(testsupport::waitForSettled(player->setSpeed(1.5)));
     QVERIFY(testsupport::waitForSettled(player->seekTo(std::chrono::milliseconds(3500))));
 

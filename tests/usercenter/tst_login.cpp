@@ -424,7 +424,7 @@ void LoginTest::loginStoresUserAndCloses()
     QTRY_COMPARE(window.navigator->depth(), depth);
 
     auto *user = core::UserInfoController::to();
-    QVERIFY(user->isLogin());
+    QTRY_VERIFY(user->isLogin()); // once the user is stored, which may finish after the page closed
     QCOMPARE(user->user()->domainId, std::optional<QString>(QStringLiteral("u1")));
     QCOMPARE(user->user()->token, std::optional<QString>(QStringLiteral("tk-login")));
     QVERIFY(m_toasts.contains(usercenter::kLoginSucceededText));
