@@ -11,6 +11,7 @@
 #include "common/route/RoutePages.h"
 #include "common/utils/SqlUtils.h"
 #include "core/utils/TimeUtils.h"
+#include "page/bookshelf/BookShelfWordWidget.h"
 #include "page/login/LoginPage.h"
 #include "page/user/UserPageController.h"
 #include "page/user/feedback/SuggestionPage.h"
@@ -54,6 +55,8 @@ void connectLayers()
     core::RoutePages::registerPage(usercenter::kSuggestionPageName, []() { return new usercenter::Suggestion_Page; });
     core::RoutePages::registerPage(usercenter::kSuggestionRecordPageName,
                                    []() { return new usercenter::SuggestionRecordPage; });
+    // The notebook list opens the default new-word book by name.
+    core::RoutePages::registerPage(QStringLiteral("BookShelfWordWidget"), []() { return new bookshelf::BookShelfWordWidget; });
     core::setServerTimestampRequest([]() { return net::SystemApi::instance().getNowTimestamp(); });
     media::SpeechServerApi::install(std::make_shared<net::ServerSpeechApi>());
     // The chapter player loads the next chapter itself when no book page is open.

@@ -179,8 +179,9 @@ PhraseVoiceWidget::PhraseVoiceWidget(bool playing, QVariantAnimation *driver, QW
     : QWidget(parent), m_playing(playing)
 {
     setObjectName(QStringLiteral("phraseVoice"));
-    const double side = SizeExtension::dr(18, 18);
-    setFixedSize(px(side), px(side));
+    // The pictures take the square's whole-pixel side, so they never stick out of it.
+    const double side = px(SizeExtension::dr(18, 18));
+    setFixedSize(int(side), int(side));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,464 @@
+#include "page/bookshelf/UserCollectBookPage.h"
+
+#include "common/controller/UserInfoController.h"
+#include "common/repository/api/BookshelfApi.h"
+#include "core/base/RefreshController.h"
+#include "core/extension/SizeExtension.h"
+#include "page/article/article_read_tab/ArticleReadTabRoute.h"
+#include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "page/bookshelf/collect/CollectTabViews.h"
+#include "page/read/book/BookController.h"
+#include "widget/AssetPainter.h"
+#include "widget/BackControls.h"
+#include "widget/SmartRefreshWidget.h"
+#include "widget/StatePages.h"
+#include "widget/book_info_list_widget/BookInfoListWidget.h"
+#include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace bookshelf {
+
+using core::SizeExtension;
+
+namespace {
+
+int px(double v) { return qRound(v); }
+
+using Phase = core::RefreshController::Phase;
+
+} // namespace
+
+// ---- collected articles and books ----
+
+UserCollectTabPage::UserCollectTabPage(int bookType, bool isActive, QWidget *parent)
+    : QWidget(parent), m_bookType(bookType), m_isActive(isActive)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    _refreshController = new core::RefreshController(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("collect_list_%1").arg(bookType));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    core::SmartRefreshOptions options;
+    options.onRefresh = [this] { _refreshCollectBookList(); };
+    options.onLoadMore = [this] { _loadMoreCollectBookList(); };
+    options.clampingPhysics = true;
+    m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
+    layout->addWidget(m_refreshWidget);
+
+    auto onUser = [this] {
+        if (!loggedIn()) {
+            _resetListState();
+            _buildStateWrapper();
+        } else {
+            _scheduleRefresh();
+        }
+    };
+    if (auto *user = core::UserInfoController::to()) {
+        user->user.watch(this, onUser);
+        user->isLogin.watch(this, onUser);
+    }
+    if (auto *books = reader::BookController::to())
+        books->collectSignal.watch(this, [this] { _scheduleRefresh(); });
+    _buildStateWrapper();
+    _tryLoadInitialData();
+}
+
+bool UserCollectTabPage::loggedIn()
+{
+    auto *user = core::UserInfoController::to();
+    return user && user->isLogin.value() && user->user.value().has_value();
+}
+
+void UserCollectTabPage::setActive(bool isActive)
+{
+    const bool wasActive = m_isActive;
+    m_isActive = isActive;
+    if (isActive && !wasActive && (_pendingRefresh || !_hasLoadedOnce)) {
+        _pendingRefresh = false;
+        _tryLoadInitialData(_hasLoadedOnce);
+    }
+}
+
+void UserCollectTabPage::_tryLoadInitialData(bool forceRefresh)
+{
+    if (!loggedIn() || !m_isActive)
+        return;
+    if (!forceRefresh) {
+        if (_hasLoadedOnce)
+            return;
+        _hasLoadedOnce = true;
+    }
+    _refreshCollectBookList();
+}
+
+void UserCollectTabPage::_scheduleRefresh()
+{
+    if (!loggedIn())
+        return;
+    if (m_isActive)
+        _refreshCollectBookList();
+    else
+        _pendingRefresh = true;
+}
+
+void UserCollectTabPage::_resetListState()
+{
+    ++m_generation;
+    _pageNo = 1;
+    _books.clear();
+    _hasMore = true;
+    _isLoading = false;
+    _pendingRefresh = false;
+    _hasLoadedOnce = false;
+    if (_refreshController->phase() == Phase::refreshing)
+        _refreshController->refreshCompleted(true);
+    else if (_refreshController->phase() == Phase::loading)
+        _refreshController->loadComplete();
+    _refreshController->resetNoData();
+}
+
+void UserCollectTabPage::appendRows(const std::vector<net::book_shelf::BookShelf> &answer)
+{
+    for (const auto &book : answer)
+        if (book.bookType == m_bookType)
+            _books.push_back(book);
+}
+
+void UserCollectTabPage::_refreshCollectBookList()
+{
+    if (_isLoading || !m_isActive)
+        return;
+    const quint64 generation = ++m_generation;
+    _isLoading = true;
+    _pageNo = 1;
+    _hasMore = true;
+    _books.clear();
+    _hasLoadedOnce = true;
+    _refreshController->resetNoData();
+    if (_refreshController->phase() == Phase::idle)
+        _refreshController->beginRefresh();
+    _buildStateWrapper();
+
+    net::BookshelfApi::instance()
+        .getCollectBookList(m_bookType, 1)
+        .then(this,
+              [this, generation](const std::vector<net::book_shelf::BookShelf> &answer) {
+                  if (generation != m_generation)
+                      return;
+                  appendRows(answer);
+                  if (_refreshController->phase() == Phase::refreshing)
+                      _refreshController->refreshCompleted(true);
+                  // The page size counts the server's rows before the type filter.
+                  if (answer.size() < std::size_t(kPageSize)) {
+                      _hasMore = false;
+                      _refreshController->setNoMoreData(true);
+                  }
+                  _isLoading = false;
+                  _buildStateWrapper();
+              })
+        .onFailed(this, [this, generation](const core::Failure &) {
+            if (generation != m_generation)
+                return;
+            if (_refreshController->phase() == Phase::refreshing)
+                _refreshController->refreshFailed();
+            _isLoading = false;
+            _buildStateWrapper();
+        });
+}
+
+void UserCollectTabPage::_loadMoreCollectBookList()
+{
+    if (_isLoading || !_hasMore || !m_isActive)
+        return;
+    const quint64 generation = m_generation;
+    _isLoading = true;
+    const int nextPage = _pageNo + 1;
+    if (_refreshController->phase() == Phase::idle)
+        _refreshController->beginLoad();
+    net::BookshelfApi::instance()
+        .getCollectBookList(m_bookType, nextPage)
+        .then(this,
+              [this, generation, nextPage](const std::vector<net::book_shelf::BookShelf> &answer) {
+                  if (generation != m_generation)
+                      return;
+                  if (answer.empty()) {
+                      _hasMore = false;
+                      if (_refreshController->phase() == Phase::loading)
+                          _refreshController->loadNoData();
+                      _refreshController->setNoMoreData(true);
+                  } else {
+                      _pageNo = nextPage;
+                      appendRows(answer);
+                      if (_refreshController->phase() == Phase::loading)
+                          _refreshController->loadComplete();
+                      if (answer.size() < std::size_t(kPageSize)) {
+                          _hasMore = false;
+                          _refreshController->setNoMoreData(true);
+                      }
+                  }
+                  _isLoading = false;
+                  _buildStateWrapper();
+              })
+        .onFailed(this, [this, generation](const core::Failure &) {
+            if (generation != m_generation)
+                return;
+            if (_refreshController->phase() == Phase::loading)
+                _refreshController->loadFailed();
+            _isLoading = false;
+            _buildStateWrapper();
+        });
+}
+
+void UserCollectTabPage::_removeCollectedItem(qint64 bookId)
+{
+    auto it = std::find_if(_books.begin(), _books.end(),
+                           [bookId](const auto &book) { return book.bookId.value_or(0) == bookId; });
+    if (it == _books.end())
+        return;
+    _books.erase(it);
+    _buildStateWrapper();
+}
+
+void UserCollectTabPage::_buildStateWrapper()
+{
+    const int position = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_rows.clear();
+    if (!loggedIn() || (_books.empty() && !_isLoading)) {
+        QWidget *block = nullptr;
+        if (!loggedIn()) {
+            block = new core::EmptyPage(QString(), true);
+        } else {
+            auto *label = new QLabel(kNoCollectText);
+            label->setAlignment(Qt::AlignCenter);
+            label->setStyleSheet(
+                QStringLiteral("color: #777777; font-size: %1px;").arg(px(SizeExtension::fs(14))));
+            block = label;
+        }
+        block->setFixedHeight(px(SizeExtension::r(240)));
+        layout->addWidget(block);
+    } else if (m_bookType == 2) {
+        layout->setSpacing(0);
+        for (const auto &book : _books) {
+            auto *row = _buildArticleCollectItem(book);
+            layout->addWidget(row);
+            m_rows << row;
+        }
+    } else {
+        auto *grid = new QGridLayout;
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(px(SizeExtension::r(10)));
+        grid->setVerticalSpacing(0);
+        const int columns = SizeExtension::isLandscapeWindow() ? 2 : 1;
+        int index = 0;
+        for (const auto &book : _books) {
+            auto *row = _buildListItem(book);
+            grid->addWidget(row, index / columns, index % columns);
+            m_rows << row;
+            ++index;
+        }
+        layout->addLayout(grid);
+    }
+    layout->addStretch(1);
+    // A row may be reporting its own change while the list is redrawn: the old rows go later.
+    if (auto *old = m_scroll->takeWidget())
+        old->deleteLater();
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(position);
+}
+
+QWidget *UserCollectTabPage::_buildListItem(const net::book_shelf::BookShelf &book)
+{
+    QPointer<UserCollectTabPage> self(this);
+    return new browse::BookInfoListWidget(book, [self](qint64 bookId, bool collected) {
+        if (self && !collected)
+            self->_removeCollectedItem(bookId);
+    });
+}
+
+QWidget *UserCollectTabPage::_buildArticleCollectItem(const net::book_shelf::BookShelf &book)
+{
+    model::sw_book_list_by_time::BookInfoList info;
+    info.bookCnName = book.bookName;
+    info.bookEnName = book.bookEnName;
+    info.bookId = book.bookId;
+    info.bookImg = book.bookUrl;
+    info.clickNum = book.clickNum;
+    info.collectStatus = book.collectStatus;
+    info.createTime = book.createTime;
+    info.kindName = book.kindName;
+    info.kindParentName = book.kindParentName;
+    info.wordNum = book.wordNum;
+    info.studyStatus = book.studyStatus;
+    const qint64 bookId = book.bookId.value_or(1);
+    auto *row = new browse::DailyUpdateItem(info, {});
+    QPointer<QWidget> context(row);
+    row->setTapAction([context, bookId] {
+        if (!context || !core::PlatformDialog::checkLogin(context))
+            return;
+        article::ArticleReadTabRoute::toPage(bookId);
+    });
+    return row;
+}
+
+// ---- the collections page ----
+
+UserCollectBookPage::UserCollectBookPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(kUserCollectBookPageName);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *titleBar = new core::TopBackBarView(kMyCollectTitle, QColor(0x19, 0x1D, 0x31));
+    titleBar->setFixedHeight(px(SizeExtension::r(46)));
+    column->addWidget(titleBar);
+
+    auto *body = new QWidget;
+    body->setAttribute(Qt::WA_TranslucentBackground);
+    auto *bodyLayout = new QVBoxLayout(body);
+    const int side = px(SizeExtension::r(12));
+    bodyLayout->setContentsMargins(side, 0, side, 0);
+    bodyLayout->setSpacing(px(SizeExtension::r(16)));
+    m_tabBar = new BookshelfSourceTabBar(kMyCollectKey, _collectType, [this](int type) { _onCollectTypeChanged(type); });
+    bodyLayout->addWidget(m_tabBar);
+    m_pages = new QStackedWidget;
+    m_pages->setAttribute(Qt::WA_TranslucentBackground);
+    for (int i = 0; i < 4; ++i) {
+        // Each page is made when it first comes into view; until then an empty holder stands.
+        auto *holder = new QWidget;
+        holder->setAttribute(Qt::WA_TranslucentBackground);
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        m_slots[std::size_t(i)] = holder;
+        m_pages->addWidget(holder);
+    }
+    bodyLayout->addWidget(m_pages, 1);
+    column->addWidget(body, 1);
+    showPage(0);
+}
+
+int UserCollectBookPage::currentPage() const { return m_pages->currentIndex(); }
+
+QWidget *UserCollectBookPage::page(int index) const
+{
+    return index >= 0 && index < 4 ? m_made[std::size_t(index)] : nullptr;
+}
+
+int UserCollectBookPage::pageOfType(int type)
+{
+    switch (type) {
+    case kSourcePhrases:
+        return 0;
+    case kSourceSentences:
+        return 1;
+    case kSourceArticles:
+        return 2;
+    case kSourceBooks:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int UserCollectBookPage::typeOfPage(int index)
+{
+    switch (index) {
+    case 0:
+        return kSourcePhrases;
+    case 1:
+        return kSourceSentences;
+    case 2:
+        return kSourceArticles;
+    case 3:
+        return kSourceBooks;
+    default:
+        return 0;
+    }
+}
+
+void UserCollectBookPage::_onCollectTypeChanged(int type)
+{
+    if (type == _collectType)
+        return;
+    _collectType = type;
+    m_tabBar->setSelectedType(type);
+    showPage(pageOfType(type));
+}
+
+void UserCollectBookPage::_onCollectPageChanged(int index)
+{
+    const int type = typeOfPage(index);
+    if (index >= 0 && index < 4 && index != m_pages->currentIndex())
+        showPage(index);
+    if (type != _collectType) {
+        _collectType = type;
+        m_tabBar->setSelectedType(type);
+    }
+}
+
+void UserCollectBookPage::setPageActive(int index, bool active)
+{
+    QWidget *made = m_made[std::size_t(index)];
+    if (!made)
+        return;
+    if (auto *list = qobject_cast<CollectListView *>(made))
+        list->setActive(active);
+    else if (auto *tab = qobject_cast<UserCollectTabPage *>(made))
+        tab->setActive(active);
+}
+
+void UserCollectBookPage::showPage(int index)
+{
+    for (int i = 0; i < 4; ++i)
+        if (i != index)
+            setPageActive(i, false);
+    if (!m_made[std::size_t(index)]) {
+        QWidget *made = nullptr;
+        switch (index) {
+        case 0:
+            made = new PhraseTabView(true);
+            break;
+        case 1:
+            made = new SentenceTabView(true);
+            break;
+        case 2:
+            made = new UserCollectTabPage(kSourceArticles, true);
+            break;
+        default:
+            made = new UserCollectTabPage(kSourceBooks, true);
+            break;
+        }
+        m_made[std::size_t(index)] = made;
+        m_slots[std::size_t(index)]->layout()->addWidget(made);
+    } else {
+        setPageActive(index, true);
+    }
+    m_pages->setCurrentIndex(index);
+}
+
+void UserCollectBookPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    core::paintAsset(painter, QStringLiteral("assets/images/shelfBg.png"), rect(), core::BoxFit::fill);
+}
+
+} // namespace bookshelf

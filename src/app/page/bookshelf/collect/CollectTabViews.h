@@ -1,0 +1,104 @@
+#pragma once
+
+// The collected phrases ("短语") and collected sentence patterns ("句型") pages of the
+// collections page. Each view owns its controller (CollectTabController.h) and shows the login
+// view while nobody is logged in, the empty message when the collection is empty, and otherwise
+// the collected items as the article page's own cards.
+
+#include "page/bookshelf/collect/CollectTabController.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class QStackedLayout;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace core {
+class EmptyPage;
+class SmartRefreshWidget;
+} // namespace core
+
+namespace bookshelf {
+
+inline const QString kNoPhrasesCollectedText = QStringLiteral("暂无收藏短语");
+inline const QString kNoSentencesCollectedText = QStringLiteral("暂无收藏句型");
+
+// What the two pages share: the login view, the pull-to-refresh list keeping its scroll
+// position across redraws, and the empty message.
+class CollectListView : public QWidget {
+    Q_OBJECT
+public:
+    void setActive(bool isActive);
+    bool isActive() const { return m_active; }
+    core::SmartRefreshWidget *refreshWidget() const { return m_refreshWidget; }
+    // The cards on screen, in list order.
+    QList<QWidget *> cards() const { return m_cards; }
+    // The empty-state text on screen ("" while the list or the login view shows).
+    QString emptyText() const;
+    bool showsLoginView() const;
+
+protected:
+    CollectListView(QString storageKey, QString emptyMessage, bool isActive, QWidget *parent);
+    // Sets up the refresh widget once the subclass has made its controller.
+    void setUpList(core::RefreshController *refreshController, std::function<void()> onRefresh,
+                   std::function<void()> onLoading);
+    void redraw();
+
+    virtual void activate(bool wasActive) = 0;
+    virtual bool listEmpty() const = 0;
+    virtual bool listLoading() const = 0;
+    virtual void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) = 0;
+
+private:
+    QString m_storageKey;
+    QString m_emptyMessage;
+    bool m_active;
+    QStackedLayout *m_stack = nullptr;
+    core::EmptyPage *m_loginView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    core::SmartRefreshWidget *m_refreshWidget = nullptr;
+    QWidget *m_emptyView = nullptr;
+    QList<QWidget *> m_cards;
+};
+
+class PhraseTabView : public CollectListView {
+    Q_OBJECT
+public:
+    explicit PhraseTabView(bool isActive, QWidget *parent = nullptr);
+    ~PhraseTabView() override;
+
+    PhraseTabController *controller() const { return _phraseTabController.get(); }
+
+protected:
+    void activate(bool wasActive) override;
+    bool listEmpty() const override;
+    bool listLoading() const override;
+    void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) override;
+
+private:
+    QVariantAnimation *_playingAnimation;
+    std::unique_ptr<PhraseTabController> _phraseTabController;
+};
+
+class SentenceTabView : public CollectListView {
+    Q_OBJECT
+public:
+    explicit SentenceTabView(bool isActive, QWidget *parent = nullptr);
+    ~SentenceTabView() override;
+
+    SentenceTabController *controller() const { return _sentenceTabController.get(); }
+
+protected:
+    void activate(bool wasActive) override;
+    bool listEmpty() const override;
+    bool listLoading() const override;
+    void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) override;
+
+private:
+    std::unique_ptr<SentenceTabController> _sentenceTabController;
+};
+
+} // namespace bookshelf

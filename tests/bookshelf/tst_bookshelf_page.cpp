@@ -1,0 +1,237 @@
+// The bookshelf page against the loopback server: what shows logged out and in, the order of
+// the loads after a login, a logout dropping late answers and today's plan, the plan card's
+// arguments, overlapping reloads of today's plan, the carousel and the source pills.
+#include "BookshelfTestSupport.h"
+
+#include "page/bookshelf/BookShelfLastReadTabPage.h"
+#include "page/bookshelf/BookShelfPage.h"
+#include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "page/word/word_study_plan/widget/WordStudyEntry.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+using namespace bookshelf;
+using shelftest::FakeReply;
+using shelftest::Json;
+
+namespace {
+
+Json courses(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"courseId", 100 + i}, {"courseImageUrl", ""}});
+    return Json{{"dataList", list}};
+}
+
+} // namespace
+
+class BookShelfPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<shelftest::World> m_world;
+    std::unique_ptr<BookShelfPage> m_page;
+
+    void routeDefaults(int courseCount = 2)
+    {
+        auto &server = *m_world->server;
+        server.route(shelftest::kCourses, FakeReply::envelope(courses(courseCount)));
+        server.route(shelftest::kPlanBook, FakeReply::envelope(Json{{"bookId", 7}, {"readTypeId", 3}, {"bookName", "核心词汇"}}));
+        server.route(shelftest::kTodayPlan, FakeReply::envelope(Json{{"planId", 55}}));
+        server.route(shelftest::kLastRead, FakeReply::envelope(Json::array()));
+        server.route(shelftest::kLastReadDays, FakeReply::envelope(Json{{"dataList", Json::array()}}));
+    }
+    BookShelfPage *makePage()
+    {
+        m_page = std::make_unique<BookShelfPage>();
+        m_page->resize(shelftest::kLandscape);
+        m_page->show();
+        QCoreApplication::processEvents();
+        return m_page.get();
+    }
+    QStringList headerPaths() const
+    {
+        QStringList paths;
+        for (const auto &request : m_world->server->requests())
+            if (request.path == shelftest::kCourses || request.path == shelftest::kPlanBook
+                || request.path == shelftest::kTodayPlan)
+                paths << request.path;
+        return paths;
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<shelftest::World>();
+        routeDefaults();
+    }
+    void cleanup()
+    {
+        m_page.reset();
+        m_world.reset();
+    }
+
+    void loggedOutShowsCardsAndRecentReadingOnly()
+    {
+        auto *page = makePage();
+        QVERIFY(page->wordStudyEntry()->isHidden());
+        QVERIFY(page->courseBlock()->isHidden());
+        QVERIFY(!page->findChildren<QLabel *>().isEmpty());
+        bool hasRecent = false;
+        for (auto *label : page->findChildren<QLabel *>())
+            hasRecent = hasRecent || label->text() == kRecentReadingText;
+        QVERIFY(hasRecent);
+        // The tabs show their login view and ask for nothing.
+        QTest::qWait(100);
+        QCOMPARE(m_world->server->requests().size(), 0);
+        QVERIFY(page->lastReadTab(kSourceArticles)->findChild<core::EmptyPage *>());
+        // A card tap without a login only prompts: neither the notebooks nor the collections open.
+        QTest::mouseClick(page->wordNoteCard(), Qt::LeftButton);
+        QTest::mouseClick(page->collectCard(), Qt::LeftButton);
+        QTest::qWait(50);
+        for (int i = 0; i < m_world->navigator->depth(); ++i)
+            QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
+        QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("UserCollectBookPage"));
+    }
+
+    void loginLoadsCoursesThenPlanBookThenToday()
+    {
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        QCOMPARE(headerPaths(), (QStringList{shelftest::kCourses, shelftest::kPlanBook, shelftest::kTodayPlan}));
+        QCOMPARE(m_world->server->last(shelftest::kTodayPlan).json()["bookId"].get<int>(), 7);
+        QVERIFY(!page->wordStudyEntry()->isHidden());
+        QVERIFY(!page->courseBlock()->isHidden());
+        // Only the articles tab, the one in view, asked for its list.
+        QCOMPARE(m_world->server->count(shelftest::kLastReadDays), 1);
+        QCOMPARE(m_world->server->count(shelftest::kLastRead), 0);
+    }
+
+    void logoutDropsLateAnswersAndTodaysPlan()
+    {
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        // A reload of today's plan is held while the learner logs out.
+        m_world->server->enqueue(shelftest::kTodayPlan, FakeReply::envelope(Json{{"planId", 99}}).held());
+        page->homeTodayPlanBookInfo();
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        m_world->logOut();
+        QVERIFY(page->wordStudyEntry()->isHidden());
+        QVERIFY(page->courseBlock()->isHidden());
+        QVERIFY(!page->videoCourse().has_value());
+        QVERIFY(!page->loginPlanBookInfo().has_value());
+        QVERIFY(!page->todayPlanInfo().has_value());
+        QVERIFY(m_world->server->release());
+        QTest::qWait(150);
+        QVERIFY(!page->todayPlanInfo().has_value());
+
+        // The next learner's plan comes from their own requests only.
+        m_world->server->route(shelftest::kTodayPlan, FakeReply::envelope(Json{{"planId", 77}}));
+        m_world->logIn(43);
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        QCOMPARE(page->todayPlanInfo()->planId.value_or(-1), 77);
+    }
+
+    void overlappingTodayReloadsKeepTheLastStarted()
+    {
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        m_world->server->enqueue(shelftest::kTodayPlan, FakeReply::envelope(Json{{"planId", 1001}}).held());
+        m_world->server->enqueue(shelftest::kTodayPlan, FakeReply::envelope(Json{{"planId", 1002}}));
+        page->homeTodayPlanBookInfo();
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        page->homeTodayPlanBookInfo();
+        QTRY_COMPARE(page->todayPlanInfo()->planId.value_or(-1), 1002);
+        QVERIFY(m_world->server->release());
+        QTest::qWait(150);
+        QCOMPARE(page->todayPlanInfo()->planId.value_or(-1), 1002);
+    }
+
+    void noPlanBookAsksTodayWithZero()
+    {
+        m_world->server->route(shelftest::kPlanBook, FakeReply::envelope(Json::object()));
+        m_world->server->route(shelftest::kTodayPlan, FakeReply::envelope(Json::object()));
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_COMPARE(m_world->server->count(shelftest::kTodayPlan), 1);
+        QCOMPARE(m_world->server->last(shelftest::kTodayPlan).json()["bookId"].get<int>(), 0);
+        Q_UNUSED(page);
+    }
+
+    void carouselAutoplaysOnlyWithTwoOrMore_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("autoplay");
+        QTest::newRow("none") << 0 << false << false;
+        QTest::newRow("one") << 1 << true << false;
+        QTest::newRow("two") << 2 << true << true;
+    }
+    void carouselAutoplaysOnlyWithTwoOrMore()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, shown);
+        QFETCH(bool, autoplay);
+        m_world->server->route(shelftest::kCourses, FakeReply::envelope(courses(count)));
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        QCOMPARE(!page->courseBlock()->isHidden(), shown);
+        QCOMPARE(page->carouselTimer()->isActive(), autoplay);
+    }
+
+    void pillsAndPagesStayInStep()
+    {
+        auto *page = makePage();
+        m_world->logIn();
+        QTRY_COMPARE(m_world->server->count(shelftest::kLastReadDays), 1);
+        QCOMPARE(page->lastReadType(), kSourceArticles);
+        // The selected pill again does nothing.
+        page->sourceTabBar()->pill(kSourceArticles)->click();
+        QCOMPARE(page->lastReadType(), kSourceArticles);
+        page->sourceTabBar()->pill(kSourceBooks)->click();
+        QCOMPARE(page->lastReadType(), kSourceBooks);
+        QCOMPARE(page->sourceTabBar()->selectedType(), kSourceBooks);
+        QVERIFY(page->lastReadTab(kSourceBooks)->isActive());
+        QVERIFY(!page->lastReadTab(kSourceArticles)->isActive());
+        QTRY_COMPARE(m_world->server->count(shelftest::kLastRead), 1);
+        // A page change (a swipe) moves the pill.
+        page->_onLastReadPageChanged(0);
+        QCOMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("landscape-out") << shelftest::kLandscape << false;
+        QTest::newRow("landscape-in") << shelftest::kLandscape << true;
+        QTest::newRow("portrait-out") << shelftest::kPortrait << false;
+        QTest::newRow("portrait-in") << shelftest::kPortrait << true;
+    }
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, login);
+        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 3)));
+        m_world->resize(size);
+        auto *page = makePage();
+        page->resize(size);
+        if (login) {
+            m_world->logIn();
+            QTRY_VERIFY(page->todayPlanInfo().has_value());
+            QTRY_VERIFY(!page->lastReadTab(kSourceArticles)->articleDays().empty());
+        }
+        QTest::qWait(100);
+        QVERIFY(!testsupport::saveSnapshot(page, QStringLiteral("bookshelf_%1").arg(QTest::currentDataTag())).isEmpty());
+        testsupport::checkLayout(page);
+    }
+};
+
+QTEST_MAIN(BookShelfPageTest)
+#include "tst_bookshelf_page.moc"

@@ -1,0 +1,311 @@
+// The collections page against the loopback server: only the page in view requests, pills and
+// swipes stay in step, a cancelled book leaves its tab at once and the tab then reloads,
+// cancelling the only phrase ends on the empty message, a phrase tap stops the one playing,
+// paging on 16, and a logout (also one during a held request) leaves every page on the login
+// view with no earlier rows.
+#include "BookshelfTestSupport.h"
+
+#include "FakeAudioHost.h"
+#include "common/audio/AudioChannelProtocol.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/base/RefreshController.h"
+#include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
+#include "page/bookshelf/UserCollectBookPage.h"
+#include "page/bookshelf/collect/CollectTabViews.h"
+#include "widget/book_info_list_widget/BookInfoListWidget.h"
+
+#include <QPushButton>
+
+using namespace bookshelf;
+using shelftest::FakeReply;
+using shelftest::Json;
+
+namespace {
+
+const QString kPhrases = QStringLiteral("/swCollect/phraseCollectList");
+const QString kSentences = QStringLiteral("/swCollect/sentenceCollectList");
+const QString kCollectBooks = QStringLiteral("/user-collect-info/collectBookList");
+const QString kCancelPhrase = QStringLiteral("/swCollect/cancelPhraseCollect");
+const QString kCancelBook = QStringLiteral("/user-collect-info/cancelCollectBook");
+
+// `count` collected phrases from article 9, numbers from `first`; odd numbers have no recording.
+Json phrases(int first, int count, bool withVoice = true)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const int n = first + i;
+        Json phrase{{"phrEn", QStringLiteral("phrase %1").arg(n).toStdString()},
+                    {"phrCn", QStringLiteral("短语 %1").arg(n).toStdString()},
+                    {"orderNum", n}};
+        if (withVoice)
+            phrase["voiceUrl"] = QStringLiteral("https://voice.test/p%1.mp3").arg(n).toStdString();
+        list.push_back(Json{{"bookId", 9}, {"orderNum", n}, {"dataJson", phrase}});
+    }
+    return Json{{"dataList", list}};
+}
+
+Json sentences(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"bookId", 9},
+                            {"orderNum", i + 1},
+                            {"dataJson", Json{{"patternSenEn", "It is ... that ..."},
+                                              {"patternSenCn", "强调句"},
+                                              {"enlightenment", "强调"},
+                                              {"orderNum", i + 1}}}});
+    return Json{{"dataList", list}};
+}
+
+} // namespace
+
+class CollectionsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<shelftest::World> m_world;
+    QPointer<UserCollectBookPage> m_page;
+
+    int count(const QString &path) const { return m_world->server->count(path); }
+    UserCollectBookPage *openPage()
+    {
+        m_page = new UserCollectBookPage;
+        core::RouteUtils::push(m_world->top(), m_page);
+        QTest::qWait(30);
+        return m_page;
+    }
+    PhraseTabView *phrasePage() const { return qobject_cast<PhraseTabView *>(m_page->page(0)); }
+    UserCollectTabPage *tab(int index) const { return qobject_cast<UserCollectTabPage *>(m_page->page(index)); }
+    bool pressButton(const QString &text)
+    {
+        for (auto *button : m_world->top()->findChildren<QPushButton *>())
+            if (button->text() == text && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<shelftest::World>();
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 3)));
+        m_world->server->route(kSentences, FakeReply::envelope(sentences(2)));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3)));
+        m_world->logIn();
+    }
+    void cleanup() { m_world.reset(); }
+
+    void onlyThePageInViewRequestsAndPillsFollowSwipes()
+    {
+        openPage();
+        QCOMPARE(m_page->collectType(), kSourcePhrases);
+        QCOMPARE(m_page->sourceTabBar()->selectedType(), kSourcePhrases);
+        QTRY_COMPARE(phrasePage()->cards().size(), 3);
+        QCOMPARE(m_world->server->last(kPhrases).json().dump(), Json({{"pageNo", 1}, {"pageSize", 16}}).dump());
+        // The first card is drawn selected before any tap.
+        QVERIFY(qobject_cast<article::PhraseCard *>(phrasePage()->cards().first())->isSelected());
+        QCOMPARE(count(kSentences), 0);
+        QCOMPARE(count(kCollectBooks), 0);
+        QVERIFY(!m_page->page(1) && !m_page->page(2) && !m_page->page(3));
+
+        // A pill tap moves to the books page, which loads its first page.
+        m_page->_onCollectTypeChanged(kSourceBooks);
+        QCOMPARE(m_page->currentPage(), 3);
+        QTRY_COMPARE(tab(3)->books().size(), std::size_t(3));
+        QCOMPARE(m_world->server->last(kCollectBooks).json().dump(), Json({{"bookType", 1}, {"pageNo", 1}, {"pageSize", 16}}).dump());
+        QCOMPARE(count(kSentences), 0);
+
+        // A swipe back to the articles page selects "时文" without a tap; articles then load.
+        m_page->_onCollectPageChanged(2);
+        QCOMPARE(m_page->collectType(), kSourceArticles);
+        QCOMPARE(m_page->sourceTabBar()->selectedType(), kSourceArticles);
+        QTRY_COMPARE(count(kCollectBooks), 2);
+        QCOMPARE(m_world->server->last(kCollectBooks).json()["bookType"].get<int>(), 2);
+
+        // A page seen before keeps its list when it comes back into view.
+        m_page->_onCollectPageChanged(3);
+        QTest::qWait(50);
+        QCOMPARE(count(kCollectBooks), 2);
+        QVERIFY(!tab(2)->isActive());
+    }
+
+    void aCancelledBookLeavesAtOnceThenTheTabReloads()
+    {
+        openPage();
+        m_page->_onCollectTypeChanged(kSourceBooks);
+        QTRY_COMPARE(tab(3)->rows().size(), 3);
+        m_world->server->route(kCancelBook, FakeReply::envelope(true).held());
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 1)).held());
+
+        auto *row = qobject_cast<browse::BookInfoListWidget *>(tab(3)->rows().at(1));
+        QVERIFY(row);
+        row->cancelCollect();
+        QTest::qWait(20);
+        QVERIFY(pressButton(QStringLiteral("确认")));
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        QVERIFY(m_world->server->release());
+        // The row is gone before the reload from page 1 has answered.
+        QTRY_COMPARE(count(kCollectBooks), 2);
+        QCOMPARE(m_world->server->last(kCollectBooks).json()["pageNo"].get<int>(), 1);
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        for (const auto &book : tab(3)->books())
+            QVERIFY(book.bookId.value_or(0) != 2);
+        QVERIFY(m_world->server->release());
+        QTRY_COMPARE(tab(3)->books().size(), std::size_t(1));
+        QVERIFY(!tab(3)->hasMore());
+    }
+
+    void cancellingTheOnlyPhraseEndsOnTheEmptyMessage()
+    {
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(4, 1)));
+        m_world->server->route(kCancelPhrase, FakeReply::envelope(Json()));
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 1);
+        m_world->server->route(kPhrases, FakeReply::envelope(Json{{"dataList", Json::array()}}));
+
+        auto *card = qobject_cast<article::PhraseCard *>(phrasePage()->cards().first());
+        (void)card->toggleCollect();
+        QTRY_COMPARE(count(kCancelPhrase), 1);
+        QCOMPARE(m_world->server->last(kCancelPhrase).json().dump(), Json({{"bookId", 9}, {"orderNum", 4}}).dump());
+        QTRY_COMPARE(count(kPhrases), 2);
+        QCOMPARE(m_world->server->last(kPhrases).json()["pageNo"].get<int>(), 1);
+        QTRY_COMPARE(phrasePage()->emptyText(), kNoPhrasesCollectedText);
+        QVERIFY(phrasePage()->cards().isEmpty());
+    }
+
+    void aPhraseTapStopsTheOnePlaying()
+    {
+        testsupport::FakeAudioPlayerHost host;
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 2)));
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 2);
+        auto *controller = phrasePage()->controller();
+        QTRY_VERIFY(controller->voiceUtils()->ensureInitialized().isSettled());
+
+        controller->handlePhraseTap(0, *controller->items()[0].dataJson);
+        QTRY_VERIFY(host.sources().contains(QStringLiteral("https://voice.test/p1.mp3")));
+        QCOMPARE(controller->playingIndex(), 0);
+        const int stopsBefore = host.count(QStringLiteral("stop"));
+
+        controller->handlePhraseTap(1, *controller->items()[1].dataJson);
+        QTRY_VERIFY(host.sources().contains(QStringLiteral("https://voice.test/p2.mp3")));
+        QVERIFY(host.count(QStringLiteral("stop")) > stopsBefore);
+        QCOMPARE(controller->selectedIndex(), 1);
+        QCOMPARE(controller->playingIndex(), 1);
+        QTRY_VERIFY(qobject_cast<article::PhraseCard *>(phrasePage()->cards().at(1))->isSelected());
+        QVERIFY(controller->playingAnimation()->state() == QAbstractAnimation::Running);
+
+        // Its end clears the playing mark.
+        host.sendCompleted(host.lastPlayerId());
+        QTRY_COMPARE(controller->playingIndex(), -1);
+        QVERIFY(controller->playingAnimation()->state() != QAbstractAnimation::Running);
+    }
+
+    void aPhraseWithoutRecordingIsSelectedButNothingPlays()
+    {
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 2, false)));
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 2);
+        auto *controller = phrasePage()->controller();
+        controller->handlePhraseTap(1, *controller->items()[1].dataJson);
+        QCOMPARE(controller->selectedIndex(), 1);
+        QCOMPARE(controller->playingIndex(), -1);
+        QVERIFY(controller->playingAnimation()->state() != QAbstractAnimation::Running);
+    }
+
+    void sixteenOfferMoreAndAnEmptyPageEndsTheList()
+    {
+        m_world->server->route(kSentences, FakeReply::envelope(sentences(16)));
+        openPage();
+        m_page->_onCollectPageChanged(1);
+        auto *sentencesPage = qobject_cast<SentenceTabView *>(m_page->page(1));
+        QTRY_COMPARE(sentencesPage->cards().size(), 16);
+        auto *controller = sentencesPage->controller();
+        QVERIFY(controller->hasMore());
+
+        m_world->server->route(kSentences, FakeReply::envelope(Json{{"dataList", Json::array()}}));
+        controller->onLoading();
+        QTRY_VERIFY(!controller->isLoading());
+        QCOMPARE(m_world->server->last(kSentences).json()["pageNo"].get<int>(), 2);
+        QVERIFY(!controller->hasMore());
+        QCOMPARE(controller->pageNo(), 1);
+        QVERIFY(controller->refreshController->noMoreData());
+
+        // A failed further page keeps the items and the page number.
+        m_world->server->route(kSentences, FakeReply::envelope(sentences(16)));
+        (void)controller->onRefresh();
+        QTRY_VERIFY(controller->hasMore() && !controller->isLoading());
+        m_world->server->route(kSentences, FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("系统繁忙")));
+        controller->onLoading();
+        QTRY_VERIFY(!controller->isLoading());
+        QCOMPARE(controller->pageNo(), 1);
+        QCOMPARE(controller->items().size(), std::size_t(16));
+    }
+
+    void logoutEmptiesEveryPageAndALateAnswerIsDropped()
+    {
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 3);
+        m_page->_onCollectPageChanged(1);
+        QTRY_COMPARE(qobject_cast<SentenceTabView *>(m_page->page(1))->cards().size(), 2);
+        m_page->_onCollectPageChanged(0);
+
+        // A refresh held on the server, then a logout: the answer must not bring the rows back.
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 5)).held());
+        (void)phrasePage()->controller()->onRefresh();
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        m_world->logOut();
+        QVERIFY(m_world->server->release());
+        QTest::qWait(100);
+        QVERIFY(phrasePage()->controller()->items().empty());
+        QVERIFY(!phrasePage()->controller()->isLoading());
+        QVERIFY(phrasePage()->showsLoginView());
+        QVERIFY(qobject_cast<SentenceTabView *>(m_page->page(1))->showsLoginView());
+
+        // Logging in again reloads the page in view and marks the other.
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 2)));
+        const int sentenceRequests = count(kSentences);
+        m_world->logIn();
+        QTRY_COMPARE(phrasePage()->cards().size(), 2);
+        QCOMPARE(count(kSentences), sentenceRequests);
+        m_page->_onCollectPageChanged(1);
+        QTRY_COMPARE(count(kSentences), sentenceRequests + 1);
+    }
+
+    void snapshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << shelftest::kLandscape;
+        QTest::newRow("portrait") << shelftest::kPortrait;
+    }
+    void snapshots()
+    {
+        QFETCH(QSize, size);
+        const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        m_world->resize(size);
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 3);
+        m_world->snapshot(QStringLiteral("bookshelf_collect_phrases_%1").arg(layout));
+        m_page->_onCollectPageChanged(1);
+        QTRY_COMPARE(qobject_cast<SentenceTabView *>(m_page->page(1))->cards().size(), 2);
+        m_world->snapshot(QStringLiteral("bookshelf_collect_sentences_%1").arg(layout));
+        m_page->_onCollectPageChanged(2);
+        QTRY_COMPARE(tab(2)->isLoading(), false);
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 2)));
+        tab(2)->_refreshCollectBookList();
+        QTRY_COMPARE(tab(2)->rows().size(), 3);
+        m_world->snapshot(QStringLiteral("bookshelf_collect_articles_%1").arg(layout));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3)));
+        m_page->_onCollectPageChanged(3);
+        QTRY_COMPARE(tab(3)->rows().size(), 3);
+        m_world->snapshot(QStringLiteral("bookshelf_collect_books_%1").arg(layout));
+        m_world->logOut();
+        QTRY_VERIFY(tab(3)->rows().isEmpty());
+        m_world->snapshot(QStringLiteral("bookshelf_collect_logged_out_%1").arg(layout));
+    }
+};
+
+QTEST_MAIN(CollectionsTest)
+#include "tst_collections.moc"

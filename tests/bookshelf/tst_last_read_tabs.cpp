@@ -1,0 +1,149 @@
+// The recently read tabs against the loopback server: only the tab in view requests, the
+// collect signal reloads it and marks the other, a logout during a held request leaves the
+// list empty, filtered book rows still page on the raw count, short article pages end the
+// list, and a failed next page keeps the page number.
+#include "BookshelfTestSupport.h"
+
+#include "core/base/RefreshController.h"
+#include "page/bookshelf/BookShelfLastReadTabPage.h"
+#include "page/read/book/BookController.h"
+#include "widget/SmartRefreshWidget.h"
+
+using namespace bookshelf;
+using shelftest::FakeReply;
+using shelftest::Json;
+
+class LastReadTabsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<shelftest::World> m_world;
+    std::unique_ptr<BookShelfLastReadTabPage> m_articles;
+    std::unique_ptr<BookShelfLastReadTabPage> m_books;
+
+    void makeTabs(bool booksActive = false)
+    {
+        m_articles = std::make_unique<BookShelfLastReadTabPage>(kSourceArticles, !booksActive);
+        m_books = std::make_unique<BookShelfLastReadTabPage>(kSourceBooks, booksActive);
+        m_articles->resize(600, 400);
+        m_books->resize(600, 400);
+    }
+    int count(const QString &path) const { return m_world->server->count(path); }
+
+private slots:
+    void init()
+    {
+        m_world = std::make_unique<shelftest::World>();
+        m_world->server->route(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(1, 3)));
+        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 3)));
+    }
+    void cleanup()
+    {
+        m_articles.reset();
+        m_books.reset();
+        m_world.reset();
+    }
+
+    void onlyTheTabInViewRequestsAndCollectMarksTheOther()
+    {
+        makeTabs();
+        m_world->logIn();
+        QTRY_COMPARE(m_articles->articleDays().size(), std::size_t(3));
+        QCOMPARE(count(shelftest::kLastRead), 0);
+        QVERIFY(m_books->pendingRefresh());
+
+        // A collect change reloads the tab in view from page 1 and marks the other.
+        reader::BookController::to()->collectSignal = reader::BookController::to()->collectSignal.value() + 1;
+        QTRY_COMPARE(count(shelftest::kLastReadDays), 2);
+        QCOMPARE(m_world->server->last(shelftest::kLastReadDays).json()["pageNo"].get<int>(), 1);
+        QCOMPARE(count(shelftest::kLastRead), 0);
+        QVERIFY(m_books->pendingRefresh());
+
+        // Coming into view, the marked tab loads; leaving it asks for nothing more.
+        m_articles->setActive(false);
+        m_books->setActive(true);
+        QTRY_COMPARE(m_books->books().size(), std::size_t(3));
+        QCOMPARE(count(shelftest::kLastRead), 1);
+        QCOMPARE(count(shelftest::kLastReadDays), 2);
+    }
+
+    void logoutDuringAHeldRequestLeavesTheListEmpty()
+    {
+        makeTabs();
+        m_world->server->enqueue(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 5)).held());
+        m_world->logIn();
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        m_world->logOut();
+        QVERIFY(m_world->server->release());
+        QTest::qWait(150);
+        QVERIFY(m_articles->articleDays().empty());
+        QVERIFY(!m_articles->isLoading());
+        QVERIFY(m_articles->findChild<core::EmptyPage *>());
+        // The next login loads afresh.
+        m_world->logIn();
+        QTRY_COMPARE(m_articles->articleDays().size(), std::size_t(3));
+    }
+
+    void filteredBookRowsStillPageOnTheRawCount()
+    {
+        // 16 rows of which 6 are another type: 10 listed, and a further page is offered.
+        Json rows = shelftest::bookRows(1, 10, 1);
+        for (const auto &row : shelftest::bookRows(100, 6, 2))
+            rows.push_back(row);
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(rows));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(200, 4)));
+        makeTabs(true);
+        m_world->logIn();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(10));
+        QTRY_VERIFY(!m_books->isLoading());
+        QVERIFY(m_books->hasMore());
+        m_books->_loadMoreBooks();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(14));
+        QCOMPARE(m_books->pageNo(), 2);
+        QVERIFY(!m_books->hasMore());
+        QVERIFY(m_books->refreshController()->noMoreData());
+    }
+
+    void articleDayGroupsEndTheList_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("15 end") << 15 << false;
+        QTest::newRow("16 go on") << 16 << true;
+    }
+    void articleDayGroupsEndTheList()
+    {
+        QFETCH(int, groups);
+        QFETCH(bool, hasMore);
+        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, groups)));
+        makeTabs();
+        m_world->logIn();
+        QTRY_COMPARE(m_articles->articleDays().size(), std::size_t(groups));
+        QTRY_VERIFY(!m_articles->isLoading());
+        QCOMPARE(m_articles->hasMore(), hasMore);
+    }
+
+    void aFailedNextPageKeepsThePageNumber()
+    {
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(1, 16)));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::withStatus(500));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(17, 2)));
+        makeTabs(true);
+        m_world->logIn();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(16));
+        QTRY_VERIFY(!m_books->isLoading());
+        m_books->_loadMoreBooks();
+        QTRY_VERIFY(!m_books->isLoading());
+        QCOMPARE(m_books->pageNo(), 1);
+        QCOMPARE(m_books->books().size(), std::size_t(16));
+        QVERIFY(m_books->hasMore());
+        // The next pull-up asks for the same page again.
+        m_books->_loadMoreBooks();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(18));
+        QCOMPARE(m_world->server->last(shelftest::kLastRead).json()["pageNo"].get<int>(), 2);
+        QCOMPARE(m_books->pageNo(), 2);
+    }
+};
+
+QTEST_MAIN(LastReadTabsTest)
+#include "tst_last_read_tabs.moc"
