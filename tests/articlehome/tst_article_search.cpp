@@ -1,6 +1,8 @@
 // The article search: the recent terms under "articleHotKey", what a submit sends and keeps,
 // which answer shows, and the results view's states.
 
+#include "AsyncTestSupport.h"
+#include "../net/NetTestSupport.h"
 #include "ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
 
@@ -47,8 +49,12 @@ class ArticleSearchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(m_server.listen()); }
+    // A search still on its way must not land in the next test's counts.
+    void cleanup() { QVERIFY(nettest::waitForRequestsToEnd()); }
     void hotKeys_data();
     void hotKeys();
+    void searchBeforeTheHistoryIsReadKeepsIt_data();
+    void searchBeforeTheHistoryIsReadKeepsIt();
     void binStoresAnEmptyList();
     void onlyTheLatestAnswerShows();
     void resultViews();
@@ -104,20 +110,48 @@ void ArticleSearchTest::hotKeys()
     if (!before.isEmpty())
         core::LocalStorage::save(ArticleSearchState::kHotKey, before);
     ArticleSearchPage *page = openSearch(fixture);
-    QTest::qWait(20);
     QVERIFY(!page->showsResults());
     page->field()->setText(field);
     page->state()->submitSearch(page->field()->text());
-    QTest::qWait(50);
-    QCOMPARE(page->chipTexts(), after);
+    QTRY_COMPARE(page->chipTexts(), after);
     if (searched.isEmpty()) {
+        QTest::qWait(50);
         QCOMPARE(m_server.count(kSearchPath), 0);
         QVERIFY(!page->showsResults()); // the recent view, though the field holds blanks
         return;
     }
-    QCOMPARE(stored(), jsonOf(after));
+    QTRY_COMPARE(stored(), jsonOf(after));
     QTRY_COMPARE(m_server.count(kSearchPath), 1);
     QCOMPARE(text(m_server.last(kSearchPath).json()), text(Json({{"searchLimit", 16}, {"searchName", searched.toStdString()}})));
+}
+
+void ArticleSearchTest::searchBeforeTheHistoryIsReadKeepsIt_data()
+{
+    QTest::addColumn<bool>("clearFirst");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("search") << false << QStringList{"new", "a", "b"};
+    QTest::newRow("clear, then search") << true << QStringList{"new"};
+}
+
+// The learner searches (or empties the list) before the stored terms have been read, as a
+// quick first search on a slow start does: the history is kept, not replaced.
+void ArticleSearchTest::searchBeforeTheHistoryIsReadKeepsIt()
+{
+    QFETCH(bool, clearFirst);
+    QFETCH(QStringList, after);
+    ArticleFixture fixture(m_server);
+    m_server.route(kSearchPath, answerOf(1, 2));
+    QVERIFY(testsupport::waitForSettled(core::LocalStorage::save(ArticleSearchState::kHotKey, jsonOf({"a", "b"}))));
+    fixture.prefs->restart(); // the next run, which has not read the file yet
+    ArticleSearchState state;
+    const auto loaded = state.initData();
+    QVERIFY(!loaded.isSettled());
+    if (clearFirst)
+        state.clearHistory();
+    state.submitSearch(QStringLiteral("new"));
+    QVERIFY(testsupport::waitForSettled(loaded));
+    QCOMPARE(state.recentTerms(), after);
+    QTRY_COMPARE(stored(), jsonOf(after));
 }
 
 void ArticleSearchTest::binStoresAnEmptyList()

@@ -206,7 +206,7 @@ void TextbookReadingPageTest::drawerChoiceLoadsThatUnit()
     QTRY_VERIFY(!oldListen);
     QTRY_VERIFY(content(view)->listenTab() && content(view)->listenTab()->loadedUrl());
     QCOMPARE(*content(view)->listenTab()->loadedUrl(), QStringLiteral("/audio/15-0.mp3"));
-    QCOMPARE(m_fx.server.last(kWordsPath).json()["courseId"].get<int>(), 105);
+    QTRY_COMPARE(m_fx.server.last(kWordsPath).json()["courseId"].get<int>(), 105);
 }
 
 void TextbookReadingPageTest::errorReport()

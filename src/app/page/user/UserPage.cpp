@@ -16,6 +16,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/SmartRefreshWidget.h"
+#include "widget/TapArea.h"
 #include "widget/user_name_dialog_widget/UserNameDialogWidget.h"
 
 #include <QBuffer>
@@ -91,27 +92,6 @@ protected:
         painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
     }
-};
-
-// A widget that reports a press released inside it.
-class TapArea : public QWidget {
-public:
-    TapArea(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_StyledBackground);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // The white card behind the menu and the logout row, with only the corners asked for rounded.
@@ -369,7 +349,7 @@ QWidget *UserPage::buildHeader()
 QWidget *UserPage::buildLoggedOutHeader()
 {
     QPointer<UserPage> self(this);
-    auto *header = new TapArea([self]() {
+    auto *header = new core::TapArea([self]() {
         if (self)
             core::RoutePages::open(self, core::kLoginRouteName);
     });
@@ -432,7 +412,7 @@ QWidget *UserPage::buildUserHeader()
 QWidget *UserPage::buildMenuRow(const UserMenu &menu, int index, int count)
 {
     QPointer<UserPage> self(this);
-    auto *row = new TapArea([self, menu]() {
+    auto *row = new core::TapArea([self, menu]() {
         if (self && self->controller())
             self->controller()->onMenuTap(self, menu);
     });
@@ -483,7 +463,7 @@ QWidget *UserPage::buildLogoutRow()
     separator->setStyleSheet(QStringLiteral("background: %1;").arg(kSeparatorColor.name()));
     column->addWidget(separator);
     QPointer<UserPage> self(this);
-    auto *row = new TapArea([self]() {
+    auto *row = new core::TapArea([self]() {
         if (self && self->controller())
             self->controller()->confirmLogout(self);
     });
@@ -513,7 +493,7 @@ QWidget *UserPage::buildVersionLine()
 QWidget *UserPage::buildUpdateHint()
 {
     QPointer<UserPage> self(this);
-    auto *hint = new TapArea([self]() {
+    auto *hint = new core::TapArea([self]() {
         if (self && self->controller())
             self->controller()->openDesktopUpdateUrl();
     });

@@ -4,6 +4,8 @@
 // optional icon after its text), the header's row of text tabs with the underline picture
 // under the selected one, and the translucent white panel with rounded upper corners.
 
+#include "widget/TapArea.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -16,26 +18,8 @@ class QScrollArea;
 
 namespace browse {
 
-// Runs its action, and says `clicked`, on a left-button tap anywhere inside it.
-class TapArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit TapArea(std::function<void()> onTap = {}, QWidget *parent = nullptr);
-    explicit TapArea(QWidget *parent) : TapArea(std::function<void()>{}, parent) {}
-    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
-    void tap();
+using core::TapArea;
 
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> m_onTap;
-    bool m_pressed = false;
-};
 
 // A fully rounded pill: the blue gradient with white text, or a flat ground with dark text.
 class GradientPill : public TapArea {

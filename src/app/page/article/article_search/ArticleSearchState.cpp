@@ -28,8 +28,21 @@ QStringList ArticleSearchState::decodeTerms(const QString &stored)
 core::Future<void> ArticleSearchState::initData()
 {
     return core::LocalStorage::get(kHotKey).then(this, [this](const QString &stored) {
+        m_recentLoaded = true;
+        const QStringList early = std::exchange(m_earlyTerms, {});
+        if (m_clearedEarly) {
+            // The list the learner emptied stays empty, but for the terms searched since.
+            store();
+            emit changed();
+            return;
+        }
         m_recent = decodeTerms(stored);
-        emit changed();
+        if (early.isEmpty()) {
+            emit changed();
+            return;
+        }
+        for (auto term = early.crbegin(); term != early.crend(); ++term)
+            addHotKey(*term);
     });
 }
 
@@ -56,6 +69,10 @@ void ArticleSearchState::submitSearch(const QString &fieldText)
 
 void ArticleSearchState::addHotKey(const QString &term)
 {
+    if (!m_recentLoaded && !term.trimmed().isEmpty()) {
+        m_earlyTerms.removeAll(term.trimmed());
+        m_earlyTerms.prepend(term.trimmed());
+    }
     if (m_recent.size() >= kMaxTerms)
         m_recent.removeLast();
     m_recent.removeAll(term);
@@ -69,6 +86,10 @@ void ArticleSearchState::addHotKey(const QString &term)
 
 void ArticleSearchState::clearHistory()
 {
+    if (!m_recentLoaded) {
+        m_clearedEarly = true;
+        m_earlyTerms.clear();
+    }
     m_recent.clear();
     store();
     emit changed();
@@ -76,6 +97,8 @@ void ArticleSearchState::clearHistory()
 
 void ArticleSearchState::store()
 {
+    if (!m_recentLoaded)
+        return; // written once the stored terms are in, never a part of them over the whole
     nlohmann::json array = nlohmann::json::array();
     for (const QString &term : std::as_const(m_recent))
         array.push_back(term.toStdString());

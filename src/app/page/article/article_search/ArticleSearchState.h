@@ -51,6 +51,11 @@ private:
     void store();
 
     QStringList m_recent;
+    // Until the stored terms have been read, what the learner does to the list is kept here
+    // and applied on top of them, so a quick first search never overwrites the history.
+    bool m_recentLoaded = false;
+    QStringList m_earlyTerms; // newest first
+    bool m_clearedEarly = false;
     bool m_hasText = false;
     QString m_term;
     std::optional<model::sw_search_book::SwSearchBook> m_results;

@@ -112,7 +112,7 @@ QString TextbookUnitListPageView::backgroundImageUrl() const
 QList<QWidget *> TextbookUnitListPageView::appBarActions()
 {
     auto *button = new DisclaimerButton;
-    connect(button, &TapArea::tapped, this, [this]() {
+    connect(button, &TapArea::clicked, this, [this]() {
         if (auto *c = controller()) {
             c->setWarningPresenter(&TextbookWaringDialog::open);
             c->showWarningDialog();
@@ -210,7 +210,7 @@ QWidget *TextbookUnitListContent::buildUnitList()
     rows->setSpacing(px(SizeExtension::dr(10, 10)));
     for (const TextbookBookUnitItem &unit : info->unitList) {
         auto *row = new UnitRow(unit.unitName.value_or(QString()));
-        connect(row, &TapArea::tapped, this, [this, unit]() { m_controller->openUnit(unit); });
+        connect(row, &TapArea::clicked, this, [this, unit]() { m_controller->openUnit(unit); });
         rows->addWidget(row);
         m_rows.append(row);
     }

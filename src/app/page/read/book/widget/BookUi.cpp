@@ -26,19 +26,6 @@ void restyle(QLabel *l, double designSize, const QColor &color, int weight, bool
     l->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-TapArea::TapArea(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TapArea::mousePressEvent(QMouseEvent *event) { event->accept(); }
-
-void TapArea::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        tap();
-}
-
 ClampedText::ClampedText(QString text, double designSize, const QColor &color, int maxLines, QWidget *parent)
     : QWidget(parent), m_text(std::move(text)), m_font(core::widgetFont(core::SizeExtension::fs(designSize))),
       m_color(color), m_maxLines(std::max(1, maxLines))

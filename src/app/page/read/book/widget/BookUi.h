@@ -3,6 +3,8 @@
 // Small building blocks the book pages share: their colours (named once), text labels in
 // scaled sizes, and a tap area.
 
+#include "widget/TapArea.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
@@ -10,6 +12,8 @@
 #include <functional>
 
 namespace reader::ui {
+
+using core::TapArea;
 
 // Colours of the book pages.
 inline const QColor kTitle{0x19, 0x1D, 0x31};
@@ -28,26 +32,6 @@ inline const QColor kTimeGrey{0x9C, 0xA4, 0xAB};
 QLabel *label(const QString &text, double designSize, const QColor &color, int weight = 400, bool english = false,
               QWidget *parent = nullptr);
 void restyle(QLabel *label, double designSize, const QColor &color, int weight = 400, bool english = false);
-
-// A transparent area that reports a click (press and release inside it).
-class TapArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit TapArea(std::function<void()> onTap = {}, QWidget *parent = nullptr);
-    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
-    void tap()
-    {
-        if (m_onTap)
-            m_onTap();
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // Wrapped text of at most `maxLines` lines; the last shown line ends in an ellipsis when
 // text is left over.

@@ -92,12 +92,12 @@ TextbookReadingEntryWidget::TextbookReadingEntryWidget(TextbookReadingEntryContr
 
     m_change = new ChangeBadge;
     m_change->setParent(this);
-    connect(m_change, &TapArea::tapped, this, [this]() {
+    connect(m_change, &TapArea::clicked, this, [this]() {
         debounceTap(kChangeTextbookTapKey, this, [this]() { changeTextbook(); });
     });
     m_start = new PillButton(kStartLearningText, SizeExtension::dr(13, 13), this);
     m_start->setObjectName(QStringLiteral("startLearningButton"));
-    connect(m_start, &TapArea::tapped, this, &TextbookReadingEntryWidget::openUnitList);
+    connect(m_start, &TapArea::clicked, this, &TextbookReadingEntryWidget::openUnitList);
 
     auto *row = new QHBoxLayout(this);
     const int pad = px(cardPadding());

@@ -14,13 +14,18 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace core {
+class TapArea;
+}
+
 namespace textbook {
+
+using core::TapArea;
 
 class CountTag;
 class ElidedText;
 class PillButton;
 class RoundedNetworkImage;
-class TapArea;
 
 class TextbookReadingEntryWidget : public QWidget {
     Q_OBJECT

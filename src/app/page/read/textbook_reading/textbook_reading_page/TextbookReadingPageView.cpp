@@ -352,7 +352,7 @@ TextbookUnitDrawer::TextbookUnitDrawer(std::vector<TextbookBookUnitItem> units, 
             }
             const auto &unit = m_units[std::size_t(index)];
             auto *row = new UnitRow(rowText(index, unit), unit.unitId && *unit.unitId == m_currentUnitId);
-            connect(row, &TapArea::tapped, this, [this, index]() { choose(index); });
+            connect(row, &TapArea::clicked, this, [this, index]() { choose(index); });
             return row;
         },
         px(d(50)));
@@ -437,7 +437,7 @@ QWidget *TextbookReadingPageView::buildAppBar()
     for (int i = 0; i < kTextbookTabTitles.size(); ++i) {
         auto *title = new TabTitle(kTextbookTabTitles[i]);
         title->setFixedWidth(px(d(64)));
-        connect(title, &TapArea::tapped, this, [this, i]() { switchTopTab(i); });
+        connect(title, &TapArea::clicked, this, [this, i]() { switchTopTab(i); });
         row->addWidget(title);
         m_titles << title;
     }

@@ -35,7 +35,7 @@ SelectGradeDialog::SelectGradeDialog(std::vector<TextbookGradeItem> gradeList, q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::dr(12, 12)));
     column->addWidget(sheetHeader({}, kGradeSheetTitle, &m_choose));
-    connect(m_choose, &TapArea::tapped, this, &SelectGradeDialog::choose);
+    connect(m_choose, &TapArea::clicked, this, &SelectGradeDialog::choose);
     if (isLoading) {
         column->addWidget(sheetLoadingView(), 1);
         return;

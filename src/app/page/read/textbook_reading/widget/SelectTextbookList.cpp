@@ -200,7 +200,7 @@ QWidget *SelectTextbookList::buildHeader()
     pillRow->addWidget(m_versionName);
     const double icon = SizeExtension::dr(12, 12);
     pillRow->addWidget(new core::AssetIconView(kUpIcon, QSizeF(icon, icon)));
-    connect(m_versionPill, &TapArea::tapped, this, [this]() {
+    connect(m_versionPill, &TapArea::clicked, this, [this]() {
         debounceTap(kBookTypeVersionClickKey, this, [this]() {
             // A copy: the action may give this view new inputs while it runs.
             if (const auto action = m_inputs.onVersionTap)
@@ -220,7 +220,7 @@ QWidget *SelectTextbookList::buildHeader()
     m_gradeName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     gradeRow->addWidget(m_gradeName);
     gradeRow->addWidget(new core::AssetIconView(kDownIcon, QSizeF(icon, icon)));
-    connect(m_gradeItem, &TapArea::tapped, this, [this]() {
+    connect(m_gradeItem, &TapArea::clicked, this, [this]() {
         debounceTap(kGradeClickKey, this, [this]() {
             // A copy: the action may give this view new inputs while it runs.
             if (const auto action = m_inputs.onGradeTap)

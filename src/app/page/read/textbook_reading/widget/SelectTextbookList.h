@@ -12,10 +12,15 @@
 
 class QStackedLayout;
 
+namespace core {
+class TapArea;
+}
+
 namespace textbook {
 
+using core::TapArea;
+
 class ElidedText;
-class TapArea;
 
 struct SelectTextbookListInputs {
     std::optional<TextbookListData> textbookList;

@@ -41,7 +41,7 @@ SelectTextbookVersionDialog::SelectTextbookVersionDialog(std::vector<BookStageRe
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::dr(12, 12)));
     column->addWidget(sheetHeader(kTextbookIcon, kVersionSheetTitle, &m_choose));
-    connect(m_choose, &TapArea::tapped, this, &SelectTextbookVersionDialog::choose);
+    connect(m_choose, &TapArea::clicked, this, &SelectTextbookVersionDialog::choose);
     if (isLoading) {
         column->addWidget(sheetLoadingView(), 1);
         return;

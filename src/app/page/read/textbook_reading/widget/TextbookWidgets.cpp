@@ -143,26 +143,6 @@ void ChoiceChip::mouseReleaseEvent(QMouseEvent *event)
         m_onTap();
 }
 
-TapArea::TapArea(QWidget *parent) : QWidget(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void TapArea::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = true;
-    event->accept();
-}
-
-void TapArea::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        emit tapped();
-}
-
 PillButton::PillButton(const QString &text, double fontSize, QWidget *parent)
     : TapArea(parent), m_text(text), m_font(core::widgetFont(fontSize, QFont::Medium))
 {

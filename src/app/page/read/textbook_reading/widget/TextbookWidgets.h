@@ -5,6 +5,7 @@
 // round corners.
 
 #include "widget/CustomNetworkImage.h"
+#include "widget/TapArea.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +16,8 @@
 class QScrollArea;
 
 namespace textbook {
+
+using core::TapArea;
 
 // One line of text in one font and colour, cut with "…" when it does not fit.
 class ElidedText : public QWidget {
@@ -76,23 +79,6 @@ private:
     bool m_marked;
     std::function<void()> m_onTap;
     QFont m_font;
-};
-
-// A tappable area around its own children (header items, rows).
-class TapArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit TapArea(QWidget *parent = nullptr);
-
-signals:
-    void tapped();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    bool m_pressed = false;
 };
 
 // A pill-shaped button with white text on the accent gradient.

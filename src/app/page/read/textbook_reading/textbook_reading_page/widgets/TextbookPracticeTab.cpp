@@ -147,7 +147,7 @@ QWidget *cardButton(const QString &objectName, const QString &asset, const QStri
         fade->setOpacity(0.45);
         button->setGraphicsEffect(fade);
     }
-    QObject::connect(button, &TapArea::tapped, button, std::move(onTap));
+    QObject::connect(button, &TapArea::clicked, button, std::move(onTap));
     return button;
 }
 
@@ -465,7 +465,7 @@ QWidget *TextbookPracticeTab::buildCard(int index)
     card->setObjectName(QStringLiteral("practiceCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setStyleSheet(QStringLiteral("#practiceCard { background: white; border-radius: %1px; }").arg(px(d(10))));
-    connect(card, &TapArea::tapped, this, [this, index]() { playStandard(index); });
+    connect(card, &TapArea::clicked, this, [this, index]() { playStandard(index); });
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(px(d(14)), px(d(12)), px(d(14)), px(d(12)));
     column->setSpacing(px(d(8)));
@@ -570,7 +570,7 @@ QWidget *TextbookPracticeTab::buildCard(int index)
     buttons->addStretch(1);
     if (result) {
         auto *corner = new DeleteCorner;
-        connect(corner, &TapArea::tapped, this, [this, index]() { deleteScore(index); });
+        connect(corner, &TapArea::clicked, this, [this, index]() { deleteScore(index); });
         buttons->addWidget(corner, 0, Qt::AlignBottom);
     }
     column->addLayout(buttons);

@@ -99,7 +99,7 @@ public:
         m_icon = new core::AssetIconView(kUnselectIcon, QSizeF(d(16), d(16)));
         row->addWidget(m_icon);
         row->addWidget(label(text, 14, colors::kTitle));
-        connect(this, &TapArea::tapped, this, std::move(onTap));
+        connect(this, &TapArea::clicked, this, std::move(onTap));
     }
     void setMarked(bool marked)
     {
@@ -181,7 +181,7 @@ TextbookSettingsSheet::TextbookSettingsSheet(const TextbookReadingSettings &sett
 
     auto *replay = new ReplaySwitch(settings.autoReplay);
     m_switch = replay;
-    connect(replay, &TapArea::tapped, this, [this]() { toggleAutoReplay(); });
+    connect(replay, &TapArea::clicked, this, [this]() { toggleAutoReplay(); });
     rows->addWidget(settingsRow(QStringLiteral("跟读后自动回放"), replay));
     rows->addWidget(hairline());
 
@@ -217,7 +217,7 @@ TextbookSettingsSheet::TextbookSettingsSheet(const TextbookReadingSettings &sett
     reportRow->addWidget(label(kErrorReportRow, 14, colors::kTitle));
     reportRow->addStretch(1);
     reportRow->addWidget(label(QStringLiteral("›"), 18, kGrey));
-    connect(report, &TapArea::tapped, this, [this]() { reportError(); });
+    connect(report, &TapArea::clicked, this, [this]() { reportError(); });
     rows->addWidget(report);
     rows->addWidget(hairline());
     rows->addStretch(1);
@@ -431,7 +431,7 @@ TextbookSpeedPicker::TextbookSpeedPicker(double speed, std::function<void(double
         auto *text = label(rateLabel(kSpeedRates[i]), 14, kDarkGrey);
         text->setObjectName(QStringLiteral("rateLabel"));
         inner->addWidget(text);
-        connect(tap, &TapArea::tapped, this, [this, i]() { choose(i); });
+        connect(tap, &TapArea::clicked, this, [this, i]() { choose(i); });
         if (i > 0)
             labels->addStretch(1);
         labels->addWidget(tap);

@@ -180,7 +180,7 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
     const QStringList labels{QStringLiteral("无遮盖"), QStringLiteral("遮中文"), QStringLiteral("遮英文")};
     for (int mode = 0; mode < labels.size(); ++mode) {
         auto *chip = new CoverChip(labels[mode]);
-        connect(chip, &TapArea::tapped, this, [this, mode]() { setCoverMode(mode); });
+        connect(chip, &TapArea::clicked, this, [this, mode]() { setCoverMode(mode); });
         chips->addWidget(chip);
         m_chips << chip;
     }
@@ -224,7 +224,7 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
     study->setObjectName(QStringLiteral("startStudyButton"));
     study->setFixedHeight(px(d(40)));
     study->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(study, &TapArea::tapped, this, [this]() { startStudy(); });
+    connect(study, &TapArea::clicked, this, [this]() { startStudy(); });
     column->addWidget(study);
 
     connect(&m_pager, &TextbookWordsPager::changed, this, [this]() { rebuildRows(); });
@@ -338,7 +338,7 @@ QWidget *TextbookWordsTab::buildRow(int index)
                                       .arg(kSelectedBorder.name())
                                       .arg(px(d(8)))
                                 : QStringLiteral("#wordRow { background: white; border-radius: %1px; }").arg(px(d(8))));
-    connect(row, &TapArea::tapped, this, [this, index]() { tapRow(index); });
+    connect(row, &TapArea::clicked, this, [this, index]() { tapRow(index); });
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(px(d(10)), px(d(8)), px(d(10)), px(d(8)));
     layout->setSpacing(px(d(10)));
@@ -384,7 +384,7 @@ QWidget *TextbookWordsTab::buildRow(int index)
         sound->setAttribute(Qt::WA_TransparentForMouseEvents);
         chipRow->addWidget(sound);
     }
-    connect(chip, &TapArea::tapped, this, [this, index]() { tapPhonetic(index); });
+    connect(chip, &TapArea::clicked, this, [this, index]() { tapPhonetic(index); });
     first->addWidget(chip);
     first->addStretch(1);
     texts->addLayout(first);
