@@ -333,6 +333,41 @@ private slots:
         QTRY_COMPARE(s.handler->senIndex, 0);
     }
 
+    // The tab's page goes when another tab settles: its players are released, and coming back
+    // builds it anew, loading the recording from the start; the learner's cycle and translation
+    // choices stay.
+    void returningToTheTabStartsAfresh()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(2)));
+        s.handler->isArticleCycle = false;
+        s.handler->translateMode = article::TranslateMode::none;
+        env.audio.sendState(s.player, pp::kStatePlaying);
+        const int loads = env.audio.sources().count(kEnMale);
+        QPointer<ArticleListenPage> firstPage(s.page);
+
+        s.view->animateToTab(0);
+        QTRY_VERIFY(firstPage.isNull());
+        QTRY_VERIFY(env.audio.count(pp::kRelease, s.player) >= 1);
+        QVERIFY(!env.window->findChild<ArticleListenPage *>());
+
+        s.view->animateToTab(1);
+        ArticleListenPage *again = nullptr;
+        QTRY_VERIFY((again = env.window->findChild<ArticleListenPage *>()) && again->listenMode());
+        QTRY_COMPARE(env.audio.sources().count(kEnMale), loads + 1);
+        const QString player = playerWithSource(env, kEnMale);
+        QVERIFY(player != s.player);
+        // Nothing plays or seeks until the learner acts.
+        QCOMPARE(env.audio.count(pp::kPlay, player), 0);
+        QCOMPARE(env.audio.count(pp::kSeek, player), 0);
+        // The highlight follows the fresh recording, which stands at its start.
+        QCOMPARE(s.handler->senIndex, 0);
+        QVERIFY(!s.handler->isArticleCycle);
+        QVERIFY(s.handler->translateMode == article::TranslateMode::none);
+    }
+
     void onlyTheLastOfTwoQuickTapsResumes()
     {
         ArticleEnv env;

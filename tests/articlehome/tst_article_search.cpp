@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace articletest;
 using browse::ArticleSearchPage;
@@ -59,6 +60,7 @@ private slots:
     void onlyTheLatestAnswerShows();
     void resultViews();
     void resultTapNeedsALogin();
+    void searchIconShowsOnTheField();
     void snapshots_data();
     void snapshots();
 
@@ -241,6 +243,27 @@ void ArticleSearchTest::resultTapNeedsALogin()
     QCOMPARE(fixture.opened[0].second.toMap().value("bookId").toLongLong(), 8);
     // The search stays open under the reader.
     QCOMPARE(fixture.navigator->depth(), depth + 1);
+}
+
+void ArticleSearchTest::searchIconShowsOnTheField()
+{
+    ArticleFixture fixture(m_server);
+    ArticleSearchPage *page = openSearch(fixture);
+    QLineEdit *field = page->field();
+    // The leading action is drawn by the field's own icon button.
+    QToolButton *iconButton = nullptr;
+    for (QToolButton *button : field->findChildren<QToolButton *>())
+        if (button->isVisible() && button->geometry().right() < field->width() / 2)
+            iconButton = button;
+    QVERIFY(iconButton);
+    const QImage shot = field->grab(iconButton->geometry()).toImage();
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 200)
+                ++inked;
+    // A magnifier, not a blank square (white on the white field draws nothing visible).
+    QVERIFY2(inked >= 10, qPrintable(QStringLiteral("%1 drawn pixels").arg(inked)));
 }
 
 void ArticleSearchTest::snapshots_data()

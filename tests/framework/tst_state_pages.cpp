@@ -11,7 +11,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace core;
 
@@ -72,6 +76,8 @@ private slots:
     void emptyPageVariants_data();
     void emptyPageVariants();
     void loginVariantOpensTheLoginPage();
+    void statePicturesLoad_data();
+    void statePicturesLoad();
     void getBindWidgetDeletesItsControllerWhenGone();
     void statefulPageDeletesItsControllerWhenGone();
     void smartRefreshStartsOnePullAtATime();
@@ -183,6 +189,34 @@ void StatePagesTest::emptyPageVariants()
         QTest::mouseClick(withRetry.actionButton(), Qt::LeftButton);
         QCOMPARE(retried, 1);
     }
+}
+
+void StatePagesTest::statePicturesLoad_data()
+{
+    QTest::addColumn<bool>("needLogin");
+    QTest::addColumn<bool>("noInternet");
+    QTest::newRow("login") << true << false;
+    QTest::newRow("no network") << false << true;
+    QTest::newRow("dubbing empty") << false << false;
+}
+
+// Each state view's picture is in the resources (a missing one leaves a blank box).
+void StatePagesTest::statePicturesLoad()
+{
+    QFETCH(bool, needLogin);
+    QFETCH(bool, noInternet);
+    if (!needLogin && !noInternet) {
+        PageEmptyWidget empty;
+        const QList<QLabel *> labels = empty.findChildren<QLabel *>();
+        const bool pictured = std::any_of(labels.begin(), labels.end(),
+                                          [](QLabel *label) { return !label->pixmap().isNull(); });
+        QVERIFY(pictured);
+        return;
+    }
+    EmptyPage page({}, needLogin, noInternet);
+    auto *picture = page.findChild<QSvgWidget *>();
+    QVERIFY(picture);
+    QVERIFY(picture->renderer()->isValid());
 }
 
 void StatePagesTest::loginVariantOpensTheLoginPage()

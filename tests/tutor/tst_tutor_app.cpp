@@ -112,6 +112,10 @@ void TutorAppTest::spokenTabOpensChatAndPractice()
                                  && home->isVisible(),
                              5000);
     QTRY_VERIFY_WITH_TIMEOUT(home->startButton() && home->bookCards().size() == 1, 8000);
+    // One main page with one AI home, and a lookup by type finds only that (not another tab's
+    // view of the same base).
+    QCOMPARE(window.findChildren<core::TabPage *>().size(), 1);
+    QCOMPARE(window.findChildren<spoken::SpokenAiIndexView *>().size(), 1);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_spoken_tab")).isEmpty());
 
     QTest::mouseClick(home->startButton()->findChild<QPushButton *>(), Qt::LeftButton);

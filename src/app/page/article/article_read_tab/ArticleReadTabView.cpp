@@ -148,8 +148,14 @@ QWidget *ArticleReadTabView::buildWidget()
     auto *c = controller();
     m_pager = new ArticleTabPager;
     m_pager->setObjectName(QStringLiteral("articleTabs"));
-    for (const auto &handler : c->tabHandlers())
-        m_pager->addPage(handler->buildContent());
+    for (const auto &handler : c->tabHandlers()) {
+        if (handler->keepsPageAlive()) {
+            m_pager->addPage(handler->buildContent());
+        } else {
+            AbstractArticleReadTabHandler *builder = handler.get();
+            m_pager->addTransientPage([builder]() { return builder->buildContent(); });
+        }
+    }
     m_pager->jumpTo(m_pendingIndex >= 0 ? m_pendingIndex : c->currentIndex());
     m_pendingIndex = -1;
     connect(m_pager, &ArticleTabPager::positionChanged, this, [this](double position) {

@@ -41,6 +41,9 @@ public:
     virtual QString label() const = 0;
     // A new page of the tab for the controller's current state.
     virtual QWidget *buildContent() = 0;
+    // Whether the tab's page lives as long as the screen; one that does not is deleted when
+    // another tab settles and built afresh when the tab comes back.
+    virtual bool keepsPageAlive() const { return true; }
     // Run when the tab becomes current and at the start of each load; nothing to do in any tab.
     virtual core::Future<void> onTabSelected() { return core::Future<void>::resolved(); }
 
@@ -85,6 +88,8 @@ public:
     ~ListenTabHandler() override;
     QString label() const override { return QStringLiteral("听说"); }
     QWidget *buildContent() override;
+    // Coming back to the tab loads the audio anew; this handler keeps the learner's choices.
+    bool keepsPageAlive() const override { return false; }
 
     TranslateMode translateMode = TranslateMode::eng;
     FontSizeEnum fontSize = FontSizeEnum::Default;

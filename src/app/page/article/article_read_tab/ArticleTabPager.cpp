@@ -49,6 +49,7 @@ ArticleTabPager::ArticleTabPager(QWidget *parent) : QWidget(parent), m_animation
         m_index = int(std::lround(m_position));
         emit settled(m_index);
     });
+    connect(this, &ArticleTabPager::settled, this, &ArticleTabPager::dropTransientPagesBesides);
 }
 
 void ArticleTabPager::addPage(QWidget *page)
@@ -58,6 +59,50 @@ void ArticleTabPager::addPage(QWidget *page)
     installFilterOn(page);
     placePages();
     page->show();
+}
+
+void ArticleTabPager::addTransientPage(std::function<QWidget *()> build)
+{
+    auto *standIn = new QWidget;
+    m_transientBuilders.insert(int(m_pages.size()), std::move(build));
+    m_standIns.insert(int(m_pages.size()), standIn);
+    addPage(standIn);
+}
+
+void ArticleTabPager::replacePage(int index, QWidget *page)
+{
+    QWidget *old = m_pages[index];
+    old->hide();
+    // The old page may be the one whose event led here; it goes once that event is over.
+    old->deleteLater();
+    page->setParent(this);
+    m_pages[index] = page;
+    installFilterOn(page);
+}
+
+void ArticleTabPager::buildTransientPagesInSight()
+{
+    for (auto it = m_standIns.begin(); it != m_standIns.end();) {
+        const int index = it.key();
+        if (std::abs(index - m_position) >= 1.0) {
+            ++it;
+            continue;
+        }
+        it = m_standIns.erase(it);
+        replacePage(index, m_transientBuilders.value(index)());
+    }
+}
+
+void ArticleTabPager::dropTransientPagesBesides(int index)
+{
+    for (auto it = m_transientBuilders.cbegin(); it != m_transientBuilders.cend(); ++it) {
+        if (it.key() == index || m_standIns.contains(it.key()))
+            continue;
+        auto *standIn = new QWidget;
+        m_standIns.insert(it.key(), standIn);
+        replacePage(it.key(), standIn);
+    }
+    placePages();
 }
 
 bool ArticleTabPager::isMoving() const
@@ -114,6 +159,7 @@ void ArticleTabPager::setPosition(double position)
 
 void ArticleTabPager::placePages()
 {
+    buildTransientPagesInSight();
     const int w = width();
     for (int i = 0; i < m_pages.size(); ++i) {
         const int x = int(std::lround((i - m_position) * w));

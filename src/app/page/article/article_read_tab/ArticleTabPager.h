@@ -4,7 +4,10 @@
 // horizontal mouse drag moves between neighbouring pages and settles on the nearest one.
 // The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
 
+#include <QHash>
 #include <QWidget>
+
+#include <functional>
 
 class QVariantAnimation;
 
@@ -18,6 +21,9 @@ public:
     explicit ArticleTabPager(QWidget *parent = nullptr);
 
     void addPage(QWidget *page);
+    // A page that starts afresh on every visit: built by `build` when it comes into sight and
+    // deleted once the pager settles on another page. Until then page() is an empty stand-in.
+    void addTransientPage(std::function<QWidget *()> build);
     int count() const { return int(m_pages.size()); }
     QWidget *page(int index) const { return m_pages.value(index); }
 
@@ -49,8 +55,13 @@ private:
     void setPosition(double position);
     void placePages();
     void installFilterOn(QWidget *widget);
+    void buildTransientPagesInSight();
+    void dropTransientPagesBesides(int index);
+    void replacePage(int index, QWidget *page);
 
     QList<QWidget *> m_pages;
+    QHash<int, std::function<QWidget *()>> m_transientBuilders;
+    QHash<int, QWidget *> m_standIns; // transient pages not built at the moment
     int m_index = 0;
     double m_position = 0;
     QVariantAnimation *m_animation;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -33,6 +34,8 @@ namespace {
 
 const QColor kChipText(0x4A, 0x4A, 0x4A);
 const QColor kChipBorder(0xE2, 0xE4, 0xEA);
+const QString kSearchIcon = QStringLiteral("assets/svg/read/searchIcon.svg");
+const QColor kSearchIconTint(0x9B, 0x9E, 0xA8);
 
 QScrollArea *transparentScroll()
 {
@@ -67,7 +70,12 @@ ArticleSearchPage::ArticleSearchPage(QWidget *parent) : QWidget(parent), m_state
                                           "padding: 0 %2px; color: #191D31; }")
                                .arg(height / 2)
                                .arg(px(SizeExtension::r(8))));
-    m_field->addAction(new QAction(QIcon(QStringLiteral(":/assets/svg/read/searchIcon.svg")), QString(), m_field),
+    // The shared magnifier is white (it sits on blue pills elsewhere); on this white field it is
+    // tinted grey, or it would not show at all.
+    const double iconSide = SizeExtension::r(32);
+    const QImage magnifier = core::renderAsset(kSearchIcon, QSizeF(iconSide, iconSide), 1.0,
+                                               kSearchIconTint);
+    m_field->addAction(new QAction(QIcon(QPixmap::fromImage(magnifier)), QString(), m_field),
                        QLineEdit::LeadingPosition);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) { m_state->setFieldText(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this]() { m_state->submitSearch(m_field->text()); });

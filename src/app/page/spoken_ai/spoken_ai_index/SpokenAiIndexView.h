@@ -14,6 +14,8 @@
 namespace spoken {
 
 class SpokenAiIndexView : public core::BaseView<SpokenAiIndexController> {
+    // Its own meta-object, so qobject_cast and findChild tell it from the other tabs' views.
+    Q_OBJECT
 public:
     explicit SpokenAiIndexView(Factory factory = {}, QWidget *parent = nullptr);
 
