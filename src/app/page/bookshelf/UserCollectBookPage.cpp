@@ -40,188 +40,54 @@ using Phase = core::RefreshController::Phase;
 // ---- collected articles and books ----
 
 UserCollectTabPage::UserCollectTabPage(int bookType, bool isActive, QWidget *parent)
-    : QWidget(parent), m_bookType(bookType), m_isActive(isActive)
+    : BookshelfPagedTab(bookType, isActive, parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    _refreshController = new core::RefreshController(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("collect_list_%1").arg(bookType));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
-    core::SmartRefreshOptions options;
-    options.onRefresh = [this] { _refreshCollectBookList(); };
-    options.onLoadMore = [this] { _loadMoreCollectBookList(); };
-    options.clampingPhysics = true;
-    m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
-    layout->addWidget(m_refreshWidget);
-
-    auto onUser = [this] {
-        if (!loggedIn()) {
-            _resetListState();
-            _buildStateWrapper();
-        } else {
-            _scheduleRefresh();
-        }
-    };
-    if (auto *user = core::UserInfoController::to()) {
-        user->user.watch(this, onUser);
-        user->isLogin.watch(this, onUser);
-    }
-    if (auto *books = reader::BookController::to())
-        books->collectSignal.watch(this, [this] { _scheduleRefresh(); });
-    _buildStateWrapper();
-    _tryLoadInitialData();
-}
-
-bool UserCollectTabPage::loggedIn()
-{
-    auto *user = core::UserInfoController::to();
-    return user && user->isLogin.value() && user->user.value().has_value();
-}
-
-void UserCollectTabPage::setActive(bool isActive)
-{
-    const bool wasActive = m_isActive;
-    m_isActive = isActive;
-    if (isActive && !wasActive && (_pendingRefresh || !_hasLoadedOnce)) {
-        _pendingRefresh = false;
-        _tryLoadInitialData(_hasLoadedOnce);
-    }
-}
-
-void UserCollectTabPage::_tryLoadInitialData(bool forceRefresh)
-{
-    if (!loggedIn() || !m_isActive)
-        return;
-    if (!forceRefresh) {
-        if (_hasLoadedOnce)
-            return;
-        _hasLoadedOnce = true;
-    }
-    _refreshCollectBookList();
-}
-
-void UserCollectTabPage::_scheduleRefresh()
-{
-    if (!loggedIn())
-        return;
-    if (m_isActive)
-        _refreshCollectBookList();
-    else
-        _pendingRefresh = true;
-}
-
-void UserCollectTabPage::_resetListState()
-{
-    ++m_generation;
-    _pageNo = 1;
-    _books.clear();
-    _hasMore = true;
-    _isLoading = false;
-    _pendingRefresh = false;
-    _hasLoadedOnce = false;
-    if (_refreshController->phase() == Phase::refreshing)
-        _refreshController->refreshCompleted(true);
-    else if (_refreshController->phase() == Phase::loading)
-        _refreshController->loadComplete();
-    _refreshController->resetNoData();
+    start();
 }
 
 void UserCollectTabPage::appendRows(const std::vector<net::book_shelf::BookShelf> &answer)
 {
     for (const auto &book : answer)
-        if (book.bookType == m_bookType)
+        if (book.bookType == bookType())
             _books.push_back(book);
 }
 
 void UserCollectTabPage::_refreshCollectBookList()
 {
-    if (_isLoading || !m_isActive)
+    const auto generation = beginRefresh();
+    if (!generation)
         return;
-    const quint64 generation = ++m_generation;
-    _isLoading = true;
-    _pageNo = 1;
-    _hasMore = true;
-    _books.clear();
-    _hasLoadedOnce = true;
-    _refreshController->resetNoData();
-    if (_refreshController->phase() == Phase::idle)
-        _refreshController->beginRefresh();
-    _buildStateWrapper();
-
     net::BookshelfApi::instance()
-        .getCollectBookList(m_bookType, 1)
+        .getCollectBookList(bookType(), 1)
         .then(this,
               [this, generation](const std::vector<net::book_shelf::BookShelf> &answer) {
-                  if (generation != m_generation)
+                  if (!isCurrent(*generation))
                       return;
                   appendRows(answer);
-                  if (_refreshController->phase() == Phase::refreshing)
-                      _refreshController->refreshCompleted(true);
                   // The page size counts the server's rows before the type filter.
-                  if (answer.size() < std::size_t(kPageSize)) {
-                      _hasMore = false;
-                      _refreshController->setNoMoreData(true);
-                  }
-                  _isLoading = false;
-                  _buildStateWrapper();
+                  refreshArrived(answer.size());
               })
-        .onFailed(this, [this, generation](const core::Failure &) {
-            if (generation != m_generation)
-                return;
-            if (_refreshController->phase() == Phase::refreshing)
-                _refreshController->refreshFailed();
-            _isLoading = false;
-            _buildStateWrapper();
-        });
+        .onFailed(this, [this, generation](const core::Failure &) { requestFailed(*generation); });
 }
 
 void UserCollectTabPage::_loadMoreCollectBookList()
 {
-    if (_isLoading || !_hasMore || !m_isActive)
+    const auto generation = beginLoadMore();
+    if (!generation)
         return;
-    const quint64 generation = m_generation;
-    _isLoading = true;
-    const int nextPage = _pageNo + 1;
-    if (_refreshController->phase() == Phase::idle)
-        _refreshController->beginLoad();
     net::BookshelfApi::instance()
-        .getCollectBookList(m_bookType, nextPage)
+        .getCollectBookList(bookType(), pageNo() + 1)
         .then(this,
-              [this, generation, nextPage](const std::vector<net::book_shelf::BookShelf> &answer) {
-                  if (generation != m_generation)
+              [this, generation](const std::vector<net::book_shelf::BookShelf> &answer) {
+                  if (!isCurrent(*generation))
                       return;
-                  if (answer.empty()) {
-                      _hasMore = false;
-                      if (_refreshController->phase() == Phase::loading)
-                          _refreshController->loadNoData();
-                      _refreshController->setNoMoreData(true);
-                  } else {
-                      _pageNo = nextPage;
-                      appendRows(answer);
-                      if (_refreshController->phase() == Phase::loading)
-                          _refreshController->loadComplete();
-                      if (answer.size() < std::size_t(kPageSize)) {
-                          _hasMore = false;
-                          _refreshController->setNoMoreData(true);
-                      }
-                  }
-                  _isLoading = false;
-                  _buildStateWrapper();
+                  appendRows(answer);
+                  moreArrived(answer.size());
               })
-        .onFailed(this, [this, generation](const core::Failure &) {
-            if (generation != m_generation)
-                return;
-            if (_refreshController->phase() == Phase::loading)
-                _refreshController->loadFailed();
-            _isLoading = false;
-            _buildStateWrapper();
-        });
+        .onFailed(this, [this, generation](const core::Failure &) { requestFailed(*generation); });
 }
 
 void UserCollectTabPage::_removeCollectedItem(qint64 bookId)
@@ -231,10 +97,10 @@ void UserCollectTabPage::_removeCollectedItem(qint64 bookId)
     if (it == _books.end())
         return;
     _books.erase(it);
-    _buildStateWrapper();
+    buildStateWrapper();
 }
 
-void UserCollectTabPage::_buildStateWrapper()
+void UserCollectTabPage::buildStateWrapper()
 {
     const int position = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
@@ -243,7 +109,7 @@ void UserCollectTabPage::_buildStateWrapper()
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     m_rows.clear();
-    if (!loggedIn() || (_books.empty() && !_isLoading)) {
+    if (!loggedIn() || (_books.empty() && !isLoading())) {
         QWidget *block = nullptr;
         if (!loggedIn()) {
             block = new core::EmptyPage(QString(), true);
@@ -256,7 +122,7 @@ void UserCollectTabPage::_buildStateWrapper()
         }
         block->setFixedHeight(px(SizeExtension::r(240)));
         layout->addWidget(block);
-    } else if (m_bookType == 2) {
+    } else if (bookType() == 2) {
         layout->setSpacing(0);
         for (const auto &book : _books) {
             auto *row = _buildArticleCollectItem(book);

@@ -4,6 +4,7 @@
 // and books as four pages chosen with the source pills (or by swiping). A page is made when it
 // first comes into view and kept while swiped away; only the page in view requests.
 
+#include "page/bookshelf/BookshelfPagedTab.h"
 #include "common/repository/model/BookShelf.h"
 
 #include <QWidget>
@@ -30,24 +31,12 @@ inline const QString kUserCollectBookPageName = QStringLiteral("UserCollectBookP
 // The collected articles (bookType 2) or books (1). Same loading rules as the recently read
 // tabs; a book whose collection is cancelled from its row leaves the list at once, and the
 // collect signal then reloads it from the server.
-class UserCollectTabPage : public QWidget {
+class UserCollectTabPage : public BookshelfPagedTab {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 16;
-
     UserCollectTabPage(int bookType, bool isActive, QWidget *parent = nullptr);
 
-    void setActive(bool isActive);
-
-    int bookType() const { return m_bookType; }
-    bool isActive() const { return m_isActive; }
     const std::vector<net::book_shelf::BookShelf> &books() const { return _books; }
-    int pageNo() const { return _pageNo; }
-    bool hasMore() const { return _hasMore; }
-    bool isLoading() const { return _isLoading; }
-    bool pendingRefresh() const { return _pendingRefresh; }
-    core::RefreshController *refreshController() const { return _refreshController; }
-    core::SmartRefreshWidget *refreshWidget() const { return m_refreshWidget; }
     // The rows on screen (book rows or article rows), in list order.
     QList<QWidget *> rows() const { return m_rows; }
 
@@ -55,31 +44,18 @@ public:
     void _loadMoreCollectBookList();
     void _removeCollectedItem(qint64 bookId);
 
+protected:
+    void refreshList() override { _refreshCollectBookList(); }
+    void loadMoreList() override { _loadMoreCollectBookList(); }
+    void clearItems() override { _books.clear(); }
+    void buildStateWrapper() override;
+
 private:
-    void _tryLoadInitialData(bool forceRefresh = false);
-    void _scheduleRefresh();
-    void _resetListState();
-    void _buildStateWrapper();
     QWidget *_buildListItem(const net::book_shelf::BookShelf &book);
     QWidget *_buildArticleCollectItem(const net::book_shelf::BookShelf &book);
     void appendRows(const std::vector<net::book_shelf::BookShelf> &answer);
-    static bool loggedIn();
 
-    int m_bookType;
-    bool m_isActive;
     std::vector<net::book_shelf::BookShelf> _books;
-    core::RefreshController *_refreshController = nullptr;
-    int _pageNo = 1;
-    bool _isLoading = false;
-    bool _hasMore = true;
-    bool _hasLoadedOnce = false;
-    bool _pendingRefresh = false;
-    // Bumped by every reset and refresh: an answer started under an older value is dropped
-    // without touching the list or the loading state.
-    quint64 m_generation = 0;
-
-    QScrollArea *m_scroll = nullptr;
-    core::SmartRefreshWidget *m_refreshWidget = nullptr;
     QList<QWidget *> m_rows;
 };
 

@@ -1,0 +1,182 @@
+#include "page/bookshelf/BookshelfPagedTab.h"
+
+#include "common/controller/UserInfoController.h"
+#include "core/base/RefreshController.h"
+#include "page/read/book/BookController.h"
+#include "widget/SmartRefreshWidget.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace bookshelf {
+
+using Phase = core::RefreshController::Phase;
+
+BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *parent)
+    : QWidget(parent), m_bookType(bookType), m_isActive(isActive)
+{
+    _refreshController = new core::RefreshController(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::SmartRefreshOptions options;
+    options.onRefresh = [this] { refreshList(); };
+    options.onLoadMore = [this] { loadMoreList(); };
+    options.clampingPhysics = true;
+    m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
+    layout->addWidget(m_refreshWidget);
+}
+
+void BookshelfPagedTab::start()
+{
+    // The user and the login flag change one after the other; either change is handled, and a
+    // refresh started by the first is not repeated while it runs.
+    auto onUser = [this] {
+        if (!loggedIn()) {
+            resetListState();
+            buildStateWrapper();
+        } else {
+            scheduleRefresh();
+        }
+    };
+    if (auto *user = core::UserInfoController::to()) {
+        user->user.watch(this, onUser);
+        user->isLogin.watch(this, onUser);
+    }
+    if (auto *books = reader::BookController::to())
+        books->collectSignal.watch(this, [this] { scheduleRefresh(); });
+    buildStateWrapper();
+    tryLoadInitialData();
+}
+
+bool BookshelfPagedTab::loggedIn()
+{
+    auto *user = core::UserInfoController::to();
+    return user && user->isLogin.value() && user->user.value().has_value();
+}
+
+void BookshelfPagedTab::setActive(bool isActive)
+{
+    const bool wasActive = m_isActive;
+    m_isActive = isActive;
+    if (isActive && !wasActive && (_pendingRefresh || !_hasLoadedOnce)) {
+        _pendingRefresh = false;
+        tryLoadInitialData(_hasLoadedOnce);
+    }
+}
+
+void BookshelfPagedTab::tryLoadInitialData(bool forceRefresh)
+{
+    if (!loggedIn() || !m_isActive)
+        return;
+    if (!forceRefresh) {
+        if (_hasLoadedOnce)
+            return;
+        _hasLoadedOnce = true;
+    }
+    refreshList();
+}
+
+void BookshelfPagedTab::scheduleRefresh()
+{
+    if (!loggedIn())
+        return;
+    if (m_isActive)
+        refreshList();
+    else
+        _pendingRefresh = true;
+}
+
+void BookshelfPagedTab::resetListState()
+{
+    ++m_generation;
+    _pageNo = 1;
+    clearItems();
+    _hasMore = true;
+    _isLoading = false;
+    _pendingRefresh = false;
+    _hasLoadedOnce = false;
+    if (_refreshController->phase() == Phase::refreshing)
+        _refreshController->refreshCompleted(true);
+    else if (_refreshController->phase() == Phase::loading)
+        _refreshController->loadComplete();
+    _refreshController->resetNoData();
+}
+
+std::optional<quint64> BookshelfPagedTab::beginRefresh()
+{
+    if (_isLoading || !m_isActive)
+        return std::nullopt;
+    const quint64 generation = ++m_generation;
+    _isLoading = true;
+    _pageNo = 1;
+    _hasMore = true;
+    clearItems();
+    _hasLoadedOnce = true;
+    _refreshController->resetNoData();
+    if (_refreshController->phase() == Phase::idle)
+        _refreshController->beginRefresh();
+    buildStateWrapper();
+    return generation;
+}
+
+std::optional<quint64> BookshelfPagedTab::beginLoadMore()
+{
+    if (_isLoading || !_hasMore || !m_isActive)
+        return std::nullopt;
+    _isLoading = true;
+    if (_refreshController->phase() == Phase::idle)
+        _refreshController->beginLoad();
+    return m_generation;
+}
+
+void BookshelfPagedTab::setNoMore()
+{
+    _hasMore = false;
+    _refreshController->setNoMoreData(true);
+}
+
+void BookshelfPagedTab::refreshArrived(std::size_t serverRows)
+{
+    if (_refreshController->phase() == Phase::refreshing)
+        _refreshController->refreshCompleted(true);
+    if (serverRows < std::size_t(kPageSize))
+        setNoMore();
+    _isLoading = false;
+    buildStateWrapper();
+}
+
+void BookshelfPagedTab::moreArrived(std::size_t serverRows)
+{
+    if (serverRows == 0) {
+        if (_refreshController->phase() == Phase::loading)
+            _refreshController->loadNoData();
+        setNoMore();
+    } else {
+        ++_pageNo;
+        if (_refreshController->phase() == Phase::loading)
+            _refreshController->loadComplete();
+        if (serverRows < std::size_t(kPageSize))
+            setNoMore();
+    }
+    _isLoading = false;
+    buildStateWrapper();
+}
+
+void BookshelfPagedTab::requestFailed(quint64 generation)
+{
+    if (!isCurrent(generation))
+        return;
+    if (_refreshController->phase() == Phase::refreshing)
+        _refreshController->refreshFailed();
+    else if (_refreshController->phase() == Phase::loading)
+        _refreshController->loadFailed();
+    _isLoading = false;
+    buildStateWrapper();
+}
+
+} // namespace bookshelf
