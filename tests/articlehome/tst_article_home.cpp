@@ -1,6 +1,7 @@
 // The article home: what its loads show, stale answers, the selected level, the layout rules,
 // and where its taps lead.
 
+#include "WholeProgramSupport.h"
 #include "ArticleHomeTestSupport.h"
 #include "FakeClock.h"
 #include "LayoutCheck.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 
 using namespace articletest;
+using testsupport::tapCentre;
 using browse::ArticleIndexControllerController;
 using browse::ArticleIndexView;
 using core::LoadState;
@@ -31,8 +33,6 @@ QStringList levelNames(ArticleIndexControllerController *c)
         names << level.kindName.value_or(QString());
     return names;
 }
-
-void tapCentre(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
 } // namespace
 

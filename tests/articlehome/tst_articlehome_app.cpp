@@ -2,6 +2,7 @@
 // loopback fake, and each page opens from its entry there and goes back. Run it under a display
 // (Xvfb) as well as offscreen.
 
+#include "WholeProgramSupport.h"
 #include "ArticleHomeTestSupport.h"
 
 #include "MainWindow.h"
@@ -16,33 +17,9 @@
 #include <QApplication>
 
 using namespace articletest;
-
-namespace {
-
-core::Route *routeNamed(core::Navigator *navigator, const QString &name)
-{
-    for (core::Route *route : navigator->routes())
-        if (route->name() == name)
-            return route;
-    return nullptr;
-}
-
-template <typename V>
-V *findIn(QWidget *root)
-{
-    if (!root)
-        return nullptr;
-    if (auto *view = dynamic_cast<V *>(root))
-        return view;
-    for (QWidget *child : root->findChildren<QWidget *>())
-        if (auto *view = dynamic_cast<V *>(child))
-            return view;
-    return nullptr;
-}
-
-void tapCentre(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-} // namespace
+using testsupport::routeNamed;
+using testsupport::findIn;
+using testsupport::tapCentre;
 
 class ArticleHomeAppTest : public QObject {
     Q_OBJECT

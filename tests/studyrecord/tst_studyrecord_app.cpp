@@ -2,6 +2,7 @@
 // page, through its four tabs, into the answer review and the dubbing playback and back, against
 // the loopback fake. Run it under a display (Xvfb) as well as offscreen.
 
+#include "WholeProgramSupport.h"
 #include "../articlehome/ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
 
@@ -20,31 +21,11 @@
 #include <QPushButton>
 
 using namespace articletest;
+using testsupport::routeNamed;
+using testsupport::findIn;
+using testsupport::tapCentre;
 
 namespace {
-
-core::Route *routeNamed(core::Navigator *navigator, const QString &name)
-{
-    for (core::Route *route : navigator->routes())
-        if (route->name() == name)
-            return route;
-    return nullptr;
-}
-
-template <typename V>
-V *findIn(QWidget *root)
-{
-    if (!root)
-        return nullptr;
-    if (auto *view = dynamic_cast<V *>(root))
-        return view;
-    for (QWidget *child : root->findChildren<QWidget *>())
-        if (auto *view = dynamic_cast<V *>(child))
-            return view;
-    return nullptr;
-}
-
-void tapCentre(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
 browse::DailyUpdateItem *firstVisibleRow(QWidget *tab)
 {

@@ -3,9 +3,13 @@
 // What the whole-program tests share: media the fake server can serve and finding the page
 // the learner sees among the pages the window holds.
 
+#include "common/navigation/Navigator.h"
+#include "common/navigation/Route.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QIODevice>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -37,5 +41,30 @@ T *shownPage(QWidget *window)
             return page;
     return nullptr;
 }
+
+// The route of that name on `navigator`, or null.
+inline core::Route *routeNamed(core::Navigator *navigator, const QString &name)
+{
+    for (core::Route *route : navigator->routes())
+        if (route->name() == name)
+            return route;
+    return nullptr;
+}
+
+// `root` or its first descendant of type V (also types without their own meta-object), or null.
+template <typename V>
+V *findIn(QWidget *root)
+{
+    if (!root)
+        return nullptr;
+    if (auto *view = dynamic_cast<V *>(root))
+        return view;
+    for (QWidget *child : root->findChildren<QWidget *>())
+        if (auto *view = dynamic_cast<V *>(child))
+            return view;
+    return nullptr;
+}
+
+inline void tapCentre(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 // application's route table against the loopback fake, and a test page that places the
 // word-plan card and wires it the way the bookshelf does (dialog, chooser, plan and review
 // lists). Run it under a display (Xvfb) as well as offscreen.
+#include "WholeProgramSupport.h"
 #include "WordPlanTestSupport.h"
 
 #include "MainWindow.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace notebook;
+using testsupport::routeNamed;
 using plantest::FakeReply;
 using plantest::Json;
 
@@ -31,14 +33,6 @@ const QString kCalendar = QStringLiteral("/userBookPlanReview/getPlanReviewDataI
 const QString kTypes = QStringLiteral("/homePlan/specialBookTypeList");
 const QString kBooks = QStringLiteral("/homePlan/specialBookList");
 const QString kOptions = QStringLiteral("/homePlan/selectBookPlanSettingInfo");
-
-core::Route *routeNamed(core::Navigator *navigator, const QString &name)
-{
-    for (core::Route *route : navigator->routes())
-        if (route->name() == name)
-            return route;
-    return nullptr;
-}
 
 } // namespace
 
