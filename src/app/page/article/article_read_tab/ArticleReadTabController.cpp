@@ -1,5 +1,6 @@
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 
+#include "core/utils/VariantNumbers.h"
 #include "common/local/LocalStorage.h"
 #include "common/repository/api/ApiRequest.h"
 #include "common/audio/TimerSource.h"
@@ -16,20 +17,7 @@ std::optional<ArticleRouteArguments> ArticleRouteArguments::fromVariant(const QV
 {
     const QVariantMap map = arguments.toMap();
     const QVariant id = map.value(QStringLiteral("bookId"));
-    const auto isInteger = [](const QVariant &v) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            return true;
-        default:
-            return false;
-        }
-    };
-    if (!isInteger(id))
+    if (!core::isIntegerVariant(id))
         return std::nullopt;
     ArticleRouteArguments parsed;
     parsed.bookId = id.toLongLong();
@@ -37,7 +25,7 @@ std::optional<ArticleRouteArguments> ArticleRouteArguments::fromVariant(const QV
     if (extra.typeId() == QMetaType::QString)
         parsed.extraParam = extra.toString();
     const QVariant tab = map.value(QStringLiteral("routeTabIndex"));
-    if (isInteger(tab))
+    if (core::isIntegerVariant(tab))
         parsed.routeTabIndex = tab.toInt();
     return parsed;
 }

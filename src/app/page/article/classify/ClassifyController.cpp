@@ -1,4 +1,6 @@
 #include "ClassifyController.h"
+
+#include "core/utils/VariantNumbers.h"
 #include "page/article/article_common/ReplaceList.h"
 
 #include "common/repository/api/ApiRequest.h"
@@ -14,15 +16,7 @@ std::optional<qint64> integerArgument(const QVariantMap &arguments, const QStrin
     const QVariant value = arguments.value(key);
     if (!value.isValid() || value.isNull())
         return 0;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    default:
-        return std::nullopt;
-    }
+    return core::integerOf(value);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailController.h"
 
+#include "core/utils/VariantNumbers.h"
 #include "common/audio/TimerSource.h"
 #include "common/repository/api/ArticleStudyApi.h"
 
@@ -38,18 +39,7 @@ DubbingDetailController::~DubbingDetailController() = default;
 
 std::optional<qint64> DubbingDetailController::bookId() const
 {
-    const QVariant id = m_arguments.value(QStringLiteral("bookId"));
-    switch (id.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        return id.toLongLong();
-    default:
-        return std::nullopt;
-    }
+    return core::integerOf(m_arguments.value(QStringLiteral("bookId")));
 }
 
 int DubbingDetailController::sentenceCount() const

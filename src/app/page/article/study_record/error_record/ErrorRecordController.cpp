@@ -1,5 +1,6 @@
 #include "page/article/study_record/error_record/ErrorRecordController.h"
 
+#include "core/utils/VariantNumbers.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/api/ArticleStudyApi.h"
@@ -115,18 +116,7 @@ ErrorRecordController::ErrorRecordController(QVariantMap arguments, QObject *par
 
 std::optional<qint64> ErrorRecordController::argumentBookId() const
 {
-    const QVariant id = m_arguments.value(QStringLiteral("bookId"));
-    switch (id.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        return id.toLongLong();
-    default:
-        return std::nullopt;
-    }
+    return core::integerOf(m_arguments.value(QStringLiteral("bookId")));
 }
 
 QString ErrorRecordController::title() const

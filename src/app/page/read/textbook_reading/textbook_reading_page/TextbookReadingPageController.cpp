@@ -1,5 +1,6 @@
 #include "page/read/textbook_reading/textbook_reading_page/TextbookReadingPageController.h"
 
+#include "core/utils/VariantNumbers.h"
 #include "common/audio/TimerSource.h"
 #include "common/local/LocalStorage.h"
 #include "common/repository/api/ReadApi.h"
@@ -46,16 +47,11 @@ qint64 TextbookReadingPageController::bookId() const
         const double number = value.toDouble();
         return std::isfinite(number) ? qint64(std::trunc(number)) : 0;
     }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-        return value.toLongLong();
     default:
         break;
     }
+    if (const auto integer = core::integerOf(value))
+        return *integer;
     bool ok = false;
     const qint64 parsed = value.toString().toLongLong(&ok);
     return ok ? parsed : 0;

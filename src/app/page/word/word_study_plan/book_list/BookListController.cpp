@@ -2,26 +2,9 @@
 
 #include "common/repository/api/BookshelfApi.h"
 #include "core/extension/SizeExtension.h"
+#include "core/utils/VariantNumbers.h"
 
 namespace notebook {
-
-namespace {
-
-bool isWholeNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 BookListController::BookListController(QVariant arguments, QObject *parent)
     : core::BaseController(parent), m_arguments(std::move(arguments))
@@ -41,11 +24,11 @@ core::Future<void> BookListController::loadData()
     const QVariantList list = m_arguments.toList();
     const QVariantMap first = list.isEmpty() ? QVariantMap() : list.first().toMap();
     const QVariant typeId = first.value(QStringLiteral("typeId"));
-    if (!isWholeNumber(typeId))
+    if (!core::isIntegerVariant(typeId))
         return core::Future<void>::failed(core::Failure::of(QStringLiteral("typeId is missing"), QStringLiteral("argument")));
     selectedTypeId.set(typeId.toLongLong());
     const QVariant bookId = first.value(QStringLiteral("bookId"));
-    currentBookId.set(isWholeNumber(bookId) ? bookId.toLongLong() : 0);
+    currentBookId.set(core::isIntegerVariant(bookId) ? bookId.toLongLong() : 0);
     _getSpecialBookTypeList();
     showSuccess();
     return core::Future<void>::resolved();

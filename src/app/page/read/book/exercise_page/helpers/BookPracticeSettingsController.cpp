@@ -1,5 +1,6 @@
 #include "BookPracticeSettingsController.h"
 
+#include "core/utils/VariantNumbers.h"
 #include "common/local/LocalStorage.h"
 #include "core/base/ControllerRegistry.h"
 
@@ -74,12 +75,9 @@ bool isNull(const QVariant &value) { return !value.isValid() || value.isNull(); 
 
 bool isInteger(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    if (core::isIntegerVariant(value))
         return true;
+    switch (value.typeId()) {
     case QMetaType::Double: {
         // JSON numbers arrive as doubles; whole ones are integers.
         const double d = value.toDouble();
