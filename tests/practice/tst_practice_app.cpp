@@ -94,6 +94,8 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
     QVERIFY(testsupport::waitForSettled(player->pause()));
     QVERIFY(testsupport::waitForSettled(player->setSpeed(1.5)));
     QVERIFY(testsupport::waitForSettled(player->seekTo(std::chrono::milliseconds(3500))));
+    // The position the practice pages give back is the one the player reports when they open.
+    QTRY_COMPARE_WITH_TIMEOUT(player->position().count(), qint64(3500), 10000);
 
     const struct {
         reader::PracticeFunction function;
