@@ -78,6 +78,7 @@ private slots:
     void removeInfoKeepsTheMediaPlayable();
     void publishesBufferingAndAspectRatio();
     void positionListenersCanBeAddedAndRemoved();
+    void seekSurvivesALaterStateChange();
 
 private:
     void load(int index, int chapters);
@@ -341,6 +342,21 @@ void ChapterPlayerTest::publishesBufferingAndAspectRatio()
     m_host->sendState(playerId(), pp::kStatePlaying);
     QTest::qWait(10);
     QCOMPARE(m_player->state(), MediaPlayerState::playing);
+}
+
+void ChapterPlayerTest::seekSurvivesALaterStateChange()
+{
+    load(0, 1);
+    m_host->sendPosition(playerId(), 1000);
+    QTRY_COMPARE(m_player->position().count(), qint64(1000));
+    // The host never reports the new position (its output device is missing, say); a
+    // later change of state must not bring back the one from before the seek.
+    QVERIFY(waitForSettled(m_player->seekTo(std::chrono::milliseconds(3500))));
+    QCOMPARE(m_player->position().count(), qint64(3500));
+    m_host->sendState(playerId(), pp::kStatePaused);
+    m_host->sendBuffering(playerId(), false);
+    QTest::qWait(10);
+    QCOMPARE(m_player->position().count(), qint64(3500));
 }
 
 void ChapterPlayerTest::positionListenersCanBeAddedAndRemoved()

@@ -636,8 +636,11 @@ void TutorPracticeTest::playbackFollowsCompletions()
     QVERIFY(!player.isEmpty());
     QList<int> scrolls;
     connect(read, &SentencePracticeReadLogic::scrollRequested, this, [&scrolls](int i) { scrolls << i; });
+    // Each completion is sent only once the next sound has started, as a real player would:
+    // a completion that overtakes the start of the sound it ends tells nothing about the order.
     m_audio->sendCompleted(player);
     QTRY_COMPARE(read->currentIndex(), 1);
+    QTRY_COMPARE(m_audio->sources(player).last(), QStringLiteral("http://voices.invalid/41/2.mp3"));
     m_audio->sendCompleted(player);
     QTRY_COMPARE(read->currentIndex(), 2);
     // The last sentence ends: the first is current again and plays.
@@ -645,7 +648,7 @@ void TutorPracticeTest::playbackFollowsCompletions()
     m_audio->sendCompleted(player);
     QTRY_COMPARE(read->currentIndex(), 0);
     QTRY_VERIFY(m_audio->sources(player).size() > sourcesBefore);
-    QCOMPARE(m_audio->sources(player).last(), QStringLiteral("http://voices.invalid/41/1.mp3"));
+    QTRY_COMPARE(m_audio->sources(player).last(), QStringLiteral("http://voices.invalid/41/1.mp3"));
     // With the loop on, completions neither move nor scroll.
     read->toggleSingleCycle();
     QCOMPARE(m_env->toasts.last(), spoken::kSingleCycleOnText);

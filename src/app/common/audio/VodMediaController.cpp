@@ -59,7 +59,12 @@ Future<void> ChannelVodMediaController::pause() { return m_player->pause(); }
 
 Future<void> ChannelVodMediaController::seekTo(milliseconds position)
 {
-    return m_player->seek(position);
+    return m_player->seek(position).then(this, [this, position]() {
+        // Kept without a notice (the caller publishes the new position): a later change of
+        // state or buffering must not bring back the position from before the seek when the
+        // host has not reported one since, e.g. while its output device is missing.
+        m_value.position = position;
+    });
 }
 
 Future<void> ChannelVodMediaController::setPlaybackSpeed(double rate) { return m_player->setRate(rate); }
