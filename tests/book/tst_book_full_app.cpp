@@ -62,10 +62,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     window.awakeFromNib();
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(media::TxVodPlayerGetController::to() && core::RouteUtils::navigatorKey().currentState(), 15000);
-    // The learner is logged in for this walk (a saved user, so the reading tab's start-up
-    // user refresh keeps it).
-    QVERIFY(testsupport::waitForSettled(core::UserInfoController::to()->saveUserInfo(
-        net::user_detail::UserDetail::fromJson(Json{{"domainId", "d-1"}, {"token", "tk-1"}, {"nickName", "小明"}}))));
+    QVERIFY(testsupport::logInSavedLearner());
     QWidget *home = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<core::TabPage *>()) != nullptr, 15000);
 

@@ -75,9 +75,7 @@ void PracticeAppTest::practiceEntriesOpenFromTheReadPage()
     window.awakeFromNib();
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(media::TxVodPlayerGetController::to() && core::RouteUtils::navigatorKey().currentState(), 15000);
-    // A saved user, so the reading tab's start-up user refresh keeps the learner logged in.
-    QVERIFY(testsupport::waitForSettled(core::UserInfoController::to()->saveUserInfo(
-        net::user_detail::UserDetail::fromJson(Json{{"domainId", "d-1"}, {"token", "tk-1"}, {"nickName", "小明"}}))));
+    QVERIFY(testsupport::logInSavedLearner());
     QWidget *home = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((home = window.findChild<core::TabPage *>()) != nullptr, 15000);
     core::RouteUtils::push(home, new reader::BookInfoPage(7));

@@ -3,6 +3,9 @@
 // What the whole-program tests share: media the fake server can serve and finding the page
 // the learner sees among the pages the window holds.
 
+#include "AsyncTestSupport.h"
+
+#include "common/controller/UserInfoController.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 
@@ -40,6 +43,13 @@ T *shownPage(QWidget *window)
         if (page->isVisible())
             return page;
     return nullptr;
+}
+
+// Logs a learner in as a saved user, so the reading tab's start-up user refresh keeps the login.
+inline bool logInSavedLearner()
+{
+    return waitForSettled(core::UserInfoController::to()->saveUserInfo(net::user_detail::UserDetail::fromJson(
+        nlohmann::ordered_json{{"domainId", "d-1"}, {"token", "tk-1"}, {"nickName", "小明"}})));
 }
 
 // The route of that name on `navigator`, or null.
