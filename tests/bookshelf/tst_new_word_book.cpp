@@ -123,8 +123,22 @@ private slots:
         QCOMPARE(m_page->dateKeys(), QStringList({QStringLiteral("6月3日"), QStringLiteral("6月1日"), QString()}));
         QCOMPARE(m_page->group(QStringLiteral("6月3日")).size(), std::size_t(3));
         QCOMPARE(m_page->group(QString()).front().wordsBasicId.value_or(0), 4);
-        // One list entry per group, no date written.
-        QCOMPARE(m_page->listArea()->rows().size(), 3);
+        // A row per word, in group order, and no date written anywhere in the list.
+        auto *area = m_page->listArea();
+        QCOMPARE(area->rowCount(), 5);
+        QList<qint64> shown;
+        for (int i = 0; i < area->rowCount(); ++i) {
+            QWidget *entry = area->revealRow(i);
+            QVERIFY(entry);
+            auto *row = qobject_cast<notebook::WordRowView *>(entry);
+            if (!row)
+                row = entry->findChild<notebook::WordRowView *>();
+            QVERIFY(row);
+            shown << row->data().wordsBasicId.value_or(0);
+        }
+        QCOMPARE(shown, QList<qint64>({1, 2, 5, 3, 4}));
+        for (const QLabel *label : area->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QStringLiteral("月")), qPrintable(label->text()));
     }
 
     void swipeRemovalReloadsTheFirstPage()
@@ -265,7 +279,12 @@ private slots:
         openPage();
         QTRY_VERIFY(m_page->lastPage().has_value());
         m_page->tapWord(2);
-        auto rowsOf = [this]() { return m_page->listArea()->rows().first()->findChildren<notebook::WordRowView *>(); };
+        auto rowsOf = [this]() {
+            QList<notebook::WordRowView *> rows;
+            for (int i = 0; i < m_page->listArea()->rowCount(); ++i)
+                rows << m_page->listArea()->revealRow(i)->findChild<notebook::WordRowView *>();
+            return rows;
+        };
         const QColor word = rowsOf().first()->wordColor();
         const QColor meaning = rowsOf().first()->translationColor();
         m_page->setCoverMode(1);

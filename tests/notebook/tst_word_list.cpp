@@ -173,7 +173,7 @@ private slots:
         auto *c = view->controller();
         c->selectWord(1);
         QCOMPARE(c->state.selectedWordId(), qint64(2));
-        auto *row = qobject_cast<SwipeRow *>(view->listArea()->rows().at(1));
+        auto *row = qobject_cast<SwipeRow *>(view->listArea()->revealRow(1));
         QVERIFY(row);
         row->open();
         m_world->snapshot(QStringLiteral("notebook_word_list_swiped_landscape"));
@@ -236,7 +236,7 @@ private slots:
         view->controller()->onLoading();
         QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 20; }, 3000));
         // Rows loaded later follow the same mode.
-        auto *last = qobject_cast<SwipeRow *>(view->listArea()->rows().last());
+        auto *last = qobject_cast<SwipeRow *>(view->listArea()->revealRow(view->listArea()->rowCount() - 1));
         auto *row = static_cast<WordRowView *>(last->content());
         QCOMPARE(row->wordColor() == QColor(Qt::white), wordHidden);
         QCOMPARE(row->translationColor() == QColor(0xFA, 0xFB, 0xFB), meaningHidden);

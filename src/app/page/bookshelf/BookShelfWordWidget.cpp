@@ -130,6 +130,12 @@ BookShelfWordWidget::BookShelfWordWidget(QWidget *parent) : QWidget(parent)
     m_list = new notebook::WordListArea(
         m_state, [this] { (void)reloadFromFirstPage(); }, [this] { (void)loadMore(); });
     inner->addWidget(m_list, 1);
+    // Scrolling the list closes an open row.
+    QPointer<notebook::WordListArea> list = m_list;
+    QObject::connect(m_list->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_list, [list]() {
+        if (list)
+            notebook::closeSwipeRows(list);
+    });
     m_start = notebook::buildStartStudyButton(QStringLiteral("开始学习"), [this] { startStudy(); });
     m_start->setFixedSize(px(SizeExtension::r(150)), px(SizeExtension::r(40)));
     inner->addSpacing(px(SizeExtension::r(8)));
@@ -245,7 +251,7 @@ int BookShelfWordWidget::wordCount() const
 void BookShelfWordWidget::setCoverMode(int mode)
 {
     m_state.changeCoverIndex(mode);
-    redraw();
+    updateRowLooks();
 }
 
 void BookShelfWordWidget::tapWord(qint64 wordsBasicId)
@@ -256,7 +262,7 @@ void BookShelfWordWidget::tapWord(qint64 wordsBasicId)
         for (const auto &word : words)
             if (word.wordsBasicId.value_or(0) == wordsBasicId)
                 url = word.wordVoiceEn.value_or(QString());
-    redraw();
+    updateRowLooks();
     (void)media::TxVoiceUtils::instance().playNetUrl(url);
 }
 
@@ -322,51 +328,73 @@ void BookShelfWordWidget::redraw()
 
 void BookShelfWordWidget::buildWordDateList()
 {
-    auto swipes = std::make_shared<QList<QPointer<notebook::SwipeRow>>>();
+    // One list row per word, in group order; the words of a group are parted by a thin line
+    // (none after a group's last word). Each row is measured from its word and built only
+    // while near the viewport.
+    m_entries.clear();
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        for (std::size_t i = 0; i < m_groups[g].size(); ++i)
+            m_entries.push_back({g, i});
+    m_list->setRows(
+        int(m_entries.size()),
+        [this](int position, int width) {
+            const Entry entry = m_entries[std::size_t(position)];
+            const bool divided = entry.index + 1 < m_groups[entry.group].size();
+            return notebook::WordRowView::heightFor(rowData(m_groups[entry.group][entry.index]), width, false) + (divided ? 1 : 0);
+        },
+        [this](int position) { return buildWordRow(position); });
+}
+
+QWidget *BookShelfWordWidget::buildWordRow(int position)
+{
+    const Entry entry = m_entries[std::size_t(position)];
+    const auto &words = m_groups[entry.group];
+    const NewWord &word = words[entry.index];
+    const qint64 id = word.wordsBasicId.value_or(0);
+    const qint64 marked = m_state.selectedWordId();
+    auto *row = new notebook::WordRowView(rowData(word), true, m_state.coverIndex(), word.wordsBasicId && id == marked);
+    QPointer<notebook::WordListArea> list = m_list;
+    row->onTap = [this, id, list]() {
+        if (list)
+            notebook::closeSwipeRows(list);
+        tapWord(id);
+    };
+    auto *swipe = new notebook::SwipeRow(row, buildEndActionPane(id));
+    QObject::connect(swipe, &notebook::SwipeRow::opened, swipe, [swipe, list]() {
+        if (list)
+            notebook::closeSwipeRows(list, swipe);
+    });
+    if (entry.index + 1 >= words.size())
+        return swipe;
+    auto *holder = new QWidget;
+    auto *rows = new QVBoxLayout(holder);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(swipe, 1);
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    auto *inset = new QHBoxLayout;
+    const int margin = px(SizeExtension::r(10));
+    inset->setContentsMargins(margin, 0, margin, 0);
+    inset->addWidget(line);
+    rows->addLayout(inset);
+    return holder;
+}
+
+void BookShelfWordWidget::updateRowLooks()
+{
     const int coverMode = m_state.coverIndex();
     const qint64 marked = m_state.selectedWordId();
-    m_list->setRows(int(m_groups.size()), [this, swipes, coverMode, marked](int position) -> QWidget * {
-        auto *groupView = new QWidget;
-        auto *rows = new QVBoxLayout(groupView);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        const auto &words = m_groups[std::size_t(position)];
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const NewWord &word = words[i];
-            const qint64 id = word.wordsBasicId.value_or(0);
-            auto *row = new notebook::WordRowView(rowData(word), true, coverMode, word.wordsBasicId && id == marked);
-            row->onTap = [this, id, swipes]() {
-                for (const auto &other : *swipes)
-                    if (other)
-                        other->close();
-                tapWord(id);
-            };
-            auto *swipe = new notebook::SwipeRow(row, buildEndActionPane(id));
-            swipes->append(swipe);
-            QObject::connect(swipe, &notebook::SwipeRow::opened, swipe, [swipe, swipes]() {
-                for (const auto &other : *swipes)
-                    if (other && other != swipe)
-                        other->close();
-            });
-            rows->addWidget(swipe);
-            if (i + 1 < words.size()) {
-                auto *line = new QFrame;
-                line->setFixedHeight(1);
-                line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-                auto *inset = new QHBoxLayout;
-                const int margin = px(SizeExtension::r(10));
-                inset->setContentsMargins(margin, 0, margin, 0);
-                inset->addWidget(line);
-                rows->addLayout(inset);
-            }
-        }
-        return groupView;
-    });
-    // Scrolling the list closes an open row.
-    QObject::connect(m_list->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_list, [swipes]() {
-        for (const auto &row : *swipes)
-            if (row)
-                row->close();
+    m_list->forEachBuiltRow([coverMode, marked](int, QWidget *widget) {
+        auto *row = qobject_cast<notebook::WordRowView *>(widget);
+        if (!row)
+            row = widget->findChild<notebook::WordRowView *>();
+        if (!row)
+            return;
+        const auto &id = row->data().wordsBasicId;
+        row->setCovered(true, coverMode);
+        row->setSelected(id && *id == marked);
     });
 }
 

@@ -81,6 +81,9 @@ protected:
 private:
     void merge(const UserNewWord &page);
     void buildWordDateList();
+    QWidget *buildWordRow(int position);
+    // The cover mode and the mark applied to the rows built, in place.
+    void updateRowLooks();
     QWidget *buildEndActionPane(qint64 wordsBasicId);
     QWidget *buildRightWidget();
     void redraw();
@@ -90,6 +93,12 @@ private:
     std::optional<UserNewWord> m_lastPage;
     QStringList m_dateKeys;
     std::vector<std::vector<NewWord>> m_groups;
+    // The list's rows: a word by its group and its place in the group.
+    struct Entry {
+        std::size_t group;
+        std::size_t index;
+    };
+    std::vector<Entry> m_entries;
     // Bumped by every reload from page 1: a load started before it is dropped on arrival.
     quint64 m_generation = 0;
     bool m_loadingMore = false;

@@ -54,6 +54,17 @@ void LazyRowList::setRows(int count, HeightOf heightOf, Builder builder)
     layoutRows();
 }
 
+void LazyRowList::setHeights(HeightOf heightOf)
+{
+    const int count = rowCount();
+    for (int i = 0; i < count; ++i) {
+        m_heights[i] = std::max(0, heightOf(i));
+        m_offsets[i + 1] = m_offsets[i] + m_heights[i];
+    }
+    updateRange();
+    layoutRows();
+}
+
 int LazyRowList::rowOffset(int row) const
 {
     if (m_offsets.empty())

@@ -30,6 +30,9 @@ public:
     // allows.
     void setRows(int count, HeightOf heightOf, Builder builder);
     int rowCount() const { return int(m_heights.size()); }
+    // Measures every row again (their heights changed, e.g. with the width) and places the built
+    // ones anew; built rows stay.
+    void setHeights(HeightOf heightOf);
 
     // The offset at which row `row` starts (the list's length for row == rowCount()).
     int rowOffset(int row) const;

@@ -100,10 +100,15 @@ BookWordVoiceWidget::BookWordVoiceWidget(QString label, QString voiceUrl, bool i
     layout->addWidget(m_label);
     layout->addWidget(m_speaker);
     layout->addWidget(m_wave);
-    setFixedHeight(qRound(SizeExtension::h(kPillHeight)));
+    setFixedHeight(pillHeight());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     updateIcon();
+}
+
+int BookWordVoiceWidget::pillHeight()
+{
+    return qRound(SizeExtension::h(kPillHeight));
 }
 
 BookWordVoiceWidget::~BookWordVoiceWidget()

@@ -43,6 +43,9 @@ public:
     BookWordVoiceWidget(QString label, QString voiceUrl, bool isPlaying = false, QWidget *parent = nullptr);
     ~BookWordVoiceWidget() override;
 
+    // The pill's fixed height, for lists that measure their rows before building them.
+    static int pillHeight();
+
     void setIsPlaying(bool isPlaying);
     bool showsPlaying() const;
     void press();

@@ -7,15 +7,19 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
 #include "widget/WidgetColors.h"
+#include "widget/list_row/LazyRowList.h"
 #include "widget/media/BookWordVoiceWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
+#include <QFontMetrics>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace notebook {
 
@@ -170,40 +174,161 @@ void WordListHeader::paintEvent(QPaintEvent *)
     paintCard(this, Qt::white, 12);
 }
 
+namespace {
+
+// The fonts and spacings of a word row in the current layout, made once per layout.
+struct RowMetrics {
+    QFont wordFont;
+    QFont translationFont;
+    QFontMetrics word;
+    QFontMetrics translation;
+    int pad;
+    int vpad;
+    int spacing;
+    int leftSpacing;
+    int tpad;
+    int minTranslation;
+    int endMark;
+    int voiceHeight;
+
+    RowMetrics(const QFont &wordFont, const QFont &translationFont)
+        : wordFont(wordFont), translationFont(translationFont), word(wordFont), translation(translationFont),
+          pad(px(SizeExtension::dw(14, 12))), vpad(px(SizeExtension::h(10))), spacing(px(SizeExtension::w(10))),
+          leftSpacing(px(SizeExtension::h(6))), tpad(px(SizeExtension::w(8))), minTranslation(px(SizeExtension::h(82))),
+          endMark(px(SizeExtension::r(34))), voiceHeight(media::BookWordVoiceWidget::pillHeight())
+    {
+    }
+};
+
+const RowMetrics &rowMetrics()
+{
+    static std::unique_ptr<RowMetrics> cached;
+    static QList<double> key;
+    const QList<double> now{SizeExtension::dr(18, 17), SizeExtension::dr(14, 13), SizeExtension::dw(14, 12), SizeExtension::h(10),
+                            SizeExtension::w(10),      SizeExtension::r(34)};
+    if (!cached || key != now) {
+        cached = std::make_unique<RowMetrics>(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true),
+                                              core::widgetFont(SizeExtension::dr(14, 13)));
+        key = now;
+    }
+    return *cached;
+}
+
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+// The height a wrapped label of this font needs at this width (what the label itself reports).
+int wrappedHeight(const QFontMetrics &metrics, int width, const QString &text)
+{
+    return metrics.boundingRect(0, 0, std::max(1, width), 2000, kTextFlags, text).height();
+}
+
+// The width a wrapped label asks for when nothing limits it.
+int wrappedHint(const QFontMetrics &metrics, const QString &text)
+{
+    const int tryWidth = metrics.averageCharWidth() * 80;
+    QRect box = metrics.boundingRect(0, 0, tryWidth, 2000, kTextFlags, text);
+    if (box.height() < 4 * metrics.lineSpacing() && box.width() > tryWidth / 2)
+        box = metrics.boundingRect(0, 0, tryWidth / 2, 2000, kTextFlags, text);
+    return box.width();
+}
+
+} // namespace
+
+WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, bool hasEndMark)
+{
+    const RowMetrics &m = rowMetrics();
+    const QString translation = joinedTranslations(data);
+    const int markRoom = hasEndMark ? m.endMark : 0;
+    // Two columns of equal share; a column whose text asks for more than its half gets what it
+    // asks when the other still gets its own.
+    const int space = std::max(0, width - 2 * m.pad - m.spacing);
+    int left = (space + 1) / 2;
+    int right = space - left;
+    const int rightExtra = 2 * m.tpad + markRoom;
+    const bool leftFits = m.word.horizontalAdvance(data.wordName) <= left;
+    const bool rightFits = m.translation.horizontalAdvance(translation) + rightExtra <= right;
+    if (!leftFits || !rightFits) {
+        const int leftHint = leftFits ? 0 : wrappedHint(m.word, data.wordName);
+        const int rightHint = rightFits ? 0 : wrappedHint(m.translation, translation) + rightExtra;
+        if (leftHint + rightHint <= space) {
+            if (leftHint > left) {
+                left = leftHint;
+                right = space - left;
+            } else if (rightHint > right) {
+                right = rightHint;
+                left = space - right;
+            }
+        }
+    }
+    Layout layout;
+    layout.leftWidth = left;
+    const int wordHeight = wrappedHeight(m.word, left, data.wordName);
+    layout.word = QRect(m.pad, m.vpad, left, wordHeight);
+    layout.voice = QPoint(m.pad, m.vpad + wordHeight + m.leftSpacing);
+    const int leftHeight = wordHeight + m.leftSpacing + m.voiceHeight;
+    const int translationHeight =
+        std::max(m.minTranslation, wrappedHeight(m.translation, right - rightExtra, translation) + 2 * m.tpad);
+    const int content = std::max(leftHeight, translationHeight);
+    layout.height = content + 2 * m.vpad;
+    layout.translation = QRect(m.pad + left + m.spacing, m.vpad, right, content);
+    return layout;
+}
+
 WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool selected, QWidget *parent)
     : QWidget(parent), m_data(std::move(data)), m_covered(covered), m_coverMode(coverMode), m_selected(selected)
 {
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("wordRow"));
-    auto *row = new QHBoxLayout(this);
-    const int pad = px(SizeExtension::dw(14, 12));
-    row->setContentsMargins(pad, px(SizeExtension::h(10)), pad, px(SizeExtension::h(10)));
-    row->setSpacing(px(SizeExtension::w(10)));
-
-    auto *left = new QVBoxLayout;
-    left->setSpacing(px(SizeExtension::h(6)));
-    m_word = new TintedLabel(m_data.wordName);
-    m_word->setFont(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const RowMetrics &m = rowMetrics();
+    // Placed by hand (place()) at the spots layoutFor() measured, so the row is exactly as tall
+    // as the list reckoned.
+    m_word = new TintedLabel(m_data.wordName, this);
+    m_word->setFont(m.wordFont);
     m_word->setWordWrap(true);
     m_word->setAttribute(Qt::WA_TransparentForMouseEvents);
-    left->addWidget(m_word);
-    auto *voice = new media::BookWordVoiceWidget(QStringLiteral("/") + m_data.wordSymbolEn + QStringLiteral("/"),
-                                                 m_data.wordVoiceEn);
-    m_voice = voice;
-    left->addWidget(voice, 0, Qt::AlignLeft);
-    left->addStretch();
-    row->addLayout(left, 1);
+    m_voice = new media::BookWordVoiceWidget(QStringLiteral("/") + m_data.wordSymbolEn + QStringLiteral("/"), m_data.wordVoiceEn,
+                                             false, this);
 
-    m_translation = new TintedLabel(joinedTranslations(m_data));
+    m_translation = new TintedLabel(joinedTranslations(m_data), this);
     m_translation->setWordWrap(true);
     m_translation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_translation->setMinimumHeight(px(SizeExtension::h(82)));
-    m_translation->setFont(core::widgetFont(SizeExtension::dr(14, 13)));
-    const int tpad = px(SizeExtension::w(8));
-    m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
+    m_translation->setMinimumHeight(m.minTranslation);
+    m_translation->setFont(m.translationFont);
+    m_translation->setContentsMargins(m.tpad, m.tpad, m.tpad, m.tpad);
     m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_translation, 1);
     applyColors();
+}
+
+int WordRowView::heightForWidth(int width) const
+{
+    return heightFor(m_data, width, !m_endMarkPath.isEmpty());
+}
+
+QSize WordRowView::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 400;
+    return QSize(width, heightForWidth(width));
+}
+
+void WordRowView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void WordRowView::place()
+{
+    const Layout layout = layoutFor(m_data, width(), !m_endMarkPath.isEmpty());
+    m_word->setGeometry(layout.word);
+    const QSize voice = m_voice->sizeHint();
+    m_voice->setGeometry(layout.voice.x(), layout.voice.y(), std::min(voice.width(), layout.leftWidth), m_voice->height());
+    // The meanings fill the row's height, as the row may be given more than it measured.
+    m_translation->setGeometry(layout.translation.x(), layout.translation.y(), layout.translation.width(),
+                               std::max(layout.translation.height(), height() - 2 * rowMetrics().vpad));
+    placeEndMark();
 }
 
 void WordRowView::applyColors()
@@ -241,6 +366,7 @@ void WordRowView::setEndMark(const QString &assetPath)
     const int tpad = px(SizeExtension::w(8));
     if (assetPath.isEmpty()) {
         m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
+        place();
         return;
     }
     const double side = SizeExtension::r(34);
@@ -248,8 +374,7 @@ void WordRowView::setEndMark(const QString &assetPath)
     m_endMark = new core::AssetIconView(assetPath, QSizeF(side, side), m_translation);
     m_endMark->setObjectName(QStringLiteral("wordEndMark"));
     m_endMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_translation->installEventFilter(this);
-    placeEndMark();
+    place();
     m_endMark->show();
 }
 
@@ -260,13 +385,6 @@ void WordRowView::placeEndMark()
     const int side = m_endMark->sizeHint().width();
     m_endMark->setGeometry(m_translation->width() - side - px(SizeExtension::w(4)), (m_translation->height() - side) / 2, side,
                            side);
-}
-
-bool WordRowView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_translation && event->type() == QEvent::Resize)
-        placeEndMark();
-    return QWidget::eventFilter(watched, event);
 }
 
 void WordRowView::setPlaying(bool playing)
@@ -312,32 +430,19 @@ void WordRowView::mouseReleaseEvent(QMouseEvent *event)
 
 WordListArea::WordListArea(WordListState &state, std::function<void()> onRefresh, std::function<void()> onLoadMore,
                            QWidget *parent)
-    : QWidget(parent), m_state(state), m_scroll(new QScrollArea), m_column(new QWidget)
+    : QWidget(parent), m_state(state), m_list(new browse::LazyRowList)
 {
     auto *stack = new QStackedLayout(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_rowsBox = new QVBoxLayout;
-    m_rowsBox->setSpacing(0);
-    column->addLayout(m_rowsBox);
-    m_footer = new QLabel;
-    m_footer->setAlignment(Qt::AlignCenter);
-    m_footer->setFont(core::widgetFont(SizeExtension::dr(13, 12)));
-    m_footer->setStyleSheet(QStringLiteral("color: #999999;"));
-    m_footer->setFixedHeight(px(SizeExtension::h(36)));
-    column->addWidget(m_footer);
-    column->addStretch();
-    m_column->setObjectName(QStringLiteral("wordListColumn"));
-    m_column->setStyleSheet(QStringLiteral("#wordListColumn { background: white; }"));
-    m_scroll->setWidget(m_column);
+    m_list->setObjectName(QStringLiteral("wordList"));
+    m_list->viewport()->setAutoFillBackground(true);
+    QPalette ground = m_list->viewport()->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    m_list->viewport()->setPalette(ground);
+    m_list->viewport()->installEventFilter(this);
     core::SmartRefreshOptions options;
     options.onRefresh = std::move(onRefresh);
     options.onLoadMore = std::move(onLoadMore);
-    m_refresh = new core::SmartRefreshWidget(state.refresh, m_scroll, options);
+    m_refresh = new core::SmartRefreshWidget(state.refresh, m_list, options);
     m_empty = new core::EmptyPage(kNoWordsText);
     m_blank = new QWidget;
     stack->addWidget(m_refresh);
@@ -348,21 +453,79 @@ WordListArea::WordListArea(WordListState &state, std::function<void()> onRefresh
     updateEmpty();
 }
 
-void WordListArea::setRows(int count, const RowFactory &factory)
+QAbstractScrollArea *WordListArea::scrollArea() const
 {
-    // A rebuild may come from a tap on one of the rows: old rows leave from the event loop.
-    for (QWidget *old : std::as_const(m_rows)) {
-        m_rowsBox->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    m_rows.clear();
-    for (int i = 0; i < count; ++i) {
-        QWidget *row = factory(i);
-        m_rowsBox->addWidget(row);
-        m_rows << row;
-    }
+    return m_list;
+}
+
+void WordListArea::setRows(int count, HeightOf heightOf, RowFactory factory)
+{
+    m_count = std::max(0, count);
+    m_heightOf = std::move(heightOf);
+    m_factory = std::move(factory);
+    m_measuredWidth = m_list->isVisible() ? m_list->viewport()->width() : -1;
+    // The footer follows the rows as one more row.
+    m_list->setRows(
+        m_count > 0 ? m_count + 1 : 0, [this](int row) { return measuredHeight(row); },
+        [this](int row) { return buildRow(row); });
     updateEmpty();
+}
+
+int WordListArea::measuredHeight(int row)
+{
+    // Until the list is shown its width is not its own: rows are measured once it is.
+    if (m_measuredWidth <= 0)
+        return 0;
+    if (row == m_count)
+        return px(SizeExtension::h(36));
+    return m_heightOf ? m_heightOf(row, m_measuredWidth) : 0;
+}
+
+QWidget *WordListArea::buildRow(int row)
+{
+    if (row < m_count)
+        return m_factory ? m_factory(row) : nullptr;
+    auto *footer = new QLabel(m_footerText);
+    footer->setObjectName(QStringLiteral("wordListFooter"));
+    footer->setAlignment(Qt::AlignCenter);
+    footer->setFont(core::widgetFont(SizeExtension::dr(13, 12)));
+    footer->setStyleSheet(QStringLiteral("color: #999999;"));
+    return footer;
+}
+
+void WordListArea::remeasure()
+{
+    m_measuredWidth = m_list->isVisible() ? m_list->viewport()->width() : -1;
+    m_list->setHeights([this](int row) { return measuredHeight(row); });
+}
+
+bool WordListArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && m_list->isVisible() && m_list->viewport()->width() != m_measuredWidth)
+        remeasure();
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *WordListArea::builtRow(int position) const
+{
+    return position >= 0 && position < m_count ? m_list->rowWidget(position) : nullptr;
+}
+
+QWidget *WordListArea::revealRow(int position)
+{
+    if (position < 0 || position >= m_count)
+        return nullptr;
+    if (!m_list->isBuilt(position))
+        m_list->jumpTo(m_list->rowOffset(position));
+    return m_list->rowWidget(position);
+}
+
+void WordListArea::forEachBuiltRow(const std::function<void(int, QWidget *)> &visit) const
+{
+    for (int row = 0; row < m_count; ++row)
+        if (QWidget *widget = m_list->rowWidget(row))
+            visit(row, widget);
 }
 
 bool WordListArea::showsEmpty() const
@@ -370,20 +533,19 @@ bool WordListArea::showsEmpty() const
     return static_cast<QStackedLayout *>(layout())->currentWidget() == m_empty;
 }
 
-QString WordListArea::footerText() const
-{
-    return m_footer->text();
-}
-
 void WordListArea::updateEmpty()
 {
     auto *stack = static_cast<QStackedLayout *>(layout());
-    if (!m_rows.isEmpty())
+    if (m_count > 0)
         stack->setCurrentWidget(m_refresh);
     else
         stack->setCurrentWidget(m_state.loading() ? m_blank : m_empty);
-    m_footer->setText(m_state.refresh->noMoreData() ? kNoMoreDataText : QString());
-    m_footer->setVisible(!m_rows.isEmpty());
+    const QString footer = m_state.refresh->noMoreData() ? kNoMoreDataText : QString();
+    if (footer != m_footerText) {
+        m_footerText = footer;
+        if (m_count > 0)
+            m_list->rebuildRow(m_count);
+    }
 }
 
 QWidget *buildStartStudyButton(const QString &text, std::function<void()> onPressed)

@@ -6,16 +6,20 @@
 #include "page/word/note_common/WordListState.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 
+class QAbstractScrollArea;
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace core {
 class SmartRefreshWidget;
+}
+
+namespace browse {
+class LazyRowList;
 }
 
 namespace notebook {
@@ -42,6 +46,18 @@ class WordRowView : public QWidget {
 public:
     WordRowView(WordRowData data, bool covered, int coverMode, bool selected, QWidget *parent = nullptr);
 
+    // Where a row's parts go at `width` and how tall it is, worked out from the data alone, so a
+    // long list knows every row's height before it builds any row.
+    struct Layout {
+        QRect word;
+        QPoint voice;
+        int leftWidth = 0;
+        QRect translation;
+        int height = 0;
+    };
+    static Layout layoutFor(const WordRowData &data, int width, bool hasEndMark);
+    static int heightFor(const WordRowData &data, int width, bool hasEndMark) { return layoutFor(data, width, hasEndMark).height; }
+
     const WordRowData &data() const { return m_data; }
     bool isSelectedRow() const { return m_selected; }
     // What the row draws for the English word and the meanings right now (cover aware).
@@ -58,12 +74,16 @@ public:
     // The playing look of the sound button, besides its own playback.
     void setPlaying(bool playing);
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
     std::function<void()> onTap;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     WordRowData m_data;
@@ -78,40 +98,60 @@ private:
     bool m_playing = false;
 
     void applyColors();
+    void place();
     void placeEndMark();
 };
 
 // The list area: the rows in a pull-to-refresh list, or the empty view once loading is over.
+// Rows are measured up front but built only while they are near the viewport, so a list of
+// thousands of words costs what its visible rows cost; the footer is the last row.
 class WordListArea : public QWidget {
     Q_OBJECT
 public:
     using RowFactory = std::function<QWidget *(int position)>;
-    using EndAction = std::function<QWidget *(QWidget *row, int position)>;
+    // The height of row `position` at the list's width.
+    using HeightOf = std::function<int(int position, int width)>;
 
     WordListArea(WordListState &state, std::function<void()> onRefresh, std::function<void()> onLoadMore,
                  QWidget *parent = nullptr);
 
-    // Rebuilds the rows (count, one factory call per row).
-    void setRows(int count, const RowFactory &factory);
-    QList<QWidget *> rows() const { return m_rows; }
+    // Replaces the rows. Both functions are kept: rows are measured again when the width
+    // changes and built when they come near the viewport.
+    void setRows(int count, HeightOf heightOf, RowFactory factory);
+    int rowCount() const { return m_count; }
+    // The row's widget while it is built, else nullptr.
+    QWidget *builtRow(int position) const;
+    // Scrolls the row into view when it is not built yet, and returns it.
+    QWidget *revealRow(int position);
+    void forEachBuiltRow(const std::function<void(int position, QWidget *row)> &visit) const;
+    // Measures every row again (after something that changes heights, e.g. an end mark).
+    void remeasure();
+
     core::SmartRefreshWidget *refreshWidget() const { return m_refresh; }
-    QScrollArea *scrollArea() const { return m_scroll; }
+    browse::LazyRowList *list() const { return m_list; }
+    QAbstractScrollArea *scrollArea() const;
     bool showsEmpty() const;
     // The footer text under the rows ("没有更多数据了" once the list has no more data).
-    QString footerText() const;
+    QString footerText() const { return m_footerText; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateEmpty();
+    int measuredHeight(int row);
+    QWidget *buildRow(int row);
 
     WordListState &m_state;
-    QScrollArea *m_scroll;
-    QWidget *m_column;
-    QVBoxLayout *m_rowsBox;
-    QLabel *m_footer;
+    browse::LazyRowList *m_list;
     core::SmartRefreshWidget *m_refresh;
     QWidget *m_empty;
     QWidget *m_blank;
-    QList<QWidget *> m_rows;
+    int m_count = 0;
+    HeightOf m_heightOf;
+    RowFactory m_factory;
+    QString m_footerText;
+    int m_measuredWidth = -1;
 };
 
 // The full-width start button fixed at the bottom.

@@ -45,9 +45,7 @@ PlanWordListPanel::PlanWordListPanel(PlanWordListController *controller, QString
 
 WordRowView *PlanWordListPanel::row(int position) const
 {
-    if (!m_list || position < 0 || position >= m_list->rows().size())
-        return nullptr;
-    return qobject_cast<WordRowView *>(m_list->rows().at(position));
+    return m_list ? qobject_cast<WordRowView *>(m_list->revealRow(position)) : nullptr;
 }
 
 QWidget *PlanWordListPanel::_buildWordListStack()
@@ -68,7 +66,7 @@ WordRowView *PlanWordListPanel::_buildWordItem(const PlanWordItemBean &item, int
     const WordRowData data = PlanWordListController::rowData(item);
     const bool selected = data.wordsBasicId && *data.wordsBasicId == c->state.selectedWordId();
     auto *row = new WordRowView(data, c->isCovered(item), c->state.coverIndex(), selected);
-    row->setEndMark(m_markOf ? m_markOf(item) : QString());
+    row->setEndMark(size_t(position) < m_shownMarks.size() ? m_shownMarks[size_t(position)] : QString());
     row->setPlaying(selected && c->playing());
     row->onTap = [c, position]() { c->selectWord(position); };
     return row;
@@ -80,14 +78,38 @@ void PlanWordListPanel::_buildWordDateList()
         return;
     const auto &words = m_controller->words()();
     auto ids = idsOf(words);
-    if (ids == m_shownIds && int(ids.size()) == m_list->rows().size()) {
+    if (ids == m_shownIds && int(ids.size()) == m_list->rowCount()) {
         updateRows(); // the same rows: only their looks change
         return;
     }
     m_shownIds = std::move(ids);
-    m_list->setRows(int(words.size()), [this, &words](int position) -> QWidget * {
-        return _buildWordItem(words[size_t(position)], position);
-    });
+    m_shownMarks = marks();
+    // Rows are measured and built later, from the words as they are then.
+    PlanWordListController *c = m_controller;
+    m_list->setRows(
+        int(words.size()),
+        [this, c](int position, int width) {
+            const auto &all = c->words()();
+            if (size_t(position) >= all.size())
+                return 0;
+            const PlanWordItemBean &item = all[size_t(position)];
+            const bool marked = size_t(position) < m_shownMarks.size() && !m_shownMarks[size_t(position)].isEmpty();
+            return WordRowView::heightFor(PlanWordListController::rowData(item), width, marked);
+        },
+        [this, c](int position) -> QWidget * {
+            const auto &all = c->words()();
+            return size_t(position) < all.size() ? _buildWordItem(all[size_t(position)], position) : nullptr;
+        });
+}
+
+std::vector<QString> PlanWordListPanel::marks() const
+{
+    std::vector<QString> marks;
+    const auto &words = m_controller->words()();
+    marks.reserve(words.size());
+    for (const auto &item : words)
+        marks.push_back(m_markOf ? m_markOf(item) : QString());
+    return marks;
 }
 
 void PlanWordListPanel::updateRows()
@@ -96,19 +118,23 @@ void PlanWordListPanel::updateRows()
         return;
     PlanWordListController *c = m_controller;
     const auto &words = c->words()();
-    const auto &rows = m_list->rows();
-    const int count = std::min<int>(int(words.size()), int(rows.size()));
-    for (int i = 0; i < count; ++i) {
-        auto *row = qobject_cast<WordRowView *>(rows.at(i));
-        if (!row)
-            continue;
+    // A mark takes room from the meanings, which may then need another line.
+    auto marksNow = marks();
+    const bool marksChanged = marksNow != m_shownMarks;
+    m_shownMarks = std::move(marksNow);
+    m_list->forEachBuiltRow([&](int i, QWidget *widget) {
+        auto *row = qobject_cast<WordRowView *>(widget);
+        if (!row || size_t(i) >= words.size())
+            return;
         const PlanWordItemBean &item = words[size_t(i)];
         const bool selected = item.wordsBasicId && *item.wordsBasicId == c->state.selectedWordId();
         row->setCovered(c->isCovered(item), c->state.coverIndex());
         row->setSelected(selected);
-        row->setEndMark(m_markOf ? m_markOf(item) : QString());
+        row->setEndMark(size_t(i) < m_shownMarks.size() ? m_shownMarks[size_t(i)] : QString());
         row->setPlaying(selected && c->playing());
-    }
+    });
+    if (marksChanged)
+        m_list->remeasure();
 }
 
 void PlanWordListPanel::startStudy()

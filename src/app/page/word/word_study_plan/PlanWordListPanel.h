@@ -24,6 +24,7 @@ public:
     WordListHeader *header() const { return m_header; }
     WordListArea *listArea() const { return m_list; }
     QWidget *startButton() const { return m_start; }
+    // The row at `position`, scrolled into view when it was not built.
     WordRowView *row(int position) const;
 
     void startStudy();
@@ -33,6 +34,7 @@ private:
     void _buildWordDateList();
     void updateRows();
     WordRowView *_buildWordItem(const PlanWordItemBean &item, int position);
+    std::vector<QString> marks() const;
 
     PlanWordListController *m_controller;
     QString m_startText;
@@ -41,6 +43,7 @@ private:
     QPointer<WordListArea> m_list;
     QPointer<QWidget> m_start;
     std::vector<std::optional<qint64>> m_shownIds;
+    std::vector<QString> m_shownMarks;
 };
 
 } // namespace notebook

@@ -197,6 +197,17 @@ bool SwipeRow::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
+void closeSwipeRows(WordListArea *list, const SwipeRow *except)
+{
+    list->forEachBuiltRow([except](int, QWidget *row) {
+        auto *swipe = qobject_cast<SwipeRow *>(row);
+        if (!swipe)
+            swipe = row->findChild<SwipeRow *>();
+        if (swipe && swipe != except)
+            swipe->close();
+    });
+}
+
 WordsListCustomNotebookView::WordsListCustomNotebookView(Factory factory, QWidget *parent)
     : BaseView(std::move(factory), parent)
 {
@@ -285,28 +296,39 @@ void WordsListCustomNotebookView::_buildWordDateList()
     if (!m_list)
         return;
     WordsListCustomNotebookController *c = controller();
-    const std::vector<WordRowData> rows = c->rows();
-    auto shared = std::make_shared<QList<QPointer<SwipeRow>>>();
-    m_list->setRows(int(rows.size()), [this, c, &rows, shared](int position) -> QWidget * {
-        const WordRowData &data = rows[size_t(position)];
-        const bool selected = data.wordsBasicId && *data.wordsBasicId == c->state.selectedWordId();
-        auto *row = new WordRowView(data, true, c->state.coverIndex(), selected);
-        row->onTap = [c, position]() { c->selectWord(position); };
-        auto *swipe = new SwipeRow(row, buildEndActionPane(position));
-        shared->append(swipe);
-        QObject::connect(swipe, &SwipeRow::opened, swipe, [swipe, shared]() {
-            for (const auto &other : *shared)
-                if (other && other != swipe)
-                    other->close();
+    // The rows as they are now; the list measures and builds from this copy later.
+    auto rows = std::make_shared<const std::vector<WordRowData>>(c->rows());
+    m_list->setRows(
+        int(rows->size()), [rows](int position, int width) { return WordRowView::heightFor((*rows)[size_t(position)], width, false); },
+        [this, c, rows](int position) -> QWidget * {
+            const WordRowData &data = (*rows)[size_t(position)];
+            const bool selected = data.wordsBasicId && *data.wordsBasicId == c->state.selectedWordId();
+            auto *row = new WordRowView(data, true, c->state.coverIndex(), selected);
+            row->onTap = [c, position]() { c->selectWord(position); };
+            auto *swipe = new SwipeRow(row, buildEndActionPane(position));
+            QPointer<WordListArea> list = m_list;
+            QObject::connect(swipe, &SwipeRow::opened, swipe, [swipe, list]() {
+                if (list)
+                    closeSwipeRows(list, swipe);
+            });
+            return swipe;
         });
-        return swipe;
+}
+
+void WordsListCustomNotebookView::updateRows()
+{
+    if (!m_list)
+        return;
+    WordsListCustomNotebookController *c = controller();
+    m_list->forEachBuiltRow([c](int, QWidget *widget) {
+        auto *swipe = qobject_cast<SwipeRow *>(widget);
+        auto *row = swipe ? qobject_cast<WordRowView *>(swipe->content()) : nullptr;
+        if (!row)
+            return;
+        const auto &id = row->data().wordsBasicId;
+        row->setCovered(true, c->state.coverIndex());
+        row->setSelected(id && *id == c->state.selectedWordId());
     });
-    // Scrolling the list closes an open row.
-    QObject::connect(m_list->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_list, [shared]() {
-        for (const auto &row : *shared)
-            if (row)
-                row->close();
-    }, Qt::UniqueConnection);
 }
 
 QWidget *WordsListCustomNotebookView::_buildWordListStack()
@@ -314,8 +336,14 @@ QWidget *WordsListCustomNotebookView::_buildWordListStack()
     WordsListCustomNotebookController *c = controller();
     m_list = new WordListArea(c->state, [c]() { c->onRefresh(); }, [c]() { c->onLoading(); });
     c->words().watch(m_list, [this]() { _buildWordDateList(); });
-    c->state.selectedWordId.watch(m_list, [this]() { _buildWordDateList(); });
-    c->state.coverIndex.watch(m_list, [this]() { _buildWordDateList(); });
+    c->state.selectedWordId.watch(m_list, [this]() { updateRows(); });
+    c->state.coverIndex.watch(m_list, [this]() { updateRows(); });
+    // Scrolling the list closes an open row.
+    QPointer<WordListArea> list = m_list;
+    QObject::connect(m_list->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_list, [list]() {
+        if (list)
+            closeSwipeRows(list);
+    });
     _buildWordDateList();
     return m_list;
 }

@@ -44,6 +44,9 @@ private:
     bool m_dragged = false;
 };
 
+// Closes every built swipe row of the list but `except` (rows alone or wrapped in a group).
+void closeSwipeRows(WordListArea *list, const SwipeRow *except = nullptr);
+
 class WordsListCustomNotebookView : public core::BaseView<WordsListCustomNotebookController> {
 public:
     explicit WordsListCustomNotebookView(Factory factory = {}, QWidget *parent = nullptr);
@@ -65,6 +68,7 @@ private:
     QWidget *_buildWordHeaderSizedBox();
     QWidget *_buildWordListStack();
     void _buildWordDateList();
+    void updateRows();
     QWidget *buildEndActionPane(int position);
     QWidget *_buildStartStudyButton();
 
