@@ -337,10 +337,10 @@ void BookShelfWordWidget::buildWordDateList()
             m_entries.push_back({g, i});
     m_list->setRows(
         int(m_entries.size()),
-        [this](int position, int width) {
+        [this](int position) {
             const Entry entry = m_entries[std::size_t(position)];
             const bool divided = entry.index + 1 < m_groups[entry.group].size();
-            return notebook::WordRowView::heightFor(rowData(m_groups[entry.group][entry.index]), width, false) + (divided ? 1 : 0);
+            return notebook::WordRowView::sizingFor(rowData(m_groups[entry.group][entry.index]), false, divided ? 1 : 0);
         },
         [this](int position) { return buildWordRow(position); });
 }
@@ -430,7 +430,13 @@ QWidget *BookShelfWordWidget::buildRightWidget()
 void BookShelfWordWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    core::paintAsset(painter, QStringLiteral("assets/images/shelfBg.png"), rect(), core::BoxFit::fill);
+    // Decoded and scaled once per size, not on every frame.
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.isNull() || m_backgroundSize != size() || m_background.devicePixelRatio() != ratio) {
+        m_background = core::renderAsset(QStringLiteral("assets/images/shelfBg.png"), QSizeF(size()), ratio);
+        m_backgroundSize = size();
+    }
+    core::paintImage(painter, m_background, QRectF(rect()), core::BoxFit::fill);
 }
 
 } // namespace bookshelf

@@ -11,6 +11,7 @@
 #include "core/async/Future.h"
 #include "page/word/note_common/WordListState.h"
 
+#include <QImage>
 #include <QVariant>
 #include <QWidget>
 
@@ -106,6 +107,8 @@ private:
     notebook::WordListHeader *m_header = nullptr;
     notebook::WordListArea *m_list = nullptr;
     QWidget *m_start = nullptr;
+    QImage m_background;
+    QSize m_backgroundSize;
 };
 
 } // namespace bookshelf

@@ -19,6 +19,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <array>
 #include <memory>
 
 namespace notebook {
@@ -190,12 +191,15 @@ struct RowMetrics {
     int minTranslation;
     int endMark;
     int voiceHeight;
+    int latinLine;
 
     RowMetrics(const QFont &wordFont, const QFont &translationFont)
         : wordFont(wordFont), translationFont(translationFont), word(wordFont), translation(translationFont),
           pad(px(SizeExtension::dw(14, 12))), vpad(px(SizeExtension::h(10))), spacing(px(SizeExtension::w(10))),
           leftSpacing(px(SizeExtension::h(6))), tpad(px(SizeExtension::w(8))), minTranslation(px(SizeExtension::h(82))),
-          endMark(px(SizeExtension::r(34))), voiceHeight(media::BookWordVoiceWidget::pillHeight())
+          endMark(px(SizeExtension::r(34))), voiceHeight(media::BookWordVoiceWidget::pillHeight()),
+          latinLine(word.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                                      QStringLiteral("Ag")).height())
     {
     }
 };
@@ -203,8 +207,8 @@ struct RowMetrics {
 const RowMetrics &rowMetrics()
 {
     static std::unique_ptr<RowMetrics> cached;
-    static QList<double> key;
-    const QList<double> now{SizeExtension::dr(18, 17), SizeExtension::dr(14, 13), SizeExtension::dw(14, 12), SizeExtension::h(10),
+    static std::array<double, 6> key{};
+    const std::array<double, 6> now{SizeExtension::dr(18, 17), SizeExtension::dr(14, 13), SizeExtension::dw(14, 12), SizeExtension::h(10),
                             SizeExtension::w(10),      SizeExtension::r(34)};
     if (!cached || key != now) {
         cached = std::make_unique<RowMetrics>(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true),
@@ -234,22 +238,21 @@ int wrappedHint(const QFontMetrics &metrics, const QString &text)
 
 } // namespace
 
-WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, bool hasEndMark)
+namespace {
+
+// The two column widths of a row: equal shares; a column whose text asks for more than its
+// half gets what it asks when the other still gets its own.
+std::pair<int, int> columnWidths(const RowMetrics &m, const WordRowView::Sizing &s, int width)
 {
-    const RowMetrics &m = rowMetrics();
-    const QString translation = joinedTranslations(data);
-    const int markRoom = hasEndMark ? m.endMark : 0;
-    // Two columns of equal share; a column whose text asks for more than its half gets what it
-    // asks when the other still gets its own.
     const int space = std::max(0, width - 2 * m.pad - m.spacing);
     int left = (space + 1) / 2;
     int right = space - left;
-    const int rightExtra = 2 * m.tpad + markRoom;
-    const bool leftFits = m.word.horizontalAdvance(data.wordName) <= left;
-    const bool rightFits = m.translation.horizontalAdvance(translation) + rightExtra <= right;
+    const int rightExtra = 2 * m.tpad + (s.hasEndMark ? m.endMark : 0);
+    const bool leftFits = s.wordAdvance <= left;
+    const bool rightFits = s.translationAdvance + rightExtra <= right;
     if (!leftFits || !rightFits) {
-        const int leftHint = leftFits ? 0 : wrappedHint(m.word, data.wordName);
-        const int rightHint = rightFits ? 0 : wrappedHint(m.translation, translation) + rightExtra;
+        const int leftHint = leftFits ? 0 : wrappedHint(m.word, s.word);
+        const int rightHint = rightFits ? 0 : wrappedHint(m.translation, s.translation) + rightExtra;
         if (leftHint + rightHint <= space) {
             if (leftHint > left) {
                 left = leftHint;
@@ -260,17 +263,61 @@ WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, b
             }
         }
     }
+    return {left, right};
+}
+
+bool isOneLatinLine(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || c == QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+WordRowView::Sizing WordRowView::sizingFor(const WordRowData &data, bool hasEndMark, int extra)
+{
+    const RowMetrics &m = rowMetrics();
+    Sizing s;
+    s.word = data.wordName;
+    s.translation = joinedTranslations(data);
+    s.wordAdvance = m.word.horizontalAdvance(s.word);
+    s.translationAdvance = m.translation.horizontalAdvance(s.translation);
+    s.wordIsLatin = isOneLatinLine(s.word);
+    s.hasEndMark = hasEndMark;
+    s.extra = extra;
+    return s;
+}
+
+int WordRowView::heightAt(const Sizing &s, int width)
+{
+    const RowMetrics &m = rowMetrics();
+    const auto [left, right] = columnWidths(m, s, width);
+    const int rightExtra = 2 * m.tpad + (s.hasEndMark ? m.endMark : 0);
+    // One line of meanings is far shorter than the box's least height.
+    int translationHeight = m.minTranslation;
+    const bool oneTranslationLine = s.translationAdvance + rightExtra <= right && !s.translation.contains(QLatin1Char('\n'));
+    if (!oneTranslationLine || 3 * m.translation.height() + 2 * m.tpad > m.minTranslation)
+        translationHeight = std::max(m.minTranslation, wrappedHeight(m.translation, right - rightExtra, s.translation) + 2 * m.tpad);
+    // A word of Latin letters on one line is as tall as any such line.
+    const int wordHeight = s.wordIsLatin && s.wordAdvance <= left ? m.latinLine : wrappedHeight(m.word, left, s.word);
+    const int content = std::max(wordHeight + m.leftSpacing + m.voiceHeight, translationHeight);
+    return content + 2 * m.vpad + s.extra;
+}
+
+WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, bool hasEndMark)
+{
+    const RowMetrics &m = rowMetrics();
+    const Sizing s = sizingFor(data, hasEndMark);
+    const auto [left, right] = columnWidths(m, s, width);
     Layout layout;
     layout.leftWidth = left;
     const int wordHeight = wrappedHeight(m.word, left, data.wordName);
     layout.word = QRect(m.pad, m.vpad, left, wordHeight);
     layout.voice = QPoint(m.pad, m.vpad + wordHeight + m.leftSpacing);
-    const int leftHeight = wordHeight + m.leftSpacing + m.voiceHeight;
-    const int translationHeight =
-        std::max(m.minTranslation, wrappedHeight(m.translation, right - rightExtra, translation) + 2 * m.tpad);
-    const int content = std::max(leftHeight, translationHeight);
-    layout.height = content + 2 * m.vpad;
-    layout.translation = QRect(m.pad + left + m.spacing, m.vpad, right, content);
+    layout.height = heightAt(s, width);
+    layout.translation = QRect(m.pad + left + m.spacing, m.vpad, right, layout.height - 2 * m.vpad);
     return layout;
 }
 
@@ -458,10 +505,11 @@ QAbstractScrollArea *WordListArea::scrollArea() const
     return m_list;
 }
 
-void WordListArea::setRows(int count, HeightOf heightOf, RowFactory factory)
+void WordListArea::setRows(int count, SizingOf sizingOf, RowFactory factory)
 {
     m_count = std::max(0, count);
-    m_heightOf = std::move(heightOf);
+    m_sizingOf = std::move(sizingOf);
+    m_sizings.clear();
     m_factory = std::move(factory);
     m_measuredWidth = m_list->isVisible() ? m_list->viewport()->width() : -1;
     // The footer follows the rows as one more row.
@@ -478,7 +526,21 @@ int WordListArea::measuredHeight(int row)
         return 0;
     if (row == m_count)
         return px(SizeExtension::h(36));
-    return m_heightOf ? m_heightOf(row, m_measuredWidth) : 0;
+    if (!m_sizingOf)
+        return 0;
+    if (m_sizings.size() != std::size_t(m_count)) {
+        m_sizings.clear();
+        m_sizings.reserve(std::size_t(m_count));
+        for (int i = 0; i < m_count; ++i)
+            m_sizings.push_back(m_sizingOf(i));
+    }
+    return WordRowView::heightAt(m_sizings[std::size_t(row)], m_measuredWidth);
+}
+
+void WordListArea::resetSizes()
+{
+    m_sizings.clear();
+    remeasure();
 }
 
 QWidget *WordListArea::buildRow(int row)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QAbstractScrollArea;
 class QLabel;
@@ -56,7 +57,22 @@ public:
         int height = 0;
     };
     static Layout layoutFor(const WordRowData &data, int width, bool hasEndMark);
-    static int heightFor(const WordRowData &data, int width, bool hasEndMark) { return layoutFor(data, width, hasEndMark).height; }
+
+    // What a row's height depends on besides the width, worked out once per row: its texts and
+    // the widths they take on one line. `extra` pixels are added to the height (a divider).
+    struct Sizing {
+        QString word;
+        QString translation;
+        int wordAdvance = 0;
+        int translationAdvance = 0;
+        bool wordIsLatin = false;
+        bool hasEndMark = false;
+        int extra = 0;
+    };
+    static Sizing sizingFor(const WordRowData &data, bool hasEndMark, int extra = 0);
+    // The row's height at `width`; while both texts fit on one line no text is measured again.
+    static int heightAt(const Sizing &sizing, int width);
+    static int heightFor(const WordRowData &data, int width, bool hasEndMark) { return heightAt(sizingFor(data, hasEndMark), width); }
 
     const WordRowData &data() const { return m_data; }
     bool isSelectedRow() const { return m_selected; }
@@ -109,23 +125,24 @@ class WordListArea : public QWidget {
     Q_OBJECT
 public:
     using RowFactory = std::function<QWidget *(int position)>;
-    // The height of row `position` at the list's width.
-    using HeightOf = std::function<int(int position, int width)>;
+    // What measuring row `position` needs (asked once per row and kept).
+    using SizingOf = std::function<WordRowView::Sizing(int position)>;
 
     WordListArea(WordListState &state, std::function<void()> onRefresh, std::function<void()> onLoadMore,
                  QWidget *parent = nullptr);
 
-    // Replaces the rows. Both functions are kept: rows are measured again when the width
-    // changes and built when they come near the viewport.
-    void setRows(int count, HeightOf heightOf, RowFactory factory);
+    // Replaces the rows. Both functions are kept: rows are measured when the list is shown and
+    // again when its width changes, and built when they come near the viewport.
+    void setRows(int count, SizingOf sizingOf, RowFactory factory);
     int rowCount() const { return m_count; }
     // The row's widget while it is built, else nullptr.
     QWidget *builtRow(int position) const;
     // Scrolls the row into view when it is not built yet, and returns it.
     QWidget *revealRow(int position);
     void forEachBuiltRow(const std::function<void(int position, QWidget *row)> &visit) const;
-    // Measures every row again (after something that changes heights, e.g. an end mark).
-    void remeasure();
+    // Asks every row's sizing again and measures the rows (after something that changes
+    // heights, e.g. an end mark).
+    void resetSizes();
 
     core::SmartRefreshWidget *refreshWidget() const { return m_refresh; }
     browse::LazyRowList *list() const { return m_list; }
@@ -139,6 +156,7 @@ protected:
 
 private:
     void updateEmpty();
+    void remeasure();
     int measuredHeight(int row);
     QWidget *buildRow(int row);
 
@@ -148,7 +166,8 @@ private:
     QWidget *m_empty;
     QWidget *m_blank;
     int m_count = 0;
-    HeightOf m_heightOf;
+    SizingOf m_sizingOf;
+    std::vector<WordRowView::Sizing> m_sizings;
     RowFactory m_factory;
     QString m_footerText;
     int m_measuredWidth = -1;

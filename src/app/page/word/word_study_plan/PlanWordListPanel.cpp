@@ -88,13 +88,12 @@ void PlanWordListPanel::_buildWordDateList()
     PlanWordListController *c = m_controller;
     m_list->setRows(
         int(words.size()),
-        [this, c](int position, int width) {
+        [this, c](int position) {
             const auto &all = c->words()();
             if (size_t(position) >= all.size())
-                return 0;
-            const PlanWordItemBean &item = all[size_t(position)];
+                return WordRowView::Sizing{};
             const bool marked = size_t(position) < m_shownMarks.size() && !m_shownMarks[size_t(position)].isEmpty();
-            return WordRowView::heightFor(PlanWordListController::rowData(item), width, marked);
+            return WordRowView::sizingFor(PlanWordListController::rowData(all[size_t(position)]), marked);
         },
         [this, c](int position) -> QWidget * {
             const auto &all = c->words()();
@@ -134,7 +133,7 @@ void PlanWordListPanel::updateRows()
         row->setPlaying(selected && c->playing());
     });
     if (marksChanged)
-        m_list->remeasure();
+        m_list->resetSizes();
 }
 
 void PlanWordListPanel::startStudy()

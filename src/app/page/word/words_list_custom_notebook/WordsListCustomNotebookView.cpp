@@ -299,7 +299,7 @@ void WordsListCustomNotebookView::_buildWordDateList()
     // The rows as they are now; the list measures and builds from this copy later.
     auto rows = std::make_shared<const std::vector<WordRowData>>(c->rows());
     m_list->setRows(
-        int(rows->size()), [rows](int position, int width) { return WordRowView::heightFor((*rows)[size_t(position)], width, false); },
+        int(rows->size()), [rows](int position) { return WordRowView::sizingFor((*rows)[size_t(position)], false); },
         [this, c, rows](int position) -> QWidget * {
             const WordRowData &data = (*rows)[size_t(position)];
             const bool selected = data.wordsBasicId && *data.wordsBasicId == c->state.selectedWordId();
