@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -25,7 +26,8 @@ int px(double value) { return qRound(value); }
 
 class WordRow : public QWidget {
 public:
-    WordRow(const WordListItem &word, bool selected, std::function<void()> onTap) : m_onTap(std::move(onTap))
+    WordRow(const WordListItem &word, bool selected, std::function<void()> onTap)
+        : m_onTap(std::move(onTap)), m_id(word.wordsBasicId.value_or(0)), m_selected(selected)
     {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("batchRow"));
@@ -34,10 +36,8 @@ public:
         row->setContentsMargins(pad, pad, pad, pad);
         row->setSpacing(px(SizeExtension::w(12)));
         const double side = SizeExtension::r(20);
-        auto *mark = new core::AssetIconView(selected ? QStringLiteral("assets/svg/icon/multi_select.svg")
-                                                      : QStringLiteral("assets/svg/icon/multi_unselect.svg"),
-                                             QSizeF(side, side));
-        row->addWidget(mark, 0, Qt::AlignTop);
+        m_mark = new core::AssetIconView(markPath(selected), QSizeF(side, side));
+        row->addWidget(m_mark, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(px(SizeExtension::h(4)));
         auto *name = new QLabel(word.wordName.value_or(QString()));
@@ -56,6 +56,16 @@ public:
         row->addLayout(texts, 1);
         for (auto *child : findChildren<QWidget *>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    qint64 wordId() const { return m_id; }
+    // The mark changes in place: selecting all repaints the marks, it does not rebuild the rows.
+    void setSelected(bool selected)
+    {
+        if (m_selected == selected)
+            return;
+        m_selected = selected;
+        m_mark->setAssetPath(markPath(selected));
     }
 
 protected:
@@ -92,7 +102,15 @@ protected:
     }
 
 private:
+    static QString markPath(bool selected)
+    {
+        return selected ? QStringLiteral("assets/svg/icon/multi_select.svg") : QStringLiteral("assets/svg/icon/multi_unselect.svg");
+    }
+
     std::function<void()> m_onTap;
+    qint64 m_id;
+    bool m_selected;
+    core::AssetIconView *m_mark = nullptr;
     QLabel *m_meaning = nullptr;
 };
 
@@ -168,6 +186,15 @@ void WordsBatchRemoveView::_buildWordListView()
         m_rowsBox->insertWidget(m_rowsBox->count() - 2, row);
         m_rows << row;
     }
+}
+
+void WordsBatchRemoveView::_showSelection()
+{
+    const auto &ids = controller()->selectedIds()();
+    const QSet<qint64> selected(ids.begin(), ids.end());
+    for (QWidget *row : std::as_const(m_rows))
+        if (auto *word = dynamic_cast<WordRow *>(row))
+            word->setSelected(selected.contains(word->wordId()));
 }
 
 QWidget *WordsBatchRemoveView::_buildWordList()
@@ -276,7 +303,7 @@ QWidget *WordsBatchRemoveView::buildWidget()
             m_count->setText(controller()->countText());
     });
     c->selectedIds().watch(page, [this]() {
-        _buildWordListView();
+        _showSelection();
         if (m_count)
             m_count->setText(controller()->countText());
     });

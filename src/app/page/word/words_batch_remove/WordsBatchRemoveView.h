@@ -34,6 +34,7 @@ private:
     void _buildWordListView();
     QWidget *_buildRemoveButton();
     void _toggleSelection(qint64 wordId);
+    void _showSelection();
     void showState();
 
     QPointer<QLabel> m_count;
