@@ -10,6 +10,7 @@
 #include "page/word/note_common/WordListParts.h"
 #include "page/word/word_detail/bean/WordDetailParam.h"
 #include "page/word/words_batch_remove/WordsBatchRemoveView.h"
+#include "widget/list_row/LazyRowList.h"
 
 using namespace bookshelf;
 using shelftest::FakeReply;
@@ -139,6 +140,34 @@ private slots:
         QCOMPARE(shown, QList<qint64>({1, 2, 5, 3, 4}));
         for (const QLabel *label : area->findChildren<QLabel *>())
             QVERIFY2(!label->text().contains(QStringLiteral("月")), qPrintable(label->text()));
+    }
+
+    void aLongBookBuildsOnlyTheRowsInView()
+    {
+        constexpr int kWords = 400;
+        Json list = Json::array();
+        for (int id = 1; id <= kWords; ++id)
+            list.push_back(newWord(id, QStringLiteral("6月%1日").arg(1 + id / 40)));
+        m_world->server->route(kPage, FakeReply::envelope(Json{{"allWordNum", kWords}, {"wordList", list}}));
+        openPage();
+        QTRY_COMPARE(m_page->wordCount(), kWords);
+        auto *area = m_page->listArea();
+        QCOMPARE(area->rowCount(), kWords);
+        QTRY_VERIFY(area->builtRow(0));
+        QVERIFY2(area->list()->builtCount() < 30, qPrintable(QString::number(area->list()->builtCount())));
+        // The last word can be reached, and the rows far above it are gone again.
+        QWidget *last = area->revealRow(kWords - 1);
+        QVERIFY(last);
+        QCOMPARE(last->findChild<notebook::WordRowView *>()->data().wordsBasicId.value_or(0), kWords);
+        QVERIFY(!area->builtRow(0));
+        QVERIFY(area->list()->builtCount() < 30);
+        // A mark made down there shows on the rows built later too.
+        m_page->tapWord(2);
+        m_page->setCoverMode(2);
+        area->list()->jumpTo(0);
+        auto *second = area->builtRow(1)->findChild<notebook::WordRowView *>();
+        QVERIFY(second->isSelectedRow());
+        QCOMPARE(second->wordColor(), QColor(Qt::white));
     }
 
     void swipeRemovalReloadsTheFirstPage()

@@ -6,7 +6,9 @@
 #include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
 #include "page/word/words_list_custom_notebook/WordsListCustomNotebookRoute.h"
 #include "widget/SmartRefreshWidget.h"
+#include "widget/list_row/LazyRowList.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace notebook;
@@ -240,9 +242,72 @@ private slots:
         auto *row = static_cast<WordRowView *>(last->content());
         QCOMPARE(row->wordColor() == QColor(Qt::white), wordHidden);
         QCOMPARE(row->translationColor() == QColor(0xFA, 0xFB, 0xFB), meaningHidden);
+        view->listArea()->list()->jumpTo(0); // the pictures show the list from its top
         m_world->snapshot(QStringLiteral("notebook_word_list_cover%1_landscape").arg(mode));
         m_world->resize(notetest::kPortrait);
         m_world->snapshot(QStringLiteral("notebook_word_list_cover%1_portrait").arg(mode));
+    }
+
+    // The list reckons every row's height from its texts before building it; a built row must
+    // then hold its texts: each wrapped label as tall as it asks at its width, nothing past the
+    // row's edges, and no room left over below the taller column.
+    void aRowIsAsTallAsItsTexts_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("meanings");
+        QTest::addColumn<bool>("mark");
+        const QStringList many{QStringLiteral("n. 单词；字；话语；消息"), QStringLiteral("v. 用词语表达；措辞"),
+                               QStringLiteral("int. 说得对"), QStringLiteral("adj. 口头的，言语的")};
+        for (const QSize &window : {notetest::kLandscape, notetest::kPortrait}) {
+            const QString layout = window.width() > window.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
+            QTest::newRow(qPrintable(layout + " short")) << window << "word" << QStringList{"n. 单词"} << false;
+            QTest::newRow(qPrintable(layout + " meanings wrap")) << window << "word" << many << false;
+            QTest::newRow(qPrintable(layout + " meanings wrap beside a mark")) << window << "word" << many << true;
+            QTest::newRow(qPrintable(layout + " long word"))
+                << window << "pneumonoultramicroscopic silicovolcanoconiosis extraordinarily" << QStringList{"n. 尘肺病"} << false;
+            QTest::newRow(qPrintable(layout + " word in Chinese")) << window << QStringLiteral("汉字词语") << QStringList{"n. 单词"} << false;
+            QTest::newRow(qPrintable(layout + " no meanings")) << window << "word" << QStringList{} << false;
+        }
+    }
+
+    void aRowIsAsTallAsItsTexts()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, word);
+        QFETCH(QStringList, meanings);
+        QFETCH(bool, mark);
+        m_world->resize(window);
+        WordRowData data;
+        data.wordsBasicId = 1;
+        data.wordName = word;
+        data.wordSymbolEn = QStringLiteral("wɜːd");
+        data.wordTranslateList = meanings;
+        data.hasTranslations = true;
+        const int width = window.width() - 48;
+        const int height = WordRowView::heightFor(data, width, mark);
+        WordRowView row(data, false, kCoverNone, false);
+        if (mark)
+            row.setEndMark(QStringLiteral("assets/svg/book/delete.svg"));
+        QCOMPARE(row.heightForWidth(width), height);
+        row.resize(width, height);
+        row.show();
+        QLabel *translation = nullptr;
+        for (QLabel *label : row.findChildren<QLabel *>()) {
+            if (!label->wordWrap())
+                continue;
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+            if (label->text() == joinedTranslations(data))
+                translation = label;
+        }
+        QVERIFY(translation);
+        for (QWidget *child : row.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(row.rect().contains(child->geometry()), child->metaObject()->className());
+        const int top = translation->y();
+        QCOMPARE(height - 1 - translation->geometry().bottom(), top);
+        const int voiceBottom = row.voiceButton()->geometry().bottom() + 1 - top;
+        QCOMPARE(translation->height(),
+                 std::max({translation->minimumHeight(), translation->heightForWidth(translation->width()), voiceBottom}));
     }
 
     void menuLeadsToAddWordsAndBatchRemoval()
