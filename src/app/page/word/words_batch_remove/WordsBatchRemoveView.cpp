@@ -24,6 +24,13 @@ using core::SizeExtension;
 
 int px(double value) { return qRound(value); }
 
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 class WordRow : public QWidget {
 public:
     WordRow(const WordListItem &word, bool selected, std::function<void()> onTap)
@@ -42,13 +49,15 @@ public:
         texts->setSpacing(px(SizeExtension::h(4)));
         auto *name = new QLabel(word.wordName.value_or(QString()));
         name->setFont(core::widgetFont(SizeExtension::dr(17, 16), QFont::Bold, true));
-        name->setStyleSheet(QStringLiteral("color: #191D31;"));
+        // Colours through palettes: a style sheet on each of hundreds of labels costs a style
+        // of its own per label when the page is built.
+        setTextColor(name, QColor(0x19, 0x1D, 0x31));
         texts->addWidget(name);
         const QString translation = WordsBatchRemoveController::translations(word);
         auto *meaning = new QLabel;
         meaning->setObjectName(QStringLiteral("translation"));
         meaning->setFont(core::widgetFont(SizeExtension::dr(14, 13)));
-        meaning->setStyleSheet(QStringLiteral("color: #4A5263;"));
+        setTextColor(meaning, QColor(0x4A, 0x52, 0x63));
         meaning->setWordWrap(true);
         meaning->setProperty("fullText", translation);
         m_meaning = meaning;
