@@ -270,12 +270,12 @@ void MediaWidgetsTest::lyricListScrollsOnlyWithAutoPage()
 
     view.setReadSetting(0, true);
     publish(*m_player, 1000 + 2000 * 11);
-    const int expected = view.item(11)->y() - int(0.2 * view.scrollArea()->viewport()->height());
+    const int expected = view.itemTop(11) - int(0.2 * view.scrollArea()->viewport()->height());
     QTRY_COMPARE(bar->value(), expected);
 
     // The neighbour on screen is in the middle of the chapter: it still scrolls to a fifth.
     publish(*m_player, 1000 + 2000 * 12);
-    QTRY_COMPARE(bar->value(), view.item(12)->y() - int(0.2 * view.scrollArea()->viewport()->height()));
+    QTRY_COMPARE(bar->value(), view.itemTop(12) - int(0.2 * view.scrollArea()->viewport()->height()));
 
     view.reset();
     QTRY_COMPARE(bar->value(), 0);
