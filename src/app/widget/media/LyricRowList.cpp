@@ -171,10 +171,9 @@ void LyricRowList::keepBuilt(int first, int last)
 {
     m_keepFirst = first;
     m_keepLast = last;
-    if (first <= last) {
+    if (first <= last)
         measure(first, last);
-        layoutRows();
-    }
+    layoutRows();
 }
 
 void LyricRowList::invalidateHeights()
