@@ -18,6 +18,8 @@ export QT_QPA_PLATFORM=offscreen
 # that the suppressions are meant to match.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# The tests' own waits for an answer get four times as long (tests/support/AsyncTestSupport.h).
+export QUORVANE_TEST_TIME_SCALE="${QUORVANE_TEST_TIME_SCALE:-4}"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-asan
 # Half the cores run tests: under the sanitizers each test is several times slower and the media
