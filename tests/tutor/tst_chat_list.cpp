@@ -203,7 +203,6 @@ void ChatListTest::growingAnswerMovesOnlyWhatFollows()
     auto *bubble = qobject_cast<StreamTextMessage *>(m_ui->widgetFor(streaming));
     QVERIFY(bubble);
     QWidget *above = m_ui->widgetFor(messages.at(2));
-    QWidget *below = m_ui->widgetFor(messages.at(4));
     const QRect aboveBefore = above->geometry();
     const int firstHeight = bubble->height();
     int previousHeight = firstHeight;
@@ -213,7 +212,8 @@ void ChatListTest::growingAnswerMovesOnlyWhatFollows()
         QVERIFY(bubble->height() >= previousHeight);
         previousHeight = bubble->height();
         QCOMPARE(above->geometry(), aboveBefore);
-        QTRY_COMPARE(below->y(), bubble->geometry().bottom() + 1);
+        // The row after it (dropped once it falls far below the screen) starts where it ends.
+        QTRY_COMPARE(m_ui->list()->rowOffset(4), m_ui->list()->rowOffset(3) + bubble->height());
         verifyRowsTile();
     }
     QVERIFY(previousHeight > firstHeight);
