@@ -7,6 +7,7 @@
 #include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/widget/ChatUI.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -157,13 +158,13 @@ ChatRun runChat(int ticks)
     column->setContentsMargins(0, 0, 0, 0);
     auto *ui = new ChatUI(&chat, chatBuilders(), &window);
     column->addWidget(ui);
-    probe.target = ui->list()->widget();
+    probe.target = ui->list()->viewport();
     window.show();
     waitForPaint(probe);
     run.firstPaintMs = double(timer.nsecsElapsed()) / 1e6;
     // How many bubbles the first frame painted (only the visible ones should be).
     std::printf("  chat: %d message widgets built, %d painted in the first frame\n",
-                int(ui->list()->widget()->findChildren<BaseMessageWidget *>(Qt::FindDirectChildrenOnly).size()),
+                int(ui->list()->builtCount()),
                 countOf(probe.painted, "spoken::BaseMessageWidget"));
 
     // A streaming answer at the end of the list, scrolled into view.

@@ -19,6 +19,8 @@ const QColor kDashedLine(0x77, 0x82, 0x96);
 RichParagraph::RichParagraph(QWidget *parent) : QWidget(parent), m_document(new QTextDocument(this))
 {
     m_document->setDocumentMargin(0);
+    // Shown text is never edited by the learner: no undo history to keep.
+    m_document->setUndoRedoEnabled(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(m_document, &QTextDocument::contentsChanged, this, [this]() { textChanged(); });
 }
@@ -71,7 +73,7 @@ void RichParagraph::resizeEvent(QResizeEvent *event)
 
 std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullLineHeight) const
 {
-    m_document->setTextWidth(width());
+    m_document->setTextWidth(m_measureWidth.value_or(width()));
     std::vector<QRectF> boxes;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -118,6 +120,7 @@ void AnnotatedParagraph::setAnnotations(std::vector<ParagraphAnnotation> annotat
 
 void AnnotatedParagraph::relayout()
 {
+    m_probeWidth = -1;
     m_child->setGeometry(0, 0, width(), m_child->heightForWidth(width()));
     m_annotatedHeight = int(std::ceil(m_render.layout(*m_child, m_child->height())));
     updateGeometry();
@@ -128,12 +131,18 @@ int AnnotatedParagraph::heightForWidth(int width) const
 {
     if (width == this->width() && m_annotatedHeight > 0)
         return m_annotatedHeight;
-    // Another width: lay a copy of the rules out for it without touching what is shown.
+    if (width == m_probeWidth)
+        return m_probeHeight;
+    // Another width: lay a copy of the rules out for it without touching what is shown. The
+    // text stays laid out at that width (layouts ask again for the same one); painting and
+    // hit testing lay it out at the shown width when they need it.
     RenderAnnotatedParagraph probe = m_render;
-    m_child->document()->setTextWidth(width);
     const int childHeight = m_child->heightForWidth(width);
+    m_child->setMeasureWidth(width);
     const int height = int(std::ceil(probe.layout(*m_child, childHeight)));
-    m_child->document()->setTextWidth(this->width());
+    m_child->setMeasureWidth(std::nullopt);
+    m_probeWidth = width;
+    m_probeHeight = height;
     return height;
 }
 

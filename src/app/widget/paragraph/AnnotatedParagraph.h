@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // A rich-text paragraph (RichParagraph) and the view that draws underlines under chosen
 // ranges of it (AnnotatedParagraph). The paragraph lays out, paints and takes presses as
 // usual; the annotation view only adds the underlines and the height they need below the
@@ -24,6 +26,9 @@ public:
 
     QString plainText() const override;
     std::vector<QRectF> selectionBoxes(int start, int end, bool fullLineHeight) const override;
+    // While set, selection boxes are those of the text laid out at this width rather than at
+    // the shown one (to measure the view for another width).
+    void setMeasureWidth(std::optional<int> width) const { m_measureWidth = width; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -37,6 +42,7 @@ private:
     void textChanged();
 
     QTextDocument *m_document;
+    mutable std::optional<int> m_measureWidth;
 };
 
 class AnnotatedParagraph : public QWidget {
@@ -70,6 +76,9 @@ private:
     RichParagraph *m_child;
     RenderAnnotatedParagraph m_render;
     int m_annotatedHeight = 0;
+    // The last height measured for a width other than the shown one.
+    mutable int m_probeWidth = -1;
+    mutable int m_probeHeight = 0;
 };
 
 } // namespace interaction

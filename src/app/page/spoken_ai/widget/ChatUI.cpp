@@ -3,15 +3,14 @@
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,6 +41,9 @@ QString defaultKey(const ChatMessagePtr &message, bool)
     return messageTypeName(message->type) + (message->isStreaming ? QStringLiteral("+streaming") : QString());
 }
 
+// The builder key a message widget was made under.
+const char *const kBuilderKey = "chatBuilderKey";
+
 } // namespace
 
 ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
@@ -52,24 +54,18 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
     column->setContentsMargins(side, 0, side, int(SizeExtension::w(6)));
     column->setSpacing(int(SizeExtension::w(6)));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_listBody = new QWidget(m_scroll);
-    m_listLayout = new QVBoxLayout(m_listBody);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(0);
-    m_clearRow = new QPushButton(kClearHistoryText, m_listBody);
+    m_list = new browse::MeasuredRowList(this);
+    m_list->setObjectName(QStringLiteral("chatMessageList"));
+    m_list->setStyleSheet(QStringLiteral("#chatMessageList, #chatMessageList > QWidget > QScrollBar { background: transparent; }"));
+    m_list->setEstimatedHeight(int(SizeExtension::w(80)));
+    m_list->setOverscan(int(SizeExtension::w(150)));
+    m_clearRow = new QPushButton(kClearHistoryText);
     m_clearRow->setObjectName(QStringLiteral("clearHistory"));
     m_clearRow->setCursor(Qt::PointingHandCursor);
     m_clearRow->setStyleSheet(QStringLiteral("#clearHistory { color: #999999; background: transparent; border: none; padding: 8px; }"));
     connect(static_cast<QPushButton *>(m_clearRow), &QPushButton::clicked, this, [this]() { m_controller->clearMessages(); });
-    m_listLayout->addWidget(m_clearRow);
-    m_listLayout->addStretch(1);
-    m_scroll->setWidget(m_listBody);
-    column->addWidget(m_scroll, 1);
+    m_list->setFooter(m_clearRow);
+    column->addWidget(m_list, 1);
 
     // Quick questions.
     if (m_builders.tagList && !m_builders.tagList->empty()) {
@@ -246,80 +242,73 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
 
 QWidget *ChatUI::widgetFor(const ChatMessagePtr &message) const
 {
-    const auto it = m_entries.constFind(message.get());
-    return it == m_entries.constEnd() ? nullptr : it->widget.data();
+    return message ? m_list->widgetFor(browse::MeasuredRowList::Id(message.get())) : nullptr;
 }
 
-void ChatUI::rebuild()
-{
-    for (auto &entry : m_entries)
-        delete entry.widget.data();
-    m_entries.clear();
-    syncMessages();
-}
+void ChatUI::rebuild() { syncMessages(true); }
 
 void ChatUI::refreshMessages()
 {
-    for (auto &entry : m_entries) {
-        if (auto *bubble = qobject_cast<BaseMessageWidget *>(entry.widget.data()))
+    // Messages without a widget read their message when they are built.
+    for (QWidget *widget : m_list->builtWidgets()) {
+        if (auto *bubble = qobject_cast<BaseMessageWidget *>(widget))
             bubble->refresh();
     }
 }
 
-void ChatUI::syncMessages()
+QString ChatUI::builderKey(int index) const
 {
-    const QList<ChatMessagePtr> &messages = m_controller->messages();
-    QHash<const ChatMessageModel *, Entry> kept;
-    QList<QWidget *> order;
-    for (int i = 0; i < messages.size(); ++i) {
-        const ChatMessagePtr &message = messages.at(i);
-        const bool isLast = i == messages.size() - 1;
-        const QString key = m_builders.builderKey ? m_builders.builderKey(message, isLast) : defaultKey(message, isLast);
-        Entry entry = m_entries.take(message.get());
-        if (entry.widget && entry.key != key) {
-            delete entry.widget.data();
-            entry = Entry{};
-        }
-        if (!entry.widget) {
-            QWidget *widget = nullptr;
-            switch (message->type) {
-            case MessageType::system:
-                widget = m_builders.system ? m_builders.system(message, i, isLast) : nullptr;
-                break;
-            case MessageType::text:
-                widget = m_builders.text ? m_builders.text(message, i, isLast) : nullptr;
-                break;
-            case MessageType::waiting:
-                widget = m_builders.waiting ? m_builders.waiting(message, i, isLast) : nullptr;
-                break;
-            case MessageType::hint:
-                widget = m_builders.hint ? m_builders.hint(message, i, isLast) : nullptr;
-                break;
-            case MessageType::intro:
-                widget = m_builders.intro ? m_builders.intro() : nullptr;
-                break;
-            case MessageType::streaming:
-            case MessageType::timeLine:
-                break;
-            }
-            if (!widget)
-                continue;
-            widget->setParent(m_listBody);
-            entry = Entry{widget, key};
-        }
-        kept.insert(message.get(), entry);
-        order.append(entry.widget);
+    const ChatMessagePtr &message = m_shown.at(index);
+    const bool isLast = index == m_shown.size() - 1;
+    return m_builders.builderKey ? m_builders.builderKey(message, isLast) : defaultKey(message, isLast);
+}
+
+QWidget *ChatUI::buildMessage(int index)
+{
+    const ChatMessagePtr &message = m_shown.at(index);
+    const bool isLast = index == m_shown.size() - 1;
+    QWidget *widget = nullptr;
+    switch (message->type) {
+    case MessageType::system:
+        widget = m_builders.system ? m_builders.system(message, index, isLast) : nullptr;
+        break;
+    case MessageType::text:
+        widget = m_builders.text ? m_builders.text(message, index, isLast) : nullptr;
+        break;
+    case MessageType::waiting:
+        widget = m_builders.waiting ? m_builders.waiting(message, index, isLast) : nullptr;
+        break;
+    case MessageType::hint:
+        widget = m_builders.hint ? m_builders.hint(message, index, isLast) : nullptr;
+        break;
+    case MessageType::intro:
+        widget = m_builders.intro ? m_builders.intro() : nullptr;
+        break;
+    case MessageType::streaming:
+    case MessageType::timeLine:
+        break;
     }
-    for (auto &gone : m_entries)
-        delete gone.widget.data();
-    m_entries = kept;
-    for (int i = 0; i < order.size(); ++i) {
-        if (m_listLayout->indexOf(order.at(i)) != i)
-            m_listLayout->insertWidget(i, order.at(i));
-        order.at(i)->show();
-    }
+    if (widget)
+        widget->setProperty(kBuilderKey, builderKey(index));
+    return widget;
+}
+
+void ChatUI::syncMessages(bool rebuildAll)
+{
+    m_shown = m_controller->messages();
+    QList<browse::MeasuredRowList::Id> ids;
+    ids.reserve(m_shown.size());
+    for (const ChatMessagePtr &message : std::as_const(m_shown))
+        ids.append(browse::MeasuredRowList::Id(message.get()));
     // The clear row follows the messages; it exists from three messages on.
-    m_clearRow->setVisible(messages.size() > 2 && m_controller->isShowClearHistory());
+    m_clearRow->setVisible(m_shown.size() > 2 && m_controller->isShowClearHistory());
+    // A message keeps its widget while it would be built the same way (e.g. a streaming answer
+    // that has finished is built anew).
+    m_list->setRows(
+        ids, [this](int index) { return buildMessage(index); },
+        [this, rebuildAll](int index, QWidget *widget) {
+            return !rebuildAll && widget->property(kBuilderKey).toString() == builderKey(index);
+        });
 }
 
 void ChatUI::sendFromField()
@@ -387,27 +376,13 @@ void ChatUI::updateSending()
     }
 }
 
-int ChatUI::distanceToEnd() const
-{
-    const QScrollBar *bar = m_scroll->verticalScrollBar();
-    return bar->maximum() - bar->value();
-}
+int ChatUI::distanceToEnd() const { return m_list->distanceToEnd(); }
 
 void ChatUI::scrollToEnd(bool animate)
 {
     if (!isVisible())
         return;
-    QScrollBar *bar = m_scroll->verticalScrollBar();
-    m_listBody->adjustSize();
-    if (!animate) {
-        bar->setValue(bar->maximum());
-        return;
-    }
-    auto *animation = new QPropertyAnimation(bar, "value", bar);
-    animation->setDuration(100);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    animation->setEndValue(bar->maximum());
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_list->scrollToEnd(animate);
 }
 
 } // namespace spoken

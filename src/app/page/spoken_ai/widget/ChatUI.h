@@ -15,10 +15,12 @@
 #include <vector>
 
 class QPushButton;
-class QScrollArea;
 class QTextEdit;
-class QVBoxLayout;
 class QLabel;
+
+namespace browse {
+class MeasuredRowList;
+}
 
 namespace spoken {
 
@@ -51,13 +53,15 @@ public:
     // Re-reads every message widget (a translation arrived).
     void refreshMessages();
 
-    QScrollArea *list() const { return m_scroll; }
+    // Only the messages near the viewport have widgets.
+    browse::MeasuredRowList *list() const { return m_list; }
     QTextEdit *input() const { return m_input; }
     QPushButton *sendButton() const { return m_send; }
     QPushButton *modeButton() const { return m_mode; }
     QWidget *voiceButton() const { return m_voice; }
     QWidget *clearHistoryRow() const { return m_clearRow; }
     QList<QWidget *> chips() const { return m_chips; }
+    // The message's widget, nullptr while it is not built.
     QWidget *widgetFor(const ChatMessagePtr &message) const;
     bool hasText() const { return m_hasText; }
 
@@ -68,7 +72,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void syncMessages();
+    void syncMessages(bool rebuildAll = false);
+    QString builderKey(int index) const;
+    QWidget *buildMessage(int index);
     void updateInputMode();
     void updateSending();
     void scrollToEnd(bool animate);
@@ -76,15 +82,10 @@ private:
 
     ChatController *m_controller;
     Builders m_builders;
-    QScrollArea *m_scroll;
-    QWidget *m_listBody;
-    QVBoxLayout *m_listLayout;
+    browse::MeasuredRowList *m_list;
     QWidget *m_clearRow;
-    struct Entry {
-        QPointer<QWidget> widget;
-        QString key;
-    };
-    QHash<const ChatMessageModel *, Entry> m_entries;
+    // The messages the list's rows stand for, in its order.
+    QList<ChatMessagePtr> m_shown;
     QList<QWidget *> m_chips;
     QPushButton *m_mode;
     QWidget *m_keyboardBox;

@@ -26,7 +26,9 @@ void TokenParagraphView::setContent(const std::vector<TokenSpan> &spans, const T
 {
     m_spans = spans;
     m_style = style;
-    render();
+    // One layout for the new text and its annotations together.
+    render(false);
+    paragraph()->update();
     setAnnotations(std::move(annotations));
 }
 
@@ -46,7 +48,7 @@ QString TokenParagraphView::text() const
     return all;
 }
 
-void TokenParagraphView::render()
+void TokenParagraphView::render(bool announce)
 {
     QTextDocument *document = paragraph()->document();
     paragraph()->setFont(m_style.font);
@@ -54,6 +56,8 @@ void TokenParagraphView::render()
     const QSignalBlocker blocker(document);
     document->clear();
     QTextCursor cursor(document);
+    // One edit: the document lays its text out once, not after every span.
+    cursor.beginEditBlock();
     QTextBlockFormat block;
     block.setLineHeight(m_style.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(block);
@@ -76,8 +80,10 @@ void TokenParagraphView::render()
             cursor.insertText(QStringLiteral(" "));
         cursor.insertImage(image);
     }
+    cursor.endEditBlock();
     document->blockSignals(false);
-    emit document->contentsChanged();
+    if (announce)
+        emit document->contentsChanged();
 }
 
 int TokenParagraphView::spanAt(const QPointF &local) const

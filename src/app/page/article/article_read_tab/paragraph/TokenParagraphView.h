@@ -54,7 +54,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void render();
+    // Builds the text; `announce`: lays the view out for it at once.
+    void render(bool announce = true);
 
     std::vector<TokenSpan> m_spans;
     TokenParagraphStyle m_style;
