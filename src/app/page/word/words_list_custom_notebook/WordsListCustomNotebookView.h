@@ -45,6 +45,7 @@ private:
 };
 
 class WordsListCustomNotebookView : public core::BaseView<WordsListCustomNotebookController> {
+    Q_OBJECT
 public:
     explicit WordsListCustomNotebookView(Factory factory = {}, QWidget *parent = nullptr);
 
