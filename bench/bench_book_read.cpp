@@ -42,6 +42,17 @@ double firstPaintMs(QWidget *widget, const QElapsedTimer &since)
     return since.nsecsElapsed() / 1e6;
 }
 
+// Milliseconds of the work a widget leaves queued after its first paint (its window's first
+// exposure, delayed layouts). Run after each first paint, so that none of it is counted in
+// the other widget's figures or in the first following frame.
+double settleMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::processEvents();
+    return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,12 +66,14 @@ int main(int argc, char **argv)
     clock.start();
     media::LyricView lyric(sentences, 0, 1, [](std::chrono::milliseconds) {}, player);
     const double lyricFirst = firstPaintMs(&lyric, clock);
+    const double lyricSettle = settleMs();
 
     clock.restart();
     QListWidget reference;
     for (const auto &s : sentences)
         reference.addItem(*s.sentenceEn + QLatin1Char('\n') + *s.sentenceCn);
     const double referenceFirst = firstPaintMs(&reference, clock);
+    const double referenceSettle = settleMs();
 
     double worstLyric = 0;
     double worstReference = 0;
@@ -80,6 +93,8 @@ int main(int argc, char **argv)
     }
     std::printf("first paint, %d sentences: LyricView %.1f ms, QListWidget %.1f ms (goal: 100 ms)\n", kSentences,
                 lyricFirst, referenceFirst);
+    std::printf("queued work after the first paint: LyricView %.1f ms, QListWidget %.1f ms\n", lyricSettle,
+                referenceSettle);
     std::printf("longest frame over %d positions: LyricView %.1f ms, QListWidget %.1f ms (goal: 16 ms)\n", positions,
                 worstLyric, worstReference);
     core::ControllerRegistry::instance().reset();

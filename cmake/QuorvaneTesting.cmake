@@ -9,9 +9,14 @@ function(quorvane_add_test name)
   target_link_libraries(${name} PRIVATE TestSupport ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  # The sanitizers make every test several times slower.
+  set(timeout 300)
+  if(QUORVANE_SANITIZE)
+    set(timeout 1200)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS "${T_LABEL}"
-    TIMEOUT 300
+    TIMEOUT ${timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QUORVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
 endfunction()

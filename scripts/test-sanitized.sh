@@ -20,4 +20,6 @@ export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASA
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizer-leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd build-asan
-ctest --output-on-failure -j "$JOBS" "$@"
+# Half the cores run tests: under the sanitizers each test is several times slower and the media
+# pipelines run threads of their own, so a full machine would push waits past their time limits.
+ctest --output-on-failure -j "$(( JOBS > 1 ? JOBS / 2 : 1 ))" "$@"

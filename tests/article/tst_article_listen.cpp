@@ -266,7 +266,8 @@ private slots:
         QTRY_COMPARE(env.server.count(QStringLiteral("/shadowing/loadUserShadowingReadBook")), 1);
         s.page->selectMode(0);
         QTRY_COMPARE(s.page->lastModeIndex(), 0);
-        QVERIFY(!s.page->worksTab()->isActive());
+        // The works tab is let go once the tab audios have paused, which the page waits for.
+        QTRY_VERIFY(!s.page->worksTab()->isActive());
         QTRY_VERIFY(s.page->settingsButton()->isVisible());
     }
 

@@ -55,6 +55,7 @@ private slots:
     void firstOptionPictureMakesAllPictures();
     void analysisCountsAnErrorAndBlocksAnswering();
     void finishNeedsEveryQuestionAnswered();
+    void aMoveRightAfterASettledQuestionIsKept();
     void finishPageReportsAndShowsFirstWrong();
     void questionKeptAcrossLayoutSwitch();
     void originalTextSheetClosesInLandscape();
@@ -218,6 +219,24 @@ void ArticlePracticeTest::finishNeedsEveryQuestionAnswered()
     QTest::qWait(30);
     page->onMainButton();
     QTRY_COMPARE(env.server.count(QStringLiteral("/swStudy/studyExerciseCompleted")), 2);
+}
+
+// A question settles and, before the page has rebuilt for it, the learner moves on: the rebuild
+// that was waiting must not replace the pager under the move and leave the learner behind.
+void ArticlePracticeTest::aMoveRightAfterASettledQuestionIsKept()
+{
+    ArticleEnv env;
+    env.server.route(kOtherPath, FakeReply::envelope(articleOther(3)));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}});
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QTRY_VERIFY(page->pager());
+    page->pager()->jumpTo(1); // settles at once; the page's rebuild waits for the event loop
+    QCOMPARE(page->currentIndex(), 1);
+    page->changeQuestion(2);
+    QTRY_COMPARE(page->currentIndex(), 2);
+    QTest::qWait(50);
+    QCOMPARE(page->currentIndex(), 2);
 }
 
 void ArticlePracticeTest::finishPageReportsAndShowsFirstWrong()

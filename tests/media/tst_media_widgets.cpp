@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
+using media::LyricSentenceItem;
 using media::LyricView;
 using media::TxVodPlayerGetController;
 namespace lyric = media::lyric;
@@ -102,6 +103,7 @@ private slots:
 
     void lyricListFollowsThePlayer();
     void lyricListScrollsOnlyWithAutoPage();
+    void longChapterKeepsFewRowsAndExactPlaces();
     void sentenceTapSeeksOnlyToOtherSentences();
     void wordTapReachesTheLookupAndHighlightsEverySpelling();
     void lyricListScreenshots_data();
@@ -270,15 +272,63 @@ void MediaWidgetsTest::lyricListScrollsOnlyWithAutoPage()
 
     view.setReadSetting(0, true);
     publish(*m_player, 1000 + 2000 * 11);
-    const int expected = view.item(11)->y() - int(0.2 * view.scrollArea()->viewport()->height());
+    const int expected = view.itemTop(11) - int(0.2 * view.scrollArea()->viewport()->height());
     QTRY_COMPARE(bar->value(), expected);
 
     // The neighbour on screen is in the middle of the chapter: it still scrolls to a fifth.
     publish(*m_player, 1000 + 2000 * 12);
-    QTRY_COMPARE(bar->value(), view.item(12)->y() - int(0.2 * view.scrollArea()->viewport()->height()));
+    QTRY_COMPARE(bar->value(), view.itemTop(12) - int(0.2 * view.scrollArea()->viewport()->height()));
 
     view.reset();
     QTRY_COMPARE(bar->value(), 0);
+}
+
+// Rows of very different lengths, so the heights estimated before a row is built are off:
+// following a far sentence and coming back must still put rows exactly where they belong,
+// without gaps or overlaps, while only the rows near the view exist.
+void MediaWidgetsTest::longChapterKeepsFewRowsAndExactPlaces()
+{
+    Sentences list = sentences(600);
+    for (int i = 0; i < int(list.size()); i += 3)
+        list[size_t(i)].sentenceEn = QStringLiteral("A much longer sentence that has to wrap onto several lines of the list, "
+                                                   "because it goes on and on about the fox and the forest and the rabbit.");
+    LyricView view(list, lyric::kCoverNothing, 1, {}, m_player.get());
+    view.resize(834, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *bar = view.scrollArea()->verticalScrollBar();
+    const int alignment = int(0.2 * view.scrollArea()->viewport()->height());
+    const auto checkRows = [&view, bar] {
+        const QList<int> visible = view.visibleItems();
+        QVERIFY(!visible.isEmpty());
+        for (int i : visible) {
+            LyricSentenceItem *row = view.item(i);
+            QVERIFY2(row, qPrintable(QStringLiteral("row %1 on screen is not built").arg(i)));
+            QCOMPARE(row->y(), view.itemTop(i) - bar->value());
+            QCOMPARE(row->height(), row->heightForWidth(row->width()));
+            if (i + 1 < view.itemCount())
+                QCOMPARE(view.itemTop(i + 1), view.itemTop(i) + row->height());
+        }
+    };
+
+    publish(*m_player, 1000 + 2000 * 450);
+    QCOMPARE(view.currentIndex(), 450);
+    QTRY_COMPARE(bar->value(), view.itemTop(450) - alignment);
+    QCOMPARE(view.item(450)->y(), alignment);
+    checkRows();
+    QVERIFY2(view.builtItemCount() < 40, qPrintable(QString::number(view.builtItemCount())));
+
+    // Back to an early sentence, passing rows never measured: the view lands on it exactly.
+    publish(*m_player, 1000 + 2000 * 30);
+    QTRY_COMPARE(bar->value(), view.itemTop(30) - alignment);
+    QCOMPARE(view.item(30)->y(), alignment);
+    checkRows();
+
+    view.reset();
+    QTRY_COMPARE(bar->value(), 0);
+    QCOMPARE(view.item(0)->y(), 0);
+    checkRows();
+    QVERIFY(view.builtItemCount() < 40);
 }
 
 void MediaWidgetsTest::sentenceTapSeeksOnlyToOtherSentences()

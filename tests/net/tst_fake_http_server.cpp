@@ -20,6 +20,8 @@ private slots:
     void dropsTheConnection();
     void holdsUntilReleased();
     void queuedRepliesComeBeforeRoutes();
+    void answersByteRanges_data();
+    void answersByteRanges();
 
 private:
     QNetworkReply *finished(QNetworkReply *reply, int timeoutMs = 5000);
@@ -134,6 +136,36 @@ void FakeHttpServerTest::queuedRepliesComeBeforeRoutes()
     QCOMPARE(finished(m_manager->get(QNetworkRequest(m_server->url("/other"))))->attribute(
                  QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     QCOMPARE(m_server->count("/n"), 2);
+}
+
+void FakeHttpServerTest::answersByteRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::newRow("none") << QByteArray() << 200 << QByteArray("0123456789") << QByteArray();
+    QTest::newRow("closed") << QByteArray("bytes=2-4") << 206 << QByteArray("234") << QByteArray("bytes 2-4/10");
+    QTest::newRow("open end") << QByteArray("bytes=7-") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+    QTest::newRow("end past the body") << QByteArray("bytes=8-99") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("start past the body") << QByteArray("bytes=10-") << 416 << QByteArray() << QByteArray("bytes */10");
+}
+
+// Media players seek by asking for a byte range; a whole answer is cut to it.
+void FakeHttpServerTest::answersByteRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentRange);
+    m_server->route("/media.wav", FakeReply::text("0123456789", "audio/wav"));
+    QNetworkRequest request(m_server->url("/media.wav"));
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    auto *reply = finished(m_manager->get(request));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    QCOMPARE(reply->readAll(), body);
+    QCOMPARE(reply->rawHeader("Content-Range"), contentRange);
 }
 
 QTEST_GUILESS_MAIN(FakeHttpServerTest)

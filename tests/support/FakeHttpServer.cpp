@@ -1,6 +1,7 @@
 #include "FakeHttpServer.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -19,12 +20,14 @@ QByteArray reasonPhrase(int status)
     case 201: return "Created";
     case 203: return "Non-Authoritative Information";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -341,12 +344,38 @@ void FakeHttpServer::handle(QTcpSocket *socket, RecordedRequest request)
 {
     m_requests.append(request);
     emit requestReceived(request);
-    const FakeReply reply = replyFor(request);
+    const FakeReply reply = withRangeApplied(request, replyFor(request));
     if (reply.hold) {
         m_held.append({QPointer<QTcpSocket>(socket), reply});
         return;
     }
     send(socket, reply);
+}
+
+// A whole 200 answer is cut to the byte range asked for, as a file server would: the media
+// players of the whole-program tests seek by asking for a range and fail on a server that
+// cannot give one.
+FakeReply FakeHttpServer::withRangeApplied(const RecordedRequest &request, FakeReply reply)
+{
+    static const QRegularExpression range(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const auto match = range.match(QString::fromLatin1(request.header("Range").trimmed()));
+    if (!match.hasMatch() || reply.status != 200 || reply.chunkSize > 0 || reply.drop)
+        return reply;
+    const qint64 size = reply.body.size();
+    const qint64 first = match.captured(1).toLongLong();
+    const qint64 last = match.captured(2).isEmpty() ? size - 1 : std::min(match.captured(2).toLongLong(), size - 1);
+    if (first >= size || last < first) {
+        reply.status = 416;
+        reply.body.clear();
+        reply.headers.append({"Content-Range", "bytes */" + QByteArray::number(size)});
+        return reply;
+    }
+    reply.status = 206;
+    reply.reason.clear();
+    reply.body = reply.body.mid(first, last - first + 1);
+    reply.headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' +
+                                               QByteArray::number(size)});
+    return reply;
 }
 
 FakeReply FakeHttpServer::replyFor(const RecordedRequest &request)

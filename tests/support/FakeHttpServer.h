@@ -132,6 +132,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void handle(QTcpSocket *socket, RecordedRequest request);
     FakeReply replyFor(const RecordedRequest &request);
+    static FakeReply withRangeApplied(const RecordedRequest &request, FakeReply reply);
     void send(QTcpSocket *socket, const FakeReply &reply);
     void writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs);
 

@@ -114,7 +114,7 @@ protected:
 };
 
 // A tap opens the chapter; a drag that starts here moves the whole mini player.
-class TapArea : public QWidget {
+class DragOrTapArea : public QWidget {
 public:
     using QWidget::QWidget;
     std::function<void()> onTap;
@@ -173,7 +173,7 @@ MiniPlayer::MiniPlayer(media::TxVodPlayerGetController *player, QWidget *parent)
     m_control->onTap = [this]() { togglePlay(); };
     row->addWidget(m_control, 0, Qt::AlignVCenter);
 
-    m_textArea = new TapArea(this);
+    m_textArea = new DragOrTapArea(this);
     m_textArea->onTap = [this]() { openChapter(); };
     auto *texts = new QVBoxLayout(m_textArea);
     texts->setContentsMargins(0, 0, 0, 0);

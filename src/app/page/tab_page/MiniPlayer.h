@@ -26,7 +26,7 @@ bool miniPlayerShowsPlaying(media::MediaPlayerState state, std::chrono::millisec
                             std::chrono::milliseconds duration);
 
 class PlayControl;
-class TapArea;
+class DragOrTapArea;
 
 class MiniPlayer : public QWidget {
     Q_OBJECT
@@ -51,7 +51,7 @@ private:
     std::chrono::milliseconds m_position{0};
     media::MediaPlayerState m_state = media::MediaPlayerState::stopped;
     PlayControl *m_control;
-    TapArea *m_textArea;
+    DragOrTapArea *m_textArea;
     QLabel *m_title;
     QLabel *m_time;
     QToolButton *m_close;

@@ -1,19 +1,22 @@
 #include "LyricView.h"
 
 #include "LyricFollow.h"
+#include "LyricRowList.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/style/AppTextStyles.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <cmath>
 
 namespace media {
 
@@ -66,22 +69,82 @@ QFont chineseFont(int fontLevel)
     return font;
 }
 
+// Lines a text of `advance` pixels takes when wrapped at `width`.
+int lineCount(double advance, int width)
+{
+    return std::max(1, int(std::ceil(advance / std::max(1, width))));
+}
+
 } // namespace
 
 LyricSentenceItem::LyricSentenceItem(int index, QWidget *parent)
     : QWidget(parent), m_index(index), m_english(new QLabel(this)), m_chinese(new QLabel(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(int(SizeExtension::w(kItemHorizontalPadding)), int(SizeExtension::h(kItemVerticalPadding)),
-                               int(SizeExtension::w(kItemHorizontalPadding)), int(SizeExtension::h(kItemVerticalPadding)));
-    layout->setSpacing(int(SizeExtension::h(kLineGap)));
+    // The two lines are placed by hand: a layout would ask the labels for their size hints,
+    // each a layout of the whole text, every time a row is shown.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     for (QLabel *label : {m_english, m_chinese}) {
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
-        layout->addWidget(label);
     }
     m_english->setObjectName(QStringLiteral("lyricEnglish"));
     m_chinese->setObjectName(QStringLiteral("lyricChinese"));
+}
+
+QMargins LyricSentenceItem::padding()
+{
+    const int horizontal = int(SizeExtension::w(kItemHorizontalPadding));
+    const int vertical = int(SizeExtension::h(kItemVerticalPadding));
+    return {horizontal, vertical, horizontal, vertical};
+}
+
+int LyricSentenceItem::heightForWidth(int width) const
+{
+    const QMargins margins = padding();
+    const auto [english, chinese] = lineHeights(std::max(0, width - margins.left() - margins.right()));
+    return margins.top() + english + int(SizeExtension::h(kLineGap)) + chinese + margins.bottom();
+}
+
+// Each answer lays a whole text out: they are kept for the width asked last.
+std::pair<int, int> LyricSentenceItem::lineHeights(int width) const
+{
+    if (width != m_linesWidth) {
+        m_linesWidth = width;
+        m_lineHeights = {m_english->heightForWidth(width), m_chinese->heightForWidth(width)};
+    }
+    return m_lineHeights;
+}
+
+void LyricSentenceItem::setFonts(const QFont &english, const QFont &chinese)
+{
+    m_english->setFont(english);
+    m_chinese->setFont(chinese);
+    m_linesWidth = -1;
+    if (testAttribute(Qt::WA_Resized))
+        placeLines();
+}
+
+void LyricSentenceItem::setTexts(const QString &english, const QString &chinese)
+{
+    // Only colours, links and highlights change between renderings: the lines keep their heights.
+    m_english->setText(english);
+    m_chinese->setText(chinese);
+}
+
+void LyricSentenceItem::resizeEvent(QResizeEvent *)
+{
+    placeLines();
+}
+
+void LyricSentenceItem::placeLines()
+{
+    const QMargins margins = padding();
+    const int inner = std::max(0, width() - margins.left() - margins.right());
+    const auto [english, chinese] = lineHeights(inner);
+    m_english->setGeometry(margins.left(), margins.top(), inner, english);
+    m_chinese->setGeometry(margins.left(), margins.top() + english + int(SizeExtension::h(kLineGap)), inner, chinese);
 }
 
 // Accepting the press makes the release come here, where the tap is decided.
@@ -100,28 +163,34 @@ LyricView::LyricView(SentenceList sentenceList, int coverType, int mediaType,
                      std::function<void(Duration)> onSentenceTap, TxVodPlayerGetController *player, QWidget *parent)
     : QWidget(parent), m_sentences(std::move(sentenceList)), m_coverType(coverType), m_mediaType(mediaType),
       m_onSentenceTap(std::move(onSentenceTap)), m_player(player ? player : TxVodPlayerGetController::to()),
-      m_rootLayout(new QVBoxLayout(this)), m_scrollArea(new QScrollArea(this)),
-      m_scrollAnimation(new QVariantAnimation(this))
+      m_rootLayout(new QVBoxLayout(this)), m_rows(new LyricRowList(this)), m_scrollAnimation(new QVariantAnimation(this))
 {
     m_rootLayout->setContentsMargins(0, 0, 0, 0);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    m_itemLayout = new QVBoxLayout(content);
-    m_itemLayout->setContentsMargins(0, 0, 0, 0);
-    m_itemLayout->setSpacing(0);
-    m_scrollArea->setWidget(content);
-    m_rootLayout->addWidget(m_scrollArea);
+    m_rootLayout->addWidget(m_rows);
 
     m_scrollAnimation->setDuration(int(kScrollDuration.count()));
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { m_scrollArea->verticalScrollBar()->setValue(value.toInt()); });
+    m_scrollAnimation->setStartValue(0.0);
+    m_scrollAnimation->setEndValue(1.0);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_scrollTarget < 0)
+            return;
+        QScrollBar *bar = m_rows->verticalScrollBar();
+        const int target = m_rows->rowOffset(m_scrollTarget) -
+                           int(lyric::scrollAlignment(m_mediaType) * m_rows->viewport()->height());
+        const int end = std::clamp(target, bar->minimum(), bar->maximum());
+        bar->setValue(int(m_scrollStart + (end - m_scrollStart) * value.toDouble()));
+    });
+    connect(m_scrollAnimation, &QVariantAnimation::finished, this, [this] {
+        m_scrollTarget = -1;
+        m_rows->keepBuilt(-1, -2);
+    });
+    // Rows above the view measured on the way move the view; the scroll's start moves with it.
+    connect(m_rows, &LyricRowList::shifted, this, [this](int delta) { m_scrollStart += delta; });
 
     if (m_player)
         m_player->positionStream().listen(this, [this](const Duration &position) { followPosition(position); });
-    rebuildItems();
+    resetRows();
 }
 
 QSize LyricView::sizeHint() const
@@ -140,14 +209,13 @@ void LyricView::setSentenceList(SentenceList sentenceList)
 {
     m_sentences = std::move(sentenceList);
     m_currentIndex = -1;
-    rebuildItems();
+    resetRows();
 }
 
 void LyricView::setCoverType(int coverType)
 {
     m_coverType = coverType;
-    for (int i = 0; i < m_items.size(); ++i)
-        renderItem(i);
+    renderBuiltItems();
 }
 
 void LyricView::setReadSetting(int fontLevel, bool autoPage)
@@ -156,36 +224,79 @@ void LyricView::setReadSetting(int fontLevel, bool autoPage)
     if (fontLevel == m_fontLevel)
         return;
     m_fontLevel = fontLevel;
-    for (int i = 0; i < m_items.size(); ++i)
-        renderItem(i);
+    updateFonts();
+    renderBuiltItems();
+    m_rows->invalidateHeights();
 }
 
-void LyricView::rebuildItems()
+LyricSentenceItem *LyricView::item(int index) const
 {
-    while (QLayoutItem *entry = m_itemLayout->takeAt(0)) {
-        delete entry->widget();
-        delete entry;
-    }
-    m_items.clear();
+    return qobject_cast<LyricSentenceItem *>(m_rows->rowWidget(index));
+}
+
+int LyricView::itemTop(int index) const { return m_rows->rowOffset(index); }
+
+int LyricView::builtItemCount() const { return m_rows->builtCount(); }
+
+QAbstractScrollArea *LyricView::scrollArea() const { return m_rows; }
+
+void LyricView::resetRows()
+{
+    m_scrollAnimation->stop();
+    m_scrollTarget = -1;
+    updateFonts();
     delete m_loading;
     m_loading = nullptr;
+    m_starts.clear();
+    m_starts.reserve(qsizetype(m_sentences.size()));
+    for (const auto &sentence : m_sentences)
+        m_starts.append(sentence.startMillisecond.value_or(0));
     const bool empty = m_sentences.empty();
-    m_scrollArea->setVisible(!empty);
+    m_rows->setVisible(!empty);
+    m_rows->setRows(
+        int(m_sentences.size()), [this](int index) { return buildItem(index); },
+        [this](int index, int width) { return estimateItemHeight(index, width); });
     if (empty) {
         m_loading = new core::LoadingArticleSkeletonizer(this);
         m_rootLayout->addWidget(m_loading, 1, Qt::AlignCenter);
-        return;
     }
-    for (int i = 0; i < int(m_sentences.size()); ++i) {
-        auto *item = new LyricSentenceItem(i);
-        connect(item, &LyricSentenceItem::tapped, this, &LyricView::onItemTapped);
-        connect(item->englishLabel(), &QLabel::linkActivated, this,
-                [this](const QString &link) { tapWord(link.toInt()); });
-        m_itemLayout->addWidget(item);
-        m_items.append(item);
-        renderItem(i);
-    }
-    m_itemLayout->addStretch(1);
+}
+
+QWidget *LyricView::buildItem(int index)
+{
+    auto *item = new LyricSentenceItem(index);
+    connect(item, &LyricSentenceItem::tapped, this, &LyricView::onItemTapped);
+    connect(item->englishLabel(), &QLabel::linkActivated, this, [this](const QString &link) { tapWord(link.toInt()); });
+    item->setFonts(m_englishFont, m_chineseFont);
+    render(item);
+    return item;
+}
+
+// A row's height from its texts' lengths (wrapped at the row's width), until it is built and
+// measured. Only the scroll bar's length and the places of rows far from the view rest on it.
+int LyricView::estimateItemHeight(int index, int width) const
+{
+    const auto &sentence = m_sentences[size_t(index)];
+    const int textWidth = width - 2 * int(SizeExtension::w(kItemHorizontalPadding));
+    const qsizetype englishLength = sentence.sentenceEn ? sentence.sentenceEn->size() : 0;
+    const qsizetype chineseLength = sentence.sentenceCn ? sentence.sentenceCn->size() : 0;
+    const int englishLines = lineCount(m_englishCharWidth * double(englishLength), textWidth);
+    const int chineseLines = lineCount(m_chineseCharWidth * double(chineseLength), textWidth);
+    return 2 * int(SizeExtension::h(kItemVerticalPadding)) + int(SizeExtension::h(kLineGap)) +
+           englishLines * m_englishLineHeight + chineseLines * m_chineseLineHeight;
+}
+
+void LyricView::updateFonts()
+{
+    m_englishFont = englishFont(m_fontLevel);
+    m_chineseFont = chineseFont(m_fontLevel);
+    const QFontMetricsF english(m_englishFont);
+    const QFontMetricsF chinese(m_chineseFont);
+    m_englishCharWidth = english.averageCharWidth();
+    // Chinese characters are as wide as the font is high.
+    m_chineseCharWidth = m_chineseFont.pixelSize();
+    m_englishLineHeight = qRound(english.lineSpacing());
+    m_chineseLineHeight = qRound(chinese.lineSpacing());
 }
 
 QStringList LyricView::currentWords() const
@@ -220,26 +331,35 @@ QString LyricView::chineseHtml(int index) const
 
 void LyricView::renderItem(int index)
 {
-    LyricSentenceItem *item = m_items.value(index);
-    if (!item)
-        return;
+    // Colours, links and the tapped word only: the row keeps its height.
+    if (LyricSentenceItem *item = this->item(index))
+        render(item);
+}
+
+void LyricView::render(LyricSentenceItem *item) const
+{
+    const int index = item->index();
     const bool isCurrent = index == m_currentIndex;
-    item->englishLabel()->setFont(englishFont(m_fontLevel));
-    item->chineseLabel()->setFont(chineseFont(m_fontLevel));
     item->englishLabel()->setTextInteractionFlags(isCurrent ? Qt::LinksAccessibleByMouse : Qt::NoTextInteraction);
-    item->englishLabel()->setText(englishHtml(index));
-    item->chineseLabel()->setText(chineseHtml(index));
+    item->setTexts(englishHtml(index), chineseHtml(index));
     item->setCursor(isCurrent ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void LyricView::renderBuiltItems()
+{
+    for (int i = 0; i < itemCount(); ++i) {
+        if (LyricSentenceItem *item = this->item(i)) {
+            item->setFonts(m_englishFont, m_chineseFont);
+            render(item);
+        }
+    }
 }
 
 void LyricView::followPosition(Duration position)
 {
     if (position.count() <= 0 || !isVisible())
         return;
-    QList<qint64> starts;
-    for (const auto &sentence : m_sentences)
-        starts.append(sentence.startMillisecond.value_or(0));
-    int index = lyric::sentenceIndexAt(starts, position.count());
+    int index = lyric::sentenceIndexAt(m_starts, position.count());
     if (index == m_currentIndex)
         return;
     if (index < 0 || index >= int(m_sentences.size()))
@@ -252,21 +372,10 @@ void LyricView::followPosition(Duration position)
         QTimer::singleShot(0, this, &LyricView::scrollToCurrent);
 }
 
-QList<int> LyricView::visibleItems() const
-{
-    QList<int> visible;
-    const int top = m_scrollArea->verticalScrollBar()->value();
-    const QRect shown(0, top, m_scrollArea->viewport()->width(), m_scrollArea->viewport()->height());
-    for (LyricSentenceItem *item : m_items) {
-        if (item->geometry().intersects(shown))
-            visible.append(item->index());
-    }
-    return visible;
-}
+QList<int> LyricView::visibleItems() const { return m_rows->visibleRows(); }
 
 void LyricView::scrollToCurrent()
 {
-    m_itemLayout->activate();
     if (m_currentIndex < 0 || !lyric::shouldScroll(m_currentIndex, itemCount(), visibleItems()))
         return;
     scrollToItem(m_currentIndex);
@@ -274,16 +383,16 @@ void LyricView::scrollToCurrent()
 
 void LyricView::scrollToItem(int index)
 {
-    LyricSentenceItem *item = m_items.value(index);
-    if (!item)
+    if (index < 0 || index >= itemCount())
         return;
-    // Rows re-rendered this frame (a new font size, a wrapped line) settle their heights first.
-    m_itemLayout->activate();
-    QScrollBar *bar = m_scrollArea->verticalScrollBar();
-    const int target = item->y() - int(lyric::scrollAlignment(m_mediaType) * m_scrollArea->viewport()->height());
     m_scrollAnimation->stop();
-    m_scrollAnimation->setStartValue(bar->value());
-    m_scrollAnimation->setEndValue(std::clamp(target, bar->minimum(), bar->maximum()));
+    // The rows on screen once the scroll ends are measured first, so the target's place is
+    // exact; they stay built while the scroll heads there.
+    const int viewport = m_rows->viewport()->height();
+    const int top = m_rows->rowOffset(index) - int(lyric::scrollAlignment(m_mediaType) * viewport);
+    m_rows->keepBuilt(m_rows->rowAt(std::max(0, top)), m_rows->rowAt(top + viewport));
+    m_scrollStart = m_rows->verticalScrollBar()->value();
+    m_scrollTarget = index;
     m_scrollAnimation->start();
 }
 

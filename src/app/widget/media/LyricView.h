@@ -3,23 +3,29 @@
 // The chapter's sentences as a list that follows the shared chapter player: the sentence being
 // played is highlighted in blue and its words can be tapped to look them up; tapping another
 // sentence jumps there; covered texts stand as coloured bars of their own length.
+//
+// A chapter may hold thousands of sentences, so only the rows near the viewport exist as
+// widgets (LyricRowList); the others keep an estimated height until they are first built.
 
 #include "common/repository/model/CatalogueDetailData.h"
 #include "core/async/Future.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
+class QAbstractScrollArea;
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 
 namespace media {
 
+class LyricRowList;
 class TxVodPlayerGetController;
 
 // One sentence of the list: its English line and, below it, its Chinese line.
@@ -30,6 +36,9 @@ public:
     int index() const { return m_index; }
     QLabel *englishLabel() const { return m_english; }
     QLabel *chineseLabel() const { return m_chinese; }
+    void setFonts(const QFont &english, const QFont &chinese);
+    void setTexts(const QString &english, const QString &chinese);
+    int heightForWidth(int width) const override;
 
 signals:
     void tapped(int index);
@@ -37,11 +46,18 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QMargins padding();
+    std::pair<int, int> lineHeights(int width) const;
+    void placeLines();
+
     int m_index;
     QLabel *m_english;
     QLabel *m_chinese;
+    mutable int m_linesWidth = -1;
+    mutable std::pair<int, int> m_lineHeights;
 };
 
 class LyricView : public QWidget {
@@ -71,11 +87,16 @@ public:
 
     int currentIndex() const { return m_currentIndex; }
     const QString &tappedWord() const { return m_tappedWord; }
-    int itemCount() const { return int(m_items.size()); }
-    LyricSentenceItem *item(int index) const { return m_items.value(index); }
+    int itemCount() const { return int(m_sentences.size()); }
+    // The row of sentence `index` while it is built (near the viewport), else nullptr.
+    LyricSentenceItem *item(int index) const;
+    // Where the row of sentence `index` starts in the scrolled content, in pixels.
+    int itemTop(int index) const;
+    // How many rows exist as widgets now.
+    int builtItemCount() const;
     // Items at least partly on screen, in order.
     QList<int> visibleItems() const;
-    QScrollArea *scrollArea() const { return m_scrollArea; }
+    QAbstractScrollArea *scrollArea() const;
     // Half the screen's height beside a chapter's video, the whole height otherwise.
     QSize sizeHint() const override;
 
@@ -85,8 +106,13 @@ public:
     void tapWord(int pieceIndex);
 
 private:
-    void rebuildItems();
+    void resetRows();
+    QWidget *buildItem(int index);
+    int estimateItemHeight(int index, int width) const;
+    void updateFonts();
     void renderItem(int index);
+    void render(LyricSentenceItem *item) const;
+    void renderBuiltItems();
     QString englishHtml(int index) const;
     QString chineseHtml(int index) const;
     QStringList currentWords() const;
@@ -95,6 +121,7 @@ private:
     void onItemTapped(int index);
 
     SentenceList m_sentences;
+    QList<qint64> m_starts;
     int m_coverType;
     int m_mediaType;
     std::function<void(Duration)> m_onSentenceTap;
@@ -104,12 +131,22 @@ private:
     int m_currentIndex = -1;
     QString m_tappedWord;
 
+    // The fonts of the current level and what an estimate of a row's height needs of them.
+    QFont m_englishFont;
+    QFont m_chineseFont;
+    double m_englishCharWidth = 0;
+    double m_chineseCharWidth = 0;
+    int m_englishLineHeight = 0;
+    int m_chineseLineHeight = 0;
+
     QVBoxLayout *m_rootLayout;
     QWidget *m_loading = nullptr;
-    QScrollArea *m_scrollArea;
-    QVBoxLayout *m_itemLayout;
-    QList<LyricSentenceItem *> m_items;
+    LyricRowList *m_rows;
+    // The scroll runs from where it started to the target row's place, read again at every
+    // step: rows built on the way may turn out taller or shorter than estimated.
     QVariantAnimation *m_scrollAnimation;
+    int m_scrollStart = 0;
+    int m_scrollTarget = -1;
 };
 
 } // namespace media

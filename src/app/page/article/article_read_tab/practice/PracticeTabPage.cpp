@@ -203,6 +203,7 @@ void PracticeTabPage::configureArticlePane()
 
 void PracticeTabPage::rebuild()
 {
+    m_rebuildPending = false;
     restorePageIndexAfterOrientationChange();
     const Exercises list = exercises();
     const bool landscape = SizeExtension::isLandscapeWindow();
@@ -243,7 +244,7 @@ void PracticeTabPage::rebuild()
         m_currentIndex = index;
         m_handler->isShowAnalysis = m_revealedIndexes.contains(index);
         // The page that reported the change goes with the rebuild.
-        QMetaObject::invokeMethod(this, [this]() { rebuild(); }, Qt::QueuedConnection);
+        scheduleRebuild();
     });
     column->addWidget(pager, 1);
     column->addWidget(buildBottomActionBar(int(list.size())));
@@ -523,8 +524,26 @@ void PracticeTabPage::toggleAnalysis()
     m_handler->IncreaseErrorNum();
 }
 
+void PracticeTabPage::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            if (m_rebuildPending)
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
 void PracticeTabPage::changeQuestion(int index)
 {
+    // A rebuild still waiting from the last settled question would replace the pager and
+    // drop this move half-way, so it is done first.
+    if (m_rebuildPending)
+        rebuild();
     if (m_pager)
         m_pager->animateTo(index);
 }
@@ -579,7 +598,7 @@ void PracticeTabPage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const bool landscape = SizeExtension::isLandscapeWindow();
     if (m_lastIsLandscape && *m_lastIsLandscape != landscape)
-        QMetaObject::invokeMethod(this, [this]() { rebuild(); }, Qt::QueuedConnection);
+        scheduleRebuild();
 }
 
 } // namespace article

@@ -59,6 +59,8 @@ public:
     void showOriginalTextSheet();
     void handleWordTap(const QString &word);
     void rebuild();
+    // One rebuild at the next turn of the event loop, however often it is asked for.
+    void scheduleRebuild();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -83,6 +85,7 @@ private:
     QString m_highlightWord;
     bool m_isWordTapHandling = false;
     std::optional<bool> m_lastIsLandscape;
+    bool m_rebuildPending = false;
     media::DefaultVoiceUtils *m_voiceUtils;
 
     TapBox *m_panel;
