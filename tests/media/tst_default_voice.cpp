@@ -50,6 +50,8 @@ private slots:
     void playlistAdvancesOrRepeatsAtEachCompletion_data();
     void playlistAdvancesOrRepeatsAtEachCompletion();
     void stopPlayAndSeekEndListPlay();
+    void overtakenListRequestNeverStarts_data();
+    void overtakenListRequestNeverStarts();
     void whenFinishedRunsOnlyForTheNextCompletion();
     void failedPlayCompletesNormallyAndForgetsTheCallback();
     void assetIsCopiedOnceIntoThePrivateCacheByItsWholePath();
@@ -186,6 +188,48 @@ void DefaultVoiceTest::stopPlayAndSeekEndListPlay()
     QCOMPARE(m_host->sources(playerId()), (QStringList{item(0), item(1)}));
     QCOMPARE(m_host->last(pp::kSeek).arg(pp::kPositionMs).toLongLong(), 300);
     QCOMPARE(positions->last(), 300ms);
+}
+
+void DefaultVoiceTest::overtakenListRequestNeverStarts_data()
+{
+    QTest::addColumn<QString>("later"); // the request made while the first one is still loading
+    QTest::addColumn<int>("plays");
+    QTest::addColumn<QStringList>("afterCompletion"); // sources once the host reports an end
+
+    QTest::newRow("another list") << QStringLiteral("list") << 1 << QStringList{item(0), item(5), item(6)};
+    QTest::newRow("a single sound") << QStringLiteral("url") << 1 << QStringList{item(0), item(5)};
+    QTest::newRow("stop") << QStringLiteral("stop") << 0 << QStringList{item(0)};
+}
+
+void DefaultVoiceTest::overtakenListRequestNeverStarts()
+{
+    QFETCH(QString, later);
+    QFETCH(int, plays);
+    QFETCH(QStringList, afterCompletion);
+
+    // The first request's source loads slowly and settles after the later request is done.
+    m_host->hold(pp::kSetSource);
+    auto first = m_voice->playAudioList({item(0), item(1)}, 0);
+    QTRY_COMPARE(m_host->sources(playerId()), QStringList{item(0)});
+    m_host->answer(pp::kSetSource, {});
+    if (later == QLatin1String("list"))
+        QVERIFY(waitForSettled(m_voice->playAudioList({item(5), item(6)}, 0)));
+    else if (later == QLatin1String("url"))
+        QVERIFY(waitForSettled(m_voice->playNetUrl(item(5))));
+    else
+        QVERIFY(waitForSettled(m_voice->stopPlay()));
+    QCOMPARE(m_host->count(pp::kPlay, playerId()), plays);
+
+    QVERIFY(m_host->release(pp::kSetSource));
+    QVERIFY(waitForSettled(first));
+    QVERIFY(!first.isFailed());
+    settle();
+    QCOMPARE(m_host->count(pp::kPlay, playerId()), plays);
+    // The first list is not resumed either: an end moves only the later list on.
+    m_host->sendCompleted(playerId());
+    QTRY_COMPARE(m_host->sources(playerId()), afterCompletion);
+    settle();
+    QCOMPARE(m_host->sources(playerId()), afterCompletion);
 }
 
 void DefaultVoiceTest::whenFinishedRunsOnlyForTheNextCompletion()

@@ -5,7 +5,20 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/AppNavigationBar.h"
 #include "core/base/ControllerRegistry.h"
+#include "page/article/article_index/ArticleIndexView.h"
+#include "page/article/classify/ClassifyView.h"
+#include "page/article/daily_update/DailyUpdateView.h"
+#include "page/article/past_exam_classify/PastExamClassifyView.h"
 #include "page/article/study_record/StudyRecordRoute.h"
+#include "page/spoken_ai/chat_details/ChatDetailsView.h"
+#include "page/spoken_ai/spoken_ai_index/SpokenAiIndexView.h"
+#include "page/word/word_study_plan/WordsListPlanView.h"
+#include "page/word/word_study_plan/book_list/BookListView.h"
+#include "page/word/word_study_review/WordsListReviewView.h"
+#include "page/word/words_add/WordsAddView.h"
+#include "page/word/words_batch_remove/WordsBatchRemoveView.h"
+#include "page/word/words_list_custom_notebook/WordsListCustomNotebookView.h"
+#include "page/word/words_note_list/WordsNoteListView.h"
 #include "router/GetPagesConfig.h"
 #include "router/Routes.h"
 
@@ -14,6 +27,29 @@
 #include <QToolButton>
 
 using namespace core;
+
+namespace {
+
+using ViewMaker = std::function<QWidget *()>;
+// How many views of one type a lookup by that type finds below a widget.
+using ViewCount = std::function<qsizetype(const QWidget *)>;
+
+template <typename V>
+ViewMaker make()
+{
+    return [] { return new V; };
+}
+
+template <typename V>
+ViewCount countOf()
+{
+    return [](const QWidget *root) { return root->findChildren<V *>().size(); };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ViewMaker)
+Q_DECLARE_METATYPE(ViewCount)
 
 class RoutesTest : public QObject {
     Q_OBJECT
@@ -27,6 +63,8 @@ private slots:
     void featurePagesInOrder();
     void featurePageControllerGoesWithItsRoute();
     void navigationBarBackTellsThePageThenClosesTheTopRoute();
+    void pageViewsAreFoundOnlyByTheirOwnType_data();
+    void pageViewsAreFoundOnlyByTheirOwnType();
 };
 
 void RoutesTest::namedInnerPages_data()
@@ -133,6 +171,48 @@ void RoutesTest::navigationBarBackTellsThePageThenClosesTheTopRoute()
     bar->findChild<QToolButton *>(QStringLiteral("appNavigationBack"))->click();
     QCOMPARE(order, QStringList{QStringLiteral("back:2")});
     QCOMPARE(root->depth(), 1);
+}
+
+void RoutesTest::pageViewsAreFoundOnlyByTheirOwnType_data()
+{
+    // Pages over the same view base: a lookup by one type must not take a page of another.
+    QTest::addColumn<ViewMaker>("sibling");
+    QTest::addColumn<ViewMaker>("own");
+    QTest::addColumn<ViewCount>("count");
+    QTest::newRow("plan word list") << make<notebook::WordsListReviewView>() << make<notebook::WordsListPlanView>()
+                                    << countOf<notebook::WordsListPlanView>();
+    QTest::newRow("review word list") << make<notebook::WordsListPlanView>() << make<notebook::WordsListReviewView>()
+                                      << countOf<notebook::WordsListReviewView>();
+    QTest::newRow("plan book list") << make<notebook::WordsListPlanView>() << make<notebook::BookListView>()
+                                    << countOf<notebook::BookListView>();
+    QTest::newRow("words add") << make<notebook::WordsBatchRemoveView>() << make<notebook::WordsAddView>()
+                               << countOf<notebook::WordsAddView>();
+    QTest::newRow("words batch remove") << make<notebook::WordsAddView>() << make<notebook::WordsBatchRemoveView>()
+                                        << countOf<notebook::WordsBatchRemoveView>();
+    QTest::newRow("notebook list") << make<notebook::WordsListCustomNotebookView>() << make<notebook::WordsNoteListView>()
+                                   << countOf<notebook::WordsNoteListView>();
+    QTest::newRow("custom notebook") << make<notebook::WordsNoteListView>() << make<notebook::WordsListCustomNotebookView>()
+                                     << countOf<notebook::WordsListCustomNotebookView>();
+    QTest::newRow("article home") << make<browse::DailyUpdateView>() << make<browse::ArticleIndexView>()
+                                  << countOf<browse::ArticleIndexView>();
+    QTest::newRow("daily update") << make<browse::ArticleIndexView>() << make<browse::DailyUpdateView>()
+                                  << countOf<browse::DailyUpdateView>();
+    QTest::newRow("past exams") << make<browse::ClassifyView>() << make<browse::PastExamClassifyView>()
+                                << countOf<browse::PastExamClassifyView>();
+    QTest::newRow("AI chat") << make<spoken::SpokenAiIndexView>() << make<spoken::ChatDetailsView>()
+                             << countOf<spoken::ChatDetailsView>();
+}
+
+void RoutesTest::pageViewsAreFoundOnlyByTheirOwnType()
+{
+    QFETCH(ViewMaker, sibling);
+    QFETCH(ViewMaker, own);
+    QFETCH(ViewCount, count);
+    QWidget root;
+    sibling()->setParent(&root);
+    QCOMPARE(count(&root), 0);
+    own()->setParent(&root);
+    QCOMPARE(count(&root), 1);
 }
 
 QTEST_MAIN(RoutesTest)

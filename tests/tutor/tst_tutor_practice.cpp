@@ -556,7 +556,7 @@ void TutorPracticeTest::aiReadAloudWithoutAudioClearsMarks()
     auto message = std::make_shared<spoken::ChatMessageModel>(1, spoken::ChatRoleEnum::assistant, QStringLiteral("Hello"),
                                                               spoken::MessageType::text);
     waitForSettled(ai.handleVoicePlay(message));
-    QVERIFY(!ai.isPlaying);
+    QVERIFY(!ai.isPlaying());
     QVERIFY(!message->isPlaying());
     QVERIFY(!ai.playingMessage);
     // Texts of 300 code points or more, and empty ones, are never read aloud.

@@ -23,6 +23,7 @@
 #include "widget/UnderLineWidget.h"
 #include "widget/WebpImage.h"
 
+#include <QAbstractScrollArea>
 #include <QBuffer>
 #include <QLabel>
 #include <QMouseEvent>
@@ -371,9 +372,12 @@ void TestWidgets::networkImageFailureViews_data()
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<bool>("failureText");
     QTest::addColumn<bool>("failureIcon");
-    QTest::newRow("tall space: icon and text") << 120 << QString() << true << true;
-    QTest::newRow("short space: small icon only") << 80 << QString() << false << true;
-    QTest::newRow("fallback asset instead") << 120 << QStringLiteral("assets/images/icon/love_1.png") << false << false;
+    QTest::addColumn<bool>("inScrollArea"); // a list's viewport lends its children its white background role
+    QTest::newRow("tall space: icon and text") << 120 << QString() << true << true << false;
+    QTest::newRow("tall space in a scroll area: icon and text") << 120 << QString() << true << true << true;
+    QTest::newRow("short space: small icon only") << 80 << QString() << false << true << false;
+    QTest::newRow("fallback asset instead") << 120 << QStringLiteral("assets/images/icon/love_1.png") << false << false
+                                            << false;
 }
 
 void TestWidgets::networkImageFailureViews()
@@ -382,6 +386,7 @@ void TestWidgets::networkImageFailureViews()
     QFETCH(QString, fallback);
     QFETCH(bool, failureText);
     QFETCH(bool, failureIcon);
+    QFETCH(bool, inScrollArea);
     LoopbackImageServer server; // nothing scripted: every picture is missing
     NetworkImageLoader loader;
     WidgetTestWindow window;
@@ -389,10 +394,22 @@ void TestWidgets::networkImageFailureViews()
     options.fallbackAsset = fallback;
     auto *image = new CustomNetworkImage(server.url(QStringLiteral("/gone.png")), options);
     image->setLoader(&loader);
-    window.place(image, {10, 10}, QSize(150, height));
+    if (inScrollArea) {
+        auto *scroll = new QAbstractScrollArea;
+        image->setParent(scroll->viewport());
+        image->setGeometry(0, 0, 150, height);
+        window.place(scroll, {10, 10}, QSize(200, height + 40));
+    } else {
+        window.place(image, {10, 10}, QSize(150, height));
+    }
     QVERIFY(QTest::qWaitFor([&]() { return image->phase() == CustomNetworkImage::Phase::failed; }));
     QCOMPARE(!visibleLabels(image, CustomNetworkImage::kFailureText).isEmpty(), failureText);
     QCOMPARE(!image->findChildren<AssetIconView *>().isEmpty(), failureIcon);
+    if (failureText) {
+        // The white icon and text stand on the grey box wherever the picture sits.
+        const QImage shown = image->grab().toImage();
+        QCOMPARE(shown.pixelColor(2, 2), QColor(0xEE, 0xEE, 0xEE));
+    }
     if (!fallback.isEmpty()) {
         const QImage shown = image->grab().toImage();
         QVERIFY(shown.pixelColor(shown.rect().center()).alpha() > 0 || shown.pixelColor(75, 60).alpha() > 0);

@@ -32,6 +32,9 @@ QWidget *failureBox(bool withText)
     auto *icon = new AssetIconView(kFailureIcon, QSizeF(side, side));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     if (withText) {
+        // Its own role: a widget without one takes its parent's, and inside a list that is the
+        // viewport's white Base, which would hide the white icon and text.
+        box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(true);
         QPalette palette = box->palette();
         palette.setColor(QPalette::Window, kFailureGrey);

@@ -141,11 +141,16 @@ Future<void> DefaultVoiceUtils::guardedPlay(const char *operation, std::function
     });
 }
 
-Future<void> DefaultVoiceUtils::playSource(const QString &source, bool isUrl, const QString &mimeType)
+Future<void> DefaultVoiceUtils::playSource(const QString &source, bool isUrl, const QString &mimeType,
+                                           std::function<bool()> stillWanted)
 {
-    return requireLive([this, source, isUrl, mimeType]() {
+    return requireLive([this, source, isUrl, mimeType, stillWanted]() {
         auto loaded = isUrl ? m_player->setUrl(source) : m_player->setFile(source, mimeType);
-        return loaded.then(this, [this]() { return requireLive([this]() { return m_player->play(); }); });
+        return loaded.then(this, [this, stillWanted]() {
+            if (stillWanted && !stillWanted())
+                return Future<void>::resolved();
+            return requireLive([this]() { return m_player->play(); });
+        });
     });
 }
 
@@ -209,33 +214,43 @@ Future<void> DefaultVoiceUtils::playAsset(const QString &assetKey)
 
 Future<void> DefaultVoiceUtils::playAudioList(const QStringList &list, int index, std::optional<double> speed)
 {
+    // Loading a source can take long, so two quick requests may settle in either order: only
+    // the latest one may go on, and one that a later play or stop overtook starts nothing.
+    const quint64 request = ++m_playRequest;
+    auto current = [this, request]() { return request == m_playRequest; };
     if (index < 0 || index >= list.size()) {
         m_listPlay = false;
         return Future<void>::resolved();
     }
     return guardedPlay("playAudioList", [=, this]() {
         return afterSetUp([this]() { return m_player->stop(); })
-            .then(this, [=, this]() { return setSpeed(speed.value_or(m_lastRate)); })
             .then(this, [=, this]() {
+                if (!current())
+                    return Future<void>::resolved();
+                return setSpeed(speed.value_or(m_lastRate));
+            })
+            .then(this, [=, this]() {
+                if (!current())
+                    return Future<void>::resolved();
                 m_listPlay = true;
                 m_playlist = list;
                 // Fixed now: switching singleCycle later affects the item after next.
                 m_nextIndex = singleCycle ? index : index + 1;
                 if (m_nextIndex >= list.size())
                     m_listPlay = false;
-                return playListItem(list.at(index));
+                return playListItem(list.at(index), current);
             });
     });
 }
 
-Future<void> DefaultVoiceUtils::playListItem(const QString &item)
+Future<void> DefaultVoiceUtils::playListItem(const QString &item, std::function<bool()> stillWanted)
 {
     if (item.startsWith(kUrlPrefix))
-        return playSource(item, true);
+        return playSource(item, true, {}, stillWanted);
     if (item.startsWith(kAssetPrefix))
-        return playSource(copyAssetToTemp(item), false);
+        return playSource(copyAssetToTemp(item), false, {}, stillWanted);
     if (QFileInfo::exists(item))
-        return playSource(item, false);
+        return playSource(item, false, {}, stillWanted);
     // A missing file plays nothing, so no completion moves the list on.
     return Future<void>::resolved();
 }
@@ -272,6 +287,7 @@ Future<void> DefaultVoiceUtils::stopPlay()
 {
     if (m_released)
         return Future<void>::resolved();
+    ++m_playRequest;
     m_listPlay = false;
     return afterSetUp([this]() {
         return m_player->stop().then(this, [this]() {

@@ -72,7 +72,8 @@ public:
     core::Future<void> playFilePath(const QString &path);
     core::Future<void> playAsset(const QString &assetKey);
     // Plays item `index` and goes on through the list at each completion: texts starting
-    // with "http" are URLs, with "asset" sound assets, anything else a local file.
+    // with "http" are URLs, with "asset" sound assets, anything else a local file. A later
+    // play or stop request overtakes one still loading, which then starts nothing.
     core::Future<void> playAudioList(const QStringList &list, int index, std::optional<double> speed = {});
     // The absolute path of a file copy of the asset, made once per asset and reused.
     QString copyAssetToTemp(const QString &assetKey);
@@ -115,8 +116,10 @@ private:
     // returned future completes normally.
     core::Future<void> guardedPlay(const char *operation, std::function<core::Future<void>()> steps,
                                    bool clearWhenFinished = false);
-    core::Future<void> playSource(const QString &source, bool isUrl, const QString &mimeType = {});
-    core::Future<void> playListItem(const QString &item);
+    // `stillWanted`, when given, is asked once the source has loaded; false leaves it unstarted.
+    core::Future<void> playSource(const QString &source, bool isUrl, const QString &mimeType = {},
+                                  std::function<bool()> stillWanted = {});
+    core::Future<void> playListItem(const QString &item, std::function<bool()> stillWanted);
     core::Future<void> requireLive(std::function<core::Future<void>()> step);
 
     PlatformAudioPlayer *m_player = nullptr;
@@ -129,6 +132,8 @@ private:
     Duration m_currentDuration{0};
 
     bool m_listPlay = false;
+    // Counts play and stop requests; a playlist request goes on only while it is the latest.
+    quint64 m_playRequest = 0;
     QStringList m_playlist;
     int m_nextIndex = 0;
     double m_lastRate = 1.0;

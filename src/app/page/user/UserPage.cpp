@@ -96,6 +96,7 @@ protected:
 
 // The white card behind the menu and the logout row, with only the corners asked for rounded.
 class CardSection : public QWidget {
+    Q_OBJECT
 public:
     CardSection(bool roundTop, bool roundBottom, QWidget *parent = nullptr)
         : QWidget(parent), m_roundTop(roundTop), m_roundBottom(roundBottom)
@@ -562,3 +563,5 @@ void UserPage::jumpWx()
 }
 
 } // namespace usercenter
+
+#include "UserPage.moc"

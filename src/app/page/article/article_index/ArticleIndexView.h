@@ -11,6 +11,7 @@
 namespace browse {
 
 class ArticleIndexView : public core::BaseView<ArticleIndexControllerController> {
+    Q_OBJECT
 public:
     ArticleIndexView();
 

@@ -10,6 +10,7 @@
 namespace browse {
 
 class ClassifyView : public core::BaseView<ClassifyController> {
+    Q_OBJECT
 public:
     QWidget *buildAppBar() override;
     QWidget *buildWidget() override;

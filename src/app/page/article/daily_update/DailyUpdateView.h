@@ -12,6 +12,7 @@ namespace browse {
 class LazyRowList;
 
 class DailyUpdateView : public core::BaseView<DailyUpdateController> {
+    Q_OBJECT
 public:
     DailyUpdateView();
     ~DailyUpdateView() override;

@@ -9,6 +9,7 @@
 namespace browse {
 
 class PastExamClassifyView : public core::BaseView<PastExamClassifyController> {
+    Q_OBJECT
 public:
     QWidget *buildAppBar() override;
     QWidget *buildWidget() override;

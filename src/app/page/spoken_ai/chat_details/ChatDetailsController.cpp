@@ -1,9 +1,7 @@
 #include "page/spoken_ai/chat_details/ChatDetailsController.h"
 
-#include "common/audio/DefaultVoiceUtils.h"
 #include "common/interaction/WordClick.h"
 #include "common/repository/api/ApiRequest.h"
-#include "common/service/TtsManager.h"
 #include "core/utils/Toast.h"
 
 namespace spoken {
@@ -14,19 +12,6 @@ DisclaimerPresenter &disclaimerPresenter()
 {
     static DisclaimerPresenter presenter;
     return presenter;
-}
-
-ChatDetailsController::Synthesiser &synthesiser()
-{
-    static ChatDetailsController::Synthesiser fn;
-    return fn;
-}
-
-core::Future<std::optional<QString>> synthesise(const QString &text)
-{
-    if (synthesiser())
-        return synthesiser()(text);
-    return media::TtsManager::instance().getVoiceAndPlay(text);
 }
 
 qint64 sceneIdOf(const AiChatPageArguments &arguments)
@@ -52,14 +37,12 @@ core::Future<void> presentDisclaimer(const QString &text)
     return disclaimerPresenter()(text);
 }
 
-void ChatDetailsController::setSynthesiserForTesting(Synthesiser fn) { synthesiser() = std::move(fn); }
-
 ChatDetailsController::ChatDetailsController(AiChatPageArguments args, QObject *parent)
     : core::BaseController(parent),
+      ChatReadAloud(this),
       arguments(std::move(args)),
       m_chat(new ChatController(this)),
-      m_aiToolApi(new net::AiToolApi(this)),
-      m_voiceUtils(new media::DefaultVoiceUtils(this))
+      m_aiToolApi(new net::AiToolApi(this))
 {
 }
 
@@ -179,53 +162,6 @@ core::Future<void> ChatDetailsController::loadAnalysis()
     });
 }
 
-void ChatDetailsController::stopPlaying()
-{
-    ++m_playGeneration;
-    isPlaying = false;
-    m_voiceUtils->stopPlay();
-    if (playingMessage)
-        playingMessage->isPlaying = false;
-    playingMessage.reset();
-}
-
-core::Future<void> ChatDetailsController::handleVoicePlay(const ChatMessagePtr &message)
-{
-    if (!message || message->text.isEmpty() || !message->isShowPlayButton())
-        return core::Future<void>::resolved();
-    if (isPlaying()) {
-        message->isPlaying = false;
-        stopPlaying();
-        return core::Future<void>::resolved();
-    }
-    if (m_chat->isVoiceRecording())
-        return core::Future<void>::resolved();
-    message->isPlaying = true;
-    isPlaying = true;
-    playingMessage = message;
-    const int generation = ++m_playGeneration;
-    auto clear = [this, message, generation]() {
-        if (generation != m_playGeneration)
-            return;
-        isPlaying = false;
-        message->isPlaying = false;
-        if (playingMessage == message)
-            playingMessage.reset();
-    };
-    return synthesise(message->text)
-        .recover(this, [](const core::Failure &) { return std::optional<QString>(); })
-        .then(this, [this, clear, generation](const std::optional<QString> &file) -> core::Future<void> {
-            if (generation != m_playGeneration)
-                return core::Future<void>::resolved();
-            if (!file || file->isEmpty()) {
-                // No audio to be had: nothing plays, so nothing stays marked as playing.
-                clear();
-                return core::Future<void>::resolved();
-            }
-            return m_voiceUtils->playLocalPath(*file, clear).onFailed(this, [clear](const core::Failure &) { clear(); });
-        });
-}
-
 void ChatDetailsController::cancelPlay()
 {
     if (isPlaying())
@@ -290,13 +226,7 @@ core::Future<void> ChatDetailsController::showWarningDialog()
 void ChatDetailsController::onClose()
 {
     m_chat->dispose();
-    if (isPlaying()) {
-        m_voiceUtils->stopPlay();
-        if (playingMessage)
-            playingMessage->isPlaying = false;
-    }
-    isPlaying = false;
-    m_voiceUtils->disposeAllSources();
+    disposeReadAloud();
     core::BaseController::onClose();
 }
 

@@ -10,13 +10,10 @@
 #include "common/repository/model/SwBookSenAiDetail.h"
 #include "core/base/BaseController.h"
 #include "page/spoken_ai/chat/ChatController.h"
+#include "page/spoken_ai/chat/ChatReadAloud.h"
 #include "page/spoken_ai/chat_details/AiChatPageArguments.h"
 
 #include <functional>
-
-namespace media {
-class DefaultVoiceUtils;
-}
 
 namespace spoken {
 
@@ -27,18 +24,17 @@ using DisclaimerPresenter = std::function<core::Future<void>(const QString &text
 void setDisclaimerPresenter(DisclaimerPresenter presenter);
 core::Future<void> presentDisclaimer(const QString &text);
 
-class ChatDetailsController : public core::BaseController {
+class ChatDetailsController : public core::BaseController, public ChatReadAloud {
     Q_OBJECT
 public:
     explicit ChatDetailsController(AiChatPageArguments arguments, QObject *parent = nullptr);
     ~ChatDetailsController() override;
 
     const AiChatPageArguments arguments;
-    ChatController *chatController() const { return m_chat; }
+    ChatController *chatController() const override { return m_chat; }
 
     core::Observable<bool> isAiHelpLoading{false};
     core::Observable<bool> isIntroCollapsed{false};
-    core::Observable<bool> isPlaying{false};
     core::Observable<bool> isWelcomePlaying{true};
 
     std::optional<model::ai_chat_tokens::ChatStartData> chatStartData;
@@ -47,7 +43,6 @@ public:
     std::optional<QString> sentenceTranslation;
     std::optional<model::sw_book_sen_ai_detail::SwBookSenAIDetailModel> analysisDetail;
     std::optional<model::ai_scene_detail::SceneDetail> sceneDetail;
-    ChatMessagePtr playingMessage;
     bool isWordDialogShowing = false;
     std::optional<QString> disclaimerText;
     bool isDisclaimerShowing = false;
@@ -58,31 +53,21 @@ public:
     void onInit() override;
     void onClose() override;
 
-    core::Future<void> handleVoicePlay(const ChatMessagePtr &message);
     void cancelPlay();
     core::Future<void> onCallAiHelp();
     core::Future<void> showWordDialog(const QString &word);
     core::Future<void> showWarningDialog();
-
-    media::DefaultVoiceUtils *voiceUtils() const { return m_voiceUtils; }
-
-    // Tests replace speech synthesis (a file path, or nothing for no audio).
-    using Synthesiser = std::function<core::Future<std::optional<QString>>(const QString &text)>;
-    static void setSynthesiserForTesting(Synthesiser synthesiser);
 
 protected:
     core::Future<void> loadData() override;
 
 private:
     ChatMessagePtr newMessage(ChatRoleEnum role, const QString &text, MessageType type);
-    void stopPlaying();
     core::Future<void> loadAnalysis();
 
     ChatController *m_chat;
     net::AiApi m_aiApi;
     net::AiToolApi *m_aiToolApi;
-    media::DefaultVoiceUtils *m_voiceUtils;
-    int m_playGeneration = 0;
 };
 
 } // namespace spoken

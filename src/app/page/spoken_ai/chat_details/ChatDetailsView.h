@@ -13,6 +13,7 @@
 namespace spoken {
 
 class ChatDetailsView : public core::BaseView<ChatDetailsController> {
+    Q_OBJECT
 public:
     explicit ChatDetailsView(Factory factory = {}, QWidget *parent = nullptr);
 

@@ -1,35 +1,14 @@
 #include "page/spoken_ai/sentence_practice/AiModelController.h"
 
-#include "common/audio/DefaultVoiceUtils.h"
 #include "common/interaction/WordClick.h"
-#include "common/service/TtsManager.h"
 
 #include <QDateTime>
 #include <QPointer>
 
 namespace spoken {
 
-namespace {
-
-AiModelController::Synthesiser &synthesiser()
-{
-    static AiModelController::Synthesiser fn;
-    return fn;
-}
-
-core::Future<std::optional<QString>> synthesise(const QString &text)
-{
-    if (synthesiser())
-        return synthesiser()(text);
-    return media::TtsManager::instance().getVoiceAndPlay(text);
-}
-
-} // namespace
-
-void AiModelController::setSynthesiserForTesting(Synthesiser fn) { synthesiser() = std::move(fn); }
-
 AiModelController::AiModelController(QObject *parent)
-    : QObject(parent), m_chat(new ChatController(this)), m_voiceUtils(new media::DefaultVoiceUtils(this))
+    : QObject(parent), ChatReadAloud(this), m_chat(new ChatController(this))
 {
     // Nothing of this chat is loaded from, saved to or cleared in the stored history.
     m_chat->isSaveHistory = false;
@@ -48,7 +27,7 @@ void AiModelController::updateState(const std::function<void()> &action)
 
 void AiModelController::reRefreshAiChat(std::optional<qint64> sceneId)
 {
-    if (isPlaying)
+    if (isPlaying())
         cancelPlay();
     if (sceneId && sceneId != currentSceneId) {
         currentSceneId = sceneId;
@@ -103,56 +82,6 @@ core::Future<void> AiModelController::initData(qint64 sceneId)
         });
 }
 
-void AiModelController::stopPlaying()
-{
-    ++m_playGeneration;
-    isPlaying = false;
-    m_voiceUtils->stopPlay();
-    if (playingMessage)
-        playingMessage->isPlaying = false;
-    playingMessage.reset();
-}
-
-core::Future<void> AiModelController::handleVoicePlay(const ChatMessagePtr &message)
-{
-    if (!message || message->text.isEmpty() || !message->isShowPlayButton())
-        return core::Future<void>::resolved();
-    if (isPlaying) {
-        message->isPlaying = false;
-        stopPlaying();
-        updateState();
-        return core::Future<void>::resolved();
-    }
-    if (m_chat->isVoiceRecording())
-        return core::Future<void>::resolved();
-    message->isPlaying = true;
-    isPlaying = true;
-    playingMessage = message;
-    updateState();
-    const int generation = ++m_playGeneration;
-    auto clear = [this, message, generation]() {
-        if (generation != m_playGeneration)
-            return;
-        isPlaying = false;
-        message->isPlaying = false;
-        if (playingMessage == message)
-            playingMessage.reset();
-        updateState();
-    };
-    return synthesise(message->text)
-        .recover(this, [](const core::Failure &) { return std::optional<QString>(); })
-        .then(this, [this, clear, generation](const std::optional<QString> &file) -> core::Future<void> {
-            if (generation != m_playGeneration)
-                return core::Future<void>::resolved();
-            if (!file || file->isEmpty()) {
-                // Nothing to play: no message stays marked as playing.
-                clear();
-                return core::Future<void>::resolved();
-            }
-            return m_voiceUtils->playLocalPath(*file, clear).onFailed(this, [clear](const core::Failure &) { clear(); });
-        });
-}
-
 void AiModelController::cancelPlay()
 {
     if (m_disposed)
@@ -183,10 +112,8 @@ void AiModelController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    if (isPlaying)
-        stopPlaying();
     onUpdate = {};
-    m_voiceUtils->disposeAllSources();
+    disposeReadAloud();
     m_chat->dispose();
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/repository/api/ai_api/AiApi.h"
 #include "page/spoken_ai/chat/ChatController.h"
+#include "page/spoken_ai/chat/ChatReadAloud.h"
 
 #include <QObject>
 
@@ -15,50 +16,36 @@
 
 class QWidget;
 
-namespace media {
-class DefaultVoiceUtils;
-}
-
 namespace spoken {
 
-class AiModelController : public QObject {
+class AiModelController : public QObject, public ChatReadAloud {
     Q_OBJECT
 public:
     explicit AiModelController(QObject *parent = nullptr);
     ~AiModelController() override;
 
-    ChatController *chatController() const { return m_chat; }
-    media::DefaultVoiceUtils *voiceUtils() const { return m_voiceUtils; }
+    ChatController *chatController() const override { return m_chat; }
 
     std::function<void()> onUpdate;
     std::optional<model::ai_scene_spoken::SceneList> sceneList;
     std::optional<qint64> currentSceneId;
-    bool isPlaying = false;
-    ChatMessagePtr playingMessage;
     bool isWordDialogShowing = false;
 
     // The tab became the selected one: stops read-aloud and loads the scene when it differs
     // from the one last asked for.
     void reRefreshAiChat(std::optional<qint64> sceneId);
     core::Future<void> initData(qint64 sceneId);
-    core::Future<void> handleVoicePlay(const ChatMessagePtr &message);
     core::Future<void> showWordDialog(const QString &word, QWidget *context = nullptr);
     void cancelPlay();
     void dispose();
 
-    // Tests replace speech synthesis (a file path, or nothing for no audio).
-    using Synthesiser = std::function<core::Future<std::optional<QString>>(const QString &text)>;
-    static void setSynthesiserForTesting(Synthesiser synthesiser);
-
 private:
     void updateState(const std::function<void()> &action = {});
-    void stopPlaying();
+    void readAloudChanged() override { updateState(); }
 
     ChatController *m_chat;
-    media::DefaultVoiceUtils *m_voiceUtils;
     net::AiApi m_aiApi;
     int m_loadGeneration = 0;
-    int m_playGeneration = 0;
     bool m_disposed = false;
 };
 

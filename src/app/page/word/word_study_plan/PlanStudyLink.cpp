@@ -1,11 +1,5 @@
 #include "page/word/word_study_plan/PlanStudyLink.h"
 
-// The page's header names its parts' types; their definitions come first.
-#include "page/word/load_data_view/LoadDataView.h"
-#include "page/word/word_detail/widget/WordStudyParts.h"
-#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
-#include "widget/AssetIconView.h"
-
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/bean/WordDetailParam.h"
 

@@ -11,6 +11,7 @@
 namespace notebook {
 
 class WordsListPlanView : public core::BaseView<WordsListPlanController> {
+    Q_OBJECT
 public:
     explicit WordsListPlanView(Factory factory = {}, QWidget *parent = nullptr) : BaseView(std::move(factory), parent) {}
 

@@ -13,6 +13,7 @@ class QHBoxLayout;
 namespace notebook {
 
 class WordsListReviewView : public core::BaseView<WordsListReviewController> {
+    Q_OBJECT
 public:
     explicit WordsListReviewView(Factory factory = {}, QWidget *parent = nullptr) : BaseView(std::move(factory), parent) {}
 

@@ -22,6 +22,7 @@ inline const QString kResultHeading = QStringLiteral("单词导入成功");
 enum class WordsPhotoSource { camera = 0, photoLibrary = 1 };
 
 class WordsAddView : public core::BaseView<WordsAddController> {
+    Q_OBJECT
 public:
     // The picked file, or nothing when the learner picked none.
     using Picker = std::function<core::Future<std::optional<QString>>(QWidget *context, WordsPhotoSource source)>;

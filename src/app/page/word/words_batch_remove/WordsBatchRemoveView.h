@@ -14,6 +14,7 @@
 namespace notebook {
 
 class WordsBatchRemoveView : public core::BaseView<WordsBatchRemoveController> {
+    Q_OBJECT
 public:
     explicit WordsBatchRemoveView(Factory factory = {}, QWidget *parent = nullptr);
 

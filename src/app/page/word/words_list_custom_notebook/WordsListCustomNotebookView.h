@@ -48,6 +48,7 @@ private:
 void closeSwipeRows(WordListArea *list, const SwipeRow *except = nullptr);
 
 class WordsListCustomNotebookView : public core::BaseView<WordsListCustomNotebookController> {
+    Q_OBJECT
 public:
     explicit WordsListCustomNotebookView(Factory factory = {}, QWidget *parent = nullptr);
 

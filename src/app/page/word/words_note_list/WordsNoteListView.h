@@ -21,6 +21,7 @@ inline const QString kEditNotebookTitle = QStringLiteral("编辑词本名称");
 inline const QString kDefaultNotebookPageName = QStringLiteral("BookShelfWordWidget");
 
 class WordsNoteListView : public core::BaseView<WordsNoteListController> {
+    Q_OBJECT
 public:
     explicit WordsNoteListView(Factory factory = {}, QWidget *parent = nullptr);
 

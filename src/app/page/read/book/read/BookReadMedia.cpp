@@ -61,6 +61,9 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
     // Both float over the picture.
     m_close->setProperty("layoutOverlay", true);
     m_counter->setProperty("layoutOverlay", true);
+    // The label is made see-through, which also keeps a style sheet from painting its background.
+    m_counter->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_counter->setAttribute(Qt::WA_NoSystemBackground, false);
     m_counter->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); border-radius: 8px; padding: 1px 8px;"));
     controller->currentPictureUrl.watch(this, [this] { refresh(); });
     controller->currentMediaImageIndex.watch(this, [this] { refresh(); });

@@ -16,6 +16,7 @@ class QStackedLayout;
 namespace notebook {
 
 class BookListView : public core::BaseView<BookListController> {
+    Q_OBJECT
 public:
     explicit BookListView(Factory factory = {}, QWidget *parent = nullptr);
 

@@ -1,11 +1,6 @@
 #include "WordStudyOpener.h"
 
-// The page's header names its parts without defining them.
-#include "page/word/load_data_view/LoadDataView.h"
 #include "page/word/word_detail/WordDetailPage.h"
-#include "page/word/word_detail/widget/WordStudyParts.h"
-#include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
-#include "widget/AssetIconView.h"
 
 namespace reader {
 
