@@ -544,6 +544,8 @@ void LoginTest::unconfiguredServerIsToldOnce()
 {
     QFETCH(QString, setting);
     QFETCH(QString, value);
+    // A request still on its way from an earlier case must not land in this one's counts.
+    nettest::endRequests();
     net::DioInstance::instance().resetConfigurationNotice();
     core::AppSettings::instance().setOverride(setting, value);
     logLines().clear();
