@@ -39,69 +39,49 @@ void BookShelfLastReadTabPage::clearItems()
 
 void BookShelfLastReadTabPage::_refreshBooks()
 {
-    const auto generation = beginRefresh();
-    if (!generation)
-        return;
-    const auto failed = [this, generation](const core::Failure &) { requestFailed(*generation); };
+    if (const auto generation = beginRefresh())
+        _requestPage(1, *generation, true);
+}
+
+void BookShelfLastReadTabPage::_loadMoreBooks()
+{
+    if (const auto generation = beginLoadMore())
+        _requestPage(pageNo() + 1, *generation, false);
+}
+
+void BookShelfLastReadTabPage::_requestPage(int page, quint64 generation, bool refresh)
+{
+    const auto arrived = [this, refresh](std::size_t serverRows) {
+        if (refresh)
+            refreshArrived(serverRows);
+        else
+            moreArrived(serverRows);
+    };
+    const auto failed = [this, generation](const core::Failure &) { requestFailed(generation); };
     if (_isArticleType()) {
         net::BookshelfApi::instance()
-            .getLastSwReadBookDaysList(bookType(), 1)
+            .getLastSwReadBookDaysList(bookType(), page)
             .then(this,
-                  [this, generation](const model::sw_book_list_by_time::SwBookTimeList &answer) {
-                      if (!isCurrent(*generation))
+                  [this, generation, arrived](const model::sw_book_list_by_time::SwBookTimeList &answer) {
+                      if (!isCurrent(generation))
                           return;
                       const auto groups = answer.dataList.value_or(std::vector<model::sw_book_list_by_time::SwBookListByTime>{});
                       _articleDays.insert(_articleDays.end(), groups.begin(), groups.end());
-                      refreshArrived(groups.size());
+                      arrived(groups.size());
                   })
             .onFailed(this, failed);
     } else {
         net::BookshelfApi::instance()
-            .getLastReadBookList(bookType(), 1)
+            .getLastReadBookList(bookType(), page)
             .then(this,
-                  [this, generation](const std::vector<net::book_shelf::BookShelf> &answer) {
-                      if (!isCurrent(*generation))
+                  [this, generation, arrived](const std::vector<net::book_shelf::BookShelf> &answer) {
+                      if (!isCurrent(generation))
                           return;
                       for (const auto &book : answer)
                           if (book.bookType == bookType())
                               _books.push_back(book);
                       // The page size counts the server's rows before the type filter.
-                      refreshArrived(answer.size());
-                  })
-            .onFailed(this, failed);
-    }
-}
-
-void BookShelfLastReadTabPage::_loadMoreBooks()
-{
-    const auto generation = beginLoadMore();
-    if (!generation)
-        return;
-    const int nextPage = pageNo() + 1;
-    const auto failed = [this, generation](const core::Failure &) { requestFailed(*generation); };
-    if (_isArticleType()) {
-        net::BookshelfApi::instance()
-            .getLastSwReadBookDaysList(bookType(), nextPage)
-            .then(this,
-                  [this, generation](const model::sw_book_list_by_time::SwBookTimeList &answer) {
-                      if (!isCurrent(*generation))
-                          return;
-                      const auto groups = answer.dataList.value_or(std::vector<model::sw_book_list_by_time::SwBookListByTime>{});
-                      _articleDays.insert(_articleDays.end(), groups.begin(), groups.end());
-                      moreArrived(groups.size());
-                  })
-            .onFailed(this, failed);
-    } else {
-        net::BookshelfApi::instance()
-            .getLastReadBookList(bookType(), nextPage)
-            .then(this,
-                  [this, generation](const std::vector<net::book_shelf::BookShelf> &answer) {
-                      if (!isCurrent(*generation))
-                          return;
-                      for (const auto &book : answer)
-                          if (book.bookType == bookType())
-                              _books.push_back(book);
-                      moreArrived(answer.size());
+                      arrived(answer.size());
                   })
             .onFailed(this, failed);
     }

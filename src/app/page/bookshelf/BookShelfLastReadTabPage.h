@@ -34,6 +34,8 @@ public:
 
     void _refreshBooks();
     void _loadMoreBooks();
+    // One page of the recently-read list; a refresh's answer starts the list afresh.
+    void _requestPage(int page, quint64 generation, bool refresh);
 
 protected:
     void refreshList() override { _refreshBooks(); }
