@@ -9,6 +9,7 @@
 #include "PreferenceFixture.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
+#include "WholeProgramSupport.h"
 #include "../net/NetTestSupport.h"
 
 #include "common/controller/UserInfoController.h"
@@ -37,18 +38,11 @@ using testsupport::FakeReply;
 inline const QSize kLandscape(834, 556);
 inline const QSize kPortrait(375, 812);
 
-// The view of type V at or under `root` (page views carry no meta-object of their own).
+// The view of type V at or under `root`.
 template <typename V>
 V *findView(QWidget *root)
 {
-    if (!root)
-        return nullptr;
-    if (auto *view = dynamic_cast<V *>(root))
-        return view;
-    for (QWidget *child : root->findChildren<QWidget *>())
-        if (auto *view = dynamic_cast<V *>(child))
-            return view;
-    return nullptr;
+    return testsupport::findIn<V>(root);
 }
 
 class World {
