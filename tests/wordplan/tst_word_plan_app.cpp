@@ -157,7 +157,7 @@ void WordPlanAppTest::routesOpenByNameAndTheCardOpensThem()
     QTest::mouseClick(entry->editChip(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(routeNamed(navigator, kUpdatePlanRouteName), 5000);
     QTRY_COMPARE(logic->selectedIndex(), 1);
-    QVERIFY(!testsupport::saveSnapshot(&window, QStringLiteral("wordplan_app_dialog")).isEmpty());
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("wordplan_app_dialog")).isEmpty());
     auto *dialog = routeNamed(navigator, kUpdatePlanRouteName)->widget()->findChild<UpdatePlanDialogView *>();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
