@@ -223,10 +223,13 @@ private slots:
         QVERIFY(rowPlays(view, 0));
         QVERIFY(!rowPlays(view, 1));
         // Row B while A plays: A's sound stops, B is outlined and only B plays.
+        const int plays = m_audio->count(media::protocol::player::kPlay, player);
         c->selectWord(1);
         QVERIFY(!c->playing());
         QVERIFY(!rowPlays(view, 0));
         QVERIFY(row(view, 1)->isSelectedRow() && !row(view, 0)->isSelectedRow());
+        // B's sound is asked to play only after A's has stopped; it reports playing after that.
+        QTRY_VERIFY(m_audio->count(media::protocol::player::kPlay, player) > plays);
         m_audio->sendState(player, media::protocol::player::kStatePlaying);
         QTRY_VERIFY(rowPlays(view, 1));
         QVERIFY(!rowPlays(view, 0));
