@@ -60,6 +60,12 @@ QWidget *ChatDetailsView::buildWidget()
     ChatController *chat = c->chatController();
     const AiContentType type = c->arguments.contentType;
     const bool freeDialogue = type == AiContentType::translate;
+    // Only the teacher's newest finished answer of a free dialogue carries the AI-help pill;
+    // never the learner's own message, even when no answer came after it.
+    auto carriesAiHelp = [freeDialogue](const ChatMessagePtr &message, bool isLast) {
+        return freeDialogue && isLast && message->type == MessageType::text && message->role == ChatRoleEnum::assistant
+               && !message->isStreaming;
+    };
 
     auto textActions = [c, chat, freeDialogue](const ChatMessagePtr &message) {
         TextMessageActions actions;
@@ -79,11 +85,11 @@ QWidget *ChatDetailsView::buildWidget()
                 [c](const QString &word) { c->showWordDialog(word); });
         return new TextMessageWidget(message, textActions(message));
     };
-    builders.text = [c, textActions, freeDialogue](const ChatMessagePtr &message, int, bool isLast) -> QWidget * {
+    builders.text = [c, textActions, carriesAiHelp](const ChatMessagePtr &message, int, bool isLast) -> QWidget * {
         if (message->isStreaming)
             return new StreamTextMessage(message);
         TextMessageActions actions = textActions(message);
-        if (freeDialogue && isLast)
+        if (carriesAiHelp(message, isLast))
             actions.onAiHelp = [c]() { c->onCallAiHelp(); };
         return new TextMessageWidget(message, actions);
     };
@@ -130,12 +136,11 @@ QWidget *ChatDetailsView::buildWidget()
     if (c->chatStartData && c->chatStartData->tagList)
         builders.tagList = *c->chatStartData->tagList;
     builders.onStartSpeech = [c]() { c->cancelPlay(); };
-    builders.builderKey = [freeDialogue](const ChatMessagePtr &message, bool isLast) {
+    builders.builderKey = [carriesAiHelp](const ChatMessagePtr &message, bool isLast) {
         QString key = messageTypeName(message->type);
         if (message->isStreaming)
             key += QStringLiteral("+streaming");
-        // Only the newest answer of a free dialogue carries the AI-help pill.
-        if (freeDialogue && isLast && message->type == MessageType::text)
+        if (carriesAiHelp(message, isLast))
             key += QStringLiteral("+last");
         return key;
     };
