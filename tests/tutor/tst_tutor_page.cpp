@@ -331,7 +331,7 @@ void TutorPageTest::brokenAnswerIsNotTakenAsWhole()
     ChatMessagePtr answer;
     QVERIFY(QTest::qWaitFor([&]() {
         m_env->tick();
-        answer = chat->messages().last();
+        answer = tutortest::lastMessage(chat);
         return answer->role == ChatRoleEnum::assistant && answer->type == MessageType::text && !answer->isStreaming
                && chat->isShowClearHistory();
     }, 5000));

@@ -580,7 +580,7 @@ void TutorPracticeTest::aiSceneChangeSettlesAnswerInFlight()
     // A book of another scene is picked before the answer comes.
     ai.reRefreshAiChat(8);
     QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 3);
-    QTRY_COMPARE(chat->messages().first()->text, QStringLiteral("Welcome to scene 8."));
+    QTRY_COMPARE(firstMessage(chat)->text, QStringLiteral("Welcome to scene 8."));
     QTRY_VERIFY(!chat->isSending());
     QCOMPARE(chat->messageCount(), 1);
     // Typed input goes out to the new scene's bot.
@@ -589,7 +589,7 @@ void TutorPracticeTest::aiSceneChangeSettlesAnswerInFlight()
     QCOMPARE(jstr(server.last(QStringLiteral("/app/completion")).json()["input"]["prompt"]), QStringLiteral("Hello again"));
     QVERIFY(QTest::qWaitFor([&]() {
         m_env->tick();
-        return chat->messageCount() == 3 && !chat->messages().last()->isStreaming && !chat->isSending();
+        return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
     }, 5000));
     m_dynamic.remove(QStringLiteral("/app/completion"));
     nettest::endRequests();
