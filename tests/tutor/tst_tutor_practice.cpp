@@ -1205,7 +1205,7 @@ void TutorPracticeTest::screenshots()
     topImage().clear();
     read->pickBook(2);
     QTRY_COMPARE(read->title(), QStringLiteral("Checking In"));
-    QTRY_VERIFY(read->pictureUrl().isEmpty() && read->sentenceCount() == 3);
+    QTRY_VERIFY2(read->pictureUrl().isEmpty() && read->sentenceCount() == 3, qPrintable(read->pictureUrl() + QLatin1Char(' ') + QString::number(read->sentenceCount())));
     QTest::qWait(50);
     QVERIFY(page->readTab()->defaultPicture()->isVisibleTo(page->readTab()));
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_read_default_picture_") + layout).isEmpty());

@@ -214,6 +214,11 @@ SentenceCard::SentenceCard(SentencePracticeReadLogic *logic, int index, QWidget 
     aiRow->addWidget(new core::AssetIconView(QStringLiteral("assets/images/ai/ai.png"),
                                              QSizeF(SizeExtension::w(30), SizeExtension::w(13)), m_ai));
     m_ai->setCursor(Qt::PointingHandCursor);
+    // The icon's place is kept while it is hidden: the card is measured once by the list, and
+    // the icon of the sentence that becomes current must not wrap onto a line it has no room for.
+    QSizePolicy aiPolicy = m_ai->sizePolicy();
+    aiPolicy.setRetainSizeWhenHidden(true);
+    m_ai->setSizePolicy(aiPolicy);
     connect(static_cast<TapBox *>(m_ai), &TapBox::clicked, this, [this]() { m_logic->tapAi(m_index); });
     flow->addWidget(m_ai);
     column->addWidget(words);
@@ -327,6 +332,8 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
                               current ? 16 : 15, current ? QColor(0x4B, 0xA0, 0xF0) : QColor(0x66, 0x66, 0x66),
                               current ? QFont::DemiBold : QFont::Normal);
         row->setObjectName(QStringLiteral("drawerRow"));
+        // A long book name wraps inside the drawer instead of running past its edge.
+        row->setWordWrap(true);
         row->setMinimumHeight(int(SizeExtension::h(44)));
         row->setCursor(Qt::PointingHandCursor);
         m_rows << row;

@@ -140,7 +140,9 @@ protected:
         m_picture->move(width() - m_picture->width() - pad, height() - m_picture->height() - pad);
         const int textWidth = qMax(1, width() - 2 * int(SizeExtension::w(10)));
         m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, textWidth));
-        m_desc->setText(m_desc->fontMetrics().elidedText(m_fullDesc, Qt::ElideRight, textWidth));
+        // The description runs beside the picture in the lower corner, never under it.
+        const int descWidth = qMax(1, textWidth - m_picture->width() - pad);
+        m_desc->setText(m_desc->fontMetrics().elidedText(m_fullDesc, Qt::ElideRight, descWidth));
     }
 
 private:
@@ -424,12 +426,21 @@ QWidget *SpokenAiIndexView::buildCard()
     auto *texts = new QWidget(card);
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(int(SizeExtension::h(6)));
+    textColumn->setSpacing(int(SizeExtension::h(4)));
     auto *title = label(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
     title->setObjectName(QStringLiteral("spokenTitle"));
-    auto *desc = label(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), false, texts);
+    // The greeting line keeps to two lines, so a long one never runs under the model panel.
+    auto *desc = new TwoLineLabel(c->spokenDesc(), texts);
+    {
+        QFont font;
+        font.setPixelSize(qMax(1, int(SizeExtension::fs(13))));
+        desc->setFont(font);
+        QPalette palette = desc->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x71, 0x79, 0x80));
+        desc->setPalette(palette);
+        desc->fit();
+    }
     desc->setObjectName(QStringLiteral("spokenDesc"));
-    desc->setWordWrap(true);
     textColumn->addWidget(title);
     textColumn->addWidget(desc);
     // The text column leaves room for the teacher's picture at the card's right.
@@ -438,8 +449,9 @@ QWidget *SpokenAiIndexView::buildCard()
                                        - SizeExtension::dw(10, 10) - personWidth / 2)));
     auto *textRow = new QHBoxLayout;
     textRow->setContentsMargins(pad, 0, 0, 0);
-    textRow->addWidget(texts, 0, Qt::AlignLeft);
-    textRow->addStretch();
+    // The column takes the width it is allowed (up to the teacher's picture), so the greeting
+    // line wraps only where the card really ends.
+    textRow->addWidget(texts, 1, Qt::AlignLeft);
     column->addLayout(textRow);
     column->addStretch();
 
