@@ -196,6 +196,19 @@ private:
     QString m_full;
 };
 
+TwoLineLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
+{
+    auto *label = new TwoLineLabel(text, parent);
+    QFont font;
+    font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->fit();
+    return label;
+}
+
 } // namespace
 
 void installSpokenPageOpeners()
@@ -430,16 +443,7 @@ QWidget *SpokenAiIndexView::buildCard()
     auto *title = label(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
     title->setObjectName(QStringLiteral("spokenTitle"));
     // The greeting line keeps to two lines, so a long one never runs under the model panel.
-    auto *desc = new TwoLineLabel(c->spokenDesc(), texts);
-    {
-        QFont font;
-        font.setPixelSize(qMax(1, int(SizeExtension::fs(13))));
-        desc->setFont(font);
-        QPalette palette = desc->palette();
-        palette.setColor(QPalette::WindowText, QColor(0x71, 0x79, 0x80));
-        desc->setPalette(palette);
-        desc->fit();
-    }
+    auto *desc = twoLineLabel(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), texts);
     desc->setObjectName(QStringLiteral("spokenDesc"));
     textColumn->addWidget(title);
     textColumn->addWidget(desc);
@@ -474,16 +478,7 @@ QWidget *SpokenAiIndexView::buildCard()
     modelTexts->setSpacing(int(SizeExtension::h(2)));
     auto *modelTitle = label(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
     modelTitle->setObjectName(QStringLiteral("spokenDeepTitle"));
-    auto *modelDesc = new TwoLineLabel(c->spokenDescMessage(), panel);
-    {
-        QFont font;
-        font.setPixelSize(qMax(1, int(SizeExtension::fs(11))));
-        modelDesc->setFont(font);
-        QPalette palette = modelDesc->palette();
-        palette.setColor(QPalette::WindowText, QColor(0x8E, 0x8F, 0x8A));
-        modelDesc->setPalette(palette);
-        modelDesc->fit();
-    }
+    auto *modelDesc = twoLineLabel(c->spokenDescMessage(), 11, QColor(0x8E, 0x8F, 0x8A), panel);
     modelDesc->setObjectName(QStringLiteral("spokenDescMessage"));
     modelTexts->addWidget(modelTitle);
     modelTexts->addWidget(modelDesc);
