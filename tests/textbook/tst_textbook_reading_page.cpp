@@ -5,6 +5,7 @@
 #include "TextbookReadingTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "FakeClock.h"
 #include "LayoutCheck.h"
 
 #include "common/audio/AudioChannelProtocol.h"
@@ -37,6 +38,8 @@ private slots:
     void audioPausesBeforeTheSwitch();
     void drawerOpensAtTheCurrentUnit();
     void drawerChoiceLoadsThatUnit();
+    void unitChoiceSettlesAfterResumeWhileLoading_data();
+    void unitChoiceSettlesAfterResumeWhileLoading();
     void errorReport();
     void handOverStartsTheNextUnit();
     void sleepTimerPausesEveryTab();
@@ -207,6 +210,53 @@ void TextbookReadingPageTest::drawerChoiceLoadsThatUnit()
     QTRY_VERIFY(content(view)->listenTab() && content(view)->listenTab()->loadedUrl());
     QCOMPARE(*content(view)->listenTab()->loadedUrl(), QStringLiteral("/audio/15-0.mp3"));
     QTRY_COMPARE(m_fx.server.last(kWordsPath).json()["courseId"].get<int>(), 105);
+}
+
+void TextbookReadingPageTest::unitChoiceSettlesAfterResumeWhileLoading_data()
+{
+    QTest::addColumn<bool>("fromDrawer");
+    QTest::newRow("drawer choice") << true;
+    QTest::newRow("automatic hand-over") << false;
+}
+
+// The learner leaves the window while a unit loads and comes back after the reload-on-resume
+// delay: the unit's pages arrive, the loading layer goes and the list takes taps again.
+void TextbookReadingPageTest::unitChoiceSettlesAfterResumeWhileLoading()
+{
+    QFETCH(bool, fromDrawer);
+    testsupport::FakeClock clock;
+    auto *view = openPage(2);
+    QVERIFY(view);
+    auto *controller = view->controller();
+    m_fx.server.enqueue(kPagesPath, FakeReply::envelope(pagesJson(15, 3, 3, true)).held());
+    clock.advanceMs(core::BaseController::kStaleLoadMs * 3);
+    if (fromDrawer)
+        controller->selectUnit(unitItem(5));
+    else
+        controller->moveToNextUnit(false);
+    QTRY_COMPARE(m_fx.server.heldCount(), 1);
+    QVERIFY(controller->isSwitchingUnit());
+    const int pageRequests = m_fx.server.count(kPagesPath);
+    clock.advanceMs(core::BaseController::kStaleLoadMs * 3);
+    core::AppLifecycle::instance().notify(core::AppLifecycleState::paused);
+    core::AppLifecycle::instance().notify(core::AppLifecycleState::resumed);
+    QVERIFY(m_fx.server.release());
+
+    QTRY_VERIFY(!controller->isSwitchingUnit());
+    QCOMPARE(controller->loadState(), core::LoadState::success);
+    QVERIFY(!controller->preserveContent());
+    QCOMPARE(m_fx.server.count(kPagesPath), pageRequests);
+    QTRY_VERIFY(content(view) && content(view)->listenTab() && content(view)->listenTab()->sentenceCount() == 9);
+    TextbookListenTab *listen = content(view)->listenTab();
+    QVERIFY(!content(view)->switchingCover()->isVisible());
+    // A tap lands where the learner sees the row, through whatever lies on top of it.
+    QWidget *row = nullptr;
+    QTRY_VERIFY((row = listen->list()->itemWidget(listen->itemIndexForSentence(2))) != nullptr && row->isVisible());
+    const QPoint at = row->mapTo(m_fx.window.get(), row->rect().center());
+    QWidget *hit = m_fx.window->childAt(at);
+    QVERIFY(hit && (hit == row || row->isAncestorOf(hit)));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(m_fx.window.get(), at));
+    QTRY_COMPARE(listen->selectedIndex(), 2);
 }
 
 void TextbookReadingPageTest::errorReport()

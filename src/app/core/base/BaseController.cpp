@@ -89,11 +89,24 @@ Future<void> BaseController::safeLoadData()
 {
     if (m_loadRunning)
         return Future<void>::resolved();
+    return runLoad().recover(this, [this](const Failure &failure) { handleApiError(failure); });
+}
+
+Future<void> BaseController::supersedingLoad()
+{
+    return runLoad();
+}
+
+// Only the newest load lowers the guard: an older one ending first leaves it up for the newer.
+Future<void> BaseController::runLoad()
+{
+    const quint64 ticket = ++m_loadTicket;
     m_loadRunning = true;
     m_lastLoadStart = Clock::current().now();
-    return startLoad()
-        .recover(this, [this](const Failure &failure) { handleApiError(failure); })
-        .finally(this, [this]() { m_loadRunning = false; });
+    return startLoad().finally(this, [this, ticket]() {
+        if (ticket == m_loadTicket)
+            m_loadRunning = false;
+    });
 }
 
 // A load that throws before its first wait is caught like a later failure.

@@ -60,6 +60,10 @@ public:
     // The guarded load: dropped while another runs; failures go to handleApiError. The
     // future settles when the load has ended and never fails.
     Future<void> safeLoadData();
+    // A load that replaces the running one (the page has changed what it shows and drops the
+    // older answer itself). The guard stays up until the newest load has ended, so a resume or
+    // reconnection reload cannot start a third load under it. Failures are passed on.
+    Future<void> supersedingLoad();
     void handleApiError(const Failure &failure);
 
     void showLoading();
@@ -86,11 +90,13 @@ protected:
 
 private:
     void setLoadState(LoadState state);
+    Future<void> runLoad();
     Future<void> startLoad();
 
     LoadState m_loadState = LoadState::loading;
     QString m_errorMessage;
     bool m_loadRunning = false;
+    quint64 m_loadTicket = 0;
     std::optional<QDateTime> m_lastLoadStart;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_connectivitySubscription;
