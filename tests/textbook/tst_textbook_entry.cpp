@@ -106,6 +106,10 @@ private slots:
     // Layout rules
     void coverColumns_data();
     void coverColumns();
+    void coverColumnsFollowTheWidth_data();
+    void coverColumnsFollowTheWidth();
+    void coverSheetShowsSeveralRows_data();
+    void coverSheetShowsSeveralRows();
     void coverCellsAndNameBand();
     void versionRows_data();
     void versionRows();
@@ -683,6 +687,57 @@ void TextbookEntryTest::coverColumns()
     QCOMPARE(textbook::coverColumns(window), columns);
 }
 
+void TextbookEntryTest::coverColumnsFollowTheWidth_data()
+{
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<double>("gridWidth");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("phone portrait keeps three") << QSizeF(375, 812) << 343.0 << 3;
+    QTest::newRow("tablet keeps four") << QSizeF(1200, 600) << 300.0 << 4;
+    QTest::newRow("834 landscape") << QSizeF(834, 556) << 802.0 << 6;
+    QTest::newRow("wide desktop") << QSizeF(1600, 1000) << 1560.0 << 11;
+}
+
+void TextbookEntryTest::coverColumnsFollowTheWidth()
+{
+    QFETCH(QSizeF, window);
+    QFETCH(double, gridWidth);
+    QFETCH(int, columns);
+    QCOMPARE(textbook::coverColumns(window, gridWidth, 12), columns);
+}
+
+// In a landscape desktop window the sheet shows more than one row of covers at once.
+void TextbookEntryTest::coverSheetShowsSeveralRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void TextbookEntryTest::coverSheetShowsSeveralRows()
+{
+    QFETCH(QSize, size);
+    std::vector<Json> books;
+    for (int i = 1; i <= 14; ++i)
+        books.push_back(book(i, "人教版英语三年级上册 internationalization 第" + std::to_string(i) + "册"));
+    m_fx.server.route(kListPath, FakeReply::envelope(bookList(books)));
+    auto *page = showReadingTab(size);
+    QVERIFY(page);
+    auto *list = openTextbookSheet(page);
+    QVERIFY(list);
+    QTRY_COMPARE(list->grid()->cells().size(), 14);
+    BookCoverGrid *grid = list->grid();
+    QTRY_VERIFY(grid->width() > 0 && grid->cells().first()->height() > 0);
+    const int columns = grid->columns();
+    QVERIFY(columns >= 3);
+    const int rowHeight = grid->cells().at(columns)->y() - grid->cells().first()->y();
+    const int visible = list->height() - grid->mapTo(list, QPoint(0, 0)).y();
+    QVERIFY2(visible >= 2 * rowHeight, qPrintable(QStringLiteral("%1 px visible, rows of %2").arg(visible).arg(rowHeight)));
+    QVERIFY(grid->cells().first()->width() <= textbook::kCoverPreferredWidth * 1.6);
+    testsupport::checkLayout(list);
+}
+
 void TextbookEntryTest::coverCellsAndNameBand()
 {
     m_fx.server.route(kListPath, FakeReply::envelope(bookList({book(1, "有阶段"), book(2, "无阶段", false)})));
@@ -690,7 +745,7 @@ void TextbookEntryTest::coverCellsAndNameBand()
     QVERIFY(page);
     auto *list = openTextbookSheet(page);
     QVERIFY(list);
-    QCOMPARE(list->grid()->columns(), 4);
+    QVERIFY(list->grid()->columns() >= 4);
     const auto cells = list->grid()->cells();
     for (BookCoverCell *cell : cells)
         QVERIFY(qAbs(cell->height() - textbook::coverCellHeight(cell->width())) <= 1.0);
