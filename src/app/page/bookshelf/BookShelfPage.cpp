@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ class TwoLineLabel : public QWidget {
 public:
     TwoLineLabel(QString text, int pixelSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
     {
+        setObjectName(QStringLiteral("quickCardSubtitle"));
         QFont f = font();
         f.setPixelSize(pixelSize);
         setFont(f);
@@ -58,17 +60,9 @@ protected:
         QPainter painter(this);
         painter.setPen(QColor(0x8A, 0x8F, 0x99));
         const QFontMetrics fm(font());
-        QString rest = m_text;
         int y = fm.ascent();
-        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
-            int fit = rest.size();
-            while (fit > 1 && fm.horizontalAdvance(rest.left(fit)) > width())
-                --fit;
-            QString shown = rest.left(fit);
-            rest = rest.mid(fit);
-            if (line == 1 && !rest.isEmpty())
-                shown = fm.elidedText(shown + rest, Qt::ElideRight, width());
-            painter.drawText(0, y, shown);
+        for (const QString &line : quickCardSubtitleLines(m_text, font(), width())) {
+            painter.drawText(0, y, line);
             y += fm.lineSpacing();
         }
     }
@@ -147,6 +141,30 @@ bool isLogin()
 }
 
 } // namespace
+
+QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width)
+{
+    constexpr int kMaxLines = 2;
+    // The text layout follows the line-breaking rules of Chinese and English: no line starts
+    // with a closing punctuation mark, and words break only where nothing else fits.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        if (lines.size() == kMaxLines - 1) {
+            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
 
 BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
 {
