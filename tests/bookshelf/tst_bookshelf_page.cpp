@@ -270,7 +270,12 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, login);
-        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 3)));
+        m_world->server->route(shelftest::kLastReadDays,
+                               FakeReply::envelope(shelftest::dayGroups(1, 3, m_world->pictureUrl())));
+        Json shown = courses(2);
+        for (auto &course : shown["dataList"])
+            course["courseImageUrl"] = m_world->pictureUrl().toStdString();
+        m_world->server->route(shelftest::kCourses, FakeReply::envelope(shown));
         m_world->resize(size);
         auto *page = makePage();
         page->resize(size);

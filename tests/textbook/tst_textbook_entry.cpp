@@ -848,12 +848,16 @@ void TextbookEntryTest::screenshots()
     m_fx.server.route(kHomePath, FakeReply::envelope(home));
     std::vector<Json> books;
     for (int i = 0; i < 7; ++i) {
-        Json item = book(200 + i, i % 2 ? "三年级下册 (2024 秋季新版)" : "三年级上册", i != 3);
+        Json item = book(200 + i,
+                         i == 1   ? "人民教育出版社三年级下册英语课本二零二四年秋季新版配套练习与听力材料合集"
+                         : i % 2 ? "三年级下册 (2024 秋季新版)"
+                                 : "三年级上册",
+                         i != 3);
         item["bookCover"] = cover;
         books.push_back(item);
     }
     m_fx.server.route(kListPath, FakeReply::envelope(bookList(books)));
-    m_fx.server.route(kKindPath, FakeReply::envelope(versions({{5, "人教版"}, {6, "外研版"}, {7, "译林版"}, {8, "北师大版"}, {9, "沪教牛津版"}})));
+    m_fx.server.route(kKindPath, FakeReply::envelope(versions({{5, "人教版"}, {6, "外研版"}, {7, "译林版"}, {8, "北师大版"}, {9, "沪教牛津版"}, {10, "人民教育出版社新起点英语一年级起点版本"}})));
 
     auto *page = showReadingTab(size);
     QVERIFY(page);

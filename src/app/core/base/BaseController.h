@@ -60,10 +60,6 @@ public:
     // The guarded load: dropped while another runs; failures go to handleApiError. The
     // future settles when the load has ended and never fails.
     Future<void> safeLoadData();
-    // A load that replaces the running one (the page has changed what it shows and drops the
-    // older answer itself). The guard stays up until the newest load has ended, so a resume or
-    // reconnection reload cannot start a third load under it. Failures are passed on.
-    Future<void> supersedingLoad();
     void handleApiError(const Failure &failure);
 
     void showLoading();
@@ -84,6 +80,10 @@ signals:
     void loadStateChanged(core::LoadState state);
 
 protected:
+    // A load that replaces the running one (the page has changed what it shows and drops the
+    // older answer itself). The guard stays up until the newest load has ended, so a resume or
+    // reconnection reload cannot start a third load under it. Failures are passed on.
+    Future<void> supersedingLoad();
     // The page's own load; it ends with showSuccess, showEmpty or showError. A failure (or a
     // throw) ends in the error state.
     virtual Future<void> loadData() = 0;
