@@ -257,12 +257,12 @@ void TextbookReadingPageTest::unitChoiceSettlesAfterResumeWhileLoading()
     QVERIFY(!content(view)->switchingCover()->isVisible());
     // A tap lands where the learner sees the row, through whatever lies on top of it.
     QWidget *row = nullptr;
-    QTRY_VERIFY((row = listen->list()->itemWidget(listen->itemIndexForSentence(2))) != nullptr && row->isVisible());
+    QTRY_VERIFY((row = listen->list()->itemWidget(listen->itemIndexForSentence(1))) != nullptr && row->isVisible());
     const QPoint at = row->mapTo(m_fx.window.get(), row->rect().center());
     QWidget *hit = m_fx.window->childAt(at);
     QVERIFY(hit && (hit == row || row->isAncestorOf(hit)));
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(m_fx.window.get(), at));
-    QTRY_COMPARE(listen->selectedIndex(), 2);
+    QTRY_COMPARE(listen->selectedIndex(), 1);
 }
 
 void TextbookReadingPageTest::errorReport()

@@ -400,6 +400,7 @@ void TextbookWordsTab::rebuildRows()
     for (int i = 0; i < m_chips.size(); ++i)
         static_cast<CoverChip *>(m_chips[i])->setCurrent(i == m_coverMode);
     m_summary->setText(QStringLiteral("单词数：%1").arg(m_pager.wordsTotal()));
+    m_playingMarker = nullptr; // the old rows go later; the playing row makes a new marker
     while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
