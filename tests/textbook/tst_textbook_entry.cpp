@@ -694,8 +694,8 @@ void TextbookEntryTest::coverColumnsFollowTheWidth_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("phone portrait keeps three") << QSizeF(375, 812) << 343.0 << 3;
     QTest::newRow("tablet keeps four") << QSizeF(1200, 600) << 300.0 << 4;
-    QTest::newRow("834 landscape") << QSizeF(834, 556) << 802.0 << 6;
-    QTest::newRow("wide desktop") << QSizeF(1600, 1000) << 1560.0 << 11;
+    QTest::newRow("834 landscape") << QSizeF(834, 556) << 802.0 << 7;
+    QTest::newRow("wide desktop") << QSizeF(1600, 1000) << 1560.0 << 13;
 }
 
 void TextbookEntryTest::coverColumnsFollowTheWidth()

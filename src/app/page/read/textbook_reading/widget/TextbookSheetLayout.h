@@ -38,7 +38,7 @@ inline constexpr double kCoverGap = 12;
 
 // On a wide window the covers keep about this width (logical pixels), so a wider sheet holds
 // more of them a row and more than one row shows at once.
-inline constexpr double kCoverPreferredWidth = 120;
+inline constexpr double kCoverPreferredWidth = 104;
 
 // The fewest covers a row: three, four when the window's shorter side is wide.
 int coverColumns(const QSizeF &windowSize);
