@@ -19,7 +19,6 @@
 #include "common/audio/VideoPlayerController.h"
 #include "widget/media/VideoPlayerViews.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -50,23 +49,6 @@ Json detail(const QString &name11 = QStringLiteral("a"))
                   {"courseList",
                    Json::array({{{"kindId", 1}, {"videoList", Json::array({video(11, name11), video(12, "e")})}},
                                 {{"kindId", 2}, {"videoList", Json::array({video(21, "b"), video(22, "c")})}}})}}}};
-}
-
-const QString kPicturePath = QStringLiteral("/pictures/course.png");
-
-// A small real picture for the course cards.
-QByteArray coursePng()
-{
-    QImage image(220, 144, QImage::Format_RGB32);
-    image.fill(QColor(0x4A, 0x90, 0xE2));
-    QPainter painter(&image);
-    painter.fillRect(QRect(20, 20, 80, 104), QColor(0xFF, 0xC1, 0x07));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 Json package(int entries)
@@ -258,8 +240,7 @@ private slots:
         answer["courseList"][0]["title"] = longTitle.toStdString();
         answer["courseList"][0]["subTitle"] = "internationalization pronunciation practice for beginners and parents";
         for (auto &entry : answer["courseList"])
-            entry["iconUrl"] = (m_world->server->url().toString() + kPicturePath).toStdString();
-        m_world->server->route(kPicturePath, FakeReply::withStatus(200, coursePng(), "image/png"));
+            entry["iconUrl"] = m_world->pictureUrl().toStdString();
         m_world->server->route(kPackagePath, FakeReply::envelope(answer).held());
         auto *page = new PurchasedBookPage(7);
         core::RouteUtils::push(m_world->top(), page);
@@ -292,7 +273,7 @@ private slots:
         // Where the fourth placeholder card was, and in the margin beside the first card.
         QVERIFY(sameAsBackground(lastPlaceholder.center()));
         const QWidget *first = page->cards().first();
-        const QPoint beside = first->mapTo(m_world->window.get(), QPoint(-2, first->height() / 2));
+        const QPoint beside = first->mapTo(m_world->window.get(), QPoint(-6, first->height() / 2));
         QVERIFY(sameAsBackground(beside));
 
         auto *title = first->findChild<core::ElidedLabel *>(QStringLiteral("courseTitle"));
