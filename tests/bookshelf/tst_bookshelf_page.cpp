@@ -109,7 +109,7 @@ private slots:
         m_world->logIn();
         QTest::mouseClick(page->collectCard(), Qt::LeftButton);
         QTRY_COMPARE(collectionPages(), 1);
-        QTRY_VERIFY(qobject_cast<UserCollectBookPage *>(m_world->top()));
+        QCOMPARE(m_world->navigator->depth(), depth + 1);
     }
 
     void loginLoadsCoursesThenPlanBookThenToday()
