@@ -144,25 +144,29 @@ bool isLogin()
 
 QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width)
 {
-    constexpr int kMaxLines = 2;
-    // The text layout follows the line-breaking rules of Chinese and English: no line starts
-    // with a closing punctuation mark, and words break only where nothing else fits.
+    // Marks that close a phrase never start a line, even where a long word had to be broken
+    // anywhere to fit.
+    static const QString kNoLineStart = QStringLiteral("，。、；：？！）》」』】,.;:?!)");
+    const QFontMetrics metrics(font);
+    // The text layout breaks where Chinese and English text may break.
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    const QFontMetrics metrics(font);
-    QStringList lines;
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1));
-        if (lines.size() == kMaxLines - 1) {
-            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength());
+    QTextLine first = layout.createLine();
+    int firstLength = text.size();
+    if (first.isValid()) {
+        first.setLineWidth(std::max(width, 1));
+        firstLength = first.textLength();
     }
     layout.endLayout();
+    while (firstLength > 1 && firstLength < text.size() && kNoLineStart.contains(text.at(firstLength)))
+        --firstLength;
+    QStringList lines{text.left(firstLength)};
+    const QString rest = text.mid(firstLength);
+    if (!rest.isEmpty())
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
     return lines;
 }
 
