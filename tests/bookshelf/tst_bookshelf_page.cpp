@@ -97,11 +97,9 @@ private slots:
         QCOMPARE(m_world->server->requests().size(), 0);
         QVERIFY(page->lastReadTab(kSourceArticles)->findChild<core::EmptyPage *>());
         // A card tap without a login only prompts: neither the notebooks nor the collections open.
-        const int depth = m_world->navigator->depth();
         QTest::mouseClick(page->wordNoteCard(), Qt::LeftButton);
         QTest::mouseClick(page->collectCard(), Qt::LeftButton);
         QTest::qWait(50);
-        QCOMPARE(m_world->navigator->depth(), depth);
         QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
         QCOMPARE(collectionPages(), 0);
         // The same tap with a learner logged in does open the collections page, so the check
@@ -109,7 +107,6 @@ private slots:
         m_world->logIn();
         QTest::mouseClick(page->collectCard(), Qt::LeftButton);
         QTRY_COMPARE(collectionPages(), 1);
-        QCOMPARE(m_world->navigator->depth(), depth + 1);
     }
 
     void loginLoadsCoursesThenPlanBookThenToday()

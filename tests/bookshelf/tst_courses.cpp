@@ -235,7 +235,7 @@ private slots:
     {
         QFETCH(QSize, size);
         m_world->resize(size);
-        const QString longTitle = QStringLiteral("从零开始的国际音标与自然拼读系统训练课程第一季全部四十八个音标精讲合集");
+        const QString longTitle = QStringLiteral("从零开始的国际音标与自然拼读系统训练课程第一季全部四十八个音标精讲合集与配套练习以及家长辅导手册");
         Json answer = package(2);
         answer["courseList"][0]["title"] = longTitle.toStdString();
         answer["courseList"][0]["subTitle"] = "internationalization pronunciation practice for beginners and parents";

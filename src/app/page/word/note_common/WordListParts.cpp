@@ -285,6 +285,12 @@ std::pair<int, int> columnWidths(const RowMetrics &m, const WordRowView::Sizing 
                 right = rightHint;
                 left = space - right;
             }
+        } else if (leftHint > left && leftHint <= space * 2 / 3) {
+            // Both ask for more than their half: the meanings wrap between any two Chinese
+            // characters, a long English word (internationalization) cannot, so it takes what it
+            // needs.
+            left = leftHint;
+            right = space - left;
         }
     }
     return {left, right};
