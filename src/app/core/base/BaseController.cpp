@@ -89,7 +89,16 @@ Future<void> BaseController::safeLoadData()
 {
     if (m_loadRunning)
         return Future<void>::resolved();
-    return runLoad().recover(this, [this](const Failure &failure) { handleApiError(failure); });
+    const quint64 ticket = ++m_loadTicket;
+    m_loadRunning = true;
+    m_lastLoadStart = Clock::current().now();
+    // The failure is shown before the guard comes down: a load has ended with its reaction.
+    return startLoad()
+        .recover(this, [this](const Failure &failure) { handleApiError(failure); })
+        .finally(this, [this, ticket]() {
+            if (ticket == m_loadTicket)
+                m_loadRunning = false;
+        });
 }
 
 Future<void> BaseController::supersedingLoad()
