@@ -10,8 +10,10 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailView.h"
 
 #include "page/article/article_read_tab/ArticleWidgets.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -624,6 +626,26 @@ private slots:
         QCOMPARE(env.navigator->topRoute()->arguments().toMap(), (QVariantMap{{QStringLiteral("bookId"), 42}}));
         QVERIFY(!view->isCreating());
         delete view;
+    }
+
+    // Loading and failing show the project's own state views; the error's reload asks again.
+    void worksTabShowsTheStateViews()
+    {
+        ArticleEnv env;
+        env.server.route(kLoadPath, FakeReply::envelope(work(recorded(2))).held());
+        article::ArticleReadTabController screen(42, std::nullopt, std::nullopt);
+        article::ArticleDubbingWorksTab tab(&screen, true);
+        QTRY_COMPARE(env.server.count(kLoadPath), 1);
+        QVERIFY(qobject_cast<core::PageLoadingWidget *>(tab.body()));
+        QVERIFY(env.server.release(FakeReply::withStatus(500)));
+        QTRY_VERIFY(qobject_cast<core::ErrorStateView *>(tab.body()));
+        auto *error = qobject_cast<core::ErrorStateView *>(tab.body());
+        QVERIFY(error->retryButton());
+        env.server.route(kLoadPath, FakeReply::envelope(work(recorded(2))));
+        QTRY_VERIFY(!tab.detailController()->loadRunning());
+        error->retryButton()->click();
+        QTRY_COMPARE(env.server.count(kLoadPath), 2);
+        QTRY_VERIFY(qobject_cast<browse::DubbingDetailContent *>(tab.body()));
     }
 
     void worksTabReloadsOnReturn()

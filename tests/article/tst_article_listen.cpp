@@ -2,6 +2,7 @@
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/local/LocalStorage.h"
+#include "core/utils/TextUtils.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
@@ -9,6 +10,7 @@
 #include "page/article/article_read_tab/article_listen/ArticleSettingWidget.h"
 #include "page/article/article_read_tab/article_listen/DubbingViews.h"
 #include "widget/PositionedList.h"
+#include "widget/media/SeekBar.h"
 #include "widget/popup/PopupMenu.h"
 
 #include <QWheelEvent>
@@ -307,6 +309,90 @@ private slots:
         QCOMPARE(article::sentenceIndexAt({}, position), std::optional<int>(-1));
         // A start that cannot be read drops the lookup when it is reached.
         QCOMPARE(article::sentenceIndexAt({0, std::nullopt, 8000}, 100), std::nullopt);
+    }
+
+    // The bar follows the playback position itself, not only the sentence it falls in.
+    void positionsWithinASentenceMoveTheBar()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        for (qint64 at : {1000, 2000, 3000, 3900}) {
+            env.audio.sendPosition(s.player, at);
+            QTRY_COMPARE(s.mode->positionText(), core::TextUtils::formatDuration(std::chrono::milliseconds(at)));
+            QCOMPARE(s.mode->slider()->value(), at);
+            QCOMPARE(s.handler->senIndex, 0);
+        }
+        QCOMPARE(s.mode->slider()->maximum(), qint64(24000));
+    }
+
+    // Sentences read as text does: no space before the stop.
+    void sentencesJoinLikeTheReadTab()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QTRY_VERIFY(s.page->findChild<QLabel *>(QStringLiteral("listenEnglish")));
+        QStringList texts;
+        for (QLabel *label : s.page->findChildren<QLabel *>(QStringLiteral("listenEnglish")))
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("Sentence 0 of the canal.")));
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(QStringLiteral(" .")), qPrintable(text));
+    }
+
+    // Size and weight chosen in the sheet show as soon as it closes, before any new sentence.
+    void settingsSheetRedrawsTheListAtOnce()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        const auto english = [&s]() { return s.page->findChild<QLabel *>(QStringLiteral("listenEnglish")); };
+        QTRY_VERIFY(english());
+        const QFont before = english()->font();
+        QCOMPARE(before.weight(), QFont::Medium);
+        auto done = s.page->showReadMenuButton();
+        QTRY_VERIFY(env.window->findChild<article::ArticleSettingWidget *>());
+        auto *sheet = env.window->findChild<article::ArticleSettingWidget *>();
+        QVERIFY(testsupport::waitForSettled(sheet->loaded()));
+        sheet->choose(1, 2); // "特大"
+        sheet->choose(2, 1); // "细"
+        testsupport::waitForSettled(core::LocalStorage::get(article::kArticleReadSettingKey));
+        core::RouteUtils::pop(sheet);
+        QVERIFY(testsupport::waitForSettled(done));
+        QTRY_VERIFY(english() && english()->font().pixelSize() > before.pixelSize());
+        QCOMPARE(english()->font().weight(), QFont::Normal);
+        QCOMPARE(s.handler->senIndex, -2);
+    }
+
+    // Animating from "阅读" past "听说" does not build that tab nor load its recording.
+    void animatingPastTheListenTabLeavesItUnbuilt_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("practice") << 2;
+        QTest::newRow("pdf") << 4;
+    }
+
+    void animatingPastTheListenTabLeavesItUnbuilt()
+    {
+        QFETCH(int, target);
+        ArticleEnv env;
+        env.server.route(articletest::kDetailPath, FakeReply::envelope(articletest::listenDetail(6)));
+        auto *view = env.open();
+        QVERIFY(view);
+        bool built = false;
+        QObject::connect(view->pager(), &article::ArticleTabPager::positionChanged, view, [&built, view](double) {
+            built = built || view->findChild<ArticleListenPage *>();
+        });
+        view->animateToTab(target);
+        QTRY_COMPARE(view->controller()->currentIndex(), target);
+        QVERIFY(!built);
+        QVERIFY(!view->findChild<ArticleListenPage *>());
+        QVERIFY2(env.audio.sources().filter(QStringLiteral("cdn.test/article")).isEmpty(),
+                 qPrintable(env.audio.sources().join(QLatin1Char(' '))));
+        // A neighbour still slides in as it comes into sight.
+        view->animateToTab(1);
+        QTRY_VERIFY(view->findChild<ArticleListenPage *>());
     }
 
     void sentenceAndArticleCycle()

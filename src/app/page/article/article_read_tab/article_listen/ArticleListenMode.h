@@ -63,6 +63,7 @@ public:
     std::optional<int> seekGuardIndex() const { return m_guardIndex; }
     core::PositionedList *list() const { return m_list; }
     media::MediaSlider *slider() const { return m_slider; }
+    QString positionText() const;
     double currentSpeed() const;
 
     // The operations behind the controls (public for tests and the bar).
@@ -101,6 +102,8 @@ private:
     QWidget *buildItem(int index);
     QWidget *buildBar();
     void refreshBar();
+    // The time texts and the slider only.
+    void refreshProgress();
     void openSpeedMenu();
 
     QPointer<ArticleReadTabController> m_controller;
