@@ -5,6 +5,7 @@
 #include "core/utils/TextUtils.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 #include "page/article/article_read_tab/article_listen/ArticleSettingWidget.h"
@@ -324,6 +325,32 @@ private slots:
             QCOMPARE(s.handler->senIndex, 0);
         }
         QCOMPARE(s.mode->slider()->maximum(), qint64(24000));
+    }
+
+    // Following the recording moves the highlight on the rows already built, rebuilding none.
+    void theHighlightMovesWithoutRebuildingRows()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        core::PositionedList *list = s.mode->list();
+        QTRY_VERIFY(list->isBuilt(1) && list->isBuilt(2));
+        QPointer<QWidget> first = list->itemWidget(1);
+        QPointer<QWidget> second = list->itemWidget(2);
+        const auto tinted = [](QWidget *row) {
+            auto *box = row->findChild<article::TapBox *>(QStringLiteral("listenEnglishBox"));
+            return box && box->boxStyle().fill.has_value();
+        };
+        env.audio.sendPosition(s.player, 100);
+        QTRY_COMPARE(s.handler->senIndex, 0);
+        QTRY_VERIFY(tinted(first));
+        env.audio.sendPosition(s.player, 4100);
+        QTRY_COMPARE(s.handler->senIndex, 1);
+        QTRY_VERIFY(tinted(second));
+        QVERIFY(!tinted(first));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(list->itemWidget(1), first.data());
+        QCOMPARE(list->itemWidget(2), second.data());
     }
 
     // Sentences read as text does: no space before the stop.

@@ -568,10 +568,11 @@ void ArticleListenMode::refresh()
     if (m_handler->senIndex != m_shownIndex) {
         const int old = m_shownIndex;
         m_shownIndex = m_handler->senIndex;
+        // The highlight moves in place: following the recording rebuilds no row.
         if (old >= -1)
-            m_list->rebuildItem(old + 1);
+            markCurrent(old + 1, false);
         if (m_shownIndex >= -1)
-            m_list->rebuildItem(m_shownIndex + 1);
+            markCurrent(m_shownIndex + 1, true);
     }
     refreshBar();
 }
@@ -590,6 +591,28 @@ void ArticleListenMode::rebuildList()
     }
     m_stack->setCurrentWidget(m_list);
     m_list->setItems(sentenceCount() + 1, [this](int index) { return buildItem(index); }, px(SizeExtension::dh(60, 80)));
+}
+
+void ArticleListenMode::markCurrent(int item, bool current)
+{
+    QWidget *row = m_list->isBuilt(item) ? m_list->itemWidget(item) : nullptr;
+    if (!row)
+        return; // built with the right highlight when it comes into view
+    const auto tint = [current](TapBox *box, bool tinted) {
+        if (!box)
+            return;
+        BoxStyle style = box->boxStyle();
+        style.fill = current && tinted ? std::optional<QColor>(kHighlight) : std::nullopt;
+        box->setBoxStyle(style);
+    };
+    if (item == 0) {
+        tint(row->findChild<TapBox *>(QStringLiteral("listenTitle")), true);
+        return;
+    }
+    if (auto *box = row->findChild<TapBox *>(QStringLiteral("listenSentence")))
+        box->setProperty("current", current);
+    tint(row->findChild<TapBox *>(QStringLiteral("listenEnglishBox")), true);
+    tint(row->findChild<TapBox *>(QStringLiteral("listenChineseBox")), m_handler->translateMode == TranslateMode::cn);
 }
 
 QWidget *ArticleListenMode::buildItem(int index)
@@ -641,6 +664,7 @@ QWidget *ArticleListenMode::buildItem(int index)
     const SenList &sentence = (*d->senList)[std::size_t(k)];
     if (showEnglish) {
         auto *english = new TapBox(BoxStyle{current ? std::optional<QColor>(kHighlight) : std::nullopt, {}, false, {}, 1, radius}, box);
+        english->setObjectName(QStringLiteral("listenEnglishBox"));
         english->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *englishLayout = new QVBoxLayout(english);
         englishLayout->setContentsMargins(pad, pad, pad, mode == TranslateMode::all ? 0 : pad);
@@ -652,6 +676,7 @@ QWidget *ArticleListenMode::buildItem(int index)
     if (showChinese) {
         const bool tinted = current && mode == TranslateMode::cn;
         auto *chinese = new TapBox(BoxStyle{tinted ? std::optional<QColor>(kHighlight) : std::nullopt, {}, false, {}, 1, radius}, box);
+        chinese->setObjectName(QStringLiteral("listenChineseBox"));
         chinese->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *chineseLayout = new QVBoxLayout(chinese);
         chineseLayout->setContentsMargins(pad, mode == TranslateMode::all ? 0 : pad, pad, pad);

@@ -100,6 +100,7 @@ private:
     void refresh();
     void rebuildList();
     QWidget *buildItem(int index);
+    void markCurrent(int item, bool current);
     QWidget *buildBar();
     void refreshBar();
     // The time texts and the slider only.
