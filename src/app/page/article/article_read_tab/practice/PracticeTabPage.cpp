@@ -322,6 +322,8 @@ void PracticeTabPage::replaceInColumn(QPointer<QWidget> &part, QWidget *replacem
 {
     auto *column = static_cast<QVBoxLayout *>(part->parentWidget()->layout());
     column->insertWidget(column->indexOf(part), replacement);
+    // Shown now rather than at the layout's next turn, so its size counts at once.
+    replacement->show();
     part->hide();
     part->deleteLater();
     part = replacement;
@@ -364,8 +366,14 @@ void PracticeTabPage::keepAnswerInView(const QuestionPage &page)
         if (auto *answer = body->findChild<QWidget *>(QStringLiteral("answerSection")))
             scroll->ensureWidgetVisible(answer, 0, px(SizeExtension::dh(12, 14)));
     };
-    if (auto *content = scroll->widget(); content && content->layout())
+    // The scroll area sizes its content at the next turn of the event loop; size it now so
+    // that the answer's place is known.
+    if (QWidget *content = scroll->widget(); content && content->layout()) {
         content->layout()->activate();
+        const int width = scroll->viewport()->width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        content->resize(width, std::max(height, scroll->viewport()->height()));
+    }
     reveal();
     QMetaObject::invokeMethod(scroll, reveal, Qt::QueuedConnection);
 }
