@@ -780,9 +780,9 @@ QWidget *ArticleListenMode::buildBar()
     };
     auto previous = iconButton(kPreviousIcon, QStringLiteral("listenPrevious"), icon);
     connect(previous.first, &TapBox::clicked, this, [this]() { onPreviousTapped(); });
-    const double playSide = SizeExtension::r(44);
+    const int playSide = px(SizeExtension::r(44));
     auto play = iconButton(kPlayIcon, QStringLiteral("listenPlay"), playSide);
-    play.first->setFixedSize(px(playSide), px(playSide));
+    play.first->setFixedSize(playSide, playSide);
     BoxStyle disc;
     disc.gradient = std::make_pair(QColor(0x18, 0xBD, 0xFF), QColor(0x05, 0x9F, 0xFF));
     disc.radius = -1;
