@@ -13,5 +13,7 @@ namespace core {
 // translucent then counts as opaque without painting a background, so stale pixels stay under
 // it: black in a fresh window, the cards of an earlier list after a rebuild.
 void setSeeThroughContent(QScrollArea *scroll, QWidget *content);
+// The same for a scroll area whose content is already in place.
+void letContentShowThrough(QScrollArea *scroll);
 
 } // namespace core

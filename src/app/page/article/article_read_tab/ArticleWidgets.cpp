@@ -7,13 +7,6 @@
 
 namespace article {
 
-void letPageShowThrough(QScrollArea *scroll)
-{
-    scroll->viewport()->setAutoFillBackground(false);
-    if (QWidget *content = scroll->widget())
-        content->setAutoFillBackground(false);
-}
-
 TapBox::TapBox(BoxStyle style, QWidget *parent) : QWidget(parent), m_style(std::move(style)) {}
 
 void TapBox::setBoxStyle(const BoxStyle &style)

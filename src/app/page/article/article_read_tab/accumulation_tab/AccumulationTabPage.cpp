@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationTabPage.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -63,7 +64,7 @@ QScrollArea *listArea(const QString &name, QVBoxLayout **column)
     (*column)->setSpacing(px(SizeExtension::dh(12, 12)));
     scroll->setWidget(content);
     // On the tab's white panel.
-    letPageShowThrough(scroll);
+    core::letContentShowThrough(scroll);
     return scroll;
 }
 

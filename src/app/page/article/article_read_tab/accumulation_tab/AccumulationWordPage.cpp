@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
 #include "core/utils/AppEvents.h"
@@ -75,7 +76,7 @@ AccumulationWordPage::AccumulationWordPage(ArticleReadTabController *controller,
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     scroll->setWidget(content);
     // On the tab's white panel.
-    article::letPageShowThrough(scroll);
+    core::letContentShowThrough(scroll);
     layout->addWidget(scroll);
 
     if (m_controller)

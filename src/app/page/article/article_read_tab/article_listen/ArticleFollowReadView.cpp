@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
@@ -382,7 +383,7 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     m_column->setContentsMargins(side, px(SizeExtension::dh(4, 4)), side, 0);
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(content);
-    letPageShowThrough(m_scroll);
+    core::letContentShowThrough(m_scroll);
     layout->addWidget(m_scroll);
 
     // Floats over the bottom of the list.

@@ -1,4 +1,5 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailView.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
@@ -164,7 +165,7 @@ DubbingDetailContent::DubbingDetailContent(DubbingDetailController *controller, 
     m_columnLayout->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(m_column);
     // The cards lie on the translucent panel.
-    article::letPageShowThrough(m_scroll);
+    core::letContentShowThrough(m_scroll);
     panelLayout->addWidget(m_scroll, 1);
 
     auto *bar = new BottomBar(panel);
