@@ -190,7 +190,7 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
             QString label;
             double size;
         } controls[] = {
-            {m_controller->isStandardPlaying() ? QStringLiteral("assets/svg/practice/recordingWave.svg")
+            {m_controller->isStandardPlaying() ? QStringLiteral("assets/svg/wordDetail/other/recording.gif")
                                                : kRead + QStringLiteral("standardPronunciation.svg"),
              QStringLiteral("标准发音"), small},
             {m_controller->isRecording() ? kRead + QStringLiteral("stopRecord.svg") : kRead + QStringLiteral("recording.svg"),

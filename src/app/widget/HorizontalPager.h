@@ -1,0 +1,110 @@
+#pragma once
+
+// Pages side by side of which one fills the view. The learner swipes between neighbours with
+// the mouse or a finger (touch arrives as mouse presses), and a press that lands on any child
+// (a label, a list, a button) and turns into a horizontal drag moves the pager; a press that
+// does not stays the child's tap. Released past a quarter of the width, the drag turns the
+// page with a slide; short of it, the page springs back.
+// The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace core {
+
+class HorizontalPager : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSlideMs = 240;
+    // Past this many pixels a horizontal press-and-move turns into a drag.
+    static constexpr double kDragThreshold = 12;
+    // A drag released past this part of the width turns the page.
+    static constexpr double kTurnFraction = 0.25;
+
+    explicit HorizontalPager(QWidget *parent = nullptr);
+
+    void addPage(QWidget *page);
+    // A page that starts afresh on every visit: built by `build` when it comes into sight and
+    // deleted once the pager settles on another page. Until then page() is an empty stand-in.
+    void addTransientPage(std::function<QWidget *()> build);
+    // A page built by `build` when it first comes into sight and kept from then on.
+    void addLazyPage(std::function<QWidget *()> build);
+    // Removes and deletes every page.
+    void clear();
+    int count() const { return int(m_pages.size()); }
+    QWidget *page(int index) const { return m_pages.value(index); }
+    int indexOf(QWidget *page) const { return int(m_pages.indexOf(page)); }
+
+    // The settled page.
+    int currentIndex() const { return m_index; }
+    double position() const { return m_position; }
+    bool isMoving() const;
+    bool isDragging() const { return m_dragging; }
+
+    void setSlideDuration(int ms);
+    // The last page's next neighbour is the first (and the other way round).
+    void setWraps(bool wraps);
+    bool wraps() const { return m_wraps; }
+
+    // Slides to `index` (clamped, or taken round when the pager wraps).
+    void animateTo(int index);
+    // Slides one page on (1) or back (-1); round the end when the pager wraps.
+    void step(int direction);
+    void jumpTo(int index);
+    // Moves to `position` as a drag would (for the drag itself and for tests).
+    void dragTo(double position);
+    // Ends a drag: turns to the neighbour it was dragged a quarter of the way to, or back.
+    void endDrag();
+    void setSwipeEnabled(bool enabled) { m_swipeEnabled = enabled; }
+    bool swipeEnabled() const { return m_swipeEnabled; }
+    // Whether a drag may move to the next (1) or previous (-1) page.
+    bool canMove(int direction) const;
+
+    // Like a stack of its pages: as large as the largest of them.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void positionChanged(double position);
+    // The pager settled on `index` (also when it came back to the same page).
+    void settled(int index);
+    // The learner's drag took hold of the pager.
+    void dragStarted();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void slideTo(double target);
+    void setPosition(double position);
+    double wrapped(double position) const;
+    void settle();
+    void placePages();
+    void installFilterOn(QWidget *widget);
+    void buildPagesInSight();
+    void dropTransientPagesBesides(int index);
+    void replacePage(int index, QWidget *page);
+    void cancelChildPress(QObject *pressed);
+
+    QList<QWidget *> m_pages;
+    QHash<int, std::function<QWidget *()>> m_builders;
+    QHash<int, QWidget *> m_standIns; // pages built on sight and not built at the moment
+    QList<int> m_transient;           // of those, the ones dropped again when out of sight
+    int m_index = 0;
+    double m_position = 0;
+    QVariantAnimation *m_animation;
+    bool m_wraps = false;
+    bool m_swipeEnabled = true;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_cancellingPress = false;
+    QPointF m_pressPoint;
+    double m_pressPosition = 0;
+};
+
+} // namespace core
