@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVariantAnimation>
 
+#include <utility>
+
 #include <cmath>
 
 namespace core {
@@ -105,11 +107,8 @@ void HorizontalPager::clear()
 {
     m_animation->stop();
     m_dragging = m_pressed = false;
-    for (QWidget *page : std::as_const(m_pages)) {
-        page->hide();
-        page->deleteLater();
-    }
-    m_pages.clear();
+    const QList<QWidget *> pages = std::exchange(m_pages, {});
+    qDeleteAll(pages);
     m_builders.clear();
     m_standIns.clear();
     m_transient.clear();

@@ -33,7 +33,7 @@ public:
     void addTransientPage(std::function<QWidget *()> build);
     // A page built by `build` when it first comes into sight and kept from then on.
     void addLazyPage(std::function<QWidget *()> build);
-    // Removes and deletes every page.
+    // Deletes every page at once (so not from inside an event of one of them).
     void clear();
     int count() const { return int(m_pages.size()); }
     QWidget *page(int index) const { return m_pages.value(index); }
