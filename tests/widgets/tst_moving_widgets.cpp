@@ -91,6 +91,7 @@ private slots:
     void carouselStopsTurningOnceDragged();
     void carouselOfOneNeitherLoopsNorTurns();
 
+    void scrollBarsAreThinWithoutArrows_data();
     void scrollBarsAreThinWithoutArrows();
     void onlySidewaysAreasScrollSideways();
 };
@@ -378,35 +379,51 @@ void TestMovingWidgets::carouselOfOneNeitherLoopsNorTurns()
     QVERIFY(centre != QColor(0x1B, 0x88, 0xEE));
 }
 
+void TestMovingWidgets::scrollBarsAreThinWithoutArrows_data()
+{
+    QTest::addColumn<QString>("pageSheet");
+    QTest::newRow("plain page") << QString();
+    // A sheet that reaches every child, the bars too, as many pages set one.
+    QTest::newRow("page with a style sheet") << QStringLiteral("background: white;");
+}
+
 void TestMovingWidgets::scrollBarsAreThinWithoutArrows()
 {
+    QFETCH(QString, pageSheet);
     ScrollBarStyle::install();
     ScrollBarStyle::install(); // once is enough; a second call changes nothing
     QVERIFY(qobject_cast<ScrollBarStyle *>(QApplication::style()));
 
-    QScrollArea area;
-    area.setWidget(new QLabel(QStringLiteral("row\n").repeated(60)));
-    area.resize(200, 150);
-    area.show();
+    QWidget page;
+    page.setStyleSheet(pageSheet);
+    auto *column = new QVBoxLayout(&page);
+    auto *area = new QScrollArea;
+    area->setWidget(new QLabel(QStringLiteral("row\n").repeated(60)));
+    column->addWidget(area);
+    page.resize(200, 150);
+    page.show();
     QCoreApplication::processEvents();
-    QScrollBar *bar = area.verticalScrollBar();
+    QScrollBar *bar = area->verticalScrollBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->width(), ScrollBarStyle::kThickness);
 
     QStyleOptionSlider option;
     option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
     option.orientation = Qt::Vertical;
     option.minimum = bar->minimum();
     option.maximum = bar->maximum();
     option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
     option.sliderPosition = bar->maximum();
     option.sliderValue = bar->maximum();
-    QStyle *style = QApplication::style();
+    QStyle *style = bar->style(); // the style that draws this bar, style sheets included
     QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
     QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
     // At the end of the range the handle reaches the very bottom: no button below it.
     const QRect handle = style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    QCOMPARE(handle.bottom(), bar->rect().bottom());
+    QVERIFY2(bar->rect().bottom() - handle.bottom() <= 1, qPrintable(QStringLiteral("handle ends at %1 of %2")
+                                                                         .arg(handle.bottom()).arg(bar->rect().bottom())));
     QVERIFY(handle.height() >= ScrollBarStyle::kMinimumHandle);
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionSlider>
 
 namespace core {
@@ -10,6 +11,27 @@ namespace core {
 namespace {
 const QColor kHandle(0xCC, 0xCC, 0xCC);
 const QColor kHandleActive(0x9B, 0x9B, 0x9B);
+
+// The same look as a style sheet of the bar's own. A style sheet of any ancestor that reaches
+// the bar (a plain "background: white;" reaches every child) makes Qt draw the bar the
+// style-sheet way, with a framed handle and arrow caps; the bar's own sheet outranks it.
+QString ownScrollBarSheet()
+{
+    return QStringLiteral("QScrollBar { background: transparent; border: none; margin: 0; }"
+                          "QScrollBar:vertical { width: %1px; }"
+                          "QScrollBar:horizontal { height: %1px; }"
+                          "QScrollBar::handle { background: %2; border: none; border-radius: %3px; margin: 1px; }"
+                          "QScrollBar::handle:vertical { min-height: %4px; }"
+                          "QScrollBar::handle:horizontal { min-width: %4px; }"
+                          "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %5; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(ScrollBarStyle::kThickness)
+        .arg(kHandle.name())
+        .arg(ScrollBarStyle::kThickness / 2 - 1)
+        .arg(ScrollBarStyle::kMinimumHandle)
+        .arg(kHandleActive.name());
+}
 
 // Where the handle lies along the whole bar (there are no buttons to leave room for).
 QRect handleRect(const QStyleOptionSlider &bar)
@@ -115,6 +137,11 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
 void ScrollBarStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    if (auto *bar = qobject_cast<QScrollBar *>(widget)) {
+        if (bar->styleSheet().isEmpty())
+            bar->setStyleSheet(ownScrollBarSheet());
+        return;
+    }
     auto *area = qobject_cast<QAbstractScrollArea *>(widget);
     if (!area || area->property(kScrollsSideways).toBool())
         return;
