@@ -83,6 +83,7 @@ private slots:
     void dragStartingOnAChildTurnsThePage_data();
     void dragStartingOnAChildTurnsThePage();
     void tapOnAButtonInsideStaysATap();
+    void fingerDragOnAListTurnsThePage();
     void dragPastTheEdgeStaysOnThePage();
     void wrappingPagerGoesRound();
     void lazyPagesAreBuiltWhenTheyComeIntoSight();
@@ -230,6 +231,20 @@ void TestMovingWidgets::tapOnAButtonInsideStaysATap()
     QCOMPARE(clicked.count(), 2);
     QCOMPARE(pager->currentIndex(), 0);
     QVERIFY(!pager->isMoving());
+}
+
+void TestMovingWidgets::fingerDragOnAListTurnsThePage()
+{
+    auto pager = makePager(3);
+    QPointingDevice *screen = QTest::createTouchDevice();
+    // Points on the pager, which stays put while its pages move under the finger.
+    const QPoint start = childOf(pager->page(0), QStringLiteral("list"))->mapTo(pager.get(), QPoint(150, 40));
+    QTest::touchEvent(pager.get(), screen).press(0, start, pager.get());
+    for (int step = 1; step <= 8; ++step)
+        QTest::touchEvent(pager.get(), screen).move(0, start - QPoint(step * 20, 0), pager.get());
+    QTest::touchEvent(pager.get(), screen).release(0, start - QPoint(160, 0), pager.get());
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
 }
 
 void TestMovingWidgets::dragPastTheEdgeStaysOnThePage()

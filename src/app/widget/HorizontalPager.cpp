@@ -273,15 +273,66 @@ void HorizontalPager::installFilterOn(QWidget *widget)
         child->installEventFilter(this);
 }
 
-void HorizontalPager::cancelChildPress(QObject *pressed)
+void HorizontalPager::cancelChildPress(QObject *pressed, bool touch)
 {
-    // The child that took the press hears a release far outside itself, so a button comes up
-    // without a click and a tap area sees no tap.
-    QPointF outside(-1e6, -1e6);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     m_cancellingPress = true;
-    QCoreApplication::sendEvent(pressed, &release);
+    if (touch) {
+        // A list that took the finger hears that the touch is over.
+        QTouchEvent cancel(QEvent::TouchCancel);
+        QCoreApplication::sendEvent(pressed, &cancel);
+    } else {
+        // The child that took the press hears a release far outside itself, so a button comes
+        // up without a click and a tap area sees no tap.
+        const QPointF outside(-1e6, -1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pressed, &release);
+    }
     m_cancellingPress = false;
+}
+
+void HorizontalPager::press(const QPointF &global)
+{
+    if (!m_swipeEnabled)
+        return;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPoint = global;
+    m_pressPosition = m_position;
+}
+
+bool HorizontalPager::move(QObject *watched, const QPointF &global, bool touch)
+{
+    if (!m_pressed || width() <= 0)
+        return false;
+    const QPointF delta = global - m_pressPoint;
+    if (!m_dragging && std::abs(delta.x()) > kDragThreshold && std::abs(delta.x()) > std::abs(delta.y()) * 1.5) {
+        if (!s_dragOwner)
+            s_dragOwner = dragOwnerFor(watched, delta.x());
+        m_dragging = s_dragOwner == this;
+        if (!m_dragging && s_dragOwner)
+            m_pressed = false;
+        if (m_dragging) {
+            cancelChildPress(watched, touch);
+            emit dragStarted();
+        }
+    }
+    if (!m_dragging)
+        return false;
+    dragTo(m_pressPosition - delta.x() / width());
+    return true;
+}
+
+bool HorizontalPager::release()
+{
+    if (s_dragOwner == this)
+        s_dragOwner = nullptr;
+    if (!m_pressed)
+        return false;
+    m_pressed = false;
+    if (!m_dragging)
+        return false;
+    endDrag();
+    return true; // a drag is no tap
 }
 
 bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
@@ -292,54 +343,36 @@ bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ChildAdded:
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             installFilterOn(child);
-        break;
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_swipeEnabled) {
-            m_pressed = true;
-            m_dragging = false;
-            m_pressPoint = mouse->globalPosition();
-            m_pressPosition = m_position;
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        if (!m_pressed || width() <= 0)
-            break;
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPointF delta = mouse->globalPosition() - m_pressPoint;
-        if (!m_dragging && std::abs(delta.x()) > kDragThreshold && std::abs(delta.x()) > std::abs(delta.y()) * 1.5) {
-            if (!s_dragOwner)
-                s_dragOwner = dragOwnerFor(watched, delta.x());
-            m_dragging = s_dragOwner == this;
-            if (!m_dragging && s_dragOwner)
-                m_pressed = false;
-            if (m_dragging) {
-                cancelChildPress(watched);
-                emit dragStarted();
-            }
-        }
-        if (m_dragging) {
-            dragTo(m_pressPosition - delta.x() / width());
-            return true;
-        }
-        break;
-    }
+        return false;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            press(static_cast<QMouseEvent *>(event)->globalPosition());
+        return false;
+    case QEvent::MouseMove:
+        return move(watched, static_cast<QMouseEvent *>(event)->globalPosition(), false);
     case QEvent::MouseButtonRelease:
-        if (s_dragOwner == this)
-            s_dragOwner = nullptr;
-        if (m_pressed) {
-            m_pressed = false;
-            if (m_dragging) {
-                endDrag();
-                return true; // a drag is no tap
-            }
+        return release();
+    // Children that take touches themselves (a list's viewport) get no mouse presses made of
+    // them; the first finger drives the drag the same way.
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            return false;
+        const QPointF at = touch->points().first().globalPosition();
+        if (event->type() == QEvent::TouchBegin) {
+            press(at);
+            return false;
         }
-        break;
-    default:
-        break;
+        if (event->type() == QEvent::TouchUpdate)
+            return move(watched, at, true);
+        return release();
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace core

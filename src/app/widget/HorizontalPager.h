@@ -1,9 +1,9 @@
 #pragma once
 
 // Pages side by side of which one fills the view. The learner swipes between neighbours with
-// the mouse or a finger (touch arrives as mouse presses), and a press that lands on any child
-// (a label, a list, a button) and turns into a horizontal drag moves the pager; a press that
-// does not stays the child's tap. Released past a quarter of the width, the drag turns the
+// the mouse or a finger (as touches, or as the mouse presses Qt makes of them), and a press
+// that lands on any child (a label, a list, a button) and turns into a horizontal drag moves
+// the pager; a press that does not stays the child's tap. Released past a quarter of the width, the drag turns the
 // page with a slide; short of it, the page springs back.
 // The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
 
@@ -89,7 +89,12 @@ private:
     void buildPagesInSight();
     void dropTransientPagesBesides(int index);
     void replacePage(int index, QWidget *page);
-    void cancelChildPress(QObject *pressed);
+    void cancelChildPress(QObject *pressed, bool touch);
+    void press(const QPointF &global);
+    // A move of the press: true once it has become this pager's drag.
+    bool move(QObject *watched, const QPointF &global, bool touch);
+    // The press ends: true when it was a drag (so no tap).
+    bool release();
 
     QList<QWidget *> m_pages;
     QHash<int, std::function<QWidget *()>> m_builders;
