@@ -220,7 +220,8 @@ void HorizontalPager::dragTo(double position)
 void HorizontalPager::endDrag()
 {
     m_dragging = false;
-    // Past a quarter of the width the drag turns the page; short of it the page springs back.
+    // Past two fifths of the width the drag turns the page (a half-way drag does, whichever
+    // way); short of it the page springs back.
     const double moved = m_position - m_index;
     const int turn = moved > kTurnFraction ? 1 : moved < -kTurnFraction ? -1 : 0;
     slideTo(m_wraps ? m_index + turn : std::clamp(m_index + turn, 0, std::max(0, count() - 1)));

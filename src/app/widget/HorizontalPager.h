@@ -3,8 +3,8 @@
 // Pages side by side of which one fills the view. The learner swipes between neighbours with
 // the mouse or a finger (as touches, or as the mouse presses Qt makes of them), and a press
 // that lands on any child (a label, a list, a button) and turns into a horizontal drag moves
-// the pager; a press that does not stays the child's tap. Released past a quarter of the width, the drag turns the
-// page with a slide; short of it, the page springs back.
+// the pager; a press that does not stays the child's tap. Released past two fifths of the
+// width, the drag turns the page with a slide; short of it, the page springs back.
 // The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
 
 #include <QHash>
@@ -23,7 +23,7 @@ public:
     // Past this many pixels a horizontal press-and-move turns into a drag.
     static constexpr double kDragThreshold = 12;
     // A drag released past this part of the width turns the page.
-    static constexpr double kTurnFraction = 0.25;
+    static constexpr double kTurnFraction = 0.4;
 
     explicit HorizontalPager(QWidget *parent = nullptr);
 
@@ -57,7 +57,7 @@ public:
     void jumpTo(int index);
     // Moves to `position` as a drag would (for the drag itself and for tests).
     void dragTo(double position);
-    // Ends a drag: turns to the neighbour it was dragged a quarter of the way to, or back.
+    // Ends a drag: turns to the neighbour it was dragged two fifths of the way to, or back.
     void endDrag();
     void setSwipeEnabled(bool enabled) { m_swipeEnabled = enabled; }
     bool swipeEnabled() const { return m_swipeEnabled; }
