@@ -4,6 +4,7 @@
 
 #include "FollowAndReadController.h"
 #include "common/repository/model/CatalogueDetailData.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class QLabel;
 
 namespace core {
 class CoverToggleButton;
-class HorizontalPager;
 }
 
 namespace reader {
