@@ -14,7 +14,7 @@
 #include "page/read/article_list/ArticleListController.h"
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/article_list/ArticleTabChildController.h"
-include "page/read/article_list/BookPager.h"
+#include "page/read/article_list/BookPager.h"
 #include "widget/HorizontalPager.h"
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/search/SearchController.h"
