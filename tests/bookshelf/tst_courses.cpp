@@ -441,6 +441,8 @@ private slots:
         QTRY_COMPARE(page->videoItems().size(), 2);
         auto *logic = qobject_cast<NaturalPhonicsLogic *>(page->logic());
         QCOMPARE(logic->tabController()->index(), 0);
+        // The page is rebuilt once the first video is chosen; the swipe starts on that build.
+        QTRY_COMPARE(page->videoMarks(), QList<bool>({true, false}));
 
         // A swipe that starts on a video's name moves to the next kind, which is then listed.
         auto *pager = page->findChild<core::HorizontalPager *>(QStringLiteral("kindPager"));

@@ -152,6 +152,15 @@ void HorizontalPager::dropTransientPagesBesides(int index)
     placePages();
 }
 
+int HorizontalPager::targetIndex() const
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return m_index;
+    const int n = std::max(1, count());
+    const int target = int(std::lround(m_animation->endValue().toDouble()));
+    return m_wraps ? ((target % n) + n) % n : target;
+}
+
 bool HorizontalPager::isMoving() const
 {
     return m_dragging || m_animation->state() == QAbstractAnimation::Running;

@@ -41,6 +41,8 @@ public:
 
     // The settled page.
     int currentIndex() const { return m_index; }
+    // The page a slide is heading for (the settled page when none runs).
+    int targetIndex() const;
     double position() const { return m_position; }
     bool isMoving() const;
     bool isDragging() const { return m_dragging; }

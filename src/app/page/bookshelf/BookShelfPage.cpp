@@ -398,7 +398,7 @@ void BookShelfPage::_onLastReadPageChanged(int index)
     const int type = index == 0 ? kSourceArticles : index == 1 ? kSourceBooks : 0;
     _lastReadType = type;
     m_tabBar->setSelectedType(type);
-    if ((index == 0 || index == 1) && index != m_pages->currentIndex())
+    if ((index == 0 || index == 1) && index != m_pages->targetIndex())
         m_pages->animateTo(index);
     m_articles->setActive(type == kSourceArticles);
     m_books->setActive(type == kSourceBooks);

@@ -319,7 +319,7 @@ void UserCollectBookPage::showPage(int index)
         setPageActive(index, true);
     }
     m_current = index;
-    if (index != m_pages->currentIndex())
+    if (index != m_pages->targetIndex())
         m_pages->animateTo(index);
 }
 

@@ -279,7 +279,7 @@ void ArticleListPage::showTab(int index)
     m_current = index;
     m_tabBar->setCurrent(index);
     ensureTabPage(index);
-    if (index != m_pages->currentIndex())
+    if (index != m_pages->targetIndex())
         m_pages->animateTo(index);
     rebuildCategoriesButton();
 }
