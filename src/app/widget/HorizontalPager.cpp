@@ -131,7 +131,7 @@ void HorizontalPager::buildPagesInSight()
 {
     for (auto it = m_standIns.begin(); it != m_standIns.end();) {
         const int index = it.key();
-        if (std::abs(wrapped(index - m_position)) >= 1.0) {
+        if (std::abs(wrapped(index - m_position)) >= 1.0 || isPassedOver(index)) {
             ++it;
             continue;
         }
@@ -150,6 +150,15 @@ void HorizontalPager::dropTransientPagesBesides(int index)
         replacePage(transient, standIn);
     }
     placePages();
+}
+
+bool HorizontalPager::isPassedOver(int index) const
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return false;
+    const double from = m_animation->startValue().toDouble();
+    const double to = m_animation->endValue().toDouble();
+    return index > std::min(from, to) && index < std::max(from, to);
 }
 
 int HorizontalPager::targetIndex() const

@@ -31,7 +31,9 @@ public:
     // A page that starts afresh on every visit: built by `build` when it comes into sight and
     // deleted once the pager settles on another page. Until then page() is an empty stand-in.
     void addTransientPage(std::function<QWidget *()> build);
-    // A page built by `build` when it first comes into sight and kept from then on.
+    // A page built by `build` when it first comes into sight and kept from then on. A slide
+    // across several pages shows the stand-ins of the pages it passes over, so they are not
+    // built (nor load what they show) on the way.
     void addLazyPage(std::function<QWidget *()> build);
     // Deletes every page at once (so not from inside an event of one of them).
     void clear();
@@ -89,6 +91,7 @@ private:
     void placePages();
     void installFilterOn(QWidget *widget);
     void buildPagesInSight();
+    bool isPassedOver(int index) const;
     void dropTransientPagesBesides(int index);
     void replacePage(int index, QWidget *page);
     void cancelChildPress(QObject *pressed, bool touch);

@@ -88,17 +88,14 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
 
 bool SentenceWordRow::showsAnimation() const { return m_sound->movingPicture() != nullptr; }
 
+bool SentenceWordRow::showsSoundIcon() const { return m_sound->assetPath() == kSoundAsset; }
+
 void SentenceWordRow::refresh()
 {
-    const bool playing = m_logic->playingIndex() == m_index;
-    m_sound->setAssetPath(playing ? kPlayingAsset : kSoundAsset);
-    // The playing row's picture moves with the page's animation and rests while it is stopped.
-    if (core::MovingPicture *moving = m_sound->movingPicture()) {
-        if (m_logic->isAnimating())
-            moving->startLooping();
-        else
-            moving->resetToFirstFrame();
-    }
+    // The row's sound icon stays until the player reports that the voice plays; only then does
+    // the moving picture take its place, so the icon is never blank while the voice loads.
+    const bool animating = m_logic->playingIndex() == m_index && m_logic->isAnimating();
+    m_sound->setAssetPath(animating ? kPlayingAsset : kSoundAsset);
     update();
 }
 
