@@ -2,6 +2,7 @@
 // the loads after a login, a logout dropping late answers and today's plan, the plan card's
 // arguments, overlapping reloads of today's plan, the carousel and the source pills.
 #include "BookshelfTestSupport.h"
+#include "PagerDrag.h"
 
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookShelfPage.h"
@@ -195,7 +196,7 @@ private slots:
         m_world->logIn();
         QTRY_VERIFY(page->todayPlanInfo().has_value());
         QCOMPARE(!page->courseBlock()->isHidden(), shown);
-        QCOMPARE(page->carouselTimer()->isActive(), autoplay);
+        QCOMPARE(page->carousel() && page->carousel()->isAutoplaying(), autoplay);
     }
 
     void pillsAndPagesStayInStep()
@@ -213,9 +214,14 @@ private slots:
         QVERIFY(page->lastReadTab(kSourceBooks)->isActive());
         QVERIFY(!page->lastReadTab(kSourceArticles)->isActive());
         QTRY_COMPARE(m_world->server->count(shelftest::kLastRead), 1);
-        // A page change (a swipe) moves the pill.
-        page->_onLastReadPageChanged(0);
-        QCOMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
+        // A swipe back to the articles moves the pill.
+        QTRY_VERIFY(!page->lastReadPager()->isMoving());
+        QCOMPARE(page->lastReadPager()->currentIndex(), 1);
+        testsupport::dragHorizontally(testsupport::pressPointIn(page->lastReadTab(kSourceBooks)),
+                                      page->lastReadPager()->width() / 2);
+        QTRY_COMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
+        QVERIFY(page->lastReadTab(kSourceArticles)->isActive());
+        QCOMPARE(page->lastReadPager()->currentIndex(), 0);
     }
 
     // However narrow the card, a subtitle line never starts with a comma, and what fits in two

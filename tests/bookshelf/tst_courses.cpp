@@ -4,6 +4,8 @@
 // player, the speed surviving switches, the grammar fallback, the phonics visit surviving a
 // reopen), the display-name, long-name and kind-packing rules, and both player pages.
 #include "BookshelfTestSupport.h"
+#include "PagerDrag.h"
+#include "widget/HorizontalPager.h"
 
 #include "FakeClock.h"
 #include "FakeService.h"
@@ -493,6 +495,40 @@ private slots:
         QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
         const QRect shown(chosen->mapTo(area->viewport(), QPoint(0, 0)), chosen->size());
         QVERIFY(area->viewport()->rect().contains(shown));
+    }
+
+    void phonicsPagesSwipeBetweenKindsAndChipsStayTaps()
+    {
+        auto *page = new NaturalPhonicsPage(6);
+        core::RouteUtils::push(m_world->top(), page);
+        QTRY_VERIFY(!page->showsSpinner());
+        QTRY_COMPARE(page->videoItems().size(), 2);
+        auto *logic = qobject_cast<NaturalPhonicsLogic *>(page->logic());
+        QCOMPARE(logic->tabController()->index(), 0);
+        // The page is rebuilt once the first video is chosen; the swipe starts on that build.
+        QTRY_COMPARE(page->videoMarks(), QList<bool>({true, false}));
+
+        // A swipe that starts on a video's name moves to the next kind, which is then listed.
+        auto *pager = page->findChild<core::HorizontalPager *>(QStringLiteral("kindPager"));
+        QVERIFY(pager);
+        auto *name = page->videoItems().first()->findChild<QLabel *>();
+        QVERIFY(name);
+        testsupport::dragHorizontally(name, -pager->width() / 2);
+        QTRY_COMPARE(logic->tabController()->index(), 1);
+        QTRY_COMPARE(logic->selectedKindId(), 2);
+        QCOMPARE(logic->playingKindId(), 1); // the video playing keeps playing
+
+        // A tap on a chip of the listed kind still chooses that video.
+        auto listsKind2 = [page] {
+            const QList<QWidget *> items = page->videoItems();
+            return items.size() == 2 && items.first()->findChild<QLabel *>() &&
+                   items.first()->findChild<QLabel *>()->text() == QStringLiteral("b");
+        };
+        QTRY_VERIFY(listsKind2());
+        QWidget *chip = page->videoItems().last();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        QTRY_COMPARE(logic->selectedVideoId(), 22);
+        QCOMPARE(logic->tabController()->index(), 1);
     }
 
     void playerSnapshots_data()

@@ -3,6 +3,7 @@
 // screenshots of both layouts.
 
 #include "FollowReadTestSupport.h"
+#include "PagerDrag.h"
 #include "LayoutCheck.h"
 
 #include "common/keyboard/CustomKeyboardManager.h"
@@ -17,6 +18,7 @@
 #include "page/read/book/exercise_page/widgets/ReadingSettingsBottomSheet.h"
 #include "page/read/book/exercise_page/widgets/VoicePlayerControlWidget.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
+#include "widget/HorizontalPager.h"
 #include "page/read/book/follow_read/FollowReadPage.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -137,6 +139,7 @@ private slots:
     void penAndPaperPicturesFollowTheSetting();
     void chooseWordsCardTiles();
     void readAfterListShowsKeptScores();
+    void followAndReadSwipesFromTheSentenceText();
     void screenshots_data();
     void screenshots();
 };
@@ -352,6 +355,45 @@ void PracticePagesTest::readAfterListShowsKeptScores()
                                           model::catalogue_detail_data::CatalogueDetailData::fromJson({{"catalogueId", 1}}),
                                           1, 0));
     QTRY_VERIFY(empty->controller() && empty->controller()->loadState() == core::LoadState::empty);
+}
+
+void PracticePagesTest::followAndReadSwipesFromTheSentenceText()
+{
+    const auto data = storyChapter();
+    std::vector<model::catalogue_detail_data::SentenceDtoList> sentences(data.sentenceDtoList->begin(),
+                                                                         data.sentenceDtoList->end());
+    auto *page = push(new FollowAndReadPage(data, sentences, 1));
+    auto *pager = page->pager();
+    QVERIFY(pager);
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    auto textOf = [pager](int index) { return pager->page(index)->findChild<QLabel *>(QStringLiteral("sentenceText")); };
+    QVERIFY(textOf(1));
+
+    // The press lands on the sentence's text inside its scroll area, and the drag still swipes.
+    testsupport::dragHorizontally(textOf(1), -pager->width() / 2);
+    QTRY_COMPARE(page->controller()->currentIndex(), 2);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(pager->currentIndex(), 2);
+    testsupport::dragHorizontally(textOf(2), pager->width() / 2);
+    QTRY_COMPARE(page->controller()->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
+
+    // While recording the controller refuses the move and the pager goes back.
+    page->controller()->recordButton();
+    settle();
+    QVERIFY(page->controller()->isRecording());
+    testsupport::dragHorizontally(textOf(1), -pager->width() / 2);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(pager->page(1)->x(), 0);
+    page->controller()->recordButton();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
+                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
+    settle();
+    popAll();
 }
 
 void PracticePagesTest::screenshots_data()

@@ -5,6 +5,7 @@
 
 #include "ReadHomeTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 
 #include "common/local/LocalStorage.h"
 #include "core/base/RefreshController.h"
@@ -14,6 +15,7 @@
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/article_list/ArticleTabChildController.h"
 #include "page/read/article_list/BookPager.h"
+#include "widget/HorizontalPager.h"
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/search/SearchController.h"
 #include "page/read/search/SearchPage.h"
@@ -373,9 +375,12 @@ void ReadListsTest::swipeMovesToTheNeighbouringTab()
     QTRY_VERIFY(page->tabPage(0));
     QWidget *area = page->tabPage(0);
     const int y = area->height() / 2;
+    // A learner's drag, starting on whatever the tab page shows under the finger.
     auto swipe = [&](QWidget *on, int fromX, int toX) {
-        QTest::mousePress(on, Qt::LeftButton, {}, QPoint(fromX, y));
-        QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(toX, y));
+        QTRY_VERIFY(!page->pager()->isMoving());
+        QWidget *under = on->childAt(QPoint(fromX, y));
+        under = under ? under : on;
+        testsupport::dragHorizontally(under, toX - fromX, under->mapFrom(on, QPoint(fromX, y)));
     };
     swipe(area, area->width() * 3 / 4, area->width() / 8);
     QTRY_COMPARE(page->currentIndex(), 1);
@@ -385,7 +390,7 @@ void ReadListsTest::swipeMovesToTheNeighbouringTab()
     // A short move is no swipe; there is no tab before the first.
     swipe(area, area->width() / 2, area->width() / 2 + 20);
     swipe(area, area->width() / 8, area->width() * 7 / 8);
-    QTest::qWait(20);
+    QTRY_VERIFY(!page->pager()->isMoving());
     QCOMPARE(page->currentIndex(), 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "../articlehome/ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordView.h"
@@ -131,19 +132,29 @@ void StudyRecordPageTest::tabBarFollowsPages()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
     auto *tabs = view->findChild<StudyRecordTabContent *>();
     QVERIFY(tabs);
-    // Two drags towards the next page reach "错题记录".
-    tabs->dragBy(-200);
-    tabs->dragBy(-200);
-    QCOMPARE(tabs->pages()->currentIndex(), 2);
+    auto *pager = tabs->pages();
+    auto swipe = [pager](int dx) {
+        QTRY_VERIFY(!pager->isMoving());
+        testsupport::dragHorizontally(testsupport::pressPointIn(pager->page(pager->currentIndex())), dx);
+        QTRY_VERIFY(!pager->isMoving());
+    };
+    // Two drags towards the next page, each starting on what the page shows, reach "错题记录".
+    swipe(-pager->width() / 2);
+    swipe(-pager->width() / 2);
+    QCOMPARE(pager->currentIndex(), 2);
     QCOMPARE(view->controller()->tabIndex(), 2);
+    QVERIFY(tabs->tab(2));
     // A small move is no drag.
-    tabs->dragBy(-5);
+    swipe(-5);
     QCOMPARE(view->controller()->tabIndex(), 2);
     tabs->tabChips()[3]->click();
-    QCOMPARE(tabs->pages()->currentIndex(), 3);
+    QCOMPARE(pager->currentIndex(), 3);
     QCOMPARE(view->controller()->tabIndex(), 3);
-    tabs->dragBy(-200);
+    swipe(-pager->width() / 2);
     QCOMPARE(view->controller()->tabIndex(), 3);
+    // And back towards the first page.
+    swipe(pager->width() / 2);
+    QCOMPARE(view->controller()->tabIndex(), 2);
 }
 
 void StudyRecordPageTest::snapshots_data()

@@ -113,7 +113,7 @@ bool showsPicture(const QWidget *widget)
     if (auto *label = qobject_cast<const QLabel *>(widget))
         return !label->pixmap().isNull() || (label->movie() && label->movie()->isValid());
     return widget->inherits("core::CustomNetworkImage") || widget->inherits("core::AssetIconView") ||
-           widget->inherits("core::WebpImage");
+           widget->inherits("core::MovingPicture");
 }
 
 void checkLabelText(const QLabel *label, const QWidget *root, QStringList &problems)

@@ -26,9 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -247,12 +245,13 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     m_header->addWidget(m_tabBar);
     m_header->addWidget(gap(SizeExtension::r(16)));
 
-    m_pages = new QStackedWidget;
+    m_pages = new core::HorizontalPager;
     m_articles = new BookShelfLastReadTabPage(kSourceArticles, true);
     m_books = new BookShelfLastReadTabPage(kSourceBooks, false);
-    m_pages->addWidget(m_articles);
-    m_pages->addWidget(m_books);
+    m_pages->addPage(m_articles);
+    m_pages->addPage(m_books);
     m_pages->setMinimumHeight(px(SizeExtension::r(300)));
+    connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) { _onLastReadPageChanged(index); });
 
     // The header scrolls away above the recently read pages.
     auto *scroll = new QScrollArea;
@@ -271,13 +270,6 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     bodyLayout->addWidget(m_pages, 1);
     scroll->setWidget(body);
     panelLayout->addWidget(scroll);
-
-    m_carouselTimer = new QTimer(this);
-    m_carouselTimer->setInterval(3000);
-    connect(m_carouselTimer, &QTimer::timeout, this, [this] {
-        if (m_carousel && m_carousel->count() > 1)
-            m_carousel->setCurrentIndex((m_carousel->currentIndex() + 1) % m_carousel->count());
-    });
 
     if (auto *user = core::UserInfoController::to()) {
         user->user.watch(this, [this] { onUserChanged(); });
@@ -367,7 +359,6 @@ void BookShelfPage::rebuildCourseBlock()
 {
     const auto entries = _videoCourse ? _videoCourse->dataList.value_or(decltype(_videoCourse->dataList)::value_type{})
                                       : decltype(_videoCourse->dataList)::value_type{};
-    m_carouselTimer->stop();
     if (auto *old = m_courseBlock->layout()) {
         while (auto *item = old->takeAt(0)) {
             if (auto *w = item->widget())
@@ -387,8 +378,9 @@ void BookShelfPage::rebuildCourseBlock()
     layout->addWidget(heading(kBoughtCoursesText, true));
     if (!SizeExtension::isLandscapeWindow())
         layout->addWidget(gap(SizeExtension::r(14)));
-    auto *carousel = new QStackedWidget;
+    auto *carousel = new core::Carousel;
     carousel->setFixedHeight(px(SizeExtension::r(140)));
+    QList<QWidget *> items;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto *item = new TapTile([this, i] { openCourse(int(i)); });
         auto *itemLayout = new QVBoxLayout(item);
@@ -396,16 +388,15 @@ void BookShelfPage::rebuildCourseBlock()
         core::CustomNetworkImage::Options options;
         options.fit = core::BoxFit::contain;
         itemLayout->addWidget(new core::CustomNetworkImage(entries[i].courseImageUrl.value_or(QString()), options));
-        carousel->addWidget(item);
+        items << item;
     }
+    // With more than one course it loops and turns by itself until the learner drags it.
+    carousel->setItems(items);
     m_carousel = carousel;
     layout->addWidget(carousel);
     if (!SizeExtension::isLandscapeWindow())
         layout->addWidget(gap(SizeExtension::r(16)));
     m_courseBlock->setVisible(true);
-    // A single course neither loops nor plays by itself.
-    if (entries.size() > 1)
-        m_carouselTimer->start();
 }
 
 void BookShelfPage::openCourse(int index)
@@ -429,8 +420,8 @@ void BookShelfPage::_onLastReadPageChanged(int index)
     const int type = index == 0 ? kSourceArticles : index == 1 ? kSourceBooks : 0;
     _lastReadType = type;
     m_tabBar->setSelectedType(type);
-    if (index == 0 || index == 1)
-        m_pages->setCurrentIndex(index);
+    if ((index == 0 || index == 1) && index != m_pages->targetIndex())
+        m_pages->animateTo(index);
     m_articles->setActive(type == kSourceArticles);
     m_books->setActive(type == kSourceBooks);
 }

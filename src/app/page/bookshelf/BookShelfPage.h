@@ -9,14 +9,14 @@
 #include "common/repository/model/LoginPlanBookInfoBean.h"
 #include "common/repository/model/UserVideoCourse.h"
 #include "core/async/Future.h"
+#include "widget/Carousel.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QStackedWidget;
-class QTimer;
 class QVBoxLayout;
 
 namespace notebook {
@@ -64,7 +64,9 @@ public:
     QWidget *collectCard() const { return m_collectCard; }
     BookshelfSourceTabBar *sourceTabBar() const { return m_tabBar; }
     BookShelfLastReadTabPage *lastReadTab(int bookType) const;
-    QTimer *carouselTimer() const { return m_carouselTimer; }
+    // The course carousel, absent without courses.
+    core::Carousel *carousel() const { return m_carousel; }
+    core::HorizontalPager *lastReadPager() const { return m_pages; }
     int carouselIndex() const;
 
     // What the word-plan card's buttons open.
@@ -97,10 +99,9 @@ private:
     notebook::WordStudyEntry *m_entry = nullptr;
     QPointer<QWidget> m_planGap;
     QPointer<QWidget> m_courseBlock;
-    QPointer<QStackedWidget> m_carousel;
-    QTimer *m_carouselTimer = nullptr;
+    QPointer<core::Carousel> m_carousel;
     BookshelfSourceTabBar *m_tabBar = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    core::HorizontalPager *m_pages = nullptr;
     BookShelfLastReadTabPage *m_articles = nullptr;
     BookShelfLastReadTabPage *m_books = nullptr;
 };

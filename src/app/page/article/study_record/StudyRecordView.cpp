@@ -6,6 +6,7 @@
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordTabs.h"
 #include "widget/AssetPainter.h"
+#include "widget/HorizontalPager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,7 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace browse {
@@ -125,22 +127,26 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     barRow->addWidget(barScroll);
     layout->addLayout(barRow);
 
-    m_pages = new QStackedWidget;
+    m_pages = new core::HorizontalPager;
     for (int i = 0; i < StudyRecordController::kTabCount; ++i) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        m_pages->addWidget(page);
+        m_pages->addPage(page);
     }
     layout->addWidget(m_pages, 1);
-    // A drag may start on any row of a page, so presses and releases are watched app-wide
-    // and taken only when they lie on the pages.
-    qApp->installEventFilter(this);
 
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) { ensureTab(index); });
-    connect(controller, &StudyRecordController::pageRequested, this, [this](int index) { m_pages->setCurrentIndex(index); });
+    // The tab bar follows the page nearest in view while the pages move (a drag or a tap), and
+    // a page's tab is made as soon as any of it slides into sight.
+    connect(m_pages, &core::HorizontalPager::positionChanged, this, [this](double position) {
+        ensureTab(int(std::floor(position)));
+        ensureTab(int(std::ceil(position)));
+        if (m_controller && int(std::lround(position)) != m_controller->tabIndex())
+            m_controller->onPageShown(int(std::lround(position)));
+    });
+    connect(controller, &StudyRecordController::pageRequested, m_pages, &core::HorizontalPager::jumpTo);
     controller->tabIndex.watch(this, [this]() { refreshChips(); });
-    m_pages->setCurrentIndex(controller->tabIndex());
+    m_pages->jumpTo(controller->tabIndex());
     ensureTab(m_pages->currentIndex());
     refreshChips();
 }
@@ -155,7 +161,7 @@ void StudyRecordTabContent::ensureTab(int index)
     // A tab is made the first time its page comes into view and then lives with the page.
     if (!m_controller || index < 0 || index >= StudyRecordController::kTabCount || m_tabs[index])
         return;
-    QWidget *page = m_pages->widget(index);
+    QWidget *page = m_pages->page(index);
     m_tabs[index] = createStudyRecordTab(index, m_controller, page);
     page->layout()->addWidget(m_tabs[index]);
 }
@@ -187,37 +193,6 @@ void StudyRecordTabContent::refreshChips()
     const int index = m_controller->tabIndex();
     if (index >= 0 && index < m_chips.size())
         m_barScroll->ensureWidgetVisible(m_chips[index], 0, 0);
-}
-
-bool StudyRecordTabContent::dragBy(int dx)
-{
-    if (!m_controller || std::abs(dx) < px(SizeExtension::dr(40, 40)))
-        return false;
-    const int next = std::clamp(m_pages->currentIndex() + (dx < 0 ? 1 : -1), 0, StudyRecordController::kTabCount - 1);
-    m_pages->setCurrentIndex(next);
-    m_controller->onPageShown(next);
-    return true;
-}
-
-bool StudyRecordTabContent::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !(widget == m_pages || m_pages->isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    const int x = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x();
-    if (type == QEvent::MouseButtonPress) {
-        m_pressX = x;
-        m_pressed = true;
-    } else if (m_pressed) {
-        m_pressed = false;
-        // A drag is no tap: the row under the release does not open.
-        if (dragBy(x - m_pressX))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidget *parent)

@@ -10,6 +10,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace core {
+class AssetIconView;
+}
+
 namespace spoken {
 
 class SentenceWordRow : public QWidget {
@@ -32,7 +36,7 @@ private:
     int m_index;
     QWidget *m_pill;
     QWidget *m_study;
-    QLabel *m_sound;
+    core::AssetIconView *m_sound;
 };
 
 class SentenceWordPage : public QWidget {

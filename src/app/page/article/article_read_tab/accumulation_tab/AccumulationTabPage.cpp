@@ -7,7 +7,7 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
 
@@ -204,7 +204,7 @@ QWidget *AccumulationWordPage::buildRow(int index)
     pillRow->addWidget(symbol);
     const double speaker = SizeExtension::dr(16, 16);
     QWidget *speakerView = index == m_playing
-                               ? static_cast<QWidget *>(new core::LoopingGifView(kPlayingGif, QSizeF(speaker, speaker),
+                               ? static_cast<QWidget *>(new core::MovingPicture(kPlayingGif, QSizeF(speaker, speaker),
                                                                                  m_animation, pill))
                                : new core::AssetIconView(kSoundIcon, QSizeF(speaker, speaker), pill);
     speakerView->setAttribute(Qt::WA_TransparentForMouseEvents);

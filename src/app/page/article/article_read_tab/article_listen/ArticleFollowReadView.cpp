@@ -10,7 +10,7 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -86,7 +86,7 @@ QWidget *controlButton(const QString &name, const QString &icon, const QString &
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::dr(4, 4)));
     const double side = SizeExtension::dr(36, 36);
-    QWidget *picture = gif ? static_cast<QWidget *>(new core::LoopingGifView(icon, QSizeF(side, side), nullptr, button))
+    QWidget *picture = gif ? static_cast<QWidget *>(new core::MovingPicture(icon, QSizeF(side, side), nullptr, button))
                            : new core::AssetIconView(icon, QSizeF(side, side), button);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(picture, 0, Qt::AlignHCenter);

@@ -8,7 +8,7 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 #include "widget/StatePages.h"
 
 #include <QEasingCurve>
@@ -102,7 +102,7 @@ public:
         m_markHolder = new QWidget(this);
         m_markHolder->setFixedSize(mark, mark);
         m_markStack = new QStackedLayout(m_markHolder);
-        m_gif = new core::LoopingGifView(kPlayingGif, QSizeF(mark, mark), nullptr, m_markHolder);
+        m_gif = new core::MovingPicture(kPlayingGif, QSizeF(mark, mark), nullptr, m_markHolder);
         m_still = new core::AssetIconView(kIdleIcon, QSizeF(mark, mark), m_markHolder);
         m_markStack->addWidget(m_still);
         m_markStack->addWidget(m_gif);
@@ -133,7 +133,7 @@ public:
 private:
     QWidget *m_markHolder;
     QStackedLayout *m_markStack;
-    core::LoopingGifView *m_gif;
+    core::MovingPicture *m_gif;
     core::AssetIconView *m_still;
     QLabel *m_english;
     QLabel *m_chinese;

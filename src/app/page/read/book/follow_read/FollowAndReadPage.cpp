@@ -8,6 +8,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CoverToggleButton.h"
+#include "widget/HorizontalPager.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,14 +153,22 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     column->addWidget(progress);
 
     // The sentence pages.
-    m_pager = new ExercisePager(m_controller->sentenceCount(), m_controller->currentIndex(),
-                                [this](int index) { return buildPage(index); });
-    m_pager->installEventFilter(this);
+    // A sentence page is made when it first comes into sight and kept. A drag that starts
+    // anywhere on a page (the text, its scroll area) swipes; the controller may refuse the move,
+    // and then asks the pager back to the current sentence.
+    m_pager = new core::HorizontalPager;
+    for (int i = 0; i < m_controller->sentenceCount(); ++i)
+        m_pager->addLazyPage([this, i] { return buildPage(i); });
+    m_pager->jumpTo(m_controller->currentIndex());
     column->addWidget(m_pager, 1);
-    connect(m_controller, &FollowAndReadController::pageRequested, m_pager, &ExercisePager::animateToPage);
+    connect(m_controller, &FollowAndReadController::pageRequested, m_pager, &core::HorizontalPager::animateTo);
+    connect(m_pager, &core::HorizontalPager::settled, this, [this](int index) {
+        if (index != m_controller->currentIndex())
+            m_controller->selectSentence(index);
+    });
 
     // Recording, legend, score card.
-    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/practice/recordingWave.svg"),
+    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/wordDetail/other/recording.gif"),
                                          QSizeF(SizeExtension::r(60), SizeExtension::r(40)));
     wave->setObjectName(QStringLiteral("recordingAnimation"));
     m_recordingView = wave;
@@ -302,15 +311,6 @@ bool FollowAndReadPage::eventFilter(QObject *watched, QEvent *event)
         if (index != m_controller->currentIndex())
             m_controller->selectSentence(index);
         return true;
-    }
-    if (watched == m_pager) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const int dx = static_cast<QMouseEvent *>(event)->position().toPoint().x() - m_pressAt.x();
-            if (std::abs(dx) > SizeExtension::w(40))
-                swipe(dx < 0 ? 1 : -1);
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include "FollowAndReadController.h"
 #include "common/repository/model/CatalogueDetailData.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@ class CoverToggleButton;
 
 namespace reader {
 
-class ExercisePager;
 
 class FollowAndReadPage : public QWidget {
     Q_OBJECT
@@ -37,6 +37,8 @@ public:
     QString wordContent(int index) const;
     // A swipe to the neighbouring sentence (+1 or -1).
     void swipe(int direction);
+    // The sentence pages, which the learner swipes.
+    core::HorizontalPager *pager() const { return m_pager; }
     void openDrawer();
     void tapWord(const QString &word);
     QString highlightedWord() const { return m_highlighted; }
@@ -52,7 +54,7 @@ private:
     FollowAndReadController *m_controller;
     int m_startIndex;
     QString m_highlighted;
-    QPointer<ExercisePager> m_pager;
+    QPointer<core::HorizontalPager> m_pager;
     QLabel *m_counter = nullptr;
     QWidget *m_progress = nullptr;
     core::CoverToggleButton *m_cover = nullptr;
@@ -60,7 +62,6 @@ private:
     QWidget *m_legend = nullptr;
     QWidget *m_scoreCard = nullptr;
     QWidget *m_buttons = nullptr;
-    QPoint m_pressAt;
 };
 
 } // namespace reader

@@ -7,13 +7,13 @@
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/widget/BookUi.h"
 #include "widget/AssetIconView.h"
+#include "widget/MovingPicture.h"
 #include "widget/PositionedList.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
 
 #include <QHBoxLayout>
-#include <QMovie>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -59,13 +59,7 @@ public:
         row->setSpacing(5);
         row->addWidget(ui::label(QLatin1Char('/') + phonetic + QLatin1Char('/'), 12, QColor(0x9B, 0x9B, 0x9B), 400, true));
         if (playing) {
-            auto *gif = new QLabel;
-            auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), {}, gif);
-            movie->setScaledSize(QSize(13, 13));
-            gif->setMovie(movie);
-            gif->setFixedSize(13, 13);
-            movie->start();
-            row->addWidget(gif);
+            row->addWidget(new core::MovingPicture(QStringLiteral("assets/svg/wordDetail/other/playing.gif"), QSizeF(13, 13)));
         } else {
             row->addWidget(new core::AssetIconView(QStringLiteral("assets/svg/book/sound.svg"), QSizeF(13, 13)));
         }
