@@ -5,7 +5,7 @@
 #include "core/base/RefreshController.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
 #include "widget/book_info_list_widget/BookInfoListWidget.h"

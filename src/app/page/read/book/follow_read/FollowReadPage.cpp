@@ -267,8 +267,9 @@ void ReadAndRecordCell::mouseReleaseEvent(QMouseEvent *event)
                 tapOwnVoice();
             return;
         }
-        return;
     }
+    // Elsewhere on any card, the current one too: the card's sentence becomes current and its
+    // model voice plays from the start again.
     m_controller->tapCard(m_index);
 }
 

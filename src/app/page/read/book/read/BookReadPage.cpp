@@ -125,7 +125,7 @@ BookReadPage::BookReadPage(BookReadPageController::Params params, QWidget *paren
     : QWidget(parent), m_tag(QStringLiteral("BookReadPage_") + QString::number(quintptr(this), 16))
 {
     auto *controller = new BookReadPageController(std::move(params));
-    controller->setImagePreloader([](const QString &url) { core::NetworkImageLoader::shared().load(url, {}); });
+    controller->setImagePreloader([](const QString &url) { core::NetworkImageLoader::shared().prefetch(url); });
     m_controller = core::ControllerRegistry::instance().put(controller, m_tag);
 
     m_stack = new QStackedLayout(this);
