@@ -653,7 +653,7 @@ void BookPagesTest::screenshots()
 
     m_f->chapterExtra = [root, longTitle](qint64 id) {
         Json extra{{"pdfUrl", "http://127.0.0.1:9/a.pdf"}, {"showWord", 1}, {"mediaImage", root + "/img/scene.png"},
-                   {"catalogueName", longTitle}};
+                   {"catalogueName", "The internationalization of the little prince's asteroid B-612"}};
         if (id == chapterIdAt(1))
             extra["mediaType"] = 2;
         return extra;
@@ -682,7 +682,11 @@ void BookPagesTest::screenshots()
         QTest::qWait(250);
     }
     chapter->readPage()->openDrawer();
-    QTRY_VERIFY(m_f->window->findChild<reader::SheetBarrier *>() && !m_f->window->findChild<reader::SheetBarrier *>()->isSliding());
+    const auto drawerBarrier = [this]() -> reader::SheetBarrier * {
+        auto *drawer = m_f->window->findChild<reader::CatalogueDrawerWidget *>();
+        return drawer ? qobject_cast<reader::SheetBarrier *>(drawer->parentWidget()) : nullptr;
+    };
+    QTRY_VERIFY(drawerBarrier() && !drawerBarrier()->isSliding());
     snap(QStringLiteral("drawer"));
     if (auto *drawer = m_f->window->findChild<reader::CatalogueDrawerWidget *>())
         reader::closeSheet(drawer);

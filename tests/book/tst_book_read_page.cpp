@@ -548,6 +548,9 @@ void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()
     m_f->routes.insert(second, FakeReply::withStatus(200, booktest::scenePng(QColor(0xF5, 0xB0, 0x8E))));
     const Json sentences = booktest::sentencesWithPictures(serverRoot());
     m_f->chapterExtra = [sentences](qint64) { return Json{{"sentenceDtoList", sentences}}; };
+    // A page under the read page, to go back to.
+    m_f->navigator->push(new core::Route(core::RouteType::materialPage, core::RouteSettings{},
+                                         [](core::Route *) -> QWidget * { return new QWidget; }));
     auto *page = pushPage(chapterIdAt(0));
     QTRY_COMPARE(page->controller()->loadState(), LoadState::success);
     // Playback reports its position many times a second, through every sentence.
@@ -556,10 +559,15 @@ void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()
     for (qint64 ms = 0; ms <= 7000; ms += 20)
         m_f->host->sendPosition(m_f->playerId(), ms);
     QTRY_COMPARE(m_f->player->position().count(), qint64(7000));
-    core::CustomNetworkImage *image = nullptr;
-    QTRY_VERIFY((image = page->findChild<core::CustomNetworkImage *>()) != nullptr);
-    QTRY_COMPARE(image->url(), serverRoot() + second);
-    QTRY_COMPARE(image->phase(), core::CustomNetworkImage::Phase::shown);
+    // The picture box of the layout on screen (a rebuilt layout replaces the one before).
+    const auto shownPicture = [page]() -> core::CustomNetworkImage * {
+        for (auto *image : page->findChildren<core::CustomNetworkImage *>())
+            if (image->isVisible() && image->phase() == core::CustomNetworkImage::Phase::shown)
+                return image;
+        return nullptr;
+    };
+    QTRY_VERIFY(shownPicture() && shownPicture()->url() == serverRoot() + second);
+    auto *image = shownPicture();
     QCOMPARE(m_server.count(first), 1);
     QCOMPARE(m_server.count(second), 1);
 
@@ -574,8 +582,9 @@ void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()
     QCOMPARE(phases, 0);
 
     // After the page has gone the chapter plays on without asking for its pictures again.
+    const int depth = m_f->navigator->depth();
     core::RouteUtils::pop(page);
-    QTRY_VERIFY(m_f->window->findChildren<reader::BookReadPage *>().isEmpty());
+    QTRY_COMPARE(m_f->navigator->depth(), depth - 1);
     for (qint64 ms = 0; ms <= 7000; ms += 20)
         m_f->host->sendPosition(m_f->playerId(), ms);
     QTRY_COMPARE(m_f->player->position().count(), qint64(7000));

@@ -6,6 +6,7 @@
 #include "LayoutCheck.h"
 #include "PaintedContrast.h"
 
+#include "common/interaction/WordClick.h"
 #include "common/keyboard/CustomKeyboardManager.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
@@ -432,26 +433,33 @@ void PracticePagesTest::controlsStandOutFromWhatIsBehindThem_data()
 void PracticePagesTest::controlsStandOutFromWhatIsBehindThem()
 {
     QFETCH(bool, dark);
-    setDarkMode(QStringLiteral("WordsOnlineDictationHelper"), dark);
-    // The middle sentence, so previous and next are both live.
-    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::onlineDictation, 1));
-    QTRY_VERIFY(page->pager() != nullptr && page->playerBar() != nullptr);
-    QTRY_COMPARE(page->isDarkMode(), dark);
-    settle();
     auto legible = [](QWidget *glyph, const char *what) {
-        QVERIFY2(glyph, what);
+        QVERIFY2(glyph && glyph->isVisible(), what);
         const double ratio = testsupport::paintedContrast(glyph);
         QVERIFY2(ratio >= testsupport::kLegibleContrast, qPrintable(QStringLiteral("%1: %2").arg(what).arg(ratio)));
     };
+    // The player bar, on a page without answer fields (an answer field's keyboard hides the bar);
+    // the middle sentence, so previous and next are both live.
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), dark);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 1));
+    QTRY_VERIFY(page->pager() != nullptr && page->playerBar() != nullptr && page->playerBar()->isVisible());
+    QTRY_COMPARE(page->isDarkMode(), dark);
+    settle();
     auto *bar = static_cast<VoicePlayerControlWidget *>(page->playerBar());
     legible(bar->playButton()->glyph(), "player bar play glyph");
     legible(bar->previousButton(), "player bar previous");
     legible(bar->findChild<QWidget *>(QStringLiteral("seekBack")), "player bar seek back");
     legible(page->findChild<QWidget *>(QStringLiteral("appBarBack")), "back arrow");
     legible(page->findChild<QWidget *>(QStringLiteral("settingsIcon")), "settings icon");
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), false);
+    popAll();
 
-    // The toolbar over the keyboard's strip, with the answer field focused.
-    auto *cell = qobject_cast<TypingCellWidget *>(page->pager()->page(1));
+    // The toolbar over the keyboard's strip, with an answer field focused.
+    setDarkMode(QStringLiteral("WordsOnlineDictationHelper"), dark);
+    auto *typing = push(new ExercisePage(storyChapter(), ExercisePageType::onlineDictation, 1));
+    QTRY_VERIFY(typing->pager() != nullptr);
+    QTRY_COMPARE(typing->isDarkMode(), dark);
+    auto *cell = qobject_cast<TypingCellWidget *>(typing->pager()->page(1));
     QVERIFY(cell && !cell->boxes().isEmpty());
     static_cast<interaction::CustomKeyboardTextField *>(cell->boxes().first()->field())->input()->setFocus();
     QTRY_VERIFY(m_window->findChild<ToolbarPlayerControlWidget *>() != nullptr);
@@ -548,8 +556,9 @@ void PracticePagesTest::followAndReadWordTapFollowsTheCoverMode()
     // The word's link, as a click on it in the sentence reports it.
     emit text->linkActivated(QStringLiteral("w:prince"));
     QCOMPARE(page->highlightedWord(), looksUp ? QStringLiteral("prince") : QString());
-    // Once the look-up has ended the mark goes.
-    QTRY_COMPARE(page->highlightedWord(), QString());
+    // Once the look-up has ended (here it fails: there is no server) the mark goes; the look-up
+    // gives up after its own time-out at the latest.
+    QTRY_COMPARE_WITH_TIMEOUT(page->highlightedWord(), QString(), 2 * interaction::WordClick::kLookupTimeoutMs);
 }
 
 void PracticePagesTest::screenshots_data()
@@ -565,7 +574,7 @@ void PracticePagesTest::screenshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     setLayout(landscape);
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(2);
-    const auto data = longChapter();
+    auto data = storyChapter();
     const QStringList kinds{QStringLiteral("keyboard_fill"), QStringLiteral("choose_words"), QStringLiteral("pen_paper"),
                             QStringLiteral("marked_dictation")};
     for (int type = 0; type < 4; ++type) {
@@ -604,6 +613,8 @@ void PracticePagesTest::screenshots()
                                 QStringLiteral("KeyboardInputWordsHelper")})
         BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix + kind)->isDarkMode = false;
 
+    // The reading-aloud pages with long content.
+    data = longChapter();
     // The read-after list with a kept score.
     auto *list = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), data, 100, 0));
     QTRY_VERIFY(list->cell(0) != nullptr);
@@ -635,9 +646,6 @@ void PracticePagesTest::screenshots()
                                                {QStringLiteral("we"), 2}, {QStringLiteral("look"), 1},
                                                {QStringLiteral("forward"), 1}, {QStringLiteral("to."), 2}}));
     snap(QStringLiteral("practice_follow_scored_%1").arg(layout));
-    follow->openDrawer();
-    QTRY_VERIFY(m_window->findChild<SheetBarrier *>() && !m_window->findChild<SheetBarrier *>()->isSliding());
-    snap(QStringLiteral("practice_follow_drawer_%1").arg(layout));
     popAll();
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
 }

@@ -66,6 +66,34 @@ protected:
     }
 };
 
+// One line, cut with an ellipsis to the width the layout gives it.
+class ElidingFilter : public QObject {
+public:
+    ElidingFilter(QLabel *label) : QObject(label), m_text(label->text()) { label->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *label = static_cast<QLabel *>(watched);
+            label->setText(label->fontMetrics().elidedText(m_text, Qt::ElideRight, label->width()));
+        }
+        return false;
+    }
+
+private:
+    QString m_text;
+};
+
+void elideOneLine(QLabel *label)
+{
+    label->setWordWrap(false);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setProperty("layoutElided", true);
+    label->setToolTip(label->text());
+    new ElidingFilter(label);
+}
+
 // A book cover's outline: corners of `left` on the spine side and `right` on the open edge.
 QPainterPath coverOutline(const QRectF &box, double left, double right)
 {
@@ -226,7 +254,9 @@ QWidget *BookInfoPage::buildHeader()
     box->addWidget(buildCover(), 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(int(SizeExtension::h(6)));
-    text->addWidget(ui::label(book ? book->bookName.value_or(QString()) : QString(), 16, Qt::white, 700));
+    auto *name = ui::label(book ? book->bookName.value_or(QString()) : QString(), 16, Qt::white, 700);
+    elideOneLine(name);
+    text->addWidget(name);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(int(SizeExtension::w(8)));
     chips->addWidget(chip(QStringLiteral("期数：") + (book ? orEmpty(book->chapterNum) : QString()) + QStringLiteral("篇")));
@@ -399,7 +429,9 @@ QWidget *BookInfoPage::buildIntroduction()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, int(SizeExtension::h(14)), 0, 0);
     column->setSpacing(int(SizeExtension::h(8)));
-    column->addWidget(ui::label(book ? book->bookName.value_or(QString()) : QString(), 18, ui::kTitle));
+    auto *name = ui::label(book ? book->bookName.value_or(QString()) : QString(), 18, ui::kTitle);
+    elideOneLine(name);
+    column->addWidget(name);
     column->addWidget(ui::label(QStringLiteral("共") + QString::number(book ? book->chapterNum.value_or(0) : 0) +
                                     QStringLiteral("篇文章"),
                                 16, QColor(0xC4, 0xC9, 0xD6)));
