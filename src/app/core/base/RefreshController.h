@@ -34,7 +34,7 @@ public:
     Phase phase() const { return m_phase; }
     bool noMoreData() const { return m_noMore; }
     RefreshMark lastRefresh() const { return m_mark; }
-    // Whether the last load-more ended without its page (the owner said loadFailed).
+    // The last load-more failed and nothing has been loaded since.
     bool lastLoadFailed() const { return m_loadFailed; }
 
     // Called by the list widget when the learner pulls; false while another one runs.
@@ -132,8 +132,8 @@ private:
 
     Phase m_phase = Phase::idle;
     bool m_noMore = false;
-    RefreshMark m_mark = RefreshMark::none;
     bool m_loadFailed = false;
+    RefreshMark m_mark = RefreshMark::none;
 };
 
 } // namespace core
