@@ -7,7 +7,7 @@
 #include "../wordplan/WordPlanTestSupport.h"
 
 #include "common/controller/UserInfoController.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "widget/StatePages.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/base/RefreshController.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/book_info_list_widget/BookInfoListWidget.h"
 

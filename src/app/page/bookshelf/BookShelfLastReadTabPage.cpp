@@ -6,7 +6,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SeeThroughScroll.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"

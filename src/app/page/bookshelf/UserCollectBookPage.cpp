@@ -7,7 +7,7 @@
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "page/bookshelf/collect/CollectTabViews.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SeeThroughScroll.h"
 #include "widget/AssetPainter.h"
 #include "widget/BackControls.h"

@@ -11,7 +11,9 @@
 
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QVariantAnimation;
 
 namespace core {
 class CoverToggleButton;
@@ -35,10 +37,15 @@ public:
     FollowAndReadController *controller() const { return m_controller; }
     // The rich text of sentence `index` as shown (HTML).
     QString wordContent(int index) const;
-    // A swipe to the neighbouring sentence (+1 or -1).
+    // A swipe to the neighbouring sentence (+1 or -1); the previous and next controls do the same.
     void swipe(int direction);
     // The sentence pages, which the learner swipes.
     core::HorizontalPager *pager() const { return m_pager; }
+    QWidget *previousButton() const { return m_previous; }
+    QWidget *nextButton() const { return m_next; }
+    // The pulse of the model-voice button: from 0.5 to full opacity and back while it plays.
+    static constexpr int kPulseMs = 600;
+    static constexpr double kPulseLowest = 0.5;
     void openDrawer();
     void tapWord(const QString &word);
     QString highlightedWord() const { return m_highlighted; }
@@ -49,6 +56,9 @@ protected:
 private:
     void refresh();
     QWidget *buildPage(int index);
+    QWidget *buildStepButtons();
+    void refreshStepButtons();
+    void refreshPulse();
     void back();
 
     FollowAndReadController *m_controller;
@@ -62,6 +72,10 @@ private:
     QWidget *m_legend = nullptr;
     QWidget *m_scoreCard = nullptr;
     QWidget *m_buttons = nullptr;
+    QWidget *m_previous = nullptr;
+    QWidget *m_next = nullptr;
+    QVariantAnimation *m_pulse = nullptr;
+    QPointer<QGraphicsOpacityEffect> m_pulseEffect;
 };
 
 } // namespace reader

@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/AppNavigationBar.h"
+#include "page/read/book/widget/BookUi.h"
 #include "widget/AssetPainter.h"
 #include "widget/MovingPicture.h"
 #include "widget/PositionedList.h"
@@ -293,8 +294,9 @@ void ReadAndRecordCell::mouseReleaseEvent(QMouseEvent *event)
                 tapOwnVoice();
             return;
         }
-        return;
     }
+    // Elsewhere on any card, the current one too: the card's sentence becomes current and its
+    // model voice plays from the start again.
     m_controller->tapCard(m_index);
 }
 
@@ -343,13 +345,9 @@ QWidget *FollowReadPage::buildWidget()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     if (c->chapter().catalogueName) {
-        auto *name = new QLabel(*c->chapter().catalogueName);
+        // At most two lines; a longer name ends in an ellipsis.
+        auto *name = new ui::ClampedText(*c->chapter().catalogueName, 16, QColor(0x19, 0x1D, 0x31), 2);
         name->setObjectName(QStringLiteral("chapterName"));
-        name->setAlignment(Qt::AlignCenter);
-        name->setWordWrap(true);
-        name->setFont(core::widgetFont(SizeExtension::r(16)));
-        name->setStyleSheet(QStringLiteral("color:#191D31"));
-        name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
         column->addWidget(name);
     }
     m_list = new core::PositionedList;

@@ -27,6 +27,7 @@ namespace {
 const QString kAddIcon = QStringLiteral("assets/svg/article/add_new_word_icon.svg");
 const QString kCancelIcon = QStringLiteral("assets/svg/article/cancel_new_word_icon.svg");
 const QColor kSelectedBackground(0xE5, 0xF2, 0xFF);
+const QColor kPageGround(0xF5, 0xF5, 0xF7);
 
 // The row card: white, or light blue with a blue border while selected.
 class RowCard : public ui::TapArea {
@@ -100,6 +101,10 @@ BookWordStudyPage::BookWordStudyPage(qint64 bookId, qint64 catalogueId, QWidget 
     if (!m_logic)
         m_logic = registry.put(new BookWordStudyLogic(bookId, catalogueId), m_tag);
 
+    // The page paints its own ground: the list between and around the cards leaves its area
+    // unpainted, and what was on screen there before must not show through.
+    setAutoFillBackground(true);
+    setPalette(QPalette(kPageGround));
     m_stack = new QStackedLayout(this);
     m_spinner = new core::PageLoadingWidget;
     m_empty = centredText(core::kEmptyText);
