@@ -94,6 +94,7 @@ public:
 
     ReadAllView *allView() const;
     PhoneticView *phoneticView() const;
+    WordLine *wordLine() const;
 
 private:
     void build();
