@@ -180,7 +180,8 @@ void PracticeView::build()
     m_word = new WordLine(m_landscape ? 52 : SizeExtension::dr(52, 38), m_landscape ? 70 : SizeExtension::dh(60, 50));
     column->addWidget(m_word);
     column->addSpacing(px(SizeExtension::dh(8, 10)));
-    column->addWidget(new PhoneticView(m_firstWordsBasicId, StepType::practice), 0, Qt::AlignHCenter);
+    m_phonetic = new PhoneticView(m_firstWordsBasicId, StepType::practice);
+    column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
     auto *optionsBox = new QWidget;
     auto *optionsHolder = new QVBoxLayout(optionsBox);
     if (m_landscape) {
@@ -201,12 +202,15 @@ void PracticeView::build()
         outer->addWidget(content);
     }
     optionsHolder->setSpacing(0);
-    // The badge has a band of its own above the options, so it covers neither them nor the
-    // phonetic row.
-    const QSizeF badgeSize(SizeExtension::dr(160, 140), SizeExtension::dr(64, 56));
-    QMargins holderMargins = optionsHolder->contentsMargins();
-    holderMargins.setTop(px(badgeSize.height() + SizeExtension::dh(8, 8)));
-    optionsHolder->setContentsMargins(holderMargins);
+    // The badge covers neither the options nor the phonetic row: in portrait it has a band of
+    // its own above the options; the landscape card has no height to spare for one, so there
+    // it stands beside the phonetic row.
+    const QSizeF badgeSize(SizeExtension::dr(100, 140), SizeExtension::dr(40, 56));
+    if (!m_landscape) {
+        QMargins holderMargins = optionsHolder->contentsMargins();
+        holderMargins.setTop(px(badgeSize.height() + SizeExtension::dh(8, 8)));
+        optionsHolder->setContentsMargins(holderMargins);
+    }
     m_options = optionsBox;
     m_badge = new core::AssetIconView(kBadge, badgeSize, body);
     m_badge->setProperty("layoutOverlay", true);
@@ -251,6 +255,12 @@ void PracticeView::placeBadge()
     if (!m_badge || !m_options || !m_body)
         return;
     m_badge->adjustSize();
+    if (m_landscape && m_phonetic) {
+        const QRect phonetic(m_phonetic->mapTo(m_body, QPoint(0, 0)), m_phonetic->size());
+        const int x = std::min(phonetic.right() + px(SizeExtension::dw(24, 24)), m_body->width() - m_badge->width());
+        m_badge->move(x, phonetic.center().y() - m_badge->height() / 2);
+        return;
+    }
     const int bandTop = m_options->mapTo(m_body, QPoint(0, 0)).y();
     const int band = m_options->layout()->contentsMargins().top();
     m_badge->move((m_body->width() - m_badge->width()) / 2, bandTop + std::max(0, band - m_badge->height()) / 2);

@@ -52,6 +52,7 @@ private:
     QPointer<QWidget> m_options;
     QPointer<core::AssetIconView> m_badge;
     QPointer<WordLine> m_word;
+    QPointer<PhoneticView> m_phonetic;
     QList<QWidget *> m_rows;
 };
 

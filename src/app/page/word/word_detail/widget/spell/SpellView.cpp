@@ -42,10 +42,10 @@ class PieceView : public QWidget {
 public:
     PieceView(QString text, QColor textColour, BoxLook look, double minWidth)
         : m_text(std::move(text)), m_colour(textColour), m_look(std::move(look)),
-          m_font(style::englishFont(SizeExtension::dr(26, 22), QFont::Bold))
+          m_font(style::englishFont(SizeExtension::dr(22, 22), QFont::Bold))
     {
         const double textWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
-        setFixedSize(px(std::max(minWidth, textWidth + SizeExtension::dw(28, 20))), px(SizeExtension::dh(52, 46)));
+        setFixedSize(px(std::max(minWidth, textWidth + SizeExtension::dw(28, 20))), px(SizeExtension::dh(40, 46)));
         setCursor(Qt::PointingHandCursor);
     }
     QString text() const { return m_text; }
@@ -75,15 +75,16 @@ private:
 SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExercise *exercise, QWidget *parent)
     : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId), m_landscape(landscape), m_exercise(exercise)
 {
-    const QSizeF badgeSize(SizeExtension::dr(160, 140), SizeExtension::dr(64, 56));
+    // Sized so that a word of sixteen pieces fits the landscape card in two lines of each.
+    const QSizeF badgeSize(SizeExtension::dr(120, 140), SizeExtension::dr(48, 56));
     auto *column = new QVBoxLayout(this);
     // The badge has a band of its own above the slots, so it never covers a piece.
     column->setContentsMargins(0, px(badgeSize.height() + SizeExtension::dh(8, 8)), 0, 0);
-    column->setSpacing(px(SizeExtension::dh(20, 20)));
+    column->setSpacing(px(SizeExtension::dh(14, 20)));
     m_empty = makeLabel(kNoSpellText, style::font(SizeExtension::dr(16, 15)), style::kTextGrey);
     column->addWidget(m_empty);
     // Slots and tiles wrap into centred lines, so a word of many pieces keeps every piece whole.
-    const int spacing = px(SizeExtension::dw(10, 8));
+    const int spacing = px(SizeExtension::dw(8, 8));
     m_slotsArea = new QWidget;
     m_slotRow = new core::FlowLayout(spacing, spacing, m_slotsArea);
     m_slotRow->setCentredLines(true);
@@ -136,7 +137,7 @@ void SpellAllView::refresh()
     while (QLayoutItem *item = m_tileRow->takeAt(0))
         delete item;
     const QList<SpellBean> &slotList = m_exercise->spellSlots();
-    const double emptyWidth = SizeExtension::dw(56, 48);
+    const double emptyWidth = SizeExtension::dw(44, 48);
     for (int i = 0; i < slotList.size(); ++i) {
         const SpellBean &slot = slotList[i];
         BoxLook look{greyFill(), std::nullopt, 0, SizeExtension::dr(12, 10), {}};
