@@ -147,6 +147,19 @@ FakeReply longListReply(const testsupport::RecordedRequest &request)
     return FakeReply::envelope(Json());
 }
 
+// Taps, for each text in order, a free tile that holds it.
+void placePieces(SpellExercise *spell, const QStringList &order)
+{
+    for (const QString &letters : order) {
+        for (int i = 0; i < spell->tiles().size(); ++i) {
+            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
+                spell->tapTile(i);
+                break;
+            }
+        }
+    }
+}
+
 // Turns the wheel over `area` until it moves no further; true when it reached the far end.
 bool wheelToEnd(QScrollArea *area)
 {
@@ -334,14 +347,7 @@ void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::spell));
     SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
-    for (const QString &letters : {QString("c"), QString("a"), QString("t")}) {
-        for (int i = 0; i < spell->tiles().size(); ++i) {
-            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                spell->tapTile(i);
-                break;
-            }
-        }
-    }
+    placePieces(spell, QStringList{QString("c"), QString("a"), QString("t")});
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
     auto *write = stepOf<WriteView>(page, StepType::write);
@@ -379,14 +385,7 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::spell));
     QVERIFY(state->hideWordName());
     SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
-    for (const QString &letters : {QString("c"), QString("a"), QString("t")}) {
-        for (int i = 0; i < spell->tiles().size(); ++i) {
-            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                spell->tapTile(i);
-                break;
-            }
-        }
-    }
+    placePieces(spell, QStringList{QString("c"), QString("a"), QString("t")});
     QVERIFY(spell->isSuccess());
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
@@ -611,14 +610,7 @@ void WordStepsPageTest::screenshots()
         goToStep(page, StepType::spell);
         SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
         const QStringList order = view == "spell_right" ? QStringList{"c", "a", "t"} : QStringList{"c", "t", "a"};
-        for (const QString &letters : order) {
-            for (int i = 0; i < spell->tiles().size(); ++i) {
-                if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                    spell->tapTile(i);
-                    break;
-                }
-            }
-        }
+        placePieces(spell, order);
         settleAll();
     } else if (view.startsWith("write")) {
         goToStep(page, StepType::write);
@@ -669,7 +661,7 @@ void WordStepsPageTest::everyStepOfEveryKind()
     if (!landscape)
         usePortraitWindow();
     m_env.server.setHandler(longListReply);
-    const WordDetailParam param = kind == "plan"     ? WordDetailParam::plan("今日计划：八年级上册核心词汇与重点短语复习第三单元", {8, 41})
+    const WordDetailParam param = kind == "plan"     ? WordDetailParam::plan("今日计划：八年级上册核心词汇与重点短语复习第三单元及拓展阅读中的高频生词与练习", {8, 41})
                                   : kind == "course" ? WordDetailParam::bookCourseWord("Unit 1", {5, 6, 41, 0})
                                                      : WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization");
     WordDetailPage *page = openPage(param);
@@ -697,14 +689,7 @@ void WordStepsPageTest::everyStepOfEveryKind()
         SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
         // Two right pieces and one wrong one.
         const QStringList pieces = piecesOf(longWords().front());
-        for (const QString &letters : {pieces.at(0), pieces.at(1), QString("z")}) {
-            for (int i = 0; i < spell->tiles().size(); ++i) {
-                if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                    spell->tapTile(i);
-                    break;
-                }
-            }
-        }
+        placePieces(spell, QStringList{pieces.at(0), pieces.at(1), QString("z")});
         settleAll();
     } else if (step == StepType::write) {
         auto *write = stepOf<WriteView>(page, StepType::write);
