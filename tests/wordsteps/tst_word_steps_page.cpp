@@ -79,7 +79,8 @@ Json phonicsWord(qint64 id, const std::string &name, const std::vector<std::arra
     word["exercisePhonicsSplitData"] = Json{{"letterSplitDataList", parts}};
     word = studyWord(word);
     word["optionsList"].push_back(Json{{"chineseWordTranslate", "[n.] 国际化；使产品、软件或服务在设计之初就能适应多种语言、"
-                                                                "文字书写方向、日期格式和地区习惯而无需改动核心代码的工程过程"},
+                                                                "文字书写方向、日期格式和地区习惯而无需改动核心代码的工程过程，"
+                                                                "包括文本提取、资源分离、编码统一、界面布局的弹性设计以及后续各语言版本的本地化翻译与测试"},
                                        {"rightFlg", false}});
     return word;
 }

@@ -12,6 +12,7 @@
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
@@ -633,10 +634,13 @@ void WordStudyPageTest::settingsReportsReshapeThePage()
     // Dragging the first row's handle below the last row puts 学 at the end.
     QWidget *handle = view->findChild<QWidget *>("orderRow_0")->findChild<QWidget *>("dragHandle");
     QVERIFY(handle);
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    m_env.settle();
     const QPoint below = handle->mapFrom(view, view->rowRect(4).bottomLeft() + QPoint(10, -2));
     const QRect firstPlace = view->rowRect(0);
+    const QRect secondPlace = view->rowRect(1);
+    const QRect fourthPlace = view->rowRect(3);
     const int rowHeight = firstPlace.height();
-    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
     // While it moves, the row follows the pointer and the rows it passed close up behind it.
     const QPoint overThird = handle->mapFrom(view, QPoint(firstPlace.left() + 10, view->rowRect(2).center().y() + 3));
     QMouseEvent move(QEvent::MouseMove, overThird, handle->mapToGlobal(overThird), Qt::NoButton, Qt::LeftButton,
@@ -644,9 +648,9 @@ void WordStudyPageTest::settingsReportsReshapeThePage()
     QCoreApplication::sendEvent(handle, &move);
     QVERIFY(qAbs(view->rowRect(0).center().y() - handle->mapTo(view, overThird).y()) <= rowHeight / 2);
     QCOMPARE(view->rowRect(1).top(), firstPlace.top());
-    QCOMPARE(view->rowRect(2).top(), firstPlace.top() + rowHeight);
-    QCOMPARE(view->rowRect(3).top(), firstPlace.top() + 3 * rowHeight);
-    QVERIFY(orderText(view->orderList()).startsWith("学")); // nothing is reported before the drop
+    QCOMPARE(view->rowRect(2).top(), secondPlace.top());
+    QCOMPARE(view->rowRect(3).top(), fourthPlace.top());
+    QVERIFY(orderText(view->orderList()).startsWith(QString("学"))); // nothing is reported before the drop
     QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
     m_env.advance(200);
     QCOMPARE(orderText(view->orderList()), QString("读练拼写学"));

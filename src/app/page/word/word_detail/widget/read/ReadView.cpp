@@ -356,9 +356,15 @@ ReadAllView *ReadView::allView() const
     return m_all;
 }
 
-WordLine *ReadView::wordLine() const
+WordLine *ReadAllView::wordLine() const
 {
     return m_word;
+}
+
+WordLine *ReadView::wordLine() const
+{
+    // Portrait has the line above the view; landscape has it in the view's left card.
+    return m_word ? m_word.data() : m_all ? m_all->wordLine() : nullptr;
 }
 
 PhoneticView *ReadView::phoneticView() const

@@ -245,8 +245,12 @@ void TopRightConfigView::restoreDefaults()
 
 void TopRightConfigView::rebuildRows()
 {
-    for (QWidget *row : std::as_const(m_rowWidgets))
+    // The old rows leave the list at once, so they never share its height with the new ones.
+    for (QWidget *row : std::as_const(m_rowWidgets)) {
+        m_rows->removeWidget(row);
+        row->hide();
         row->deleteLater();
+    }
     m_rowWidgets.clear();
     const int side = px(SizeExtension::dw(24, 16));
     const int height = px(SizeExtension::dh(50, 50));
@@ -292,38 +296,35 @@ QRect TopRightConfigView::rowRect(int row) const
     return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
 }
 
-int TopRightConfigView::rowHeight() const
-{
-    return m_rowWidgets.isEmpty() ? 1 : std::max(1, m_rowWidgets.first()->height());
-}
-
 int TopRightConfigView::dragTargetAt(int y) const
 {
-    // The place whose slot the dragged row's middle is over.
+    // The place whose slot is nearest to where the dragged row's top would be.
     const int top = y - m_grabOffset - m_rowsBox->mapTo(this, QPoint(0, 0)).y();
-    const int place = int(std::lround(double(top) / rowHeight()));
-    return std::clamp(place, 0, int(m_rowWidgets.size()) - 1);
+    int target = 0;
+    for (int i = 1; i < m_slotTops.size(); ++i) {
+        if (std::abs(m_slotTops[i] - top) < std::abs(m_slotTops[target] - top))
+            target = i;
+    }
+    return target;
 }
 
 void TopRightConfigView::followDrag(int y)
 {
     // The dragged row follows the pointer over the list; the others make room for it at the
     // place it would land on.
-    const int height = rowHeight();
-    const int boxTop = m_rowsBox->mapTo(this, QPoint(0, 0)).y();
-    const int last = int(m_rowWidgets.size()) - 1;
     const int target = dragTargetAt(y);
     int slot = 0;
-    for (int i = 0; i <= last; ++i) {
+    for (int i = 0; i < m_rowWidgets.size(); ++i) {
         if (i == m_dragRow)
             continue;
         if (slot == target)
             ++slot;
-        m_rowWidgets[i]->move(0, slot * height);
+        m_rowWidgets[i]->move(m_rowWidgets[i]->x(), m_slotTops[slot]);
         ++slot;
     }
     QWidget *dragged = m_rowWidgets[m_dragRow];
-    dragged->move(0, std::clamp(y - m_grabOffset - boxTop, 0, last * height));
+    const int top = y - m_grabOffset - m_rowsBox->mapTo(this, QPoint(0, 0)).y();
+    dragged->move(dragged->x(), std::clamp(top, m_slotTops.first(), m_slotTops.last()));
     dragged->raise();
 }
 
@@ -331,6 +332,10 @@ void TopRightConfigView::startDrag(int row, int y)
 {
     m_dragRow = row;
     m_grabOffset = y - rowRect(row).top();
+    // The places the rows stand on now are the places they can move to.
+    m_slotTops.clear();
+    for (QWidget *each : std::as_const(m_rowWidgets))
+        m_slotTops.append(each->y());
     QWidget *dragged = m_rowWidgets[row];
     // The lifted row is drawn opaque over the rows it passes.
     dragged->setAutoFillBackground(true);

@@ -80,7 +80,6 @@ private:
     void rebuildRows();
     void notifyParent();
     WordDetailSetting record() const;
-    int rowHeight() const;
     // Dragging a row by its handle; `y` is the pointer in this view's coordinates.
     int dragTargetAt(int y) const;
     void startDrag(int row, int y);
@@ -101,6 +100,7 @@ private:
     QList<QWidget *> m_rowWidgets;
     int m_dragRow = -1;
     int m_grabOffset = 0; // from the dragged row's top to the pointer
+    QList<int> m_slotTops; // where each place's row stood when the drag began
 };
 
 } // namespace wordstudy
