@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMovie>
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -239,8 +242,104 @@ void checkPictureFillsSlot(const QWidget *parent, const QList<QWidget *> &childr
                         .arg(path(picture, root), sizeText(drawn), sizeText(slot.size()));
 }
 
-void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows)
+// What `widget` paints with its children, alone, over `fill`. A window gets its background as
+// it would on screen (none when it is translucent); a child only what it paints itself.
+QImage renderOver(const QWidget *widget, const QColor &fill)
 {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (widget->isWindow())
+        flags |= QWidget::DrawWindowBackground;
+    const_cast<QWidget *>(widget)->render(&image, QPoint(), QRegion(), flags);
+    return image;
+}
+
+// A widget lying over something must hide it, unless it says it is see-through.
+void checkOpaque(const QWidget *widget, const QWidget *root, QStringList &problems)
+{
+    if (widget->size().isEmpty())
+        return;
+    const QImage overMagenta = renderOver(widget, QColor(0xFF, 0x00, 0xFF));
+    const QImage overGreen = renderOver(widget, QColor(0x00, 0xFF, 0x00));
+    const int w = overMagenta.width();
+    const int h = overMagenta.height();
+    // The middle: what no rounded corner of a card, pill or circle reaches.
+    const QRect middle(w / 4, h / 4, std::max(1, w / 2), std::max(1, h / 2));
+    qint64 differing = 0;
+    QRect shown;
+    for (int y = 0; y < h; ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(overMagenta.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(overGreen.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (a[x] == b[x])
+                continue;
+            ++differing;
+            shown |= QRect(x, y, 1, 1);
+        }
+    }
+    if (differing * 4 > qint64(w) * h || shown.intersects(middle))
+        problems << QStringLiteral("%1: see-through over %2 of its area %3 (paint its background or declare "
+                                   "it layoutSeeThrough)")
+                        .arg(path(widget, root))
+                        .arg(QStringLiteral("%1%").arg(differing * 100 / (qint64(w) * h)), rectText(shown));
+}
+
+// The palette's own window grey, which a scroll area's viewport and content fill with by default.
+QColor defaultWindowGrey()
+{
+    return QApplication::style()->standardPalette().color(QPalette::Window);
+}
+
+void checkViewportGrey(const QAbstractScrollArea *area, const QWidget *root, QStringList &problems)
+{
+    const QWidget *viewport = area->viewport();
+    if (!viewport || viewport->isHidden() || viewport->size().isEmpty())
+        return;
+    const QImage painted = renderOver(viewport, Qt::transparent);
+    const QRgb grey = defaultWindowGrey().rgba();
+    qint64 count = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
+        count += std::count(line, line + painted.width(), grey);
+    }
+    const qint64 pixels = qint64(painted.width()) * painted.height();
+    if (count * 10 >= pixels)
+        problems << QStringLiteral("%1: shows the default window grey %2 over %3% of its viewport (give the "
+                                   "viewport and its content the page's colour or no fill)")
+                        .arg(path(area, root), defaultWindowGrey().name())
+                        .arg(count * 100 / pixels);
+}
+
+bool isSeeThrough(const QWidget *widget)
+{
+    return flag(widget, "layoutSeeThrough");
+}
+
+// Whether `child` is drawn on purpose over something other than its parent: a declared overlay
+// over an earlier sibling (an undeclared overlap is a fault of its own).
+bool liesOverSibling(const QWidget *child, const QList<QWidget *> &siblings)
+{
+    if (!flag(child, "layoutOverlay"))
+        return false;
+    for (const QWidget *sibling : siblings) {
+        if (sibling == child)
+            return false;
+        if (sibling->geometry().intersects(child->geometry()))
+            return true;
+    }
+    return false;
+}
+
+// `liesOver`: what is behind the widget is not its own parent's paint, so it must hide it.
+void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows,
+               bool liesOver)
+{
+    if (liesOver && !isSeeThrough(widget))
+        checkOpaque(widget, root, problems);
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
+        checkViewportGrey(area, root, problems);
+
     if (auto *label = qobject_cast<const QLabel *>(widget))
         checkLabelText(label, root, problems);
     else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -286,7 +385,8 @@ void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems
     checkPictureFillsSlot(widget, children, root, problems);
 
     for (const QWidget *child : children)
-        checkTree(child, root, problems, windows);
+        checkTree(child, root, problems, windows,
+                  (liesOver && isSeeThrough(widget)) || liesOverSibling(child, children));
 }
 
 } // namespace
@@ -304,8 +404,9 @@ QStringList layoutProblems(QWidget *root)
     if (root->size().isEmpty())
         return {QStringLiteral("%1 has no size").arg(name(root))};
     QList<const QWidget *> windows{root};
+    // Every window lies over the desktop or the screen behind it.
     for (qsizetype i = 0; i < windows.size(); ++i)
-        checkTree(windows[i], windows[i], problems, windows);
+        checkTree(windows[i], windows[i], problems, windows, true);
     return problems;
 }
 

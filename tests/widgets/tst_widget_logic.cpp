@@ -130,6 +130,8 @@ void TestWidgetLogic::assetPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("resource");
     QTest::newRow("plain asset") << "assets/svg/back.svg" << ":/assets/svg/back.svg";
+    QTest::newRow("resource path") << ":/assets/svg/back.svg" << ":/assets/svg/back.svg";
+    QTest::newRow("resource path climbs out") << ":/assets/../secret.txt" << "";
     QTest::newRow("climbs out") << "assets/../secret.txt" << "";
     QTest::newRow("climbs out deeper") << "assets/svg/../../etc/passwd" << "";
     QTest::newRow("absolute file") << "/etc/passwd" << "";

@@ -4,6 +4,7 @@
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/PageStateViews.h"
+#include "widget/AssetPath.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF icon(kBackLeftPadding, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
-        if (QFile::exists(kBackIconAsset)) {
-            QSvgRenderer svg(kBackIconAsset);
+        if (const QString back = core::assetResourcePath(kBackIconAsset); QFile::exists(back)) {
+            QSvgRenderer svg(back);
             svg.render(&painter, icon);
             return;
         }
@@ -259,7 +260,7 @@ void BaseViewWidget::paintEvent(QPaintEvent *)
     const QString url = isStatefulPage() ? QString() : backgroundImageUrl();
     if (url.isEmpty() || isNetworkUrl(url))
         return; // network backgrounds are drawn by the page's own network image
-    QPixmap image(url.startsWith(QLatin1Char(':')) ? url : QStringLiteral(":/") + url);
+    QPixmap image(core::assetResourcePath(url));
     if (image.isNull())
         return;
     const Qt::AspectRatioMode fit = backgroundImageFit().value_or(Qt::IgnoreAspectRatio);

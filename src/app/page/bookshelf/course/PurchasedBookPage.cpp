@@ -104,12 +104,14 @@ PurchasedBookPage::PurchasedBookPage(qint64 courseId, QWidget *parent) : QWidget
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAttribute(Qt::WA_TranslucentBackground);
     m_body = new QVBoxLayout(m_content);
     const int side = px(SizeExtension::dw(16, 12));
     m_body->setContentsMargins(side, px(SizeExtension::r(8)), side, px(SizeExtension::r(16)));
     m_body->setSpacing(px(SizeExtension::r(12)));
     scroll->setWidget(m_content);
+    // The cards lie on the page's picture: no fill of its own (a translucent content that
+    // claimed one would cut a hole through the page).
+    m_content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     rebuild();

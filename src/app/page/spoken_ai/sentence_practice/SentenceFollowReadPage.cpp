@@ -4,6 +4,7 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +62,7 @@ public:
         m_asset = asset;
         const int side = m_icon->width();
         if (asset.endsWith(QLatin1String(".gif"))) {
-            auto *movie = new QMovie(QStringLiteral(":/") + asset, QByteArray(), m_icon);
+            auto *movie = new QMovie(core::assetResourcePath(asset), QByteArray(), m_icon);
             movie->setScaledSize(QSize(side, side));
             m_icon->setMovie(movie);
             movie->start();
@@ -69,7 +70,7 @@ public:
             if (m_icon->movie())
                 m_icon->movie()->deleteLater();
             m_icon->setMovie(nullptr);
-            QIcon icon(QStringLiteral(":/") + asset);
+            QIcon icon(core::assetResourcePath(asset));
             m_icon->setPixmap(icon.pixmap(QSize(side, side), devicePixelRatioF()));
         }
     }

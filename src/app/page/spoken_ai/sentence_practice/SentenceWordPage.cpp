@@ -3,6 +3,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/CustomButtonWidget.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -91,7 +92,7 @@ void SentenceWordRow::refresh()
     const int side = m_sound->width();
     const bool playing = m_logic->playingIndex() == m_index;
     if (playing && !m_sound->movie()) {
-        auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), QByteArray(), m_sound);
+        auto *movie = new QMovie(core::assetResourcePath(QStringLiteral("assets/svg/wordDetail/other/playing.gif")), QByteArray(), m_sound);
         movie->setScaledSize(QSize(side, side));
         m_sound->setMovie(movie);
     } else if (!playing && m_sound->movie()) {
@@ -104,7 +105,7 @@ void SentenceWordRow::refresh()
         else
             movie->stop();
     } else {
-        m_sound->setPixmap(QIcon(QStringLiteral(":/assets/svg/book/sound.svg")).pixmap(QSize(side, side), devicePixelRatioF()));
+        m_sound->setPixmap(QIcon(core::assetResourcePath(QStringLiteral("assets/svg/book/sound.svg"))).pixmap(QSize(side, side), devicePixelRatioF()));
     }
     update();
 }

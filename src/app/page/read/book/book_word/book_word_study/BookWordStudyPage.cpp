@@ -11,6 +11,7 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QMovie>
@@ -60,7 +61,7 @@ public:
         row->addWidget(ui::label(QLatin1Char('/') + phonetic + QLatin1Char('/'), 12, QColor(0x9B, 0x9B, 0x9B), 400, true));
         if (playing) {
             auto *gif = new QLabel;
-            auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), {}, gif);
+            auto *movie = new QMovie(core::assetResourcePath(QStringLiteral("assets/svg/wordDetail/other/playing.gif")), {}, gif);
             movie->setScaledSize(QSize(13, 13));
             gif->setMovie(movie);
             gif->setFixedSize(13, 13);
