@@ -268,17 +268,20 @@ void checkOpaque(const QWidget *widget, const QWidget *root, QStringList &proble
     const QRect middle(w / 4, h / 4, std::max(1, w / 2), std::max(1, h / 2));
     qint64 differing = 0;
     QRect shown;
+    bool throughMiddle = false;
     for (int y = 0; y < h; ++y) {
         const auto *a = reinterpret_cast<const QRgb *>(overMagenta.constScanLine(y));
         const auto *b = reinterpret_cast<const QRgb *>(overGreen.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (a[x] == b[x])
+            // More than half of the fill comes through: an antialiased edge is not a hole.
+            if (std::abs(qGreen(a[x]) - qGreen(b[x])) <= 128)
                 continue;
             ++differing;
             shown |= QRect(x, y, 1, 1);
+            throughMiddle = throughMiddle || middle.contains(x, y);
         }
     }
-    if (differing * 4 > qint64(w) * h || shown.intersects(middle))
+    if (differing * 10 > qint64(w) * h * 3 || throughMiddle)
         problems << QStringLiteral("%1: see-through over %2 of its area %3 (paint its background or declare "
                                    "it layoutSeeThrough)")
                         .arg(path(widget, root))

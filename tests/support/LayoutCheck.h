@@ -9,7 +9,7 @@
 // earlier sibling, a child of a widget declared see-through that lies over something) is
 // rendered alone, children included, over two strongly different fills; where the two differ
 // nothing was painted. Rounded and round shapes leave their corners unpainted, so a widget is
-// see-through when more than a quarter of it differs or anything in its middle does.
+// see-through when more than 30% of it lets the fill through or anything in its middle does.
 //
 // Default grey: a scroll area's viewport and content fill with the palette's window grey unless
 // told otherwise; on a page meant to be white or its own colour that grey is a fault, reported

@@ -196,7 +196,7 @@ void TestLayoutCheck::faults_data()
         floating->setObjectName(QStringLiteral("floating"));
         floating->setProperty("layoutOverlay", true);
         floating->setGeometry(20, 10, 40, 40);
-        label(QStringLiteral("新"), floating, "badge")->setGeometry(0, 0, 20, 20);
+        label(QStringLiteral("新"), floating, "badge")->setGeometry(0, 0, 30, 30);
     }) << QStringList{QStringLiteral("QWidget#floating"), QStringLiteral("see-through")};
 
     QTest::newRow("round overlay leaves only its corners unpainted") << Build([](QWidget *root) {
@@ -333,7 +333,7 @@ void TestLayoutCheck::faults()
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         return;
     }
-    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
     for (const QString &word : expected)
         QVERIFY2(problems.first().contains(word), qPrintable(problems.first()));
     QVERIFY2(problems.first().startsWith(QStringLiteral("QWidget#screen > ")), qPrintable(problems.first()));
