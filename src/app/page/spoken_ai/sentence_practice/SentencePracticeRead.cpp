@@ -13,6 +13,7 @@
 #include "widget/PositionedList.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -527,7 +528,8 @@ QWidget *SentencePracticeRead::buildControls()
     const int playSide = int(SizeExtension::r(44));
     play->setFixedSize(playSide, playSide);
     play->setAttribute(Qt::WA_StyledBackground, true);
-    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(:/assets/images/playerBackground.png); }"));
+    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(%1); }")
+                            .arg(core::assetResourcePath(QStringLiteral("assets/images/playerBackground.png"))));
     auto *playLayout = new QHBoxLayout(play);
     playLayout->setContentsMargins(0, 0, 0, 0);
     auto *playIcon = new core::AssetIconView(QStringLiteral("assets/svg/book/media/stop.svg"),
