@@ -407,9 +407,12 @@ QStringList layoutProblems(QWidget *root)
     if (root->size().isEmpty())
         return {QStringLiteral("%1 has no size").arg(name(root))};
     QList<const QWidget *> windows{root};
-    // Every window lies over the desktop or the screen behind it.
-    for (qsizetype i = 0; i < windows.size(); ++i)
-        checkTree(windows[i], windows[i], problems, windows, true);
+    // Every window lies over the desktop or the screen behind it; a root made translucent is a
+    // part the test shows on its own and lies, in the program, on a page that paints it.
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const bool partShownAlone = i == 0 && root->testAttribute(Qt::WA_TranslucentBackground);
+        checkTree(windows[i], windows[i], problems, windows, !partShownAlone);
+    }
     return problems;
 }
 

@@ -5,11 +5,12 @@
 // label or button, a picture cut off or drawn smaller than the slot made for it, a widget that
 // lets what lies behind it show through, a scroll area showing the default window grey.
 //
-// See-through: a widget that lies over something else (a child window, a widget drawn over an
-// earlier sibling, a child of a widget declared see-through that lies over something) is
+// See-through: a widget that lies over something else (a window, a declared overlay drawn over
+// an earlier sibling, a child of a widget declared see-through that lies over something) is
 // rendered alone, children included, over two strongly different fills; where the two differ
 // nothing was painted. Rounded and round shapes leave their corners unpainted, so a widget is
 // see-through when more than 30% of it lets the fill through or anything in its middle does.
+// A root made translucent is a part the test shows alone (a tab, a list), not checked itself.
 //
 // Default grey: a scroll area's viewport and content fill with the palette's window grey unless
 // told otherwise; on a page meant to be white or its own colour that grey is a fault, reported

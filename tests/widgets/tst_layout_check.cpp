@@ -365,19 +365,28 @@ void TestLayoutCheck::translucentWindowIsSeeThrough()
     // A window the platform does not fill: where nothing paints, the desktop shows (black or
     // an old frame on many systems).
     QWidget root;
-    root.setObjectName(QStringLiteral("courses"));
-    root.setAttribute(Qt::WA_TranslucentBackground);
     root.resize(300, 300);
-    label(QStringLiteral("视频课程"), &root, "title")->setGeometry(10, 10, 200, 30);
+    auto *sheet = new QWidget(&root, Qt::Popup);
+    sheet->setObjectName(QStringLiteral("courses"));
+    sheet->setAttribute(Qt::WA_TranslucentBackground);
+    sheet->setGeometry(0, 0, 240, 200);
+    label(QStringLiteral("视频课程"), sheet, "title")->setGeometry(10, 10, 200, 30);
     root.show();
+    sheet->show();
     QCoreApplication::processEvents();
     QStringList problems = testsupport::layoutProblems(&root);
-    QCOMPARE(testsupport::takeProblems(problems, QStringLiteral("see-through")).size(), 1);
+    const QStringList seeThrough = testsupport::takeProblems(problems, QStringLiteral("see-through"));
+    QCOMPARE(seeThrough.size(), 1);
+    QVERIFY2(seeThrough.first().startsWith(QStringLiteral("QWidget#courses:")), qPrintable(seeThrough.first()));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 
-    root.setAttribute(Qt::WA_TranslucentBackground, false);
-    root.setAttribute(Qt::WA_NoSystemBackground, false);
-    QVERIFY(testsupport::layoutProblems(&root).isEmpty());
+    // A translucent part shown alone as the test's root lies, in the program, on a page.
+    sheet->hide();
+    QWidget part;
+    part.setAttribute(Qt::WA_TranslucentBackground);
+    part.resize(240, 200);
+    label(QStringLiteral("视频课程"), &part, "title")->setGeometry(10, 10, 200, 30);
+    QVERIFY(testsupport::layoutProblems(&part).isEmpty());
 }
 
 void TestLayoutCheck::missingAssetIsReportedByName()
