@@ -12,39 +12,24 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import make_user_assets as user_assets  # noqa: E402  (the PNG writer lives beside this script)
+from make_shelf_assets import BLUE, CLEAR, DEEP, WHITE, mix, near_segment  # noqa: E402
 write_png = user_assets.write_png
 user_assets.SS = 3
 ASSETS = HERE.parent / "assets"
 
 # The figure's box: 138 design units wide, four fifths as high, drawn at twice that.
 W, H = 276, 220
-CLEAR = (0, 0, 0, 0)
-BLUE = (15, 175, 255)
-DEEP = (27, 136, 238)
 SKIN = (255, 224, 200)
 SKIN_SHADE = (246, 204, 178)
 HAIR = (74, 52, 44)
 HAIR_LIGHT = (104, 76, 62)
 INK = (48, 44, 56)
-WHITE = (255, 255, 255)
 CHEEK = (255, 170, 170)
 LIP = (214, 84, 92)
 
 
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
-
-
 def in_ellipse(x, y, cx, cy, rx, ry):
     return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
-
-
-def near_segment(x, y, ax, ay, bx, by, r):
-    px, py = x - ax, y - ay
-    sx, sy = bx - ax, by - ay
-    t = max(0.0, min(1.0, (px * sx + py * sy) / (sx * sx + sy * sy)))
-    return (px - t * sx) ** 2 + (py - t * sy) ** 2 <= r * r
 
 
 def arm_points(wave):

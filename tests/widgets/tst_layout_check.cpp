@@ -70,6 +70,16 @@ QScrollArea *whiteScrollArea(QWidget *parent)
     return scroll;
 }
 
+void fillWithRows(QScrollArea *scroll)
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    for (int i = 0; i < 3; ++i)
+        column->addWidget(label(QStringLiteral("第%1行").arg(i + 1), rows, "row"));
+    scroll->setWidget(rows);
+    scroll->setWidgetResizable(true);
+}
+
 // A sheet laid over the screen on a dimming barrier, as the pages' drawers are.
 QWidget *barrierWithSheet(QWidget *root)
 {
@@ -242,23 +252,13 @@ void TestLayoutCheck::faults_data()
         auto *scroll = new QScrollArea(root);
         scroll->setObjectName(QStringLiteral("list"));
         scroll->setGeometry(0, 0, 300, 200);
-        auto *rows = new QWidget;
-        auto *column = new QVBoxLayout(rows);
-        for (int i = 0; i < 3; ++i)
-            column->addWidget(label(QStringLiteral("第%1行").arg(i + 1), rows, "row"));
-        scroll->setWidget(rows);
-        scroll->setWidgetResizable(true);
+        fillWithRows(scroll);
     }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("default window grey")};
 
     QTest::newRow("scroll area on the page's colour") << Build([](QWidget *root) {
         auto *scroll = whiteScrollArea(root);
         scroll->setGeometry(0, 0, 300, 200);
-        auto *rows = new QWidget;
-        auto *column = new QVBoxLayout(rows);
-        for (int i = 0; i < 3; ++i)
-            column->addWidget(label(QStringLiteral("第%1行").arg(i + 1), rows, "row"));
-        scroll->setWidget(rows);
-        scroll->setWidgetResizable(true);
+        fillWithRows(scroll);
     }) << QStringList();
 
     QTest::newRow("text wider than its label") << Build([](QWidget *root) {
