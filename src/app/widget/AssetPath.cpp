@@ -35,10 +35,4 @@ QString assetResourcePath(const QString &assetPath)
     return resource;
 }
 
-bool assetExists(const QString &assetPath)
-{
-    const QString resource = mappedPath(assetPath);
-    return !resource.isEmpty() && QFile::exists(resource);
-}
-
 } // namespace core

@@ -18,8 +18,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcAssetMissing)
 // holds is reported (lcAssetMissing) and still mapped, so the caller's own failure view runs.
 QString assetResourcePath(const QString &assetPath);
 
-// Whether a resource holds the asset, without reporting it: for names that come from data
-// (a phoneme's sound) rather than from the code, where a missing one is expected.
-bool assetExists(const QString &assetPath);
-
 } // namespace core
