@@ -3,6 +3,7 @@
 #include "common/style/AppTextStyles.h"
 #include "core/extension/SizeExtension.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
