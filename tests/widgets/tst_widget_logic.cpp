@@ -1,5 +1,6 @@
 // The screen-free parts of the shared widgets: decode sizes, asset paths, animation pace,
 // the playback ring's geometry and the picture loader against a loopback server.
+#include "AssetGuard.h"
 #include "AsyncTestSupport.h"
 #include "LoopbackImageServer.h"
 
@@ -155,7 +156,12 @@ void TestWidgetLogic::animatedAssetDecodesEveryFrameInOrder()
     QCOMPARE(frames.size(), 50);
     for (int k : {0, 1, 7, 47, 48, 49})
         QCOMPARE(markerOf(frames.at(k)), k % 48);
-    QVERIFY(animated_frames::decodeAsset(QStringLiteral("assets/test/missing.gif")).isEmpty());
+    {
+        // Asked for on purpose: decoding gives nothing, and the name is reported.
+        testsupport::ExpectMissingAssets expected;
+        QVERIFY(animated_frames::decodeAsset(QStringLiteral("assets/test/missing.gif")).isEmpty());
+        QCOMPARE(expected.reports().size(), 1);
+    }
     QVERIFY(animated_frames::decode("not a picture").isEmpty());
 }
 

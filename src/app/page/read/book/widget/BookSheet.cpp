@@ -19,6 +19,7 @@ SheetBarrier::SheetBarrier(QWidget *sheet, SheetSide side, QWidget *parent)
 {
     sheet->setParent(this);
     setProperty("layoutOverlay", true);
+    setProperty("layoutSeeThrough", true); // the dimmed page shows around the sheet
 }
 
 void SheetBarrier::place()
