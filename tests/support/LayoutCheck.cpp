@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusFrame>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -251,7 +252,15 @@ QImage renderOver(const QWidget *widget, const QColor &fill)
     QWidget::RenderFlags flags = QWidget::DrawChildren;
     if (widget->isWindow())
         flags |= QWidget::DrawWindowBackground;
+    // A widget rendered on its own through its graphics effect (a drop shadow) draws nothing;
+    // what it paints is what hides the page behind it.
+    QGraphicsEffect *effect = widget->graphicsEffect();
+    const bool effectOn = effect && effect->isEnabled();
+    if (effectOn)
+        effect->setEnabled(false);
     const_cast<QWidget *>(widget)->render(&image, QPoint(), QRegion(), flags);
+    if (effectOn)
+        effect->setEnabled(true);
     return image;
 }
 
