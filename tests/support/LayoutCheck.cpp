@@ -323,6 +323,15 @@ void checkViewportGrey(const QAbstractScrollArea *area, const QWidget *root, QSt
                         .arg(count * 100 / pixels);
 }
 
+// A panel laid on a see-through layer (a sheet on its barrier, a dialog's card) covers a good
+// part of it and must hide the page; icons and texts on a control layer are what such a layer
+// is for.
+bool isPanelOf(const QWidget *child, const QWidget *layer)
+{
+    const qint64 layerArea = qint64(layer->width()) * layer->height();
+    return qint64(child->width()) * child->height() * 4 >= layerArea;
+}
+
 bool isSeeThrough(const QWidget *widget)
 {
     return flag(widget, "layoutSeeThrough");
@@ -398,7 +407,7 @@ void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems
 
     for (const QWidget *child : children)
         checkTree(child, root, problems, windows,
-                  (liesOver && isSeeThrough(widget)) || liesOverSibling(child, children));
+                  (liesOver && isSeeThrough(widget) && isPanelOf(child, widget)) || liesOverSibling(child, children));
 }
 
 } // namespace

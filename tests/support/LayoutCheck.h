@@ -6,7 +6,8 @@
 // lets what lies behind it show through, a scroll area showing the default window grey.
 //
 // See-through: a widget that lies over something else (a window, a declared overlay drawn over
-// an earlier sibling, a child of a widget declared see-through that lies over something) is
+// an earlier sibling, a panel covering a quarter or more of a widget declared see-through that
+// lies over something: a sheet on its barrier) is
 // rendered alone, children included, over two strongly different fills; where the two differ
 // nothing was painted. Rounded and round shapes leave their corners unpainted, so a widget is
 // see-through when more than 30% of it lets the fill through or anything in its middle does.
