@@ -34,6 +34,8 @@ public:
     Phase phase() const { return m_phase; }
     bool noMoreData() const { return m_noMore; }
     RefreshMark lastRefresh() const { return m_mark; }
+    // The last load-more failed and nothing has been loaded since.
+    bool lastLoadFailed() const { return m_loadFailed; }
 
     // Called by the list widget when the learner pulls; false while another one runs.
     bool beginRefresh()
@@ -43,7 +45,13 @@ public:
         m_mark = RefreshMark::none;
         return true;
     }
-    bool beginLoad() { return m_noMore ? false : begin(Phase::loading); }
+    bool beginLoad()
+    {
+        if (m_noMore || !begin(Phase::loading))
+            return false;
+        m_loadFailed = false;
+        return true;
+    }
 
     // Called by the owner when its request has ended. A completed refresh resets "no more
     // data" unless the owner keeps the footer as it is.
@@ -60,10 +68,15 @@ public:
         m_mark = RefreshMark::failed;
         end();
     }
-    void loadComplete() { end(); }
+    void loadComplete()
+    {
+        m_loadFailed = false;
+        end();
+    }
     void loadNoData()
     {
         m_noMore = true;
+        m_loadFailed = false;
         end();
     }
     // The page did not arrive: the footer goes back to "上划加载" and the same page may be
@@ -71,6 +84,7 @@ public:
     void loadFailed()
     {
         m_noMore = false;
+        m_loadFailed = true;
         end();
     }
     void resetNoData() { m_noMore = false; }
@@ -118,6 +132,7 @@ private:
 
     Phase m_phase = Phase::idle;
     bool m_noMore = false;
+    bool m_loadFailed = false;
     RefreshMark m_mark = RefreshMark::none;
 };
 
