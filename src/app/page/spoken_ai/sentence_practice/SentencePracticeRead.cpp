@@ -66,7 +66,7 @@ protected:
         backdrop.setColorAt(0, QColor(0xD6, 0xEC, 0xFF));
         backdrop.setColorAt(1, QColor(0xF4, 0xFA, 0xFF));
         painter.fillPath(card, backdrop);
-        const QPixmap teacher(QStringLiteral(":/assets/images/ai/aiPerson.png"));
+        const QPixmap teacher(core::assetResourcePath(QStringLiteral("assets/images/ai/aiPerson.png")));
         if (teacher.isNull())
             return;
         const QSize fitted = teacher.size().scaled(QSize(width(), height() * 4 / 5), Qt::KeepAspectRatio);
