@@ -4,6 +4,7 @@
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/PageStateViews.h"
+#include "widget/AssetPath.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -49,9 +50,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF icon(kBackLeftPadding, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
         const std::optional<QColor> tint = m_tint ? m_tint() : std::nullopt;
-        if (QFile::exists(kBackIconAsset)) {
+        if (const QString back = core::assetResourcePath(kBackIconAsset); QFile::exists(back)) {
             if (!tint) {
-                QSvgRenderer(kBackIconAsset).render(&painter, icon);
+                QSvgRenderer(back).render(&painter, icon);
                 return;
             }
             const qreal ratio = devicePixelRatioF();
@@ -59,7 +60,7 @@ protected:
             glyph.fill(Qt::transparent);
             {
                 QPainter glyphPainter(&glyph);
-                QSvgRenderer(kBackIconAsset).render(&glyphPainter);
+                QSvgRenderer(back).render(&glyphPainter);
                 glyphPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 glyphPainter.fillRect(glyph.rect(), *tint);
             }
@@ -281,7 +282,7 @@ void BaseViewWidget::paintEvent(QPaintEvent *)
     const QString url = isStatefulPage() ? QString() : backgroundImageUrl();
     if (url.isEmpty() || isNetworkUrl(url))
         return; // network backgrounds are drawn by the page's own network image
-    QPixmap image(url.startsWith(QLatin1Char(':')) ? url : QStringLiteral(":/") + url);
+    QPixmap image(core::assetResourcePath(url));
     if (image.isNull())
         return;
     const Qt::AspectRatioMode fit = backgroundImageFit().value_or(Qt::IgnoreAspectRatio);

@@ -4,6 +4,7 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

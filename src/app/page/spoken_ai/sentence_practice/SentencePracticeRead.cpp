@@ -13,6 +13,7 @@
 #include "widget/PositionedList.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,7 +66,7 @@ protected:
         backdrop.setColorAt(0, QColor(0xD6, 0xEC, 0xFF));
         backdrop.setColorAt(1, QColor(0xF4, 0xFA, 0xFF));
         painter.fillPath(card, backdrop);
-        const QPixmap teacher(QStringLiteral(":/assets/images/ai/aiPerson.png"));
+        const QPixmap teacher(core::assetResourcePath(QStringLiteral("assets/images/ai/aiPerson.png")));
         if (teacher.isNull())
             return;
         const QSize fitted = teacher.size().scaled(QSize(width(), height() * 4 / 5), Qt::KeepAspectRatio);
@@ -587,7 +588,8 @@ QWidget *SentencePracticeRead::buildControls()
     const int playSide = int(SizeExtension::r(44));
     play->setFixedSize(playSide, playSide);
     play->setAttribute(Qt::WA_StyledBackground, true);
-    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(:/assets/images/playerBackground.png); }"));
+    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(%1); }")
+                            .arg(core::assetResourcePath(QStringLiteral("assets/images/playerBackground.png"))));
     auto *playLayout = new QHBoxLayout(play);
     playLayout->setContentsMargins(0, 0, 0, 0);
     auto *playIcon = new core::AssetIconView(QStringLiteral("assets/svg/book/media/stop.svg"),

@@ -4,6 +4,7 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/list_row/MeasuredRowList.h"
+#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -346,7 +347,7 @@ void ChatUI::updateInputMode()
     const bool recording = m_controller->isVoiceRecording();
     m_keyboardBox->setVisible(keyboard);
     m_voice->setVisible(!keyboard);
-    m_mode->setIcon(QIcon(QStringLiteral(":/") + (keyboard ? QStringLiteral("assets/svg/ai_chat/icon_voice_mode.svg")
+    m_mode->setIcon(QIcon(core::assetResourcePath(keyboard ? QStringLiteral("assets/svg/ai_chat/icon_voice_mode.svg")
                                                             : QStringLiteral("assets/svg/ai_chat/icon_keyboard_mode.svg"))));
     m_mode->setStyleSheet(QStringLiteral("#modeButton { background: rgba(255,255,255,%1); border-radius: %2px; }")
                               .arg(recording ? 128 : 255)

@@ -7,6 +7,7 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/WebpImage.h"
+#include "widget/AssetPath.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -90,7 +91,7 @@ void TapBox::mouseReleaseEvent(QMouseEvent *event)
 
 QWidget *assetIcon(const QString &asset, double size, QWidget *parent)
 {
-    if (!QFile::exists(QStringLiteral(":/") + asset))
+    if (!QFile::exists(core::assetResourcePath(asset)))
         return nullptr;
     return new core::AssetIconView(asset, QSizeF(SizeExtension::w(size), SizeExtension::w(size)), parent);
 }
@@ -572,7 +573,7 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
                 m_options.onWelcomeEnd();
         }, width, m_figureHolder);
         // Without the animation there is nothing to wait for: the figure rests at once.
-        if (!QFile::exists(QStringLiteral(":/assets/gif/greeting_girl.webp")))
+        if (!QFile::exists(core::assetResourcePath(QStringLiteral("assets/gif/greeting_girl.webp"))))
             QTimer::singleShot(0, this, [this]() {
                 if (m_options.onWelcomeEnd)
                     m_options.onWelcomeEnd();

@@ -16,6 +16,7 @@
 #include "widget/FlowLayout.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/AssetPath.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -573,7 +574,7 @@ QWidget *ArticleReadPage::buildIntensive()
     if (!detail || !detail->senList)
         return list;
     const int sizeStep = 4 * fontSizeValue(m_handler->fontSize);
-    const QImage ai(QStringLiteral(":/") + kAiIcon);
+    const QImage ai(core::assetResourcePath(kAiIcon));
     const auto &sentences = *detail->senList;
     for (std::size_t k = 0; k < sentences.size(); ++k) {
         const SenList &sentence = sentences[k];

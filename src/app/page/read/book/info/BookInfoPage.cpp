@@ -234,6 +234,7 @@ QWidget *BookInfoPage::buildHeader()
     backdrop->setProperty("layoutOverlay", true);
     auto *shade = new QWidget(header);
     shade->setProperty("layoutOverlay", true);
+    shade->setProperty("layoutSeeThrough", true); // dims the blurred cover
     shade->setAutoFillBackground(true);
     shade->setPalette(QPalette(QColor(0, 0, 0, 70)));
 

@@ -61,6 +61,7 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
     m_counter = ui::label({}, 14, Qt::white, 500, false, m_frame);
     // Both float over the picture.
     m_close->setProperty("layoutOverlay", true);
+    m_close->setProperty("layoutSeeThrough", true); // an icon laid on the picture
     m_counter->setProperty("layoutOverlay", true);
     // The label is made see-through, which also keeps a style sheet from painting its background.
     m_counter->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -201,9 +202,11 @@ VideoArea::VideoArea(BookReadPageController *controller, QWidget *page) : m_cont
                 m_controller->seekDragEnded(end.count());
         });
 
-    // The layers lie over the picture on purpose.
-    for (QWidget *layer : {static_cast<QWidget *>(m_subtitleLayer), static_cast<QWidget *>(tapLayer), m_overlay})
+    // The layers lie over the picture on purpose, and the picture shows through them.
+    for (QWidget *layer : {static_cast<QWidget *>(m_subtitleLayer), static_cast<QWidget *>(tapLayer), m_overlay}) {
         layer->setProperty("layoutOverlay", true);
+        layer->setProperty("layoutSeeThrough", true);
+    }
     stack->addWidget(playerView);
     stack->addWidget(m_subtitleLayer);
     stack->addWidget(tapLayer);

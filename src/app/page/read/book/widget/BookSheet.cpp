@@ -20,6 +20,7 @@ SheetBarrier::SheetBarrier(QWidget *sheet, SheetSide side, double drawerWidth, Q
 {
     sheet->setParent(this);
     setProperty("layoutOverlay", true);
+    setProperty("layoutSeeThrough", true); // the dimmed page shows around the sheet
     if (side == SheetSide::right) {
         m_slide = new QVariantAnimation(this);
         m_slide->setDuration(int(kDrawerSlideIn.count()));

@@ -402,6 +402,7 @@ public:
         : m_landscape(landscapeHeight), m_portrait(portraitHeight)
     {
         setProperty("layoutOverlay", true);
+        setProperty("layoutSeeThrough", true); // the page shows around the sheet
         m_sheet = new QWidget(this);
         m_sheet->setObjectName(QStringLiteral("studySheet"));
         auto *layout = new QVBoxLayout(m_sheet);

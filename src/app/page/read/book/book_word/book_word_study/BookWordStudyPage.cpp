@@ -12,6 +12,7 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

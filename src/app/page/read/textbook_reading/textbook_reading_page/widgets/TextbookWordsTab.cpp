@@ -11,6 +11,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,7 +103,7 @@ public:
         setObjectName(QStringLiteral("playingPicture"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(m_side, m_side);
-        m_movie.setFileName(QStringLiteral(":/") + kPlayingPicture);
+        m_movie.setFileName(core::assetResourcePath(kPlayingPicture));
         m_movie.setCacheMode(QMovie::CacheAll);
         m_movie.jumpToFrame(0);
     }
