@@ -126,9 +126,8 @@ core::Future<void> PlanWordListController::loadUserWordList(int pageNo, bool rel
                 return;
             m_running = false;
             state.loading.set(false);
-            // The pull ends; rows, count and page number stay as they were.
-            if (state.refresh->phase() != core::RefreshController::Phase::idle)
-                state.refresh->loadComplete();
+            // The pull ends as a failure; rows, count and page number stay as they were.
+            state.refresh->failed();
         });
 }
 
