@@ -255,14 +255,24 @@ bool SearchPage::eventFilter(QObject *watched, QEvent *event)
         core::RouteUtils::pop(this);
         return true;
     }
-    // A press anywhere outside the focused field ends the editing and searches.
+    // A press anywhere outside the focused field ends the editing and searches, except on a
+    // control that acts on its own: "取消" abandons the text, a chip searches its own term.
     if (event->type() == QEvent::MouseButtonPress && m_field->hasFocus()) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == window() && widget != m_field && !m_field->isAncestorOf(widget) &&
-            (widget == this || isAncestorOf(widget)))
+            (widget == this || isAncestorOf(widget)) && !actsOnItsOwn(widget))
             submit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SearchPage::actsOnItsOwn(const QWidget *widget) const
+{
+    for (const QWidget *control : {static_cast<const QWidget *>(m_cancel), static_cast<const QWidget *>(m_chipBox),
+                                   static_cast<const QWidget *>(m_bin)})
+        if (control && (widget == control || control->isAncestorOf(widget)))
+            return true;
+    return false;
 }
 
 void SearchPage::paintEvent(QPaintEvent *)
