@@ -602,12 +602,7 @@ void WordListArea::updateEmpty()
         stack->setCurrentWidget(m_refresh);
     else
         stack->setCurrentWidget(m_state.loading() ? m_blank : m_empty);
-    const core::RefreshController *refresh = m_state.refresh;
-    QString footer;
-    if (refresh->noMoreData())
-        footer = kNoMoreDataText;
-    else if (refresh->lastLoadFailed() && refresh->phase() == core::RefreshController::Phase::idle)
-        footer = core::RefreshController::kFooterFailed;
+    const QString footer = m_state.refresh->noMoreData() ? kNoMoreDataText : QString();
     if (footer != m_footerText) {
         m_footerText = footer;
         if (m_count > 0)
