@@ -297,7 +297,7 @@ void ReadListsTest::failedPageIsAskedAgain()
     QTRY_COMPARE(pager->refreshController()->phase(), core::RefreshController::Phase::idle);
     QCOMPARE(int(pager->books().size()), 32);
     QVERIFY(!pager->refreshController()->noMoreData());
-    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("上划加载"));
+    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("加载失败"));
     QVERIFY(tab->refreshWidget()->pullUp());
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 4));
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 3)["pageNo"]), text(Json(3)));

@@ -38,6 +38,7 @@ public:
     bool pullDownEnabled() const { return m_options.pullDownEnabled.value_or(true); }
     bool pullUpEnabled() const { return m_options.pullUpEnabled.value_or(true); }
     QAbstractScrollArea *child() const { return m_child; }
+    RefreshController *controller() const { return m_controller; }
 
     // What a pull past the top or the end does (also used by tests).
     bool pullDown();

@@ -8,6 +8,7 @@
 #include "widget/AssetPainter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace browse {
 
@@ -173,7 +176,18 @@ void StudyRecordTabContent::refreshChips()
     if (!m_controller)
         return;
     const int radius = px(SizeExtension::dr(16, 16));
-    const int padding = px(SizeExtension::dr(14, 14));
+    // The padding narrows on a narrow bar so that all four chips stay whole in view.
+    const int fullPadding = px(SizeExtension::dr(14, 14));
+    const int leastPadding = px(SizeExtension::dr(6, 6));
+    const int spacing = m_barScroll->widget()->layout()->spacing();
+    int texts = 0;
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const QFont bold = core::widgetFont(SizeExtension::dr(14, 14), QFont::DemiBold);
+        texts += QFontMetrics(bold).horizontalAdvance(m_chips[i]->text()) + 2; // the frame
+    }
+    const int spare = m_barScroll->viewport()->width() - texts - spacing * int(m_chips.size() - 1);
+    const int padding = m_chips.isEmpty() ? fullPadding
+                                          : std::clamp(spare / (2 * int(m_chips.size())) - 1, leastPadding, fullPadding);
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = i == m_controller->tabIndex();
         m_chips[i]->setFont(core::widgetFont(SizeExtension::dr(14, 14), selected ? QFont::DemiBold : QFont::Normal));
@@ -202,6 +216,8 @@ bool StudyRecordTabContent::dragBy(int dx)
 bool StudyRecordTabContent::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (type == QEvent::Resize && m_barScroll && watched == m_barScroll->viewport())
+        refreshChips(); // the chips' padding follows the width the bar has
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
