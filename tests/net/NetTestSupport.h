@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
+
 #include <openssl/evp.h>
 
 namespace nettest {
@@ -38,6 +40,16 @@ inline bool waitForRequestsToEnd(int timeoutMs = 5000)
 {
     return QTest::qWaitFor(
         [] { return net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
+}
+
+// Every request made by a network manager under `owner` has ended. Clients other than the
+// shared one (an outside service's own manager, a page's download client) are owned by the
+// object that made them, and a reply is a child of its manager, so the owner's subtree holds
+// every reply still in flight.
+inline bool requestsEnded(const QObject *owner)
+{
+    const auto replies = owner->findChildren<QNetworkReply *>();
+    return std::all_of(replies.begin(), replies.end(), [](const QNetworkReply *reply) { return reply->isFinished(); });
 }
 
 // Ends what a finished test left on its way to the shared fake server, so that it does not

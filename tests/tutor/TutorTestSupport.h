@@ -21,6 +21,7 @@
 #include "core/utils/TimeUtils.h"
 #include "core/utils/Toast.h"
 #include "page/spoken_ai/chat/AiBots.h"
+#include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/chat/SpeechToText.h"
 
 #include <QDateTime>
@@ -143,5 +144,18 @@ public:
     QStringList serverToasts;
     QMetaObject::Connection toastWatch;
 };
+
+// The chat's first or last message, or an empty stand-in while it has none: a QTRY retry may
+// look just as a scene change has cleared the list, and indexing an empty list would abort the
+// whole test executable instead of failing one comparison.
+inline spoken::ChatMessagePtr messageAtEnd(const spoken::ChatController *chat, bool last)
+{
+    const auto messages = chat->messages();
+    if (!messages.isEmpty())
+        return last ? messages.last() : messages.first();
+    return std::make_shared<spoken::ChatMessageModel>(0, spoken::ChatRoleEnum::system, QString(), spoken::MessageType::text);
+}
+inline spoken::ChatMessagePtr firstMessage(const spoken::ChatController *chat) { return messageAtEnd(chat, false); }
+inline spoken::ChatMessagePtr lastMessage(const spoken::ChatController *chat) { return messageAtEnd(chat, true); }
 
 } // namespace tutortest

@@ -67,10 +67,10 @@ void TutorAppTest::opensTheChatByNameAndStreams()
     QTRY_COMPARE_WITH_TIMEOUT(view->controller()->loadState(), core::LoadState::success, 5000);
     QCOMPARE(view->pageTitle(), QStringLiteral("AI对话"));
     view->controller()->chatController()->inputSendMessage(QStringLiteral("Hi"));
-    QTRY_VERIFY_WITH_TIMEOUT(view->controller()->chatController()->messages().last()->displayText()
+    QTRY_VERIFY_WITH_TIMEOUT(tutortest::lastMessage(view->controller()->chatController())->displayText()
                                  == QStringLiteral("Hello! Nice to meet you."),
                              8000);
-    QTRY_VERIFY(!view->controller()->chatController()->messages().last()->isStreaming);
+    QTRY_VERIFY(!tutortest::lastMessage(view->controller()->chatController())->isStreaming);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_app_chat")).isEmpty());
 }
 

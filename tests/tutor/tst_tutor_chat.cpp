@@ -23,13 +23,6 @@ using testsupport::waitForSettled;
 
 namespace {
 
-// Every request of the outside-service client has come to its end.
-bool streamsEnded()
-{
-    const auto replies = net::DioClient::instance()->findChildren<QNetworkReply *>();
-    return std::all_of(replies.begin(), replies.end(), [](const QNetworkReply *reply) { return reply->isFinished(); });
-}
-
 AiChatPageArguments argumentsFor(AiContentType type, const QString &sceneId = {})
 {
     AiChatPageArguments arguments;
@@ -302,8 +295,9 @@ void TutorChatTest::slowStreamRevealsOnePerTick()
     // Let everything arrive, then count the reveal ticks.
     QTRY_COMPARE_WITH_TIMEOUT(answerOf(chat)->text.size(), 90, 5000);
     // The end of the stream comes after the last piece; on a slow machine it may still be on
-    // its way, and the reveal only completes once the stream has ended.
-    QTRY_VERIFY_WITH_TIMEOUT(streamsEnded(), 5000);
+    // its way, and the reveal only completes once the stream has ended. The stream runs on the
+    // chat bot's own network client, which the chat owns.
+    QTRY_VERIFY_WITH_TIMEOUT(nettest::requestsEnded(chat), 5000);
     const auto answer = answerOf(chat);
     int completions = 0;
     chat->listeners.append(std::function<void()>([&completions]() { ++completions; }));

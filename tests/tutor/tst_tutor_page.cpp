@@ -416,7 +416,7 @@ void TutorPageTest::markupIsShownAsText()
     ChatDetailsController *c = view->controller();
     QTRY_COMPARE(c->loadState(), core::LoadState::success);
     c->chatController()->inputSendMessage(QStringLiteral("Hello"));
-    QTRY_VERIFY(c->chatController()->messages().last()->text == answer);
+    QTRY_VERIFY(tutortest::lastMessage(c->chatController())->text == answer);
     m_env->tick(answer.size() + 2);
     const auto last = c->chatController()->messages().last();
     QTRY_VERIFY(view->chatUI()->widgetFor(last));

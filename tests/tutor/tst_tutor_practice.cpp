@@ -447,7 +447,7 @@ void TutorPracticeTest::aiTabLoadsOncePerScene()
     controller->tapTab(0);
     controller->tapTab(3);
     QTRY_COMPARE(m_env->server->count(QStringLiteral("/scene/sceneDetail")), 2);
-    QTRY_COMPARE(chat->messages().first()->text, QStringLiteral("Welcome to scene 102."));
+    QTRY_COMPARE(firstMessage(chat)->text, QStringLiteral("Welcome to scene 102."));
     QCOMPARE(chat->messageCount(), 1);
     // A book without a scene sends nothing and keeps the chat.
     controller->switchBook(3);
@@ -467,7 +467,7 @@ void TutorPracticeTest::aiOverlappingLoadsKeepTheLatest()
     QTRY_COMPARE(m_env->server->heldCount(), 1);
     ai.reRefreshAiChat(2);
     QTRY_COMPARE(ai.chatController()->messageCount(), 1);
-    QTRY_COMPARE(ai.chatController()->messages().first()->text, QStringLiteral("Welcome to scene 2."));
+    QTRY_COMPARE(firstMessage(ai.chatController())->text, QStringLiteral("Welcome to scene 2."));
     QVERIFY(m_env->server->release());
     QTest::qWait(150);
     QCOMPARE(ai.chatController()->messageCount(), 1);
@@ -509,7 +509,7 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
         QTRY_COMPARE(answers, 2);
         QVERIFY(QTest::qWaitFor([&]() {
             m_env->tick();
-            return chat->messageCount() == 3 && !chat->messages().last()->isStreaming && !chat->isSending();
+            return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
         }, 5000));
         chat->inputSendMessage(QStringLiteral("A coffee please"));
         QTRY_COMPARE(answers, 3);
@@ -522,7 +522,7 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
         QCOMPARE(sessions, (QList<std::string>{"-", "s-init", "s-1"}));
         QVERIFY(QTest::qWaitFor([&]() {
             m_env->tick();
-            return !chat->messages().last()->isStreaming;
+            return !lastMessage(chat)->isStreaming;
         }, 5000));
         ai.dispose();
     }
