@@ -64,6 +64,24 @@ Json homeWithPictures(testsupport::FakeHttpServer &server)
     return home;
 }
 
+// The banner on screen now (the blocks are built again when the width or the data changes).
+QWidget *shownBanner(QWidget *view)
+{
+    for (QWidget *banner : view->findChildren<QWidget *>(QStringLiteral("pastExamBanner")))
+        if (banner->isVisible())
+            return banner;
+    return nullptr;
+}
+
+// The banner's picture has arrived and the box has its proportions (within rounding).
+bool bannerHasAspect(QWidget *view, double aspect)
+{
+    QWidget *banner = shownBanner(view);
+    auto *image = banner ? banner->findChild<core::CustomNetworkImage *>() : nullptr;
+    return image && image->phase() == core::CustomNetworkImage::Phase::shown
+        && qAbs(banner->height() - banner->width() / aspect) <= 1.5;
+}
+
 QStringList levelNames(ArticleIndexControllerController *c)
 {
     QStringList names;
@@ -358,10 +376,7 @@ void ArticleHomeTest::bannerTakesThePicturesShape()
     ArticleIndexView *view = openHome(fixture);
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
-    QWidget *banner = nullptr;
-    QTRY_VERIFY((banner = view->findChild<QWidget *>(QStringLiteral("pastExamBanner"))) && banner->isVisible());
-    QTRY_VERIFY2(qAbs(banner->height() - banner->width() / aspect) <= 1.5,
-                 qPrintable(QStringLiteral("%1 x %2").arg(banner->width()).arg(banner->height())));
+    QTRY_VERIFY(bannerHasAspect(view, aspect));
 }
 
 // Opened by route in a narrow window, the page lays out on the window's width, not on the
@@ -409,10 +424,7 @@ void ArticleHomeTest::snapshots()
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
     view->controller()->setCurrentKindIndex(1);
-    QWidget *banner = nullptr;
-    QTRY_VERIFY((banner = view->findChild<QWidget *>(QStringLiteral("pastExamBanner"))) && banner->isVisible());
-    auto *bannerImage = banner->findChild<core::CustomNetworkImage *>();
-    QTRY_COMPARE(bannerImage->phase(), core::CustomNetworkImage::Phase::shown);
+    QTRY_VERIFY(bannerHasAspect(view, layout.window.width() > layout.window.height() ? 5.0 : 690.0 / 240.0));
     // The title is lettered over its picture, whole.
     auto *title = view->findChild<browse::TitleArtwork *>(QStringLiteral("articleTitle"));
     QVERIFY(title);

@@ -65,13 +65,14 @@ Json studyDays(int count)
     return {{"dataList", list}};
 }
 
-// The visible list with rows whose refresh state this test drives.
-SmartRefreshWidget *shownList(QWidget *page)
+// The visible list whose refresh state this test drives; given its controller, the list of
+// that controller even when a failure has put the page's error view over it.
+SmartRefreshWidget *shownList(QWidget *page, const RefreshController *of = nullptr)
 {
     if (!page)
         return nullptr;
     for (auto *list : page->findChildren<SmartRefreshWidget *>())
-        if (list->isVisible() && list->controller())
+        if (list->controller() && (of ? list->controller() == of : list->isVisible()))
             return list;
     return nullptr;
 }
@@ -186,33 +187,38 @@ void PagedListFailuresTest::failuresLookLikeFailures()
         return FakeReply::envelope(answer != answers.end() ? answer->second : Json::object());
     });
     open(fixture, answers);
-    SmartRefreshWidget *list = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((list = shownList(fixture.top())) != nullptr, 10000);
-    RefreshController *refresh = list->controller();
-    QTRY_COMPARE(refresh->phase(), RefreshController::Phase::idle);
+    QTRY_VERIFY_WITH_TIMEOUT(shownList(fixture.top()) != nullptr, 10000);
     QTRY_VERIFY(m_server.count(failing.back()) + m_server.count(failing.front()) > 0);
-    QTRY_COMPARE(refresh->phase(), RefreshController::Phase::idle);
+    QTRY_COMPARE(shownList(fixture.top())->controller()->phase(), RefreshController::Phase::idle);
+    // The first page may build the list anew: the list is looked up once it is in.
+    SmartRefreshWidget *list = shownList(fixture.top());
+    QVERIFY(list);
+    RefreshController *refresh = list->controller();
     QVERIFY(!refresh->noMoreData() || !pullsUp);
 
-    // What the list shows at the moment each pull ends (the refresh mark goes after a while).
+    // What the list on screen shows at the moment a pull ends (the refresh mark goes after a
+    // while); a list whose indicator closes at once ends twice, the second time with the failure.
     QList<Ending> endings;
-    connect(refresh, &RefreshController::phaseChanged, list, [&](RefreshController::Phase phase) {
-        if (phase == RefreshController::Phase::idle)
-            endings.append({list->indicatorText(), list->indicatorShowsFailure()});
+    connect(refresh, &RefreshController::phaseChanged, refresh, [&](RefreshController::Phase phase) {
+        if (phase != RefreshController::Phase::idle)
+            return;
+        SmartRefreshWidget *shown = shownList(fixture.top(), refresh);
+        endings.append({shown ? shown->indicatorText() : QString(), shown && shown->indicatorShowsFailure()});
     });
+    const auto lastEnding = [&endings]() { return endings.isEmpty() ? QString() : endings.back().text; };
     fail = true;
     if (pullsDown) {
         QVERIFY(list->pullDown());
-        QTRY_COMPARE_WITH_TIMEOUT(endings.size(), 1, 10000);
-        QCOMPARE(endings.back().text, RefreshController::kHeaderFailed);
+        QTRY_COMPARE_WITH_TIMEOUT(lastEnding(), RefreshController::kHeaderFailed, 10000);
         QVERIFY(endings.back().failureLook);
     }
     if (pullsUp) {
-        const qsizetype before = endings.size();
-        QVERIFY(list->pullUp());
-        QTRY_COMPARE_WITH_TIMEOUT(endings.size(), before + 1, 10000);
-        QCOMPARE(endings.back().text, RefreshController::kFooterFailed);
+        endings.clear();
+        list = shownList(fixture.top(), refresh);
+        QVERIFY(list && list->pullUp());
+        QTRY_COMPARE_WITH_TIMEOUT(lastEnding(), RefreshController::kFooterFailed, 10000);
         QVERIFY(endings.back().failureLook);
+        list = shownList(fixture.top(), refresh);
         QCOMPARE(list->indicatorText(), RefreshController::kFooterFailed); // stays until asked again
         // A further pull-up asks again.
         fail = false;
@@ -220,7 +226,7 @@ void PagedListFailuresTest::failuresLookLikeFailures()
         QVERIFY(list->pullUp());
         QTRY_VERIFY(m_server.count(failing.back()) > asked);
         QTRY_COMPARE(refresh->phase(), RefreshController::Phase::idle);
-        QVERIFY(!list->indicatorShowsFailure());
+        QTRY_VERIFY(shownList(fixture.top(), refresh) && !shownList(fixture.top(), refresh)->indicatorShowsFailure());
     }
 }
 

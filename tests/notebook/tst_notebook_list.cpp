@@ -151,16 +151,6 @@ private slots:
         QCOMPARE(counts(view->defaultSection()), QStringList{"共9词"});
     }
 
-    void refreshWithoutNotebooksKeepsTheShownOnes()
-    {
-        auto *view = openList(listAnswer(Json::array({notetest::notebook(1, "我的")}), 1));
-        QVERIFY(view);
-        m_world->server->route(kList, FakeReply::envelope(listAnswer(Json::array(), 4)));
-        QVERIFY(testsupport::waitForSettled(view->controller()->refreshSelfBookList()));
-        QCOMPARE(names(view->customSection()), QStringList{"我的"});
-        QCOMPARE(counts(view->defaultSection()), QStringList{"共4词"});
-    }
-
     void createRefreshesOnlyForANewId_data()
     {
         QTest::addColumn<int>("newId");

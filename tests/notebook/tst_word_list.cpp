@@ -335,9 +335,11 @@ private slots:
         QTRY_VERIFY(notetest::findView<WordsBatchRemoveView>(m_world->top()));
         QCOMPARE(notetest::findView<WordsBatchRemoveView>(m_world->top())->pageTitle(), QStringLiteral("新名字"));
         before = m_world->server->count(kPage);
+        // Coming back reloads (the page's load runs again, and the list): the title stays.
         m_world->navigator->pop();
-        QTRY_COMPARE(m_world->server->count(kPage), before + 1);
+        QTRY_VERIFY(m_world->server->count(kPage) > before);
         QTRY_VERIFY(!view->controller()->loadRunning());
+        QTRY_VERIFY(!view->controller()->state.loading());
         QCOMPARE(view->controller()->state.title(), QStringLiteral("新名字"));
         QCOMPARE(view->controller()->addWordsArguments().value("notebookName").toString(), QStringLiteral("新名字"));
     }

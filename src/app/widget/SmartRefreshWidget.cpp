@@ -65,9 +65,12 @@ void SmartRefreshWidget::showPhase(RefreshController::Phase phase)
     } else if (phase == RefreshController::Phase::loading) {
         m_indicator->setText(m_controller->footerText());
         m_indicator->show();
-    } else if (ended == RefreshController::Phase::refreshing
-               && m_controller->lastRefresh() != RefreshController::RefreshMark::none) {
-        // How the refresh ended stays in view for a moment.
+    } else if ((ended == RefreshController::Phase::refreshing
+                && m_controller->lastRefresh() != RefreshController::RefreshMark::none)
+               || (ended == RefreshController::Phase::idle
+                   && m_controller->lastRefresh() == RefreshController::RefreshMark::failed)) {
+        // How the refresh ended stays in view for a moment; so does a reload that failed after
+        // its indicator had already been closed.
         m_indicator->setText(m_controller->headerText());
         showFailureLook(m_controller->lastRefresh() == RefreshController::RefreshMark::failed);
         m_indicator->show();
