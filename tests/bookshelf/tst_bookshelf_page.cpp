@@ -6,8 +6,10 @@
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookShelfPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "page/bookshelf/UserCollectBookPage.h"
 #include "page/word/word_study_plan/widget/WordStudyEntry.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,6 +53,13 @@ private:
         QCoreApplication::processEvents();
         return m_page.get();
     }
+    static int collectionPages()
+    {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<UserCollectBookPage *>(widget) ? 1 : 0;
+        return count;
+    }
     QStringList headerPaths() const
     {
         QStringList paths;
@@ -91,9 +100,13 @@ private slots:
         QTest::mouseClick(page->wordNoteCard(), Qt::LeftButton);
         QTest::mouseClick(page->collectCard(), Qt::LeftButton);
         QTest::qWait(50);
-        for (int i = 0; i < m_world->navigator->depth(); ++i)
-            QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
-        QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("UserCollectBookPage"));
+        QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
+        QCOMPARE(collectionPages(), 0);
+        // The same tap with a learner logged in does open the collections page, so the check
+        // above sees a page that opened.
+        m_world->logIn();
+        QTest::mouseClick(page->collectCard(), Qt::LeftButton);
+        QTRY_COMPARE(collectionPages(), 1);
     }
 
     void loginLoadsCoursesThenPlanBookThenToday()
@@ -205,6 +218,42 @@ private slots:
         QCOMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
     }
 
+    // However narrow the card, a subtitle line never starts with a comma, and what fits in two
+    // lines is the whole text in order.
+    void quickCardSubtitlesBreakBeforeNoComma_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("notebooks") << QStringLiteral("学习收藏单词，建立词本");
+        QTest::newRow("collections") << QStringLiteral("收藏喜欢的书籍，查看历史阅读");
+        QTest::newRow("mixed") << QStringLiteral("Review internationalization，再复习一遍。好");
+    }
+    void quickCardSubtitlesBreakBeforeNoComma()
+    {
+        QFETCH(QString, text);
+        QFont font;
+        font.setPixelSize(12);
+        const int widest = QFontMetrics(font).horizontalAdvance(text) + 2;
+        for (int width = 24; width <= widest; ++width) {
+            const QStringList lines = quickCardSubtitleLines(text, font, width);
+            QVERIFY(!lines.isEmpty() && lines.size() <= 2);
+            for (const QString &line : lines)
+                QVERIFY2(!line.startsWith(QStringLiteral("，")) && !line.startsWith(QStringLiteral("。")),
+                         qPrintable(QStringLiteral("width %1: %2").arg(width).arg(lines.join(QLatin1Char('|')))));
+            if (!lines.last().endsWith(QStringLiteral("…")))
+                QCOMPARE(lines.join(QString()), text);
+        }
+        // The portrait card itself: its subtitle lines as painted.
+        m_world->resize(shelftest::kPortrait);
+        auto *page = makePage();
+        page->resize(shelftest::kPortrait);
+        QTRY_VERIFY(page->wordNoteCard()->width() < 200);
+        for (QWidget *subtitle : page->findChildren<QWidget *>(QStringLiteral("quickCardSubtitle"))) {
+            const QStringList lines = quickCardSubtitleLines(subtitle->accessibleName(), subtitle->font(), subtitle->width());
+            for (const QString &line : lines)
+                QVERIFY2(!line.startsWith(QStringLiteral("，")), qPrintable(lines.join(QLatin1Char('|'))));
+        }
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
@@ -218,7 +267,12 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, login);
-        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 3)));
+        m_world->server->route(shelftest::kLastReadDays,
+                               FakeReply::envelope(shelftest::dayGroups(1, 3, m_world->pictureUrl())));
+        Json shown = courses(2);
+        for (auto &course : shown["dataList"])
+            course["courseImageUrl"] = m_world->pictureUrl().toStdString();
+        m_world->server->route(shelftest::kCourses, FakeReply::envelope(shown));
         m_world->resize(size);
         auto *page = makePage();
         page->resize(size);

@@ -293,11 +293,11 @@ private slots:
         m_world->snapshot(QStringLiteral("bookshelf_collect_sentences_%1").arg(layout));
         m_page->_onCollectPageChanged(2);
         QTRY_COMPARE(tab(2)->isLoading(), false);
-        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 2)));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 2, m_world->pictureUrl())));
         tab(2)->_refreshCollectBookList();
         QTRY_COMPARE(tab(2)->rows().size(), 3);
         m_world->snapshot(QStringLiteral("bookshelf_collect_articles_%1").arg(layout));
-        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3)));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 1, m_world->pictureUrl())));
         m_page->_onCollectPageChanged(3);
         QTRY_COMPARE(tab(3)->rows().size(), 3);
         m_world->snapshot(QStringLiteral("bookshelf_collect_books_%1").arg(layout));

@@ -65,10 +65,15 @@ public:
         m_mark = RefreshMark::failed;
         end();
     }
-    void loadComplete() { end(); }
+    void loadComplete()
+    {
+        m_loadFailed = false;
+        end();
+    }
     void loadNoData()
     {
         m_noMore = true;
+        m_loadFailed = false;
         end();
     }
     // The page did not arrive: the footer says "加载失败" and the same page may be asked for

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ class TwoLineLabel : public QWidget {
 public:
     TwoLineLabel(QString text, int pixelSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
     {
+        setObjectName(QStringLiteral("quickCardSubtitle"));
         QFont f = font();
         f.setPixelSize(pixelSize);
         setFont(f);
@@ -58,17 +60,9 @@ protected:
         QPainter painter(this);
         painter.setPen(QColor(0x8A, 0x8F, 0x99));
         const QFontMetrics fm(font());
-        QString rest = m_text;
         int y = fm.ascent();
-        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
-            int fit = rest.size();
-            while (fit > 1 && fm.horizontalAdvance(rest.left(fit)) > width())
-                --fit;
-            QString shown = rest.left(fit);
-            rest = rest.mid(fit);
-            if (line == 1 && !rest.isEmpty())
-                shown = fm.elidedText(shown + rest, Qt::ElideRight, width());
-            painter.drawText(0, y, shown);
+        for (const QString &line : quickCardSubtitleLines(m_text, font(), width())) {
+            painter.drawText(0, y, line);
             y += fm.lineSpacing();
         }
     }
@@ -147,6 +141,34 @@ bool isLogin()
 }
 
 } // namespace
+
+QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width)
+{
+    // Marks that close a phrase never start a line, even where a long word had to be broken
+    // anywhere to fit.
+    static const QString kNoLineStart = QStringLiteral("，。、；：？！）》」』】,.;:?!)");
+    const QFontMetrics metrics(font);
+    // The text layout breaks where Chinese and English text may break.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    int firstLength = text.size();
+    if (first.isValid()) {
+        first.setLineWidth(std::max(width, 1));
+        firstLength = first.textLength();
+    }
+    layout.endLayout();
+    while (firstLength > 1 && firstLength < text.size() && kNoLineStart.contains(text.at(firstLength)))
+        --firstLength;
+    QStringList lines{text.left(firstLength)};
+    const QString rest = text.mid(firstLength);
+    if (!rest.isEmpty())
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
 
 BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
 {

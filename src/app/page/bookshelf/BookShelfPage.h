@@ -32,6 +32,11 @@ class BookShelfLastReadTabPage;
 inline const QString kRecentReadingText = QStringLiteral("最近阅读");
 inline const QString kBoughtCoursesText = QStringLiteral("已购课程");
 
+// The lines of a quick card's subtitle `width` wide: at most two, broken only where the text
+// may break (never before a Chinese comma or full stop), the second cut with "…" when text is
+// left over.
+QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width);
+
 class BookShelfPage : public QWidget {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "page/bookshelf/collect/CollectTabViews.h"
 #include "page/read/book/BookController.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/AssetPainter.h"
 #include "widget/BackControls.h"
 #include "widget/SmartRefreshWidget.h"
@@ -104,7 +105,6 @@ void UserCollectTabPage::buildStateWrapper()
 {
     const int position = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +148,7 @@ void UserCollectTabPage::buildStateWrapper()
     // A row may be reporting its own change while the list is redrawn: the old rows go later.
     if (auto *old = m_scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
+    core::setSeeThroughContent(m_scroll, content);
     m_scroll->verticalScrollBar()->setValue(position);
 }
 

@@ -84,7 +84,7 @@ void ArticleTabPager::buildTransientPagesInSight()
 {
     for (auto it = m_standIns.begin(); it != m_standIns.end();) {
         const int index = it.key();
-        if (std::abs(index - m_position) >= 1.0) {
+        if (std::abs(index - m_position) >= 1.0 || isPassedOver(index)) {
             ++it;
             continue;
         }
@@ -103,6 +103,15 @@ void ArticleTabPager::dropTransientPagesBesides(int index)
         replacePage(it.key(), standIn);
     }
     placePages();
+}
+
+bool ArticleTabPager::isPassedOver(int index) const
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return false;
+    const double from = m_animation->startValue().toDouble();
+    const double to = m_animation->endValue().toDouble();
+    return index > std::min(from, to) && index < std::max(from, to);
 }
 
 bool ArticleTabPager::isMoving() const

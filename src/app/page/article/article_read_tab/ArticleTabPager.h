@@ -23,6 +23,8 @@ public:
     void addPage(QWidget *page);
     // A page that starts afresh on every visit: built by `build` when it comes into sight and
     // deleted once the pager settles on another page. Until then page() is an empty stand-in.
+    // An animation across several pages shows the stand-ins of the pages it passes over, so
+    // they never build (nor load what they show) only to be thrown away.
     void addTransientPage(std::function<QWidget *()> build);
     int count() const { return int(m_pages.size()); }
     QWidget *page(int index) const { return m_pages.value(index); }
@@ -56,6 +58,7 @@ private:
     void placePages();
     void installFilterOn(QWidget *widget);
     void buildTransientPagesInSight();
+    bool isPassedOver(int index) const;
     void dropTransientPagesBesides(int index);
     void replacePage(int index, QWidget *page);
 

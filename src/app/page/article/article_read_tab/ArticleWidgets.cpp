@@ -2,9 +2,17 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QPainterPath>
 
 namespace article {
+
+void letPageShowThrough(QScrollArea *scroll)
+{
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget *content = scroll->widget())
+        content->setAutoFillBackground(false);
+}
 
 TapBox::TapBox(BoxStyle style, QWidget *parent) : QWidget(parent), m_style(std::move(style)) {}
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QScrollArea;
+
 namespace article {
 
 struct BoxStyle {
@@ -52,6 +54,10 @@ private:
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr,
                    bool wrap = false);
 void setLabelColor(QLabel *label, const QColor &color);
+
+// Lets what lies under a scroll area (the panel or page colour) show through its viewport and
+// content. Call it after setWidget: QScrollArea fills both with the palette's window grey.
+void letPageShowThrough(QScrollArea *scroll);
 
 // A page background: light blue at the top through #F7F8FA (at `middleStop`) to white.
 class ArticlePageBackground : public QWidget {

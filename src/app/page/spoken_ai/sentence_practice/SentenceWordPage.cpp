@@ -86,26 +86,25 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
 
 bool SentenceWordRow::showsAnimation() const { return m_sound->movie() != nullptr; }
 
+bool SentenceWordRow::showsSoundIcon() const { return !m_sound->movie() && !m_sound->pixmap().isNull(); }
+
 void SentenceWordRow::refresh()
 {
     const int side = m_sound->width();
-    const bool playing = m_logic->playingIndex() == m_index;
-    if (playing && !m_sound->movie()) {
+    // The row's sound icon stays until the player reports that the voice plays; only then does
+    // the moving picture take its place, so the icon is never blank while the voice loads.
+    const bool animating = m_logic->playingIndex() == m_index && m_logic->isAnimating();
+    if (animating && !m_sound->movie()) {
         auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), QByteArray(), m_sound);
         movie->setScaledSize(QSize(side, side));
         m_sound->setMovie(movie);
-    } else if (!playing && m_sound->movie()) {
+        movie->start();
+    } else if (!animating && m_sound->movie()) {
         m_sound->movie()->deleteLater();
         m_sound->setMovie(nullptr);
     }
-    if (auto *movie = m_sound->movie()) {
-        if (m_logic->isAnimating())
-            movie->start();
-        else
-            movie->stop();
-    } else {
+    if (!m_sound->movie())
         m_sound->setPixmap(QIcon(QStringLiteral(":/assets/svg/book/sound.svg")).pixmap(QSize(side, side), devicePixelRatioF()));
-    }
     update();
 }
 

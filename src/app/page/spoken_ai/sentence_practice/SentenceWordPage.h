@@ -20,6 +20,8 @@ public:
     QWidget *pill() const { return m_pill; }
     QWidget *studyButton() const { return m_study; }
     bool showsAnimation() const;
+    // The still sound icon is drawn (not a moving picture, not nothing).
+    bool showsSoundIcon() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

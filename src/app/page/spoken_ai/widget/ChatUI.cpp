@@ -192,6 +192,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
     m_stopSquare->setStyleSheet(QStringLiteral("background: white; border-radius: 2px;"));
     voiceRow->addWidget(m_stopSquare);
     m_voiceText = label(QStringLiteral("点击提问"), QColor(0x1D, 0x1D, 0x1F), 15, QFont::Bold, m_voice);
+    m_voiceText->setObjectName(QStringLiteral("voiceText"));
     voiceRow->addWidget(m_voiceText);
     m_recordingDots = new LoadingWidget(Qt::white, m_voice);
     voiceRow->addWidget(m_recordingDots);
@@ -355,12 +356,13 @@ void ChatUI::updateInputMode()
         m_micIcon->setVisible(!recording);
     m_stopSquare->setVisible(recording);
     m_recordingDots->setVisible(recording);
-    QPalette palette = m_voiceText->palette();
-    palette.setColor(QPalette::WindowText, recording ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F));
-    m_voiceText->setPalette(palette);
-    m_voice->setStyleSheet(QStringLiteral("#voiceButton { background: %1; border-radius: %2px; }")
+    // The button's style sheet reaches its label too and would override a palette colour, so
+    // the label's colour goes into the same sheet.
+    m_voice->setStyleSheet(QStringLiteral("#voiceButton { background: %1; border-radius: %2px; }"
+                                          " #voiceText { color: %3; font-weight: bold; }")
                                .arg(recording ? QStringLiteral("#059FFF") : QStringLiteral("white"))
-                               .arg(int(SizeExtension::w(22))));
+                               .arg(int(SizeExtension::w(22)))
+                               .arg(recording ? QStringLiteral("white") : QStringLiteral("#1D1D1F")));
 }
 
 void ChatUI::updateSending()

@@ -316,6 +316,10 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
     m_text->setText(m_message->text);
     setContent(m_text);
 
+    m_incompleteNote = plainLabel(kStreamCutText, kGreyText, 12, QFont::Normal, m_bubble);
+    m_incompleteNote->setObjectName(QStringLiteral("incompleteNote"));
+    setContent(m_incompleteNote);
+
     m_translationLoading = new LoadingWidget(QColor(0x66, 0x66, 0x66), m_bubble);
     m_translation = plainLabel(QString(), kGreyText, 13, QFont::Normal, m_bubble);
     setContent(m_translationLoading);
@@ -368,6 +372,8 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
 
     m_message->isShowTranslation.watch(this, [this]() { updateTranslation(); });
     m_message->isPlaying.watch(this, [this]() { updatePlaying(); });
+    m_message->isIncomplete.watch(this, [this]() { m_incompleteNote->setVisible(m_message->isIncomplete()); });
+    m_incompleteNote->setVisible(m_message->isIncomplete());
     // Pieces of an answer whose reveal a later answer stopped arrive here.
     m_message->displayText.watch(this, [this]() { m_text->setText(m_message->text); });
     updateTranslation();

@@ -56,15 +56,14 @@ QScrollArea *listArea(const QString &name, QVBoxLayout **column)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // On the tab's white panel (named so that the rule reaches this viewport only).
-    scroll->viewport()->setObjectName(QStringLiteral("accumulationViewport"));
-    scroll->setStyleSheet(QStringLiteral("#accumulationViewport { background: white; }"));
     auto *content = new QWidget;
     *column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     (*column)->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
     (*column)->setSpacing(px(SizeExtension::dh(12, 12)));
     scroll->setWidget(content);
+    // On the tab's white panel.
+    letPageShowThrough(scroll);
     return scroll;
 }
 

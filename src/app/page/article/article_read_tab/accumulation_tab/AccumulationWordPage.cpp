@@ -68,15 +68,14 @@ AccumulationWordPage::AccumulationWordPage(ArticleReadTabController *controller,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // On the tab's white panel (named so that the rule reaches this viewport only).
-    scroll->viewport()->setObjectName(QStringLiteral("accumulationViewport"));
-    scroll->setStyleSheet(QStringLiteral("#accumulationViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     m_column->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     scroll->setWidget(content);
+    // On the tab's white panel.
+    article::letPageShowThrough(scroll);
     layout->addWidget(scroll);
 
     if (m_controller)

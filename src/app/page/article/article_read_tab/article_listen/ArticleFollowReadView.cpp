@@ -376,14 +376,13 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setObjectName(QStringLiteral("followReadViewport"));
-    m_scroll->setStyleSheet(QStringLiteral("#followReadViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     m_column->setContentsMargins(side, px(SizeExtension::dh(4, 4)), side, 0);
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(content);
+    letPageShowThrough(m_scroll);
     layout->addWidget(m_scroll);
 
     // Floats over the bottom of the list.

@@ -157,15 +157,14 @@ DubbingDetailContent::DubbingDetailContent(DubbingDetailController *controller, 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_columnLayout = new QVBoxLayout(m_column);
     const int side = px(SizeExtension::dw(16, 12));
     m_columnLayout->setContentsMargins(side, px(SizeExtension::dh(12, 12)), side, 0);
     m_columnLayout->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(m_column);
+    // The cards lie on the translucent panel.
+    article::letPageShowThrough(m_scroll);
     panelLayout->addWidget(m_scroll, 1);
 
     auto *bar = new BottomBar(panel);
