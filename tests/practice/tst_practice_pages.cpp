@@ -445,6 +445,8 @@ void PracticePagesTest::followAndReadSwipesFromTheSentenceText()
                                                {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
     settle();
     popAll();
+}
+
 void PracticePagesTest::tapOnTheCurrentCardReplaysTheModelVoice()
 {
     auto *page = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), storyChapter(), 100, 1));

@@ -104,6 +104,8 @@ private slots:
     void binStoresAnEmptyList();
     void chipTapSearches();
     void clickOutsideTheFieldSearches();
+    void ownControlsDoNotSubmitTheField_data();
+    void ownControlsDoNotSubmitTheField();
     void onlyTheLatestAnswerShows();
 
     void screenshots_data();
@@ -297,7 +299,7 @@ void ReadListsTest::failedPageIsAskedAgain()
     QTRY_COMPARE(pager->refreshController()->phase(), core::RefreshController::Phase::idle);
     QCOMPARE(int(pager->books().size()), 32);
     QVERIFY(!pager->refreshController()->noMoreData());
-    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("上划加载"));
+    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("加载失败"));
     QVERIFY(tab->refreshWidget()->pullUp());
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 4));
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 3)["pageNo"]), text(Json(3)));
@@ -581,6 +583,44 @@ void ReadListsTest::clickOutsideTheFieldSearches()
     QVERIFY(m_fx.waitForCount(kSearchPath, 1));
     QCOMPARE(text(m_fx.server.last(kSearchPath).json()["searchName"]), text(Json("owl")));
     QVERIFY(!page->field()->hasFocus());
+}
+
+// "取消" abandons the typed text, and a chip searches only its own term: neither sends or
+// stores what the field held.
+void ReadListsTest::ownControlsDoNotSubmitTheField_data()
+{
+    QTest::addColumn<bool>("onChip");
+    QTest::addColumn<QStringList>("recent");
+    QTest::newRow("cancel") << false << QStringList{"dog"};
+    QTest::newRow("chip") << true << QStringList{"dog"};
+}
+
+void ReadListsTest::ownControlsDoNotSubmitTheField()
+{
+    QFETCH(bool, onChip);
+    QFETCH(QStringList, recent);
+    m_fx.server.route(kSearchPath, FakeReply::envelope(books(1)));
+    auto *page = showSearch(QStringLiteral("[\"dog\"]"));
+    QVERIFY(page);
+    QTRY_COMPARE(page->recentChips().size(), 1);
+    page->field()->setFocus();
+    QTRY_VERIFY(page->field()->hasFocus());
+    // Typed while the chips are still in view (the field's change has not been drawn yet).
+    page->field()->blockSignals(true);
+    page->field()->setText(QStringLiteral("abandoned"));
+    page->field()->blockSignals(false);
+    QWidget *target = onChip ? page->recentChips().at(0) : static_cast<QWidget *>(page->cancelButton());
+    QPointer<browse::SearchPage> guard(page);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QVERIFY(guard);
+    QCOMPARE(page->controller()->recentTerms(), recent);
+    if (onChip) {
+        QVERIFY(m_fx.waitForCount(kSearchPath, 1));
+        QCOMPARE(text(m_fx.server.last(kSearchPath).json()["searchName"]), text(Json("dog")));
+    } else {
+        QCOMPARE(m_fx.server.count(kSearchPath), 0);
+        QCOMPARE(storedHotKey(), QStringLiteral("[\"dog\"]"));
+    }
 }
 
 void ReadListsTest::onlyTheLatestAnswerShows()

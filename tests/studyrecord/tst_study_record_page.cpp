@@ -47,6 +47,8 @@ private slots:
     void emptyFigures_data();
     void emptyFigures();
     void tabBarFollowsPages();
+    void chipsStayWhole_data();
+    void chipsStayWhole();
     void snapshots_data();
     void snapshots();
 
@@ -155,6 +157,35 @@ void StudyRecordPageTest::tabBarFollowsPages()
     // And back towards the first page.
     swipe(pager->width() / 2);
     QCOMPARE(view->controller()->tabIndex(), 2);
+}
+
+// All four chips, "配音作品" too, lie whole inside the bar and hold their whole text.
+void StudyRecordPageTest::chipsStayWhole_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void StudyRecordPageTest::chipsStayWhole()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    serveFigures(m_server, figures(1, 1, 1, "1"), figures(1, 1, 1, "1"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    auto *tabs = view->findChild<StudyRecordTabContent *>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabChips().size(), 4);
+    for (QPushButton *chip : tabs->tabChips()) {
+        QWidget *viewport = chip->parentWidget()->parentWidget();
+        QTRY_VERIFY2(viewport->rect().contains(QRect(chip->mapTo(viewport, QPoint(0, 0)), chip->size())),
+                     qPrintable(chip->text()));
+        QFont bold = chip->font();
+        bold.setWeight(QFont::DemiBold);
+        QVERIFY2(chip->width() >= QFontMetrics(bold).horizontalAdvance(chip->text()), qPrintable(chip->text()));
+    }
 }
 
 void StudyRecordPageTest::snapshots_data()

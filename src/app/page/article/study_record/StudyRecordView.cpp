@@ -9,15 +9,17 @@
 #include "widget/HorizontalPager.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-
-#include <cmath>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace browse {
 
@@ -96,6 +98,7 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     layout->setSpacing(pad);
 
     auto *barScroll = m_barScroll = new QScrollArea;
+    barScroll->viewport()->installEventFilter(this);
     barScroll->setFrameShape(QFrame::NoFrame);
     barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,7 +182,18 @@ void StudyRecordTabContent::refreshChips()
     if (!m_controller)
         return;
     const int radius = px(SizeExtension::dr(16, 16));
-    const int padding = px(SizeExtension::dr(14, 14));
+    // The padding narrows on a narrow bar so that all four chips stay whole in view.
+    const int fullPadding = px(SizeExtension::dr(14, 14));
+    const int leastPadding = px(SizeExtension::dr(6, 6));
+    const int spacing = m_barScroll->widget()->layout()->spacing();
+    int texts = 0;
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const QFont bold = core::widgetFont(SizeExtension::dr(14, 14), QFont::DemiBold);
+        texts += QFontMetrics(bold).horizontalAdvance(m_chips[i]->text()) + 2; // the frame
+    }
+    const int spare = m_barScroll->viewport()->width() - texts - spacing * int(m_chips.size() - 1);
+    const int padding = m_chips.isEmpty() ? fullPadding
+                                          : std::clamp(spare / (2 * int(m_chips.size())) - 1, leastPadding, fullPadding);
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = i == m_controller->tabIndex();
         m_chips[i]->setFont(core::widgetFont(SizeExtension::dr(14, 14), selected ? QFont::DemiBold : QFont::Normal));
@@ -193,6 +207,13 @@ void StudyRecordTabContent::refreshChips()
     const int index = m_controller->tabIndex();
     if (index >= 0 && index < m_chips.size())
         m_barScroll->ensureWidgetVisible(m_chips[index], 0, 0);
+}
+
+bool StudyRecordTabContent::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_barScroll && watched == m_barScroll->viewport())
+        refreshChips(); // the chips' padding follows the width the bar has
+    return QWidget::eventFilter(watched, event);
 }
 
 StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidget *parent)
