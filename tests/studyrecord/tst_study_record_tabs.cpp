@@ -2,6 +2,7 @@
 // by day), failures, empty groups and "暂无数据", the period switch (also over a request still
 // running), what a tap opens and what each tab does when that page closes, and screenshots.
 
+#include "PagerDrag.h"
 #include "../articlehome/ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
 
@@ -402,7 +403,8 @@ void StudyRecordTabsTest::periodSwitch()
     m_server.clearRequests();
     opened.content->totalSwitch()->click();
     QTRY_COMPARE(listBodies().size(), 1);
-    QVERIFY(opened.tabs->dragBy(200));
+    auto *pager = opened.tabs->pages();
+    testsupport::dragHorizontally(testsupport::pressPointIn(pager->page(pager->currentIndex())), pager->width() / 2);
     QTRY_COMPARE(listBodies(), (QStringList{body(kBookListPath, 1, 0, 4), body(kBookListPath, 1, 0, 3)}));
 }
 
