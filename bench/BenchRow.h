@@ -35,16 +35,24 @@ inline std::string number(double value)
     return text;
 }
 
+// Goals are round numbers: shown as written ("100 ms", "1.6x").
+inline std::string goalNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 inline std::string goalText(const Goal &goal, const char *unit)
 {
     std::string text;
     const auto add = [&text](const std::string &part) { text += (text.empty() ? "" : ", ") + part; };
     if (!std::isnan(goal.atMost))
-        add("<= " + number(goal.atMost) + " " + unit);
+        add("<= " + goalNumber(goal.atMost) + " " + unit);
     if (!std::isnan(goal.atLeast))
-        add(">= " + number(goal.atLeast) + " " + unit);
+        add(">= " + goalNumber(goal.atLeast) + " " + unit);
     if (!std::isnan(goal.ratioAtMost))
-        add("<= " + number(goal.ratioAtMost) + "x ref");
+        add("<= " + goalNumber(goal.ratioAtMost) + "x ref");
     return text.empty() ? "-" : text;
 }
 
