@@ -188,7 +188,8 @@ private slots:
         QTRY_VERIFY(view->builtRow(0) && view->builtRow(1));
         for (int row = 0; row < 2; ++row) {
             QWidget *card = view->builtRow(row);
-            QCOMPARE(card->height(), card->heightForWidth(card->width()));
+            const int asked = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+            QCOMPARE(card->height(), asked);
         }
         QWidget *upper = view->builtRow(0);
         QWidget *lower = view->builtRow(1);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace notebook {
 
@@ -68,22 +69,33 @@ QString threeLines(const QString &full, const QFontMetrics &metrics, int width)
     return full.left(low) + QStringLiteral("…");
 }
 
-// The height the row's layout gives at `rowWidth`: the same text measures a QLabel takes, so the
-// list can place every row without building it.
-int rowHeight(const RowMetrics &metrics, const QString &name, const QString &translation, int rowWidth)
-{
-    const QFontMetrics nameMetrics(metrics.nameFont);
-    const QFontMetrics meaningMetrics(metrics.meaningFont);
-    const int width = std::max(1, metrics.meaningWidth(rowWidth));
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-    const int nameHeight = nameMetrics.boundingRect(0, 0, 2000, 2000, flags, name).height();
-    const int meaningHeight = meaningMetrics
-                                  .boundingRect(0, 0, width, 2000, flags | Qt::TextWordWrap,
-                                                threeLines(translation, meaningMetrics, width))
-                                  .height();
-    const int texts = nameHeight + metrics.textSpacing + meaningHeight;
-    return 2 * metrics.pad + std::max(int(std::ceil(metrics.markSide)), texts);
-}
+// Counts the height a row's layout gives at a width, without building the row: two labels set
+// up as the row's own ask for the sizes the layout would take from them.
+class RowMeasure {
+public:
+    RowMeasure()
+    {
+        m_name.setFont(m_metrics.nameFont);
+        m_meaning.setFont(m_metrics.meaningFont);
+        m_meaning.setWordWrap(true);
+    }
+
+    int height(const QString &name, const QString &translation, int rowWidth)
+    {
+        const int width = std::max(1, m_metrics.meaningWidth(rowWidth));
+        m_name.setText(name);
+        m_meaning.setText(threeLines(translation, m_meaning.fontMetrics(), width));
+        const int meaningHeight = m_meaning.hasHeightForWidth() ? m_meaning.heightForWidth(width)
+                                                                : m_meaning.sizeHint().height();
+        const int texts = m_name.sizeHint().height() + m_metrics.textSpacing + meaningHeight;
+        return 2 * m_metrics.pad + std::max(int(std::ceil(m_metrics.markSide)), texts);
+    }
+
+private:
+    RowMetrics m_metrics;
+    QLabel m_name;
+    QLabel m_meaning;
+};
 
 class WordRow : public QWidget {
 public:
@@ -165,7 +177,13 @@ private:
 // (and the room above the first and under the last) as margins, so the list only stacks slots.
 class RowSlot : public QWidget {
 public:
-    RowSlot(WordRow *card, const QMargins &margins) : m_card(card), m_margins(margins) { card->setParent(this); }
+    RowSlot(WordRow *card, const QMargins &margins) : m_card(card), m_margins(margins)
+    {
+        // The list's viewport has the Base role, which would turn the labels' text role to Text
+        // and leave their WindowText colours unused.
+        setBackgroundRole(QPalette::Window);
+        card->setParent(this);
+    }
     WordRow *card() const { return m_card; }
 
 protected:
@@ -259,13 +277,14 @@ std::function<int(int)> WordsBatchRemoveView::_rowHeights()
 {
     m_measuredWidth = m_list->viewport()->width();
     WordsBatchRemoveController *c = controller();
-    return [c, width = m_measuredWidth, metrics = RowMetrics()](int row) {
+    auto measure = std::make_shared<RowMeasure>();
+    return [c, width = m_measuredWidth, measure](int row) {
         const auto &words = c->words()();
         const QMargins margins = slotMargins(row, int(words.size()));
         const WordListItem &word = words[size_t(row)];
         return margins.top() + margins.bottom()
-               + rowHeight(metrics, word.wordName.value_or(QString()), WordsBatchRemoveController::translations(word),
-                           width - margins.left() - margins.right());
+               + measure->height(word.wordName.value_or(QString()), WordsBatchRemoveController::translations(word),
+                                 width - margins.left() - margins.right());
     };
 }
 
@@ -311,11 +330,12 @@ QWidget *WordsBatchRemoveView::_buildWordList()
     auto *panel = new RoundedTopPanel(0.6, 16);
     auto *box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
-    // The list paints no background of its own (the panel shows through), and no style sheet
-    // reaches the rows: each would be polished through it when built.
     auto *list = new browse::LazyRowList;
     list->setObjectName(QStringLiteral("batchRemoveList"));
     list->viewport()->installEventFilter(this);
+    // The panel shows through the list and the scroll bar's groove. The sheet reaches the rows
+    // too (they are drawn through it, as the word colours expect), but only the few built ones.
+    list->setStyleSheet(QStringLiteral("QAbstractScrollArea, QAbstractScrollArea > QWidget > QWidget { background: transparent; }"));
     m_list = list;
     box->addWidget(list);
     return panel;
