@@ -1,3 +1,9 @@
+# quorvane_guard_test_main(<target>): the target's QTEST_MAIN runs its tests through the asset
+# guard of tests/support, so asking for an asset no resource holds fails the test.
+function(quorvane_guard_test_main target)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/main/TestMain.h")
+endfunction()
+
 # quorvane_add_test(<name> LABEL <area> SOURCES <files...> [LIBS <targets...>])
 # One Qt Test executable per area, run headless with its own throw-away home folders.
 function(quorvane_add_test name)
@@ -7,6 +13,7 @@ function(quorvane_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE TestSupport ${T_LIBS})
+  quorvane_guard_test_main(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   # The sanitizers make every test several times slower.

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the bitmaps of the article and book lists (placeholder book cover, article home artwork)."""
+"""Draws the bitmaps of the article and book lists (placeholder book cover, article home artwork).
+
+The title pictures carry no lettering: the pages draw their titles over them with the
+application's CJK font, which a pixel script cannot shape."""
 import math
 import sys
 from pathlib import Path
@@ -124,6 +127,20 @@ def everyday_title(u, v):
     return (0, 0, 0, 0)
 
 
+def article_title(u, v):
+    # the article home's title picture: a blue upright bar and an orange badge holding an open
+    # book; the right part stays clear for the title text the page draws over it
+    x, y = u * 240, v * 56
+    if rounded_inside(x, y - 8, 6, 40, 3) and 8 <= y <= 48:
+        return (24, 160, 255, 255)
+    if 14 <= x <= 54 and 8 <= y <= 48 and rounded_inside(x - 14, y - 8, 40, 40, 9):
+        bx, by = x - 34, y - 28
+        if abs(by) < 9 and 1.5 < abs(bx) < 13 and by > -9 + abs(bx) * 0.3:
+            return (255, 255, 255, 255)
+        return (*mix((255, 190, 40), (255, 150, 20), v), 255)
+    return (0, 0, 0, 0)
+
+
 def daily_bg_icon(u, v):
     # soft circles in the top right corner
     for cx, cy, r, col in ((0.7, 0.3, 0.28, (140, 210, 255)), (0.35, 0.65, 0.2, (186, 228, 255))):
@@ -152,6 +169,7 @@ if __name__ == "__main__":
     write_png(ROOT / "article" / "under_icon.png", 40, 8, under_icon)
     write_png(ROOT / "article" / "calendar_icon.png", 32, 32, calendar_icon)
     write_png(ROOT / "article" / "everyday_update_icon.png", 240, 60, everyday_title)
+    write_png(ROOT / "article" / "title.png", 240, 56, article_title)
     write_png(ROOT / "article" / "daily_update" / "bg_icon.png", 160, 120, daily_bg_icon)
     write_png(ROOT / "article" / "daily_update" / "desc_bg.png", 240, 40, desc_bg)
     write_png(ROOT / "read" / "searchBg.png", 120, 240, search_bg)

@@ -101,8 +101,6 @@ def main():
     write_png(os.path.join(ROOT, "images/userBg.png"), 32, 256, vertical_gradient((0xDD, 0xEE, 0xFD), (0xFF, 0xFF, 0xFF), 256))
     write_png(os.path.join(ROOT, "images/ai/ai_chat_bg.png"), 32, 256, vertical_gradient((0xE4, 0xF0, 0xFF), (0xF7, 0xFA, 0xFF), 256))
     write_png(os.path.join(ROOT, "images/ai/ai_chat_bg_phone.png"), 16, 256, vertical_gradient((0xE4, 0xF0, 0xFF), (0xF7, 0xFA, 0xFF), 256))
-    write_png(os.path.join(ROOT, "images/ai/chat_model.png"), 64, 64,
-              render_icon(icon([circle(32, 32, 28)], [circle(22, 28, 4), circle(42, 28, 4), capsule(22, 42, 42, 42, 2.5)]), BLUE))
     write_png(os.path.join(ROOT, "images/ai/ai_chat_text.png"), 64, 64,
               render_icon(icon([rrect(4, 14, 60, 50, 10)], [capsule(14, 26, 50, 26, 2.5), capsule(14, 38, 38, 38, 2.5)]), BLUE))
 

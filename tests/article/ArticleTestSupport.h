@@ -27,7 +27,10 @@
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include <memory>
@@ -103,6 +106,29 @@ inline Json articleOther(int exercises = 2)
     return Json{{"wordList", Json::array()}, {"exercisesList", list}, {"phraseList", Json::array()}};
 }
 
+// A small real picture: a sky-to-water gradient with a sun, so a cover looks like one.
+inline QByteArray coverPng(QSize size = QSize(320, 200))
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(0x7F, 0xB8, 0xF0));
+    sky.setColorAt(0.6, QColor(0xD6, 0xEC, 0xFA));
+    sky.setColorAt(0.61, QColor(0x3C, 0x8D, 0x6E));
+    sky.setColorAt(1, QColor(0x2A, 0x6B, 0x52));
+    painter.fillRect(image.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xF5, 0xA6, 0x23));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(size.width() * 0.75, size.height() * 0.3), size.height() * 0.12, size.height() * 0.12);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // The environment of one test function.
 class ArticleEnv {
 public:
@@ -155,6 +181,18 @@ public:
         core::ControllerRegistry::instance().reset();
         interaction::WordClick::setDialogPresenter({});
         core::PlatformDialog::setLoginProbe({});
+    }
+
+    // Serves a real cover picture and answers the detail with it, long titles and a long word.
+    void serveLongArticleWithCover(Json detail = articleDetail())
+    {
+        server.route(QStringLiteral("/pictures/cover.png"), FakeReply::withStatus(200, coverPng(), "image/png"));
+        detail["bookImg"] = server.url(QStringLiteral("/pictures/cover.png")).toString().toStdString();
+        detail["bookCnName"] = "红旗渠的故事：太行山上的村民们用十年时间修成了一条人工天河的历史";
+        detail["bookEnNameWordList"] =
+            tokens({"The", "internationalization", "of", "a", "village", "canal", "built", "by", "hand", "."});
+        detail["kindName"] = "人文历史与社会发展";
+        server.route(kDetailPath, FakeReply::envelope(detail));
     }
 
     void resize(QSize size)

@@ -3,6 +3,7 @@
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
 #include "page/article/article_read_tab/article_listen/DubbingController.h"
+#include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 #include "page/article/article_read_tab/article_listen/DubbingViews.h"
 
 #include "common/audio/AudioChannelProtocol.h"
@@ -10,8 +11,10 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailView.h"
 
 #include "page/article/article_read_tab/ArticleWidgets.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -624,6 +627,69 @@ private slots:
         QCOMPARE(env.navigator->topRoute()->arguments().toMap(), (QVariantMap{{QStringLiteral("bookId"), 42}}));
         QVERIFY(!view->isCreating());
         delete view;
+    }
+
+    // Loading and failing show the project's own state views; the error's reload asks again.
+    void worksTabShowsTheStateViews()
+    {
+        ArticleEnv env;
+        env.server.route(kLoadPath, FakeReply::envelope(work(recorded(2))).held());
+        article::ArticleReadTabController screen(42, std::nullopt, std::nullopt);
+        article::ArticleDubbingWorksTab tab(&screen, true);
+        QTRY_COMPARE(env.server.count(kLoadPath), 1);
+        QVERIFY(qobject_cast<core::PageLoadingWidget *>(tab.body()));
+        QVERIFY(env.server.release(FakeReply::withStatus(500)));
+        QTRY_VERIFY(qobject_cast<core::ErrorStateView *>(tab.body()));
+        auto *error = qobject_cast<core::ErrorStateView *>(tab.body());
+        QVERIFY(error->retryButton());
+        env.server.route(kLoadPath, FakeReply::envelope(work(recorded(2))));
+        QTRY_VERIFY(!tab.detailController()->loadRunning());
+        error->retryButton()->click();
+        QTRY_COMPARE(env.server.count(kLoadPath), 2);
+        QTRY_VERIFY(qobject_cast<browse::DubbingDetailContent *>(tab.body()));
+    }
+
+    // The works mode inside the article screen: the work, its loading and its failure, on the
+    // listen panel in both layouts and in the night style.
+    void worksTabScreenshots_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << QSize(834, 556);
+        QTest::newRow("portrait") << QSize(375, 812);
+    }
+
+    void worksTabScreenshots()
+    {
+        QFETCH(QSize, size);
+        const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        ArticleEnv env;
+        Json answer = work(recorded(8));
+        answer["senList"][1]["sentenceEn"] = "The internationalization of a village canal built by hand over ten long years.";
+        answer["senList"][1]["sentenceCn"] = "太行山上的村民们用十年时间修成了一条人工天河，这就是红旗渠的故事。";
+        env.server.route(kLoadPath, FakeReply::envelope(answer).held());
+        auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 1}}, size);
+        QVERIFY(view);
+        QTRY_VERIFY(view->findChild<article::ArticleListenPage *>());
+        auto *page = view->findChild<article::ArticleListenPage *>();
+        page->modePager()->animateTo(2);
+        QTRY_COMPARE(env.server.count(kLoadPath), 1);
+        QTRY_VERIFY(view->findChild<core::PageLoadingWidget *>());
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_works_loading_") + layout).isEmpty());
+        QVERIFY(env.server.release());
+        QTRY_VERIFY(view->findChild<browse::DubbingDetailContent *>());
+        QTest::qWait(100);
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_works_") + layout).isEmpty());
+        view->controller()->updatePageStyle(article::PageStyleEnum::night);
+        QTest::qWait(50);
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_works_night_") + layout).isEmpty());
+        auto *tab = view->findChild<article::ArticleDubbingWorksTab *>();
+        QVERIFY(tab);
+        env.server.route(kLoadPath, FakeReply::withStatus(500));
+        QTRY_VERIFY(!tab->detailController()->loadRunning());
+        tab->detailController()->safeLoadData();
+        QTRY_VERIFY(qobject_cast<core::ErrorStateView *>(tab->body()));
+        QTest::qWait(50);
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_works_error_") + layout).isEmpty());
     }
 
     void worksTabReloadsOnReturn()

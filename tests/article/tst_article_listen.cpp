@@ -2,13 +2,16 @@
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/local/LocalStorage.h"
+#include "core/utils/TextUtils.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 #include "page/article/article_read_tab/article_listen/ArticleSettingWidget.h"
 #include "page/article/article_read_tab/article_listen/DubbingViews.h"
 #include "widget/PositionedList.h"
+#include "widget/media/SeekBar.h"
 #include "widget/popup/PopupMenu.h"
 
 #include <QWheelEvent>
@@ -46,10 +49,11 @@ struct ListenScreen {
 };
 
 // The article screen opened on "听说" with its listening mode loaded (duration reported).
-ListenScreen openListen(ArticleEnv &env, QSize size = QSize(834, 556), int sentences = 6)
+ListenScreen openListen(ArticleEnv &env, QSize size = QSize(834, 556), int sentences = 6,
+                        std::optional<Json> detail = std::nullopt)
 {
     ListenScreen s;
-    env.server.route(articletest::kDetailPath, FakeReply::envelope(articletest::listenDetail(sentences)));
+    env.server.route(articletest::kDetailPath, FakeReply::envelope(detail ? *detail : articletest::listenDetail(sentences)));
     s.view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 1}}, size);
     if (!s.view)
         return s;
@@ -309,6 +313,118 @@ private slots:
         QCOMPARE(article::sentenceIndexAt({0, std::nullopt, 8000}, 100), std::nullopt);
     }
 
+    // The bar follows the playback position itself, not only the sentence it falls in.
+    void positionsWithinASentenceMoveTheBar()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        for (qint64 at : {1000, 2000, 3000, 3900}) {
+            env.audio.sendPosition(s.player, at);
+            QTRY_COMPARE(s.mode->slider()->value(), at);
+            QCOMPARE(s.mode->positionText(), core::TextUtils::formatDuration(std::chrono::milliseconds(at)));
+            QCOMPARE(s.handler->senIndex, 0);
+        }
+        QCOMPARE(s.mode->slider()->maximum(), qint64(24000));
+    }
+
+    // Following the recording moves the highlight on the rows already built, rebuilding none.
+    void theHighlightMovesWithoutRebuildingRows()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        core::PositionedList *list = s.mode->list();
+        QTRY_VERIFY(list->isBuilt(1) && list->isBuilt(2));
+        const auto tinted = [](QWidget *row) {
+            auto *box = row ? row->findChild<article::TapBox *>(QStringLiteral("listenEnglishBox")) : nullptr;
+            return box && box->boxStyle().fill.has_value();
+        };
+        env.audio.sendPosition(s.player, 100);
+        QTRY_COMPARE(s.handler->senIndex, 0);
+        QTRY_VERIFY(tinted(list->itemWidget(1)));
+        QPointer<QWidget> first = list->itemWidget(1);
+        QPointer<QWidget> second = list->itemWidget(2);
+        QVERIFY(!tinted(second));
+        env.audio.sendPosition(s.player, 4100);
+        QTRY_COMPARE(s.handler->senIndex, 1);
+        QTRY_VERIFY(tinted(second));
+        QVERIFY(!tinted(first));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(list->itemWidget(1), first.data());
+        QCOMPARE(list->itemWidget(2), second.data());
+    }
+
+    // Sentences read as text does: no space before the stop.
+    void sentencesJoinLikeTheReadTab()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QTRY_VERIFY(s.page->findChild<QLabel *>(QStringLiteral("listenEnglish")));
+        QStringList texts;
+        for (QLabel *label : s.page->findChildren<QLabel *>(QStringLiteral("listenEnglish")))
+            texts << label->text();
+        QVERIFY(texts.contains(QStringLiteral("Sentence 0 of the canal.")));
+        for (const QString &text : std::as_const(texts))
+            QVERIFY2(!text.contains(QStringLiteral(" .")), qPrintable(text));
+    }
+
+    // Size and weight chosen in the sheet show as soon as it closes, before any new sentence.
+    void settingsSheetRedrawsTheListAtOnce()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        const auto english = [&s]() { return s.page->findChild<QLabel *>(QStringLiteral("listenEnglish")); };
+        QTRY_VERIFY(english());
+        const QFont before = english()->font();
+        QCOMPARE(before.weight(), QFont::Medium);
+        auto done = s.page->showReadMenuButton();
+        QTRY_VERIFY(env.window->findChild<article::ArticleSettingWidget *>());
+        auto *sheet = env.window->findChild<article::ArticleSettingWidget *>();
+        QVERIFY(testsupport::waitForSettled(sheet->loaded()));
+        sheet->choose(1, 2); // "特大"
+        sheet->choose(2, 1); // "细"
+        testsupport::waitForSettled(core::LocalStorage::get(article::kArticleReadSettingKey));
+        const int sentence = s.handler->senIndex;
+        core::RouteUtils::pop(sheet);
+        QVERIFY(testsupport::waitForSettled(done));
+        QTRY_VERIFY(english() && english()->font().pixelSize() > before.pixelSize());
+        QCOMPARE(english()->font().weight(), QFont::Normal);
+        QCOMPARE(s.handler->senIndex, sentence);
+    }
+
+    // Animating from "阅读" past "听说" does not build that tab nor load its recording.
+    void animatingPastTheListenTabLeavesItUnbuilt_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("practice") << 2;
+        QTest::newRow("pdf") << 4;
+    }
+
+    void animatingPastTheListenTabLeavesItUnbuilt()
+    {
+        QFETCH(int, target);
+        ArticleEnv env;
+        env.server.route(articletest::kDetailPath, FakeReply::envelope(articletest::listenDetail(6)));
+        auto *view = env.open();
+        QVERIFY(view);
+        bool built = false;
+        QObject::connect(view->pager(), &article::ArticleTabPager::positionChanged, view, [&built, view](double) {
+            built = built || view->findChild<ArticleListenPage *>();
+        });
+        view->animateToTab(target);
+        QTRY_COMPARE(view->controller()->currentIndex(), target);
+        QVERIFY(!built);
+        QVERIFY(!view->findChild<ArticleListenPage *>());
+        QVERIFY2(env.audio.sources().filter(QStringLiteral("cdn.test/article")).isEmpty(),
+                 qPrintable(env.audio.sources().join(QLatin1Char(' '))));
+        // A neighbour still slides in as it comes into sight.
+        view->animateToTab(1);
+        QTRY_VERIFY(view->findChild<ArticleListenPage *>());
+    }
+
     void sentenceAndArticleCycle()
     {
         ArticleEnv env;
@@ -531,7 +647,14 @@ private slots:
     {
         QFETCH(QSize, size);
         ArticleEnv env;
-        auto s = openListen(env, size);
+        // Long content: a 20-letter word, a long sentence and a long Chinese title.
+        Json detail = articletest::listenDetail(6);
+        detail["bookCnName"] = "红旗渠的故事：太行山上的村民们用十年时间修成了一条人工天河的历史";
+        detail["senList"][1]["textList"] = articletest::tokens(
+            {"The", "internationalization", "of", "the", "canal", "story", "reached", "readers", "far", "beyond", "the",
+             "mountains", "of", "Henan", "."});
+        detail["senList"][1]["sentenceCn"] = "红旗渠的故事传到了河南群山之外很远很远的读者那里，成为一段佳话。";
+        auto s = openListen(env, size, 6, detail);
         QVERIFY(s.mode);
         const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
         QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(1)));
@@ -545,6 +668,11 @@ private slots:
             QVERIFY(!testsupport::snapshotAndCheck(env.window.get(),
                                                    QStringLiteral("article_listen_%1_%2").arg(name, layout)).isEmpty());
         }
+        s.handler->updateTranslateMode(article::TranslateMode::all);
+        s.view->controller()->updatePageStyle(article::PageStyleEnum::night);
+        QTest::qWait(150);
+        QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_listen_night_") + layout).isEmpty());
+        s.view->controller()->updatePageStyle(article::PageStyleEnum::light);
         s.handler->updateTranslateMode(article::TranslateMode::eng);
         // The translation menu open.
         auto *menu = qobject_cast<interaction::PopupMenu *>(s.page->translateMenu());

@@ -56,6 +56,7 @@ private slots:
     void emptyOrFailedAnswerOpensNothing_data();
     void emptyOrFailedAnswerOpensNothing();
     void previewShowsThePdfWithItsOwnController();
+    void previewShowsAMovingSpinnerWhileItRuns();
     void shareDialogCopiesTheExactUrl();
     void shareToWeChatTakesTheNotInstalledPath();
     void screenshots_data();
@@ -227,6 +228,24 @@ void ArticlePdfTest::previewShowsThePdfWithItsOwnController()
     const QString secondTag = second->controllerTag();
     env.navigator->pop();
     QTRY_VERIFY(!core::ControllerRegistry::instance().isRegistered<reader::PdfViewerController>(secondTag));
+}
+
+void ArticlePdfTest::previewShowsAMovingSpinnerWhileItRuns()
+{
+    ArticleEnv env;
+    env.server.route(kSwPdfPath, FakeReply::envelope(Json{{"pdfUrl", ""}}).held());
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 4}});
+    QVERIFY(view);
+    auto *page = view->findChild<PDFTabPage *>();
+    page->onPreview();
+    QPointer<QWidget> spinner;
+    QTRY_VERIFY((spinner = page->findChild<QWidget *>(QStringLiteral("previewSpinner"))) && spinner->isVisible());
+    QVERIFY(!qobject_cast<QLabel *>(spinner.data()));
+    const QImage first = spinner->grab().toImage();
+    QTRY_VERIFY(spinner && spinner->grab().toImage() != first);
+    QVERIFY(env.server.release());
+    QTRY_VERIFY(!view->controller()->pdfTabHandler()->previewLoading);
+    QTRY_VERIFY(!page->findChild<QWidget *>(QStringLiteral("previewSpinner")));
 }
 
 void ArticlePdfTest::shareDialogCopiesTheExactUrl()

@@ -13,6 +13,9 @@
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 #include "page/article/article_read_tab/practice/PracticeTabPage.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 using namespace article;
 using namespace articletest;
 using model::sw_book_read_other_detail::ExercisesList;
@@ -58,6 +61,8 @@ private slots:
     void aMoveRightAfterASettledQuestionIsKept();
     void finishPageReportsAndShowsFirstWrong();
     void questionKeptAcrossLayoutSwitch();
+    void answeringAtTheBottomKeepsTheAnswerInView_data();
+    void answeringAtTheBottomKeepsTheAnswerInView();
     void originalTextSheetClosesInLandscape();
     void screenshots_data();
     void screenshots();
@@ -307,6 +312,56 @@ void ArticlePracticeTest::originalTextSheetClosesInLandscape()
     QCOMPARE(env.navigator->depth(), 3);
     env.resize(QSize(834, 556));
     QTRY_COMPARE(env.navigator->depth(), 2);
+}
+
+void ArticlePracticeTest::answeringAtTheBottomKeepsTheAnswerInView_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << QSize(834, 556);
+    QTest::newRow("portrait") << QSize(375, 812);
+}
+
+// A long question scrolled to its last option: the answer opens under it and stays in view;
+// the page is not thrown back to its top.
+void ArticlePracticeTest::answeringAtTheBottomKeepsTheAnswerInView()
+{
+    QFETCH(QSize, size);
+    ArticleEnv env;
+    Json other = articleOther(2);
+    Json opts = Json::array();
+    for (int i = 0; i < 10; ++i)
+        opts.push_back(Json{{"k", std::string(1, char('A' + i))},
+                            {"en", "An internationalization of the canal story, long enough to wrap onto a second line " +
+                                       std::to_string(i + 1)}});
+    other["exercisesList"][0]["opts"] = opts;
+    other["exercisesList"][0]["ans"] = "C";
+    env.server.route(kOtherPath, FakeReply::envelope(other));
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}}, size);
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QVERIFY(page);
+    QPointer<QScrollArea> scroll = qobject_cast<QScrollArea *>(page->pager()->page(0));
+    QVERIFY(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QList<TapBox *> cards = optionCards(page, 0);
+    QCOMPARE(cards.size(), 10);
+    cards.last()->tap();
+
+    const auto inView = [&scroll](const QString &name) {
+        auto *label = scroll ? scroll->widget()->findChild<QLabel *>(name) : nullptr;
+        if (!label || !label->isVisible())
+            return false;
+        const int top = label->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+        return top >= 0 && top + qMin(label->height(), 20) <= scroll->viewport()->height();
+    };
+    QTRY_VERIFY(inView(QStringLiteral("rightAnswer")));
+    QTRY_VERIFY(inView(QStringLiteral("answerPassage")));
+    QTRY_VERIFY(inView(QStringLiteral("answerAnalysis")));
+    QCOMPARE(page->pager()->page(0), scroll.data());
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(optionCards(page, 0).last()->property("optionState").toString(), kOptionError);
 }
 
 void ArticlePracticeTest::screenshots_data()

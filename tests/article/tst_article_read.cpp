@@ -11,6 +11,7 @@
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 #include "page/article/article_read_tab/paragraph/TokenParagraphView.h"
 #include "page/article/article_read_tab/read/ArticleReadPage.h"
+#include "widget/CustomNetworkImage.h"
 #include "widget/popup/PopupMenu.h"
 
 #include <QScrollArea>
@@ -100,6 +101,8 @@ private slots:
     void analysisIconOpensTheChat_data();
     void analysisIconOpensTheChat();
     void phraseBubbleClosesOnScrollSwipeAndFontChange();
+    void unrelatedChangesKeepTheCard();
+    void anArticleWithoutCoverShowsItsCardAlone();
     void screenshots_data();
     void screenshots();
 };
@@ -473,6 +476,68 @@ void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()
     QTRY_VERIFY(first->bubble() == nullptr);
 }
 
+// The controller speaks for every tab: a listening sentence, a word look-up in "精读" or a
+// font size change leave the card and its cover picture where they are (no fade-in again).
+void ArticleReadTest::unrelatedChangesKeepTheCard()
+{
+    ArticleEnv env;
+    env.serveLongArticleWithCover();
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    const auto cards = [page]() {
+        QList<QPointer<QWidget>> found;
+        for (QWidget *card : page->findChildren<QWidget *>(QStringLiteral("articleCard")))
+            if (!card->isHidden())
+                found << card;
+        return found;
+    };
+    QTRY_COMPARE(cards().size(), 2);
+    auto *cover = cards().first()->findChild<core::CustomNetworkImage *>(QStringLiteral("articleCover"));
+    QVERIFY(cover);
+    QTRY_COMPARE(cover->phase(), core::CustomNetworkImage::Phase::shown);
+    const QList<QPointer<QWidget>> before = cards();
+    QPointer<QWidget> coverGuard(cover);
+    const auto settle = []() {
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    view->controller()->listenTabHandler()->updateSenIndex(3);
+    settle();
+    QCOMPARE(cards(), before);
+
+    page->modePager()->jumpTo(1);
+    QVERIFY(page->intensiveParagraphs().first()->tapSpan(1));
+    QTRY_COMPARE(page->currentWord(), QStringLiteral("villagers"));
+    env.closeLookup();
+    settle();
+    QCOMPARE(cards(), before);
+
+    view->controller()->readTabHandler()->updateFontSize(FontSizeEnum::Large);
+    settle();
+    QCOMPARE(cards(), before);
+    QVERIFY(coverGuard);
+    QCOMPARE(cover->phase(), core::CustomNetworkImage::Phase::shown);
+
+    // A change the card shows builds it anew.
+    view->controller()->updatePageStyle(PageStyleEnum::night);
+    settle();
+    QVERIFY(cards() != before);
+}
+
+void ArticleReadTest::anArticleWithoutCoverShowsItsCardAlone()
+{
+    ArticleEnv env;
+    auto *view = env.open();
+    QVERIFY(view);
+    auto *page = readPage(view);
+    QTest::qWait(30);
+    QVERIFY(!page->findChild<QWidget *>(QStringLiteral("articleCover")));
+    QVERIFY(!visibleTexts(page).contains(core::CustomNetworkImage::kFailureText));
+    QVERIFY(visibleTexts(page).contains(QStringLiteral("运河的故事")));
+}
+
 void ArticleReadTest::screenshots_data()
 {
     QTest::addColumn<QSize>("size");
@@ -485,10 +550,22 @@ void ArticleReadTest::screenshots()
 {
     QFETCH(QSize, size);
     QFETCH(QString, layout);
+    {
+        ArticleEnv plain;
+        QVERIFY(plain.open({{QStringLiteral("bookId"), 42}}, size));
+        QTest::qWait(40);
+        QVERIFY(!testsupport::snapshotAndCheck(plain.window.get(), QStringLiteral("article_read_nocover_") + layout).isEmpty());
+    }
     ArticleEnv env;
+    env.serveLongArticleWithCover();
     auto *view = env.open({{QStringLiteral("bookId"), 42}}, size);
     QVERIFY(view);
     auto *page = readPage(view);
+    QVERIFY(QTest::qWaitFor([page]() {
+        auto *cover = page->findChild<core::CustomNetworkImage *>(QStringLiteral("articleCover"));
+        return cover && cover->phase() == core::CustomNetworkImage::Phase::shown;
+    }, 5000));
+    QTest::qWait(600); // the cover's fade-in
     const QStringList styles{QStringLiteral("light"), QStringLiteral("night"), QStringLiteral("eye")};
     for (int style = 0; style < 3; ++style) {
         view->controller()->updatePageStyle(PageStyleEnum(style));

@@ -19,7 +19,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/utils/Toast.h"
 #include "common/route/GetPage.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "router/GetPagesConfig.h"
 #include "widget/dialog/PlatformDialog.h"
 

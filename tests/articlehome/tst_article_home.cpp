@@ -6,12 +6,19 @@
 #include "FakeClock.h"
 #include "LayoutCheck.h"
 
+#include "page/article/article_common/TitleArtwork.h"
 #include "page/article/article_index/ArticleIndexRoute.h"
 #include "page/article/article_search/ArticleSearchPage.h"
 #include "page/article/classify/ClassifyView.h"
+#include "widget/CustomNetworkImage.h"
 #include "widget/StatePages.h"
 
+#include <QAbstractScrollArea>
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QGridLayout>
+#include <QLinearGradient>
+#include <QPainter>
 
 using namespace articletest;
 using testsupport::tapCentre;
@@ -24,6 +31,55 @@ namespace {
 Json dailyJson(int articles, const std::string &dateTime = "2024-05-06 08:00:00")
 {
     return {{"dateTime", dateTime}, {"bookInfoList", articlesJson(1, articles)}};
+}
+
+// A picture the fake server hands out: a gradient with a band, so a stretched or cut copy shows.
+QByteArray picturePng(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient ground(0, 0, size.width(), 0);
+    ground.setColorAt(0, colour.lighter(150));
+    ground.setColorAt(1, colour);
+    painter.fillRect(image.rect(), ground);
+    painter.fillRect(QRect(size.width() / 10, size.height() / 3, size.width() * 8 / 10, size.height() / 3), Qt::white);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The home with banners of their own proportions and covers, all served by `server`.
+Json homeWithPictures(testsupport::FakeHttpServer &server)
+{
+    server.route(QStringLiteral("/pictures/banner-wide.png"), FakeReply::withStatus(200, picturePng(QSize(1000, 200), QColor(0x05, 0x9F, 0xFF)), "image/png"));
+    server.route(QStringLiteral("/pictures/banner-phone.png"), FakeReply::withStatus(200, picturePng(QSize(690, 240), QColor(0xFF, 0x96, 0x14)), "image/png"));
+    server.route(QStringLiteral("/pictures/cover.png"), FakeReply::withStatus(200, picturePng(QSize(300, 200), QColor(0x3C, 0xB3, 0x71)), "image/png"));
+    Json home = homeJson(3, 6);
+    home["realExamBannerUrl"] = server.url(QStringLiteral("/pictures/banner-phone.png")).toString().toStdString();
+    home["realExamBannerPadUrl"] = server.url(QStringLiteral("/pictures/banner-phone.png")).toString().toStdString();
+    home["realExamBannerLandscapeUrl"] = server.url(QStringLiteral("/pictures/banner-wide.png")).toString().toStdString();
+    return home;
+}
+
+// The banner on screen now (the blocks are built again when the width or the data changes).
+QWidget *shownBanner(QWidget *view)
+{
+    for (QWidget *banner : view->findChildren<QWidget *>(QStringLiteral("pastExamBanner")))
+        if (banner->isVisible())
+            return banner;
+    return nullptr;
+}
+
+// The banner's picture has arrived and the box has its proportions (within rounding).
+bool bannerHasAspect(QWidget *view, double aspect)
+{
+    QWidget *banner = shownBanner(view);
+    auto *image = banner ? banner->findChild<core::CustomNetworkImage *>() : nullptr;
+    return image && image->phase() == core::CustomNetworkImage::Phase::shown
+        && qAbs(banner->height() - banner->width() / aspect) <= 1.5;
 }
 
 QStringList levelNames(ArticleIndexControllerController *c)
@@ -50,6 +106,9 @@ private slots:
     void layoutRules();
     void articleTaps();
     void headerAndCardTaps();
+    void bannerTakesThePicturesShape_data();
+    void bannerTakesThePicturesShape();
+    void firstBuildUsesTheWindowsWidth();
     void snapshots_data();
     void snapshots();
 
@@ -298,6 +357,49 @@ void ArticleHomeTest::headerAndCardTaps()
     QCOMPARE(page->controller()->arguments, (QVariantMap{{"kindId", qint64(2)}, {"categoryId", qint64(22)}}));
 }
 
+// The banner spans the width and takes the picture's own proportions once it has arrived.
+void ArticleHomeTest::bannerTakesThePicturesShape_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<double>("aspect"); // width / height of the picture of that layout
+    QTest::newRow("landscape, 5:1") << kLandscape << 5.0;
+    QTest::newRow("portrait, 690:240") << kPortrait << 690.0 / 240.0;
+}
+
+void ArticleHomeTest::bannerTakesThePicturesShape()
+{
+    QFETCH(Layout, layout);
+    QFETCH(double, aspect);
+    ArticleFixture fixture(m_server, layout);
+    m_server.route(kHomePath, FakeReply::envelope(homeWithPictures(m_server)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(4)));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    QTRY_VERIFY(bannerHasAspect(view, aspect));
+}
+
+// Opened by route in a narrow window, the page lays out on the window's width, not on the
+// size a widget has before it is shown.
+void ArticleHomeTest::firstBuildUsesTheWindowsWidth()
+{
+    ArticleFixture fixture(m_server, kPortrait);
+    m_server.route(kHomePath, FakeReply::envelope(homeJson(3, 6)));
+    m_server.route(kDailyPath, FakeReply::envelope(dailyJson(6)));
+    ArticleIndexView *view = openHome(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
+    auto *scroll = view->findChild<QAbstractScrollArea *>(QStringLiteral("articleIndexScroll"));
+    QVERIFY(scroll);
+    const auto fits = [scroll]() {
+        auto *daily = scroll->findChild<QWidget *>(QStringLiteral("dailyBlock"));
+        return daily && daily->isVisible()
+            && daily->mapTo(scroll->viewport(), QPoint(daily->width(), 0)).x() <= scroll->viewport()->width();
+    };
+    QTRY_VERIFY(fits());
+    QVERIFY(scroll->viewport()->width() < 400);
+}
+
 void ArticleHomeTest::snapshots_data()
 {
     QTest::addColumn<Layout>("layout");
@@ -309,20 +411,26 @@ void ArticleHomeTest::snapshots()
 {
     QFETCH(Layout, layout);
     ArticleFixture fixture(m_server, layout);
-    Json home = homeJson(3, 6);
-    home["realExamBannerUrl"] = "";
-    home["realExamBannerPadUrl"] = "";
-    home["realExamBannerLandscapeUrl"] = "";
-    m_server.route(kHomePath, FakeReply::envelope(home));
+    m_server.route(kHomePath, FakeReply::envelope(homeWithPictures(m_server)));
+    const std::string cover = m_server.url(QStringLiteral("/pictures/cover.png")).toString().toStdString();
     Json daily = dailyJson(0);
-    daily["bookInfoList"] = {articleJson(1, {{"studyStatus", 1}}), articleJson(2, {{"studyStatus", 2}}),
-                             articleJson(3, {{"wordNum", nullptr}}), articleJson(4), articleJson(5), articleJson(6)};
+    daily["bookInfoList"] = {articleJson(1, {{"studyStatus", 1}, {"bookImg", cover}}),
+                             articleJson(2, {{"studyStatus", 2}, {"bookImg", cover},
+                                             {"bookCnName", "一篇标题非常非常长的时文阅读材料关于国际化与全球化的讨论和思考以及未来"}}),
+                             articleJson(3, {{"wordNum", nullptr}, {"bookImg", cover}, {"bookEnName", "internationalization"}}),
+                             articleJson(4, {{"bookImg", cover}}), articleJson(5, {{"bookImg", cover}}), articleJson(6)};
     m_server.route(kDailyPath, FakeReply::envelope(daily));
     ArticleIndexView *view = openHome(fixture);
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
     view->controller()->setCurrentKindIndex(1);
-    QTest::qWait(100);
+    QTRY_VERIFY(bannerHasAspect(view, layout.window.width() > layout.window.height() ? 5.0 : 690.0 / 240.0));
+    // The title is lettered over its picture, whole.
+    auto *title = view->findChild<browse::TitleArtwork *>(QStringLiteral("articleTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("时文"));
+    QVERIFY(QFontMetricsF(title->titleFont()).horizontalAdvance(title->text()) <= title->textArea().width());
+    QTest::qWait(600); // the pictures' fade-in
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_home_%1").arg(layout.name));
 }
 

@@ -165,7 +165,7 @@ void ArticleListsTest::failedLoadMoreKeepsThePage()
     QCOMPARE(c->pageNo(), 1);
     QVERIFY(!c->isLoading());
     QCOMPARE(refresh->phase(), RefreshController::Phase::idle);
-    QCOMPARE(refresh->footerText(), QStringLiteral("上划加载"));
+    QCOMPARE(refresh->footerText(), QStringLiteral("加载失败"));
     QCOMPARE(c->bookList().size(), size_t(20));
     QCOMPARE(c->loadState(), LoadState::success);
 

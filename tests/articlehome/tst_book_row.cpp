@@ -3,6 +3,7 @@
 #include "ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
 
+#include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
 #include "widget/TextViews.h"
 #include "widget/book_info_list_widget/BookInfoListWidget.h"
@@ -168,8 +169,9 @@ void BookRowTest::tapOpensTheDetailPage()
     fixture.window->show();
     QTest::qWait(10);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(10);
-    QVERIFY(qobject_cast<reader::BookInfoPage *>(fixture.top()));
+    // Opened by its route name, for the row's book.
+    QTRY_VERIFY(qobject_cast<reader::BookInfoPage *>(fixture.top()));
+    QCOMPARE(qobject_cast<reader::BookInfoPage *>(fixture.top())->controller()->bookId(), qint64(7));
 }
 
 void BookRowTest::snapshots_data()

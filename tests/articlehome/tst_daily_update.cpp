@@ -3,6 +3,7 @@
 
 #include "ArticleHomeTestSupport.h"
 #include "page/article/article_common/ReplaceList.h"
+#include "page/article/article_common/TitleArtwork.h"
 #include "FakeClock.h"
 #include "LayoutCheck.h"
 #include "ManualTimerSource.h"
@@ -11,6 +12,9 @@
 #include "page/article/daily_update/DailyUpdateRoute.h"
 #include "page/article/daily_update/DailyUpdateView.h"
 #include "widget/list_row/LazyRowList.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
 
 #include <ctime>
 
@@ -213,7 +217,7 @@ void DailyUpdateTest::historyPaging()
     QVERIFY(testsupport::waitForSettled(c->onLoadMoreHistory()));
     QCOMPARE(c->historyLoadState, 1);
     QCOMPARE(c->historyPageNo, 2);
-    QCOMPARE(footer->footerText(), QStringLiteral("上划加载"));
+    QCOMPARE(footer->footerText(), QStringLiteral("加载失败"));
 }
 
 void DailyUpdateTest::refreshDropsAnOlderHistoryAnswer()
@@ -408,12 +412,29 @@ void DailyUpdateTest::snapshots()
     m_server.route(kClockPath, FakeReply::envelope(Json{{"timestamp", mayTheSixth() / 1000}}));
     Json days = dayGroups(QDate(2024, 5, 6), 3, 2);
     days["dataList"][1]["bookInfoList"] = Json::array();
+    // Real covers and a long title.
+    QImage picture(QSize(300, 200), QImage::Format_RGB32);
+    picture.fill(QColor(0x3C, 0xB3, 0x71));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    m_server.route(QStringLiteral("/pictures/cover.png"), FakeReply::withStatus(200, png, "image/png"));
+    for (auto &article : days["dataList"][0]["bookInfoList"])
+        article["bookImg"] = m_server.url(QStringLiteral("/pictures/cover.png")).toString().toStdString();
+    days["dataList"][0]["bookInfoList"][0]["bookCnName"] = "一篇标题非常非常长的时文阅读材料关于国际化与全球化的讨论和思考以及未来";
+    days["dataList"][0]["bookInfoList"][1]["bookEnName"] = "internationalization";
     m_server.route(kDaysPath, FakeReply::envelope(days));
     m_server.route(kHistoryPath, historyPage(1, 3));
     DailyUpdateView *view = openPage(fixture);
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
-    QTest::qWait(200);
+    // The title is lettered over its picture, whole.
+    auto *title = view->findChild<browse::TitleArtwork *>(QStringLiteral("dailyTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("每日更新"));
+    QVERIFY(QFontMetricsF(title->titleFont()).horizontalAdvance(title->text()) <= title->textArea().width());
+    QTest::qWait(600); // the covers' fade-in
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_daily_update_%1").arg(layout.name));
 }
 

@@ -21,7 +21,7 @@ private slots:
     void widgetShowsTheMarkForAMoment();
 };
 
-enum class Ending { refreshCompleted, refreshFailed, loadComplete, loadNoData, loadFailed };
+enum class Ending { refreshCompleted, refreshFailed, loadComplete, loadNoData, loadFailed, failedRefresh, failedLoad };
 Q_DECLARE_METATYPE(Ending)
 
 void RefreshMarksTest::endings_data()
@@ -38,7 +38,9 @@ void RefreshMarksTest::endings_data()
     QTest::newRow("refresh failed, more possible") << false << Ending::refreshFailed << "刷新失败" << "上划加载" << true;
     QTest::newRow("load complete") << false << Ending::loadComplete << "下拉刷新" << "上划加载" << true;
     QTest::newRow("load no data") << false << Ending::loadNoData << "下拉刷新" << "没有更多数据了" << false;
-    QTest::newRow("load failed") << false << Ending::loadFailed << "下拉刷新" << "上划加载" << true;
+    QTest::newRow("load failed") << false << Ending::loadFailed << "下拉刷新" << "加载失败" << true;
+    QTest::newRow("failed() ends a refresh") << false << Ending::failedRefresh << "刷新失败" << "上划加载" << true;
+    QTest::newRow("failed() ends a load-more") << false << Ending::failedLoad << "下拉刷新" << "加载失败" << true;
 }
 
 void RefreshMarksTest::endings()
@@ -50,7 +52,8 @@ void RefreshMarksTest::endings()
         QVERIFY(refresh.beginLoad());
         refresh.loadNoData();
     }
-    const bool isRefresh = ending == Ending::refreshCompleted || ending == Ending::refreshFailed;
+    const bool isRefresh =
+        ending == Ending::refreshCompleted || ending == Ending::refreshFailed || ending == Ending::failedRefresh;
     QVERIFY(isRefresh ? refresh.beginRefresh() : refresh.beginLoad());
     QCOMPARE(isRefresh ? refresh.headerText() : refresh.footerText(), isRefresh ? "刷新中" : "加载中");
     switch (ending) {
@@ -59,6 +62,8 @@ void RefreshMarksTest::endings()
     case Ending::loadComplete: refresh.loadComplete(); break;
     case Ending::loadNoData: refresh.loadNoData(); break;
     case Ending::loadFailed: refresh.loadFailed(); break;
+    case Ending::failedRefresh:
+    case Ending::failedLoad: refresh.failed(); break;
     }
     QCOMPARE(refresh.phase(), RefreshController::Phase::idle);
     QTEST(refresh.headerText(), "header");
@@ -111,6 +116,12 @@ void RefreshMarksTest::widgetShowsTheMarkForAMoment()
     QVERIFY(list.pullUp());
     QCOMPARE(list.indicatorText(), QStringLiteral("加载中"));
     refresh.loadFailed();
+    QCOMPARE(list.indicatorText(), QStringLiteral("加载失败")); // stays until the next pull-up
+    QVERIFY(list.indicatorShowsFailure());
+    QVERIFY(list.pullUp());
+    QCOMPARE(list.indicatorText(), QStringLiteral("加载中"));
+    QVERIFY(!list.indicatorShowsFailure());
+    refresh.loadComplete();
     QCOMPARE(list.indicatorText(), QString()); // back to idle: nothing under the list
 }
 

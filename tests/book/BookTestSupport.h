@@ -21,11 +21,14 @@
 #include "core/channel/ServiceRegistry.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/utils/Toast.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "page/read/book/BookReadSettingController.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -91,6 +94,38 @@ inline Json wordsJson(int first, int count, int newWordStatus = 0)
                         {"wordTranslate", "n. 单词"}, {"wordVoiceEn", "http://127.0.0.1:9/voice.mp3"},
                         {"newWordStatus", newWordStatus}});
     return list;
+}
+
+// A small picture for the fake server to hand out: a sky over a green hill with a sun, so a
+// screenshot shows whether it was cropped, stretched or left out.
+inline QByteArray scenePng(QColor sky = QColor(0x8E, 0xC9, 0xF5), QSize size = QSize(240, 160))
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF, 0xD1, 0x4A));
+    painter.drawEllipse(QPointF(size.width() * 0.75, size.height() * 0.3), size.height() * 0.12, size.height() * 0.12);
+    painter.setBrush(QColor(0x4C, 0xAF, 0x50));
+    painter.drawEllipse(QRectF(-size.width() * 0.2, size.height() * 0.6, size.width() * 1.4, size.height() * 0.9));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Sentences whose pictures are on `server`: "/img/s1.png" for the second, "/img/s3.png" for the
+// fourth; the others have none.
+inline Json sentencesWithPictures(const QString &server)
+{
+    const auto picture = [&server](const char *name) { return (server + QStringLiteral("/img/") + QLatin1String(name)).toStdString(); };
+    return Json::array({{{"startMillisecond", 0}, {"sentenceEn", "One."}, {"sentenceCn", "一。"}},
+                        {{"startMillisecond", 2000}, {"sentenceEn", "Two."}, {"sentenceCn", "二。"}, {"imgUrl", picture("s1.png")}},
+                        {{"startMillisecond", 4000}, {"sentenceEn", "Three."}, {"sentenceCn", "三。"}},
+                        {{"startMillisecond", 6000}, {"sentenceEn", "Four."}, {"sentenceCn", "四。"}, {"imgUrl", picture("s3.png")}}});
 }
 
 inline model::book_detail_data::BookDetailData bookBean(int chapters)

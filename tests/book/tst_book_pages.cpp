@@ -21,13 +21,17 @@
 #include "page/word/word_detail/widget/WordStudyParts.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
 #include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
 #include "widget/PositionedList.h"
 #include "common/local/LocalStorage.h"
 #include "widget/popup/PopupMenu.h"
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using booktest::BookFixture;
 using booktest::chapterIdAt;
@@ -70,6 +74,10 @@ private slots:
     void wordListPages_data();
     void wordListPages();
     void wordListRetriesTheFailedPage();
+    void wordListFailedRefreshKeepsItsListAndFooter();
+    void wordListFailedLoadMoreIsReportedAsFailed();
+    void chapterDrawerSlidesInFourFifthsWide();
+    void infoHeaderScrollsAwayAndComesBack();
     void wordListFirstPageStates_data();
     void wordListFirstPageStates();
     void notebookIconFollowsTheSheet();
@@ -81,6 +89,15 @@ private:
     template <typename Page>
     Page *push(Page *page);
     void setLayout(bool landscape);
+    // Every picture shown in `page` has arrived (or failed) and finished fading in.
+    static void picturesSettled(QWidget *page)
+    {
+        for (auto *image : page->findChildren<core::CustomNetworkImage *>()) {
+            if (!image->isVisible())
+                continue;
+            QTRY_VERIFY(image->phase() != core::CustomNetworkImage::Phase::loading && !image->isFadingIn());
+        }
+    }
 
     testsupport::FakeHttpServer m_server;
     std::unique_ptr<BookFixture> m_f;
@@ -435,6 +452,100 @@ void BookPagesTest::wordListRetriesTheFailedPage()
     QCOMPARE(logic->wordList().size(), size_t(48));
 }
 
+void BookPagesTest::wordListFailedRefreshKeepsItsListAndFooter()
+{
+    bool failing = false;
+    m_f->wordPages = [&failing](int page) {
+        if (failing)
+            return FakeReply::withStatus(500);
+        return FakeReply::envelope(booktest::wordsJson((page - 1) * 16, page == 1 ? 16 : 4));
+    };
+    auto *logic = core::ControllerRegistry::instance().put(new BookWordStudyLogic(booktest::kBookId, chapterIdAt(0)));
+    QTRY_COMPARE(logic->wordList().size(), size_t(16));
+    QVERIFY(waitForSettled(logic->onLoading()));
+    QCOMPARE(logic->wordList().size(), size_t(20));
+    auto *refresh = logic->refreshLastController();
+    QCOMPARE(refresh->footerText(), core::RefreshController::kFooterNoMore);
+
+    failing = true;
+    QVERIFY(refresh->beginRefresh());
+    QVERIFY(waitForSettled(logic->onRefresh()));
+    QCOMPARE(refresh->headerText(), core::RefreshController::kHeaderFailed);
+    // What was shown stays, with the end of the list it had.
+    QCOMPARE(logic->wordList().size(), size_t(20));
+    QCOMPARE(refresh->footerText(), core::RefreshController::kFooterNoMore);
+    QCOMPARE(logic->pageNo(), 2);
+    QVERIFY(!logic->hasMore());
+
+    failing = false;
+    QVERIFY(refresh->beginRefresh());
+    QVERIFY(waitForSettled(logic->onRefresh()));
+    QCOMPARE(refresh->headerText(), core::RefreshController::kHeaderCompleted);
+    QCOMPARE(logic->wordList().size(), size_t(16));
+    QCOMPARE(logic->pageNo(), 1);
+}
+
+void BookPagesTest::wordListFailedLoadMoreIsReportedAsFailed()
+{
+    m_f->wordPages = [](int page) {
+        if (page == 2)
+            return FakeReply::withStatus(500);
+        return FakeReply::envelope(booktest::wordsJson(0, 16));
+    };
+    auto *logic = core::ControllerRegistry::instance().put(new BookWordStudyLogic(booktest::kBookId, chapterIdAt(0)));
+    QTRY_COMPARE(logic->wordList().size(), size_t(16));
+    auto *refresh = logic->refreshLastController();
+    QVERIFY(refresh->beginLoad());
+    QVERIFY(waitForSettled(logic->onLoading()));
+    QVERIFY(refresh->lastLoadFailed());
+    QCOMPARE(refresh->phase(), core::RefreshController::Phase::idle);
+    // The footer asks again on the next pull, for the same page.
+    QCOMPARE(refresh->footerText(), core::RefreshController::kFooterIdle);
+    QCOMPARE(logic->pageNo(), 1);
+    QCOMPARE(logic->wordList().size(), size_t(16));
+}
+
+void BookPagesTest::chapterDrawerSlidesInFourFifthsWide()
+{
+    auto *chapter = push(new BookContentPage(booktest::kBookId, chapterIdAt(0), booktest::bookBean(3)));
+    QTRY_VERIFY(chapter->readPage());
+    QTRY_COMPARE(chapter->readPage()->controller()->loadState(), core::LoadState::success);
+    chapter->readPage()->openDrawer();
+    reader::CatalogueDrawerWidget *drawer = nullptr;
+    QTRY_VERIFY((drawer = m_f->window->findChild<reader::CatalogueDrawerWidget *>()) != nullptr);
+    auto *barrier = qobject_cast<reader::SheetBarrier *>(drawer->parentWidget());
+    QVERIFY(barrier);
+    QCOMPARE(drawer->width(), int(barrier->width() * 4 / 5.0));
+    // It starts beyond the right edge and slides to rest against it.
+    QVERIFY(barrier->isSliding() || drawer->geometry().right() == barrier->width() - 1);
+    QTRY_VERIFY(!barrier->isSliding());
+    QCOMPARE(drawer->geometry().right(), barrier->width() - 1);
+}
+
+void BookPagesTest::infoHeaderScrollsAwayAndComesBack()
+{
+    m_f->routeBook(30);
+    auto *info = push(new reader::BookInfoPage(booktest::kBookId));
+    QTRY_VERIFY(!info->controller()->isLoading());
+    QTRY_VERIFY(info->catalogueList() && info->catalogueList()->isVisible());
+    auto *list = info->catalogueList();
+    const auto wheel = [list](int delta) {
+        const QPointF at(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    QCOMPARE(info->headerOffset(), 0);
+    // Towards the list's end: the header goes first.
+    for (int turn = 0; turn < 20; ++turn)
+        wheel(-120);
+    QVERIFY(info->headerOffset() > 0);
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0);
+    // Back towards its start: the whole page returns to its top.
+    wheel(120);
+    QTRY_COMPARE(info->headerOffset(), 0);
+}
+
 void BookPagesTest::wordListFirstPageStates_data()
 {
     QTest::addColumn<FakeReply>("reply");
@@ -513,27 +624,56 @@ void BookPagesTest::screenshots()
             layer->setProperty("layoutOverlay", true);
         QVERIFY(!testsupport::snapshotAndCheck(m_f->window.get(), QStringLiteral("book_%1_%2").arg(name, layout)).isEmpty());
     };
-    m_f->routeBook(3, Json{{"bookDesc", "A pilot crashes in the desert and meets a little prince from a tiny asteroid. "
-                                         "一位飞行员在沙漠中遇到了来自小行星的小王子。"},
+    // Real pictures from the fake server, and long texts: a 40-character title, long chapter
+    // names, a long word and a phrase in the word list.
+    const std::string root = m_server.url(QStringLiteral("/")).toString().chopped(1).toStdString();
+    m_f->routes.insert(QStringLiteral("/img/book.png"), FakeReply::withStatus(200, booktest::scenePng(QColor(0x6A, 0x8C, 0xD8), QSize(172, 240))));
+    m_f->routes.insert(QStringLiteral("/img/scene.png"), FakeReply::withStatus(200, booktest::scenePng()));
+    const std::string longTitle = "小王子和他的玫瑰花在遥远的小行星上度过了许多个安静而美丽的日落黄昏时光的故事";
+    Json chapters = Json::array();
+    for (int i = 0; i < 12; ++i)
+        chapters.push_back({{"catalogueId", chapterIdAt(i)},
+                            {"catalogueName", i == 0 ? longTitle : "Chapter " + std::to_string(i + 1) + ": The internationalization of the desert"},
+                            {"clickNum", 10 + i},
+                            {"durationStr", "0" + std::to_string(i % 10) + ":00"}});
+    m_f->routeBook(3, Json{{"bookName", longTitle},
+                            {"bookUrl", root + "/img/book.png"},
+                            {"bookDesc", "A pilot crashes in the desert and meets a little prince from a tiny asteroid. "
+                                         "一位飞行员在沙漠中遇到了来自小行星的小王子。他们谈论玫瑰、狐狸和星星，"
+                                         "也谈论大人们为什么总是需要解释。"},
+                            {"catalogueDtoList", chapters},
                             {"startNum", "4.8"}, {"wordNum", 1200}, {"clickNum", 5321}});
     auto *info = push(new reader::BookInfoPage(booktest::kBookId));
     QTRY_VERIFY(!info->controller()->isLoading());
+    picturesSettled(info);
     snap(QStringLiteral("info_catalogue"));
     info->showTab(1);
+    picturesSettled(info);
     snap(QStringLiteral("info_introduction"));
 
-    m_f->chapterExtra = [](qint64 id) {
-        Json extra{{"pdfUrl", "http://127.0.0.1:9/a.pdf"}, {"showWord", 1}, {"mediaImage", "http://127.0.0.1:9/img/cover.png"}};
+    m_f->chapterExtra = [root, longTitle](qint64 id) {
+        Json extra{{"pdfUrl", "http://127.0.0.1:9/a.pdf"}, {"showWord", 1}, {"mediaImage", root + "/img/scene.png"},
+                   {"catalogueName", "The internationalization of the little prince's asteroid B-612"}};
         if (id == chapterIdAt(1))
             extra["mediaType"] = 2;
         return extra;
     };
-    m_f->wordPages = [](int page) { return FakeReply::envelope(page == 1 ? booktest::wordsJson(0, 5) : Json::array()); };
+    m_f->wordPages = [](int page) {
+        Json words = booktest::wordsJson(0, 5);
+        words[0]["wordName"] = "internationalization";
+        words[0]["wordTranslate"] = "n. 国际化；国际化的过程，使某事物适用于许多国家和语言";
+        words[1]["wordName"] = "look forward to";
+        words[1]["wordTranslate"] = "phr. 期待，盼望";
+        return FakeReply::envelope(page == 1 ? words : Json::array());
+    };
     auto *chapter = push(new BookContentPage(booktest::kBookId, chapterIdAt(0), booktest::bookBean(3)));
     QTRY_VERIFY(chapter->readPage());
     QTRY_VERIFY2(chapter->readPage()->controller()->loadState() == core::LoadState::success,
                  qPrintable(chapter->readPage()->controller()->errorMessage()));
     chapter->readPage()->tapExpand();
+    QTRY_VERIFY(chapter->readPage()->findChild<core::CustomNetworkImage *>() &&
+                chapter->readPage()->findChild<core::CustomNetworkImage *>()->phase() == core::CustomNetworkImage::Phase::shown);
+    picturesSettled(chapter);
     snap(QStringLiteral("read_pictures"));
     for (int menu = 0; menu < 5; ++menu) {
         chapter->readPage()->openMenu(menu);
@@ -542,6 +682,11 @@ void BookPagesTest::screenshots()
         QTest::qWait(250);
     }
     chapter->readPage()->openDrawer();
+    const auto drawerBarrier = [this]() -> reader::SheetBarrier * {
+        auto *drawer = m_f->window->findChild<reader::CatalogueDrawerWidget *>();
+        return drawer ? qobject_cast<reader::SheetBarrier *>(drawer->parentWidget()) : nullptr;
+    };
+    QTRY_VERIFY(drawerBarrier() && !drawerBarrier()->isSliding());
     snap(QStringLiteral("drawer"));
     if (auto *drawer = m_f->window->findChild<reader::CatalogueDrawerWidget *>())
         reader::closeSheet(drawer);

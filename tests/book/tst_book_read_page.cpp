@@ -2,8 +2,10 @@
 #include "ManualTimerSource.h"
 
 #include "common/service/MediaFeedback.h"
+#include "page/read/book/read/BookReadMedia.h"
 #include "page/read/book/read/BookReadPage.h"
 #include "page/read/book/read/BookReadPageController.h"
+#include "widget/CustomNetworkImage.h"
 
 using namespace std::chrono_literals;
 using booktest::BookFixture;
@@ -65,9 +67,15 @@ private slots:
     void subtitlesFollowTheSettings();
     void videoControlsHideAfterTwoSeconds();
     void loggedOutDragOffersLoginOnce();
+    void pictureBoxIsAThirdOfTheWindow_data();
+    void pictureBoxIsAThirdOfTheWindow();
+    void chapterPicturesAreFetchedOncePerAddress();
 
 private:
     BookReadPageController *open(std::optional<qint64> catalogueId, bool withBook = true);
+    // The whole read page on the fixture's navigator.
+    reader::BookReadPage *pushPage(qint64 catalogueId);
+    QString serverRoot() const { return m_server.url(QStringLiteral("/")).toString().chopped(1); }
     void playTo(qint64 ms);
     void endChapter();
 
@@ -111,6 +119,19 @@ BookReadPageController *BookReadPageTest::open(std::optional<qint64> catalogueId
     controller->setImagePreloader([this](const QString &url) { m_preloaded.append(url); });
     core::ControllerRegistry::instance().put(controller, QStringLiteral("page"));
     return controller;
+}
+
+reader::BookReadPage *BookReadPageTest::pushPage(qint64 catalogueId)
+{
+    reader::BookReadPageController::Params params;
+    params.bookId = booktest::kBookId;
+    params.bookDetail = booktest::bookBean(3);
+    params.catalogueId = catalogueId;
+    auto *page = new reader::BookReadPage(params);
+    m_f->navigator->push(new core::Route(core::RouteType::materialPage, core::RouteSettings{},
+                                         [page](core::Route *) -> QWidget * { return page; }));
+    m_f->window->show();
+    return page;
 }
 
 void BookReadPageTest::playTo(qint64 ms)
@@ -495,6 +516,80 @@ void BookReadPageTest::loggedOutDragOffersLoginOnce()
     QCOMPARE(m_f->navigator->depth(), depth + 1);
     QCOMPARE(m_f->host->count(pp::kPause, m_f->playerId()), pauses);
     QCOMPARE(m_f->player->position().count(), qint64(0));
+}
+
+void BookReadPageTest::pictureBoxIsAThirdOfTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("landscape") << QSize(834, 556);
+    QTest::newRow("portrait") << QSize(375, 812);
+}
+
+void BookReadPageTest::pictureBoxIsAThirdOfTheWindow()
+{
+    QFETCH(QSize, window);
+    m_f->window->resize(window);
+    core::ScreenAdaptation::instance().configure(QSizeF(window), QSizeF(window));
+    const QString picture = serverRoot() + QStringLiteral("/img/cover.png");
+    m_f->routes.insert(QStringLiteral("/img/cover.png"), FakeReply::withStatus(200, booktest::scenePng()));
+    m_f->chapterExtra = [picture](qint64) { return Json{{"mediaImage", picture.toStdString()}}; };
+    auto *page = pushPage(chapterIdAt(0));
+    QTRY_COMPARE(page->controller()->loadState(), LoadState::success);
+    reader::PictureBox *box = nullptr;
+    QTRY_VERIFY((box = page->findChild<reader::PictureBox *>()) != nullptr && box->isVisible());
+    QTRY_COMPARE(box->height(), window.height() / 3);
+}
+
+void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()
+{
+    const QString first = QStringLiteral("/img/s1.png");
+    const QString second = QStringLiteral("/img/s3.png");
+    m_f->routes.insert(first, FakeReply::withStatus(200, booktest::scenePng()));
+    m_f->routes.insert(second, FakeReply::withStatus(200, booktest::scenePng(QColor(0xF5, 0xB0, 0x8E))));
+    const Json sentences = booktest::sentencesWithPictures(serverRoot());
+    m_f->chapterExtra = [sentences](qint64) { return Json{{"sentenceDtoList", sentences}}; };
+    // A page under the read page, to go back to.
+    m_f->navigator->push(new core::Route(core::RouteType::materialPage, core::RouteSettings{},
+                                         [](core::Route *) -> QWidget * { return new QWidget; }));
+    auto *page = pushPage(chapterIdAt(0));
+    QTRY_COMPARE(page->controller()->loadState(), LoadState::success);
+    // Playback reports its position many times a second, through every sentence.
+    m_f->host->sendState(m_f->playerId(), pp::kStatePlaying);
+    m_f->host->sendDuration(m_f->playerId(), booktest::kChapterMs);
+    for (qint64 ms = 0; ms <= 7000; ms += 20)
+        m_f->host->sendPosition(m_f->playerId(), ms);
+    QTRY_COMPARE(m_f->player->position().count(), qint64(7000));
+    // The picture box of the layout on screen (a rebuilt layout replaces the one before).
+    const auto shownPicture = [page]() -> core::CustomNetworkImage * {
+        for (auto *image : page->findChildren<core::CustomNetworkImage *>())
+            if (image->isVisible() && image->phase() == core::CustomNetworkImage::Phase::shown)
+                return image;
+        return nullptr;
+    };
+    QTRY_VERIFY(shownPicture() && shownPicture()->url() == serverRoot() + second);
+    auto *image = shownPicture();
+    QCOMPARE(m_server.count(first), 1);
+    QCOMPARE(m_server.count(second), 1);
+
+    // More positions under the same picture change nothing on screen.
+    const qint64 shown = image->image().cacheKey();
+    int phases = 0;
+    connect(image, &core::CustomNetworkImage::phaseChanged, this, [&phases] { ++phases; });
+    for (qint64 ms = 7020; ms <= 8000; ms += 20)
+        m_f->host->sendPosition(m_f->playerId(), ms);
+    QTRY_COMPARE(m_f->player->position().count(), qint64(8000));
+    QCOMPARE(image->image().cacheKey(), shown);
+    QCOMPARE(phases, 0);
+
+    // After the page has gone the chapter plays on without asking for its pictures again.
+    const int depth = m_f->navigator->depth();
+    core::RouteUtils::pop(page);
+    QTRY_COMPARE(m_f->navigator->depth(), depth - 1);
+    for (qint64 ms = 0; ms <= 7000; ms += 20)
+        m_f->host->sendPosition(m_f->playerId(), ms);
+    QTRY_COMPARE(m_f->player->position().count(), qint64(7000));
+    QCOMPARE(m_server.count(first), 1);
+    QCOMPARE(m_server.count(second), 1);
 }
 
 QTEST_MAIN(BookReadPageTest)

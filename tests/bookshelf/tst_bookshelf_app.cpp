@@ -24,7 +24,7 @@
 #include "page/tab_page/TabPage.h"
 #include "page/word/words_note_list/WordsNoteListView.h"
 
-#include <QStackedWidget>
+#include "widget/Carousel.h"
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -132,9 +132,9 @@ void BookshelfAppTest::walksTheBookshelf()
     const int depth = navigator->depth();
 
     // The carousel leads to the course list, whose cards open both players.
-    auto *carousel = shelf->courseBlock()->findChild<QStackedWidget *>();
-    QVERIFY(carousel && carousel->currentWidget());
-    tap(carousel->currentWidget());
+    auto *carousel = shelf->courseBlock()->findChild<core::Carousel *>();
+    QVERIFY(carousel && carousel->currentItem());
+    tap(carousel->currentItem());
     bookshelf::PurchasedBookPage *list = nullptr;
     QTRY_VERIFY((list = shownPage<bookshelf::PurchasedBookPage>(&window)));
     QTRY_VERIFY(list->package().has_value());

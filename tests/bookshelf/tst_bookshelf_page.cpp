@@ -2,12 +2,15 @@
 // the loads after a login, a logout dropping late answers and today's plan, the plan card's
 // arguments, overlapping reloads of today's plan, the carousel and the source pills.
 #include "BookshelfTestSupport.h"
+#include "PagerDrag.h"
 
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookShelfPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "page/bookshelf/UserCollectBookPage.h"
 #include "page/word/word_study_plan/widget/WordStudyEntry.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -51,6 +54,13 @@ private:
         QCoreApplication::processEvents();
         return m_page.get();
     }
+    static int collectionPages()
+    {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += qobject_cast<UserCollectBookPage *>(widget) ? 1 : 0;
+        return count;
+    }
     QStringList headerPaths() const
     {
         QStringList paths;
@@ -91,9 +101,13 @@ private slots:
         QTest::mouseClick(page->wordNoteCard(), Qt::LeftButton);
         QTest::mouseClick(page->collectCard(), Qt::LeftButton);
         QTest::qWait(50);
-        for (int i = 0; i < m_world->navigator->depth(); ++i)
-            QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
-        QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("UserCollectBookPage"));
+        QVERIFY(m_world->navigator->topRoute()->name() != QStringLiteral("/words_note_list"));
+        QCOMPARE(collectionPages(), 0);
+        // The same tap with a learner logged in does open the collections page, so the check
+        // above sees a page that opened.
+        m_world->logIn();
+        QTest::mouseClick(page->collectCard(), Qt::LeftButton);
+        QTRY_COMPARE(collectionPages(), 1);
     }
 
     void loginLoadsCoursesThenPlanBookThenToday()
@@ -182,7 +196,7 @@ private slots:
         m_world->logIn();
         QTRY_VERIFY(page->todayPlanInfo().has_value());
         QCOMPARE(!page->courseBlock()->isHidden(), shown);
-        QCOMPARE(page->carouselTimer()->isActive(), autoplay);
+        QCOMPARE(page->carousel() && page->carousel()->isAutoplaying(), autoplay);
     }
 
     void pillsAndPagesStayInStep()
@@ -200,9 +214,50 @@ private slots:
         QVERIFY(page->lastReadTab(kSourceBooks)->isActive());
         QVERIFY(!page->lastReadTab(kSourceArticles)->isActive());
         QTRY_COMPARE(m_world->server->count(shelftest::kLastRead), 1);
-        // A page change (a swipe) moves the pill.
-        page->_onLastReadPageChanged(0);
-        QCOMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
+        // A swipe back to the articles moves the pill.
+        QTRY_VERIFY(!page->lastReadPager()->isMoving());
+        QCOMPARE(page->lastReadPager()->currentIndex(), 1);
+        testsupport::dragHorizontally(testsupport::pressPointIn(page->lastReadTab(kSourceBooks)),
+                                      page->lastReadPager()->width() / 2);
+        QTRY_COMPARE(page->sourceTabBar()->selectedType(), kSourceArticles);
+        QVERIFY(page->lastReadTab(kSourceArticles)->isActive());
+        QCOMPARE(page->lastReadPager()->currentIndex(), 0);
+    }
+
+    // However narrow the card, a subtitle line never starts with a comma, and what fits in two
+    // lines is the whole text in order.
+    void quickCardSubtitlesBreakBeforeNoComma_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("notebooks") << QStringLiteral("学习收藏单词，建立词本");
+        QTest::newRow("collections") << QStringLiteral("收藏喜欢的书籍，查看历史阅读");
+        QTest::newRow("mixed") << QStringLiteral("Review internationalization，再复习一遍。好");
+    }
+    void quickCardSubtitlesBreakBeforeNoComma()
+    {
+        QFETCH(QString, text);
+        QFont font;
+        font.setPixelSize(12);
+        const int widest = QFontMetrics(font).horizontalAdvance(text) + 2;
+        for (int width = 24; width <= widest; ++width) {
+            const QStringList lines = quickCardSubtitleLines(text, font, width);
+            QVERIFY(!lines.isEmpty() && lines.size() <= 2);
+            for (const QString &line : lines)
+                QVERIFY2(!line.startsWith(QStringLiteral("，")) && !line.startsWith(QStringLiteral("。")),
+                         qPrintable(QStringLiteral("width %1: %2").arg(width).arg(lines.join(QLatin1Char('|')))));
+            if (!lines.last().endsWith(QStringLiteral("…")))
+                QCOMPARE(lines.join(QString()), text);
+        }
+        // The portrait card itself: its subtitle lines as painted.
+        m_world->resize(shelftest::kPortrait);
+        auto *page = makePage();
+        page->resize(shelftest::kPortrait);
+        QTRY_VERIFY(page->wordNoteCard()->width() < 200);
+        for (QWidget *subtitle : page->findChildren<QWidget *>(QStringLiteral("quickCardSubtitle"))) {
+            const QStringList lines = quickCardSubtitleLines(subtitle->accessibleName(), subtitle->font(), subtitle->width());
+            for (const QString &line : lines)
+                QVERIFY2(!line.startsWith(QStringLiteral("，")), qPrintable(lines.join(QLatin1Char('|'))));
+        }
     }
 
     void screenshots_data()
@@ -218,7 +273,12 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, login);
-        m_world->server->route(shelftest::kLastReadDays, FakeReply::envelope(shelftest::dayGroups(1, 3)));
+        m_world->server->route(shelftest::kLastReadDays,
+                               FakeReply::envelope(shelftest::dayGroups(1, 3, m_world->pictureUrl())));
+        Json shown = courses(2);
+        for (auto &course : shown["dataList"])
+            course["courseImageUrl"] = m_world->pictureUrl().toStdString();
+        m_world->server->route(shelftest::kCourses, FakeReply::envelope(shown));
         m_world->resize(size);
         auto *page = makePage();
         page->resize(size);

@@ -6,6 +6,7 @@
 #include "BookshelfTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "PagerDrag.h"
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/RefreshController.h"
@@ -118,14 +119,18 @@ private slots:
         QCOMPARE(count(kSentences), 0);
 
         // A swipe back to the articles page selects "时文" without a tap; articles then load.
-        m_page->_onCollectPageChanged(2);
+        QTRY_VERIFY(!m_page->pager()->isMoving());
+        testsupport::dragHorizontally(testsupport::pressPointIn(tab(3)), m_page->pager()->width() / 2);
+        QTRY_COMPARE(m_page->currentPage(), 2);
         QCOMPARE(m_page->collectType(), kSourceArticles);
         QCOMPARE(m_page->sourceTabBar()->selectedType(), kSourceArticles);
         QTRY_COMPARE(count(kCollectBooks), 2);
         QCOMPARE(m_world->server->last(kCollectBooks).json()["bookType"].get<int>(), 2);
 
         // A page seen before keeps its list when it comes back into view.
-        m_page->_onCollectPageChanged(3);
+        QTRY_VERIFY(!m_page->pager()->isMoving());
+        testsupport::dragHorizontally(testsupport::pressPointIn(tab(2)), -m_page->pager()->width() / 2);
+        QTRY_COMPARE(m_page->currentPage(), 3);
         QTest::qWait(50);
         QCOMPARE(count(kCollectBooks), 2);
         QVERIFY(!tab(2)->isActive());
@@ -293,11 +298,11 @@ private slots:
         m_world->snapshot(QStringLiteral("bookshelf_collect_sentences_%1").arg(layout));
         m_page->_onCollectPageChanged(2);
         QTRY_COMPARE(tab(2)->isLoading(), false);
-        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 2)));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 2, m_world->pictureUrl())));
         tab(2)->_refreshCollectBookList();
         QTRY_COMPARE(tab(2)->rows().size(), 3);
         m_world->snapshot(QStringLiteral("bookshelf_collect_articles_%1").arg(layout));
-        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3)));
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 3, 1, m_world->pictureUrl())));
         m_page->_onCollectPageChanged(3);
         QTRY_COMPARE(tab(3)->rows().size(), 3);
         m_world->snapshot(QStringLiteral("bookshelf_collect_books_%1").arg(layout));

@@ -4,6 +4,8 @@
 // player, the speed surviving switches, the grammar fallback, the phonics visit surviving a
 // reopen), the display-name, long-name and kind-packing rules, and both player pages.
 #include "BookshelfTestSupport.h"
+#include "PagerDrag.h"
+#include "widget/HorizontalPager.h"
 
 #include "FakeClock.h"
 #include "FakeService.h"
@@ -14,10 +16,13 @@
 #include "page/bookshelf/course/CourseLogic.h"
 #include "page/bookshelf/course/CoursePlayerPages.h"
 #include "page/bookshelf/course/PurchasedBookPage.h"
+#include "widget/AssetPainter.h"
+#include "widget/ElidedLabel.h"
 #include "common/audio/VideoPlayerController.h"
 #include "widget/media/VideoPlayerViews.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -218,6 +223,67 @@ private slots:
         QTRY_VERIFY(page->package().has_value());
         QCOMPARE(page->cards().size(), cards);
         QCOMPARE(page->titleText(), QStringLiteral("英语课程"));
+    }
+
+    // The list lies on the page's own background: between and beside the cards the page's
+    // picture shows, never black and never a card of the placeholder list shown before.
+    void courseListShowsItsBackgroundAndElidesTitles_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << shelftest::kLandscape;
+        QTest::newRow("portrait") << shelftest::kPortrait;
+    }
+    void courseListShowsItsBackgroundAndElidesTitles()
+    {
+        QFETCH(QSize, size);
+        m_world->resize(size);
+        const QString longTitle = QStringLiteral("从零开始的国际音标与自然拼读系统训练课程第一季全部四十八个音标精讲合集与配套练习以及家长辅导手册");
+        Json answer = package(2);
+        answer["courseList"][0]["title"] = longTitle.toStdString();
+        answer["courseList"][0]["subTitle"] = "internationalization pronunciation practice for beginners and parents";
+        for (auto &entry : answer["courseList"])
+            entry["iconUrl"] = m_world->pictureUrl().toStdString();
+        m_world->server->route(kPackagePath, FakeReply::envelope(answer).held());
+        auto *page = new PurchasedBookPage(7);
+        core::RouteUtils::push(m_world->top(), page);
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        QTRY_VERIFY(page->cards().size() == PurchasedBookPage::kSlots && page->cards().last()->isVisible());
+        QCoreApplication::processEvents();
+        (void)m_world->window->grab(); // the placeholders have been drawn once
+        const QRect lastPlaceholder(page->cards().last()->mapTo(m_world->window.get(), QPoint(0, 0)),
+                                    page->cards().last()->size());
+        QVERIFY(m_world->server->release());
+        QTRY_COMPARE(page->cards().size(), 2);
+        QTRY_VERIFY(!page->cards().last()->geometry().intersects(page->cards().first()->geometry()));
+
+        // What the page paints beneath its list.
+        QImage expected(page->size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&expected);
+            painter.fillRect(expected.rect(), QColor(0xEA, 0xF6, 0xFF));
+            core::paintAsset(painter, QStringLiteral("assets/images/shelf/purchasedBookBg.png"), expected.rect(),
+                             core::BoxFit::cover);
+        }
+        const QImage shot = m_world->window->grab().toImage();
+        const QPoint pageAt = page->mapTo(m_world->window.get(), QPoint(0, 0));
+        const auto sameAsBackground = [&](QPoint at) {
+            const QColor got = shot.pixelColor(at);
+            const QColor want = expected.pixelColor(at - pageAt);
+            return qAbs(got.red() - want.red()) <= 8 && qAbs(got.green() - want.green()) <= 8
+                   && qAbs(got.blue() - want.blue()) <= 8;
+        };
+        // Where the fourth placeholder card was, and in the margin beside the first card.
+        QVERIFY(sameAsBackground(lastPlaceholder.center()));
+        const QWidget *first = page->cards().first();
+        const QPoint beside = first->mapTo(m_world->window.get(), QPoint(-6, first->height() / 2));
+        QVERIFY(sameAsBackground(beside));
+
+        auto *title = first->findChild<core::ElidedLabel *>(QStringLiteral("courseTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->fullText(), longTitle);
+        QVERIFY(title->text().endsWith(QStringLiteral("…")));
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+        m_world->snapshot(QStringLiteral("bookshelf_course_list_long_%1").arg(QTest::currentDataTag()));
     }
 
     void badgeFollowsTheCourseLoadedLast()
@@ -429,6 +495,40 @@ private slots:
         QTRY_VERIFY(area->horizontalScrollBar()->value() > 0);
         const QRect shown(chosen->mapTo(area->viewport(), QPoint(0, 0)), chosen->size());
         QVERIFY(area->viewport()->rect().contains(shown));
+    }
+
+    void phonicsPagesSwipeBetweenKindsAndChipsStayTaps()
+    {
+        auto *page = new NaturalPhonicsPage(6);
+        core::RouteUtils::push(m_world->top(), page);
+        QTRY_VERIFY(!page->showsSpinner());
+        QTRY_COMPARE(page->videoItems().size(), 2);
+        auto *logic = qobject_cast<NaturalPhonicsLogic *>(page->logic());
+        QCOMPARE(logic->tabController()->index(), 0);
+        // The page is rebuilt once the first video is chosen; the swipe starts on that build.
+        QTRY_COMPARE(page->videoMarks(), QList<bool>({true, false}));
+
+        // A swipe that starts on a video's name moves to the next kind, which is then listed.
+        auto *pager = page->findChild<core::HorizontalPager *>(QStringLiteral("kindPager"));
+        QVERIFY(pager);
+        auto *name = page->videoItems().first()->findChild<QLabel *>();
+        QVERIFY(name);
+        testsupport::dragHorizontally(name, -pager->width() / 2);
+        QTRY_COMPARE(logic->tabController()->index(), 1);
+        QTRY_COMPARE(logic->selectedKindId(), 2);
+        QCOMPARE(logic->playingKindId(), 1); // the video playing keeps playing
+
+        // A tap on a chip of the listed kind still chooses that video.
+        auto listsKind2 = [page] {
+            const QList<QWidget *> items = page->videoItems();
+            return items.size() == 2 && items.first()->findChild<QLabel *>() &&
+                   items.first()->findChild<QLabel *>()->text() == QStringLiteral("b");
+        };
+        QTRY_VERIFY(listsKind2());
+        QWidget *chip = page->videoItems().last();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        QTRY_COMPARE(logic->selectedVideoId(), 22);
+        QCOMPARE(logic->tabController()->index(), 1);
     }
 
     void playerSnapshots_data()

@@ -6,8 +6,11 @@
 
 #include "core/base/RefreshController.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SmartRefreshWidget.h"
+#include "widget/book_info_list_widget/BookInfoListWidget.h"
+
+#include <algorithm>
 
 using namespace bookshelf;
 using shelftest::FakeReply;
@@ -137,11 +140,39 @@ private slots:
         QCOMPARE(m_books->pageNo(), 1);
         QCOMPARE(m_books->books().size(), std::size_t(16));
         QVERIFY(m_books->hasMore());
+        QVERIFY(m_books->refreshController()->lastLoadFailed()); // the footer shows the failure
         // The next pull-up asks for the same page again.
         m_books->_loadMoreBooks();
         QTRY_COMPARE(m_books->books().size(), std::size_t(18));
         QCOMPARE(m_world->server->last(shelftest::kLastRead).json()["pageNo"].get<int>(), 2);
         QCOMPARE(m_books->pageNo(), 2);
+    }
+
+    // Turning the window lays the books out again: side by side in a window wider than tall, one
+    // under the other in a window taller than wide.
+    void bookGridFollowsTheWindowTurning()
+    {
+        const auto sideBySide = [this]() {
+            auto rows = m_books->findChildren<browse::BookInfoListWidget *>();
+            if (rows.size() != 3)
+                return -1;
+            std::sort(rows.begin(), rows.end(), [](QWidget *a, QWidget *b) { return a->pos().y() < b->pos().y()
+                                                                                     || (a->pos().y() == b->pos().y() && a->pos().x() < b->pos().x()); });
+            return rows[0]->pos().y() == rows[1]->pos().y() ? 2 : 1;
+        };
+        m_world->resize(shelftest::kLandscape);
+        makeTabs(true);
+        m_books->show();
+        m_world->logIn();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(3));
+        QTRY_COMPARE(sideBySide(), 2);
+        m_world->resize(shelftest::kPortrait);
+        m_books->resize(360, 700);
+        QTRY_COMPARE(sideBySide(), 1);
+        m_world->resize(shelftest::kLandscape);
+        m_books->resize(700, 400);
+        QTRY_COMPARE(sideBySide(), 2);
+        QCOMPARE(count(shelftest::kLastRead), 1); // laid out again, not asked again
     }
 };
 

@@ -317,6 +317,13 @@ private slots:
         const QColor word = rowsOf().first()->wordColor();
         const QColor meaning = rowsOf().first()->translationColor();
         m_page->setCoverMode(1);
+        // The current mode stands out as a white pill with blue text.
+        QWidget *current = m_page->header()->options().at(1);
+        QTRY_VERIFY(current->isVisible() && current->width() > 0);
+        const QColor ground = current->grab().toImage().pixelColor(current->width() / 2, 3);
+        QVERIFY2(ground.red() > 245 && ground.green() > 245 && ground.blue() > 245, qPrintable(ground.name()));
+        QCOMPARE(current->palette().color(QPalette::WindowText), QColor(0x1B, 0x88, 0xEE));
+        QVERIFY(m_page->header()->options().at(0)->palette().color(QPalette::WindowText) != QColor(0x1B, 0x88, 0xEE));
         QCOMPARE(rowsOf().first()->wordColor(), word);
         QVERIFY(rowsOf().first()->translationColor() != meaning);
         m_page->setCoverMode(2);
@@ -340,6 +347,8 @@ private slots:
         Json list = Json::array();
         for (int id = 1; id <= 6; ++id)
             list.push_back(newWord(id, id < 4 ? QStringLiteral("6月3日") : QStringLiteral("6月1日")));
+        list[0]["wordName"] = "internationalization";
+        list[0]["wordTranslate"] = "n. 国际化；国际化进程中的各种标准与本地化适配工作";
         m_world->server->route(kPage, FakeReply::envelope(Json{{"allWordNum", 6}, {"wordList", list}}));
         openPage();
         QTRY_VERIFY(m_page->lastPage().has_value());

@@ -232,10 +232,11 @@ private slots:
         QTest::mouseClick(view->builtRow(1), Qt::LeftButton);
         QTest::mouseClick(view->removeButton(), Qt::LeftButton);
         QVERIFY(m_world->toastShown(QStringLiteral("删除失败")));
-        QTest::qWait(50);
+        // The toast comes with the answer; the removal settles (and takes its loading layer
+        // down) in a step after it.
+        QTRY_VERIFY(!core::LoadingManager::isShowing());
         QVERIFY(view->controller()->selectedIds()() == std::vector<qint64>{2});
         QCOMPARE(view->rowCount(), 3);
-        QVERIFY(!core::LoadingManager::isShowing());
     }
 
     void nothingToWorkOnShowsNoWords_data()

@@ -171,6 +171,39 @@ private slots:
         QCOMPARE(m_results.size(), 1);
     }
 
+    // While a change is out the sheet shows it; closing the sheet then does not lose it.
+    void aChangeOutlivesTheSheet_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QList<bool>>("results");
+        QTest::newRow("accepted") << FakeReply::envelope(Json(true)) << interaction::kAddedToNoteText << QList<bool>{true};
+        QTest::newRow("refused") << FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("操作太频繁"))
+                                 << QStringLiteral("操作太频繁") << QList<bool>{};
+    }
+    void aChangeOutlivesTheSheet()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, toast);
+        QFETCH(QList<bool>, results);
+        const QString add = QStringLiteral("/user-new-word/addNewWord");
+        m_world->server->route(add, FakeReply::envelope(Json(true)).held());
+        auto *sheet = openSheet(Json::array({notetest::notebook(0, "默认", 1, false)}));
+        QVERIFY(!sheet->showsBusy());
+        tap(sheet->rows().at(0));
+        QTRY_COMPARE(m_world->server->heldCount(), 1);
+        QVERIFY(sheet->showsBusy());
+        m_world->snapshot(QStringLiteral("notebook_sheet_busy_landscape"));
+        QWidget *barrier = sheet->parentWidget();
+        QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(barrier->width() / 2, 5));
+        QTRY_VERIFY(!sheetOpen());
+        QVERIFY(m_results.isEmpty());
+        QVERIFY(m_world->server->release(reply));
+        QVERIFY(m_world->toastShown(toast));
+        QTRY_COMPARE(m_results, results);
+        QCOMPARE(m_world->server->count(add), 1);
+    }
+
     void emptyOrFailedListShowsNoNotebook_data()
     {
         QTest::addColumn<FakeReply>("reply");

@@ -115,6 +115,25 @@ private slots:
         QCOMPARE(view->controller()->errorMessage(), core::kDefaultErrorText);
     }
 
+    // A refresh that succeeded is the whole list: notebooks it no longer names are gone.
+    void aRefreshWithoutNotebooksEmptiesTheSection_data()
+    {
+        QTest::addColumn<Json>("books");
+        QTest::newRow("empty list") << Json::array();
+        QTest::newRow("no list") << Json();
+    }
+    void aRefreshWithoutNotebooksEmptiesTheSection()
+    {
+        QFETCH(Json, books);
+        auto *view = openList(listAnswer(Json::array({notetest::notebook(1, "旧"), notetest::notebook(2, "也旧")}), 1));
+        QVERIFY(view);
+        QCOMPARE(names(view->customSection()), (QStringList{"旧", "也旧"}));
+        m_world->server->route(kList, FakeReply::envelope(listAnswer(books, 4)));
+        QVERIFY(testsupport::waitForSettled(view->controller()->refreshSelfBookList()));
+        QTRY_COMPARE(counts(view->defaultSection()), QStringList{"共4词"});
+        QTRY_COMPARE(names(view->customSection()), QStringList());
+    }
+
     void olderRefreshAnsweringLastChangesNothing()
     {
         auto *view = openList(listAnswer(Json::array({notetest::notebook(1, "旧")}), 1));
@@ -130,16 +149,6 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(names(view->customSection()), QStringList{"最新"});
         QCOMPARE(counts(view->defaultSection()), QStringList{"共9词"});
-    }
-
-    void refreshWithoutNotebooksKeepsTheShownOnes()
-    {
-        auto *view = openList(listAnswer(Json::array({notetest::notebook(1, "我的")}), 1));
-        QVERIFY(view);
-        m_world->server->route(kList, FakeReply::envelope(listAnswer(Json::array(), 4)));
-        QVERIFY(testsupport::waitForSettled(view->controller()->refreshSelfBookList()));
-        QCOMPARE(names(view->customSection()), QStringList{"我的"});
-        QCOMPARE(counts(view->defaultSection()), QStringList{"共4词"});
     }
 
     void createRefreshesOnlyForANewId_data()

@@ -5,6 +5,7 @@
 #include "page/word/words_add/WordsAddRoute.h"
 #include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
 #include "page/word/words_list_custom_notebook/WordsListCustomNotebookRoute.h"
+#include "widget/AssetIconView.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/list_row/LazyRowList.h"
 
@@ -310,6 +311,39 @@ private slots:
                  std::max({translation->minimumHeight(), translation->heightForWidth(translation->width()), voiceBottom}));
     }
 
+    // After a rename on the add-words page every later page and reload uses the new name.
+    void aRenameReachesPagesOpenedLater()
+    {
+        serveWords(3);
+        auto *view = openPage();
+        QVERIFY(view);
+        int before = m_world->server->count(kPage);
+        view->chooseMenu(kAddWordsMenuText);
+        QTRY_VERIFY(notetest::findView<WordsAddView>(m_world->top()));
+        m_world->navigator->pop(QVariantMap{{"result", true}, {"notebookName", QStringLiteral("新名字")}});
+        QTRY_COMPARE(m_world->server->count(kPage), before + 1);
+        QTRY_VERIFY(!view->controller()->loadRunning());
+
+        view->chooseMenu(kAddWordsMenuText);
+        QTRY_VERIFY(notetest::findView<WordsAddView>(m_world->top()));
+        auto *adding = notetest::findView<WordsAddView>(m_world->top());
+        QTRY_VERIFY(adding->nameField());
+        QCOMPARE(adding->nameField()->text(), QStringLiteral("新名字"));
+        m_world->navigator->pop();
+
+        view->chooseMenu(kBatchRemoveMenuText);
+        QTRY_VERIFY(notetest::findView<WordsBatchRemoveView>(m_world->top()));
+        QCOMPARE(notetest::findView<WordsBatchRemoveView>(m_world->top())->pageTitle(), QStringLiteral("新名字"));
+        before = m_world->server->count(kPage);
+        // Coming back reloads (the page's load runs again, and the list): the title stays.
+        m_world->navigator->pop();
+        QTRY_VERIFY(m_world->server->count(kPage) > before);
+        QTRY_VERIFY(!view->controller()->loadRunning());
+        QTRY_VERIFY(!view->controller()->state.loading());
+        QCOMPARE(view->controller()->state.title(), QStringLiteral("新名字"));
+        QCOMPARE(view->controller()->addWordsArguments().value("notebookName").toString(), QStringLiteral("新名字"));
+    }
+
     void menuLeadsToAddWordsAndBatchRemoval()
     {
         serveWords(3);
@@ -321,7 +355,12 @@ private slots:
         const QRect icon(view->settingsIcon()->mapTo(view->window(), QPoint(0, 0)), view->settingsIcon()->size());
         QWidget *card = view->menu()->findChildren<QWidget *>().first();
         QCOMPARE(card->geometry().top(), icon.bottom() + 1);
-        QCOMPARE(card->geometry().right(), icon.right());
+        // Clear of the window's edge, with the arrow over the icon.
+        QVERIFY(card->geometry().right() <= std::min(icon.right(), view->window()->width() - 1 - 12));
+        auto *arrow = card->findChild<core::AssetIconView *>();
+        QVERIFY(arrow);
+        const int arrowMiddle = arrow->mapTo(view->window(), arrow->rect().center()).x();
+        QVERIFY(icon.left() <= arrowMiddle && arrowMiddle <= icon.right());
         // A tap beside the card only closes it.
         QTest::mouseClick(view->menu(), Qt::LeftButton, {}, QPoint(5, view->menu()->height() - 5));
         QVERIFY(QTest::qWaitFor([view]() { return !view->menu(); }, 2000));

@@ -200,6 +200,45 @@ private slots:
         QVERIFY(!m_world->lastResult.result()->isValid());
     }
 
+    // Whatever way the learner leaves, work that reached the server reaches the notebook page.
+    void leavingAfterASaveReportsIt_data()
+    {
+        QTest::addColumn<bool>("addFails");
+        QTest::addColumn<bool>("closeDialogBeside");
+        QTest::newRow("dialog closed beside, then back") << false << true;
+        QTest::newRow("back over the open dialog") << false << false;
+        QTest::newRow("rename kept, add failed") << true << false;
+    }
+    void leavingAfterASaveReportsIt()
+    {
+        QFETCH(bool, addFails);
+        QFETCH(bool, closeDialogBeside);
+        if (addFails)
+            m_world->server->route(kAdd, FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("添加出错")));
+        auto *view = openPage();
+        QVERIFY(view);
+        view->nameField()->setText(QStringLiteral("新名"));
+        view->wordBox()->setPlainText(QStringLiteral("cat"));
+        view->save();
+        if (addFails) {
+            QTRY_COMPARE(m_world->server->count(kAdd), 1);
+            QTRY_VERIFY(!core::LoadingManager::isShowing());
+        } else {
+            QTRY_VERIFY(m_world->top()->findChild<QPushButton *>(QStringLiteral("resultConfirm")));
+            if (closeDialogBeside) {
+                QTest::mouseClick(m_world->top(), Qt::LeftButton, {}, QPoint(3, 3));
+                QTRY_VERIFY(!m_world->top()->findChild<QPushButton *>(QStringLiteral("resultConfirm")));
+            }
+        }
+        // Back: the dialog (when still open) goes first, then the page.
+        const auto holdsPage = [view](core::Route *route) { return route->widget() == view || route->widget()->isAncestorOf(view); };
+        m_world->navigator->popUntil(holdsPage);
+        QVERIFY(holdsPage(m_world->navigator->topRoute()));
+        m_world->navigator->pop();
+        QVERIFY(testsupport::waitForSettled(m_world->lastResult));
+        QCOMPARE(m_world->lastResult.result()->toMap(), (QVariantMap{{"result", true}, {"notebookName", QStringLiteral("新名")}}));
+    }
+
     void photosAreScaledToAtMost1024_data()
     {
         QTest::addColumn<QSize>("size");

@@ -3,12 +3,16 @@
 // screenshots of both layouts.
 
 #include "FollowReadTestSupport.h"
+#include "PagerDrag.h"
 #include "LayoutCheck.h"
+#include "PaintedContrast.h"
 
+#include "common/interaction/WordClick.h"
 #include "common/keyboard/CustomKeyboardManager.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/exercise_page/helpers/SelectedWordsToSpaceHelper.h"
 #include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
@@ -17,11 +21,14 @@
 #include "page/read/book/exercise_page/widgets/ReadingSettingsBottomSheet.h"
 #include "page/read/book/exercise_page/widgets/VoicePlayerControlWidget.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
+#include "widget/HorizontalPager.h"
 #include "page/read/book/follow_read/FollowReadPage.h"
+#include "page/read/book/widget/BookSheet.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -29,6 +36,7 @@
 
 using namespace practicetest;
 using namespace reader;
+using core::SizeExtension;
 
 namespace {
 
@@ -63,6 +71,26 @@ model::catalogue_detail_data::CatalogueDetailData storyChapter(int count = 3)
     return data;
 }
 
+// The story chapter led by a long sentence (a 20-letter word, a phrase, a long translation)
+// under a 40-character title: what the screenshots show.
+model::catalogue_detail_data::CatalogueDetailData longChapter()
+{
+    auto data = storyChapter();
+    auto &first = (*data.sentenceDtoList)[0];
+    first.textList = model::catalogue_detail_data::CatalogueDetailData::fromJson(
+                         {{"sentenceDtoList",
+                           Json::array({{{"textList", Json::array({word("The", 0), word("internationalization", 1), word("of", 0),
+                                                                   word("English", 1), word("is", 0), word("something", 0),
+                                                                   word("we", 0), word("look", 1), word("forward", 1),
+                                                                   word("to", 1), word(".")})}}})}})
+                         .sentenceDtoList->front()
+                         .textList;
+    first.sentenceEn = QStringLiteral("The internationalization of English is something we look forward to .");
+    first.sentenceCn = QStringLiteral("英语的国际化是我们期待已久的事情，它让来自不同国家的人们可以更方便地交流和分享彼此的故事。");
+    data.catalogueName = QStringLiteral("小王子和他的玫瑰花在遥远的小行星上度过了许多个安静而美丽的日落黄昏时光的故事");
+    return data;
+}
+
 } // namespace
 
 class PracticePagesTest : public QObject {
@@ -73,6 +101,23 @@ private:
     core::Navigator *m_navigator = nullptr;
     bool m_loggedIn = true;
 
+    // The sentence text of `index` on a follow-and-read page, when it is built.
+    static QLabel *sentenceText(FollowAndReadPage *page, int index)
+    {
+        for (auto *label : page->findChildren<QLabel *>(QStringLiteral("sentenceText")))
+            if (label->property("sentenceIndex").toInt() == index)
+                return label;
+        return nullptr;
+    }
+    static std::vector<model::catalogue_detail_data::SentenceDtoList> sentencesOf(
+        const model::catalogue_detail_data::CatalogueDetailData &data)
+    {
+        return {data.sentenceDtoList->begin(), data.sentenceDtoList->end()};
+    }
+    static void setDarkMode(const QString &engine, bool dark)
+    {
+        BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix + engine)->isDarkMode = dark;
+    }
     void setLayout(bool landscape)
     {
         const QSize size = landscape ? QSize(834, 556) : QSize(375, 812);
@@ -137,6 +182,15 @@ private slots:
     void penAndPaperPicturesFollowTheSetting();
     void chooseWordsCardTiles();
     void readAfterListShowsKeptScores();
+    void followAndReadSwipesFromTheSentenceText();
+    void tapOnTheCurrentCardReplaysTheModelVoice();
+    void controlsStandOutFromWhatIsBehindThem_data();
+    void controlsStandOutFromWhatIsBehindThem();
+    void followAndReadStepsWithItsControls();
+    void followAndReadDrawerIsTwoThirdsWide();
+    void modelVoiceButtonPulsesWhilePlaying();
+    void followAndReadWordTapFollowsTheCoverMode_data();
+    void followAndReadWordTapFollowsTheCoverMode();
     void screenshots_data();
     void screenshots();
 };
@@ -354,6 +408,201 @@ void PracticePagesTest::readAfterListShowsKeptScores()
     QTRY_VERIFY(empty->controller() && empty->controller()->loadState() == core::LoadState::empty);
 }
 
+void PracticePagesTest::followAndReadSwipesFromTheSentenceText()
+{
+    const auto data = storyChapter();
+    std::vector<model::catalogue_detail_data::SentenceDtoList> sentences(data.sentenceDtoList->begin(),
+                                                                         data.sentenceDtoList->end());
+    auto *page = push(new FollowAndReadPage(data, sentences, 1));
+    auto *pager = page->pager();
+    QVERIFY(pager);
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    auto textOf = [pager](int index) { return pager->page(index)->findChild<QLabel *>(QStringLiteral("sentenceText")); };
+    QVERIFY(textOf(1));
+
+    // The press lands on the sentence's text inside its scroll area, and the drag still swipes.
+    testsupport::dragHorizontally(textOf(1), -pager->width() / 2);
+    QTRY_COMPARE(page->controller()->currentIndex(), 2);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(pager->currentIndex(), 2);
+    testsupport::dragHorizontally(textOf(2), pager->width() / 2);
+    QTRY_COMPARE(page->controller()->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
+
+    // While recording the controller refuses the move and the pager goes back.
+    page->controller()->recordButton();
+    settle();
+    QVERIFY(page->controller()->isRecording());
+    testsupport::dragHorizontally(textOf(1), -pager->width() / 2);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(pager->page(1)->x(), 0);
+    page->controller()->recordButton();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
+                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
+    settle();
+    popAll();
+}
+
+void PracticePagesTest::tapOnTheCurrentCardReplaysTheModelVoice()
+{
+    auto *page = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), storyChapter(), 100, 1));
+    QTRY_VERIFY(page->cell(1) != nullptr);
+    settle();
+    // The model voice has played its stretch and stopped.
+    page->controller()->stopStandardIfNeeded();
+    settle();
+    QVERIFY(!page->controller()->isStandardPlaying());
+    m_f->player->calls.clear();
+    // On the sentence's own text, above the control row.
+    QTest::mouseClick(page->cell(1), Qt::LeftButton, {}, QPoint(page->cell(1)->width() / 2, int(SizeExtension::r(22))));
+    settle();
+    QVERIFY(page->controller()->isStandardPlaying());
+    QVERIFY2(m_f->player->calls.contains(QStringLiteral("seek:2500")), qPrintable(m_f->player->calls.join(',')));
+    QCOMPARE(m_f->player->calls.last(), QStringLiteral("play"));
+}
+
+void PracticePagesTest::controlsStandOutFromWhatIsBehindThem_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void PracticePagesTest::controlsStandOutFromWhatIsBehindThem()
+{
+    QFETCH(bool, dark);
+    auto legible = [](QWidget *glyph, const char *what) {
+        QVERIFY2(glyph && glyph->isVisible(), what);
+        const double ratio = testsupport::paintedContrast(glyph);
+        QVERIFY2(ratio >= testsupport::kLegibleContrast, qPrintable(QStringLiteral("%1: %2").arg(what).arg(ratio)));
+    };
+    // The player bar, on a page without answer fields (an answer field's keyboard hides the bar);
+    // the middle sentence, so previous and next are both live.
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), dark);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 1));
+    QTRY_VERIFY(page->pager() != nullptr && page->playerBar() != nullptr && page->playerBar()->isVisible());
+    QTRY_COMPARE(page->isDarkMode(), dark);
+    settle();
+    auto *bar = static_cast<VoicePlayerControlWidget *>(page->playerBar());
+    legible(bar->playButton()->glyph(), "player bar play glyph");
+    legible(bar->previousButton(), "player bar previous");
+    legible(bar->findChild<QWidget *>(QStringLiteral("seekBack")), "player bar seek back");
+    legible(page->findChild<QWidget *>(QStringLiteral("appBarBack")), "back arrow");
+    legible(page->findChild<QWidget *>(QStringLiteral("settingsIcon")), "settings icon");
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), false);
+    popAll();
+
+    // The toolbar over the keyboard's strip, with an answer field focused.
+    setDarkMode(QStringLiteral("WordsOnlineDictationHelper"), dark);
+    auto *typing = push(new ExercisePage(storyChapter(), ExercisePageType::onlineDictation, 1));
+    QTRY_VERIFY(typing->pager() != nullptr);
+    QTRY_COMPARE(typing->isDarkMode(), dark);
+    auto *cell = qobject_cast<TypingCellWidget *>(typing->pager()->page(1));
+    QVERIFY(cell && !cell->boxes().isEmpty());
+    static_cast<interaction::CustomKeyboardTextField *>(cell->boxes().first()->field())->input()->setFocus();
+    QTRY_VERIFY(m_window->findChild<ToolbarPlayerControlWidget *>() != nullptr);
+    settle();
+    auto *toolbar = m_window->findChild<ToolbarPlayerControlWidget *>();
+    legible(toolbar->findChild<QWidget *>(QStringLiteral("seekBack")), "toolbar seek back");
+    legible(toolbar->previousButton(), "toolbar previous");
+    legible(toolbar->nextButton(), "toolbar next");
+    legible(toolbar->findChild<PlayerControlButton *>()->glyph(), "toolbar play glyph");
+    legible(toolbar->findChild<QWidget *>(QStringLiteral("speedNumber")), "toolbar speed");
+    legible(toolbar->findChild<QWidget *>(QStringLiteral("keyboardSwitch")), "toolbar keyboard switch");
+    setDarkMode(QStringLiteral("WordsOnlineDictationHelper"), false);
+}
+
+void PracticePagesTest::followAndReadStepsWithItsControls()
+{
+    const auto data = storyChapter();
+    auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+    settle();
+    QVERIFY(!page->previousButton()->isEnabled());
+    m_f->player->calls.clear();
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QTRY_VERIFY(sentenceText(page, 1) && sentenceText(page, 1)->isVisible());
+    QTRY_VERIFY(!sentenceText(page, 0) || !sentenceText(page, 0)->isVisible());
+    // The new sentence's model voice starts from its own start.
+    QVERIFY(m_f->player->calls.contains(QStringLiteral("seek:2500")));
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    QCOMPARE(page->controller()->currentIndex(), 2);
+    QVERIFY(!page->nextButton()->isEnabled());
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    QCOMPARE(page->controller()->currentIndex(), 2);
+    QTest::mouseClick(page->previousButton(), Qt::LeftButton);
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QTRY_VERIFY(sentenceText(page, 1) && sentenceText(page, 1)->isVisible());
+}
+
+void PracticePagesTest::followAndReadDrawerIsTwoThirdsWide()
+{
+    const auto data = storyChapter();
+    auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+    page->openDrawer();
+    QWidget *drawer = nullptr;
+    QTRY_VERIFY((drawer = m_window->findChild<QWidget *>(QStringLiteral("sentenceDrawer"))) != nullptr);
+    auto *barrier = qobject_cast<SheetBarrier *>(drawer->parentWidget());
+    QVERIFY(barrier);
+    QCOMPARE(drawer->width(), barrier->width() * 2 / 3);
+    // It slides in from the right edge and comes to rest against it.
+    QTRY_VERIFY(!barrier->isSliding());
+    QCOMPARE(drawer->geometry().right(), barrier->width() - 1);
+}
+
+void PracticePagesTest::modelVoiceButtonPulsesWhilePlaying()
+{
+    const auto data = storyChapter();
+    auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+    settle();
+    QVERIFY(page->controller()->isStandardPlaying());
+    const auto opacity = [page]() {
+        auto *button = page->findChild<QWidget *>(QStringLiteral("standardButton"));
+        auto *effect = button ? qobject_cast<QGraphicsOpacityEffect *>(button->graphicsEffect()) : nullptr;
+        return effect ? effect->opacity() : -1.0;
+    };
+    // It fades towards half and comes back while the model voice plays.
+    QTRY_VERIFY(opacity() >= 0 && opacity() < 0.75);
+    QTRY_VERIFY(opacity() > 0.9);
+    QTRY_VERIFY(opacity() >= 0 && opacity() < 0.75);
+    page->controller()->toggleStandard();
+    settle();
+    QVERIFY(!page->controller()->isStandardPlaying());
+    QCOMPARE(opacity(), 1.0);
+}
+
+void PracticePagesTest::followAndReadWordTapFollowsTheCoverMode_data()
+{
+    QTest::addColumn<int>("cover");
+    QTest::addColumn<bool>("looksUp");
+    QTest::newRow("nothing covered") << 0 << true;
+    QTest::newRow("English covered: no look-up") << 1 << false;
+    QTest::newRow("Chinese covered") << 2 << true;
+    QTest::newRow("both covered: words still look up") << 3 << true;
+}
+
+void PracticePagesTest::followAndReadWordTapFollowsTheCoverMode()
+{
+    QFETCH(int, cover);
+    QFETCH(bool, looksUp);
+    const auto data = storyChapter();
+    auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+    settle();
+    page->controller()->coverMode = cover;
+    QLabel *text = sentenceText(page, 0);
+    QVERIFY(text);
+    // The word's link, as a click on it in the sentence reports it.
+    emit text->linkActivated(QStringLiteral("w:prince"));
+    QCOMPARE(page->highlightedWord(), looksUp ? QStringLiteral("prince") : QString());
+    // Once the look-up has ended (here it fails: there is no server) the mark goes; the look-up
+    // gives up after its own time-out at the latest.
+    QTRY_COMPARE_WITH_TIMEOUT(page->highlightedWord(), QString(), 2 * interaction::WordClick::kLookupTimeoutMs);
+}
+
 void PracticePagesTest::screenshots_data()
 {
     QTest::addColumn<bool>("landscape");
@@ -367,7 +616,7 @@ void PracticePagesTest::screenshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     setLayout(landscape);
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(2);
-    const auto data = storyChapter();
+    auto data = storyChapter();
     const QStringList kinds{QStringLiteral("keyboard_fill"), QStringLiteral("choose_words"), QStringLiteral("pen_paper"),
                             QStringLiteral("marked_dictation")};
     for (int type = 0; type < 4; ++type) {
@@ -381,17 +630,19 @@ void PracticePagesTest::screenshots()
             auto *page = push(new ExercisePage(data, ExercisePageType(type), 0));
             QTRY_VERIFY(page->pager() != nullptr);
             snap(QStringLiteral("practice_%1_%2_%3").arg(kinds[type], dark ? "dark" : "light", layout));
-            if (type == 0 && !dark) {
+            if (type == 0) {
                 // The toolbar over the strip, with the answer field focused.
                 auto *cell = qobject_cast<TypingCellWidget *>(page->pager()->page(0));
                 auto *input =
                     static_cast<interaction::CustomKeyboardTextField *>(cell->boxes().first()->field())->input();
                 input->setFocus();
                 QTRY_VERIFY(m_window->findChild<ToolbarPlayerControlWidget *>() != nullptr);
-                snap(QStringLiteral("practice_toolbar_%1").arg(layout));
+                snap(QStringLiteral("practice_toolbar_%1_%2").arg(dark ? "dark" : "light", layout));
                 input->clearFocus();
-                page->openSettings();
-                snap(QStringLiteral("practice_sheet_dark_only_%1").arg(layout));
+                if (!dark) {
+                    page->openSettings();
+                    snap(QStringLiteral("practice_sheet_dark_only_%1").arg(layout));
+                }
             }
             if (type == 2 && !dark) {
                 page->openSettings();
@@ -404,6 +655,8 @@ void PracticePagesTest::screenshots()
                                 QStringLiteral("KeyboardInputWordsHelper")})
         BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix + kind)->isDarkMode = false;
 
+    // The reading-aloud pages with long content.
+    data = longChapter();
     // The read-after list with a kept score.
     auto *list = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), data, 100, 0));
     QTRY_VERIFY(list->cell(0) != nullptr);
@@ -411,23 +664,29 @@ void PracticePagesTest::screenshots()
     settle();
     list->controller()->handlePermissionToRecord();
     settle();
-    m_f->answer(scoreOf(QStringLiteral("72"), {{QStringLiteral("The"), 1}, {QStringLiteral("little"), 2},
-                                               {QStringLiteral("prince"), 3}, {QStringLiteral("smiled."), 1}}));
+    m_f->answer(scoreOf(QStringLiteral("72"), {{QStringLiteral("The"), 1}, {QStringLiteral("internationalization"), 2},
+                                               {QStringLiteral("of"), 3}, {QStringLiteral("English"), 1},
+                                               {QStringLiteral("is"), 1}, {QStringLiteral("something"), 2},
+                                               {QStringLiteral("we"), 1}, {QStringLiteral("look"), 1},
+                                               {QStringLiteral("forward"), 3}, {QStringLiteral("to."), 1}}));
     snap(QStringLiteral("practice_read_after_%1").arg(layout));
     popAll();
 
     // Follow-and-read: unscored, recording, scored.
     std::vector<model::catalogue_detail_data::SentenceDtoList> sentences(data.sentenceDtoList->begin(),
                                                                          data.sentenceDtoList->end());
-    auto *follow = push(new FollowAndReadPage(data, sentences, 1));
+    auto *follow = push(new FollowAndReadPage(data, sentences, 0));
     snap(QStringLiteral("practice_follow_unscored_%1").arg(layout));
     follow->controller()->recordButton();
     settle();
     snap(QStringLiteral("practice_follow_recording_%1").arg(layout));
     follow->controller()->recordButton();
     settle();
-    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
-                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
+    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("The"), 1}, {QStringLiteral("internationalization"), 3},
+                                               {QStringLiteral("of"), 1}, {QStringLiteral("English"), 2},
+                                               {QStringLiteral("is"), 1}, {QStringLiteral("something"), 1},
+                                               {QStringLiteral("we"), 2}, {QStringLiteral("look"), 1},
+                                               {QStringLiteral("forward"), 1}, {QStringLiteral("to."), 2}}));
     snap(QStringLiteral("practice_follow_scored_%1").arg(layout));
     popAll();
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);

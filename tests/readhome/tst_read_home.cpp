@@ -164,6 +164,24 @@ void ReadHomeTest::kindGrid()
     QVERIFY(page);
     QCOMPARE(kindRows(page), rows);
     QCOMPARE(page->findChild<QWidget *>(QStringLiteral("kindGrid")) != nullptr, count > 0);
+    if (auto *grid = page->findChild<QWidget *>(QStringLiteral("kindGrid"))) {
+        // Every row is centred in the grid and a shorter row keeps the full row's spacing, so
+        // it leaves no hole in the middle.
+        std::map<int, std::vector<double>> centres;
+        for (auto *cell : grid->findChildren<browse::KindCellView *>())
+            centres[cell->mapTo(grid, QPoint(0, 0)).y()].push_back(cell->mapTo(grid, QPoint(0, 0)).x() + cell->width() / 2.0);
+        std::optional<double> step;
+        for (auto &[y, xs] : centres) {
+            std::sort(xs.begin(), xs.end());
+            const double middle = (xs.front() + xs.back()) / 2;
+            QVERIFY2(qAbs(middle - grid->width() / 2.0) <= 2, qPrintable(QStringLiteral("row at %1").arg(y)));
+            for (size_t i = 1; i < xs.size(); ++i) {
+                if (!step)
+                    step = xs[i] - xs[i - 1];
+                QVERIFY(qAbs(xs[i] - xs[i - 1] - *step) <= 2);
+            }
+        }
+    }
     if (size == kLandscape) {
         // The carousel keeps its half of the top row with or without the grid.
         auto *row = page->findChild<QWidget *>(QStringLiteral("readTopRow"));

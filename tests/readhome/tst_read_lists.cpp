@@ -5,6 +5,7 @@
 
 #include "ReadHomeTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 
 #include "common/local/LocalStorage.h"
 #include "core/base/RefreshController.h"
@@ -14,6 +15,7 @@
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/article_list/ArticleTabChildController.h"
 #include "page/read/article_list/BookPager.h"
+#include "widget/HorizontalPager.h"
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/search/SearchController.h"
 #include "page/read/search/SearchPage.h"
@@ -102,6 +104,8 @@ private slots:
     void binStoresAnEmptyList();
     void chipTapSearches();
     void clickOutsideTheFieldSearches();
+    void ownControlsDoNotSubmitTheField_data();
+    void ownControlsDoNotSubmitTheField();
     void onlyTheLatestAnswerShows();
 
     void screenshots_data();
@@ -295,7 +299,7 @@ void ReadListsTest::failedPageIsAskedAgain()
     QTRY_COMPARE(pager->refreshController()->phase(), core::RefreshController::Phase::idle);
     QCOMPARE(int(pager->books().size()), 32);
     QVERIFY(!pager->refreshController()->noMoreData());
-    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("上划加载"));
+    QCOMPARE(pager->refreshController()->footerText(), QStringLiteral("加载失败"));
     QVERIFY(tab->refreshWidget()->pullUp());
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 4));
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 3)["pageNo"]), text(Json(3)));
@@ -373,9 +377,12 @@ void ReadListsTest::swipeMovesToTheNeighbouringTab()
     QTRY_VERIFY(page->tabPage(0));
     QWidget *area = page->tabPage(0);
     const int y = area->height() / 2;
+    // A learner's drag, starting on whatever the tab page shows under the finger.
     auto swipe = [&](QWidget *on, int fromX, int toX) {
-        QTest::mousePress(on, Qt::LeftButton, {}, QPoint(fromX, y));
-        QTest::mouseRelease(on, Qt::LeftButton, {}, QPoint(toX, y));
+        QTRY_VERIFY(!page->pager()->isMoving());
+        QWidget *under = on->childAt(QPoint(fromX, y));
+        under = under ? under : on;
+        testsupport::dragHorizontally(under, toX - fromX, under->mapFrom(on, QPoint(fromX, y)));
     };
     swipe(area, area->width() * 3 / 4, area->width() / 8);
     QTRY_COMPARE(page->currentIndex(), 1);
@@ -385,7 +392,7 @@ void ReadListsTest::swipeMovesToTheNeighbouringTab()
     // A short move is no swipe; there is no tab before the first.
     swipe(area, area->width() / 2, area->width() / 2 + 20);
     swipe(area, area->width() / 8, area->width() * 7 / 8);
-    QTest::qWait(20);
+    QTRY_VERIFY(!page->pager()->isMoving());
     QCOMPARE(page->currentIndex(), 0);
 }
 
@@ -576,6 +583,44 @@ void ReadListsTest::clickOutsideTheFieldSearches()
     QVERIFY(m_fx.waitForCount(kSearchPath, 1));
     QCOMPARE(text(m_fx.server.last(kSearchPath).json()["searchName"]), text(Json("owl")));
     QVERIFY(!page->field()->hasFocus());
+}
+
+// "取消" abandons the typed text, and a chip searches only its own term: neither sends or
+// stores what the field held.
+void ReadListsTest::ownControlsDoNotSubmitTheField_data()
+{
+    QTest::addColumn<bool>("onChip");
+    QTest::addColumn<QStringList>("recent");
+    QTest::newRow("cancel") << false << QStringList{"dog"};
+    QTest::newRow("chip") << true << QStringList{"dog"};
+}
+
+void ReadListsTest::ownControlsDoNotSubmitTheField()
+{
+    QFETCH(bool, onChip);
+    QFETCH(QStringList, recent);
+    m_fx.server.route(kSearchPath, FakeReply::envelope(books(1)));
+    auto *page = showSearch(QStringLiteral("[\"dog\"]"));
+    QVERIFY(page);
+    QTRY_COMPARE(page->recentChips().size(), 1);
+    page->field()->setFocus();
+    QTRY_VERIFY(page->field()->hasFocus());
+    // Typed while the chips are still in view (the field's change has not been drawn yet).
+    page->field()->blockSignals(true);
+    page->field()->setText(QStringLiteral("abandoned"));
+    page->field()->blockSignals(false);
+    QWidget *target = onChip ? page->recentChips().at(0) : static_cast<QWidget *>(page->cancelButton());
+    QPointer<browse::SearchPage> guard(page);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QVERIFY(guard);
+    QCOMPARE(page->controller()->recentTerms(), recent);
+    if (onChip) {
+        QVERIFY(m_fx.waitForCount(kSearchPath, 1));
+        QCOMPARE(text(m_fx.server.last(kSearchPath).json()["searchName"]), text(Json("dog")));
+    } else {
+        QCOMPARE(m_fx.server.count(kSearchPath), 0);
+        QCOMPARE(storedHotKey(), QStringLiteral("[\"dog\"]"));
+    }
 }
 
 void ReadListsTest::onlyTheLatestAnswerShows()

@@ -3,6 +3,7 @@
 
 #include "../articlehome/ArticleHomeTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordView.h"
@@ -46,6 +47,8 @@ private slots:
     void emptyFigures_data();
     void emptyFigures();
     void tabBarFollowsPages();
+    void chipsStayWhole_data();
+    void chipsStayWhole();
     void snapshots_data();
     void snapshots();
 
@@ -131,19 +134,58 @@ void StudyRecordPageTest::tabBarFollowsPages()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
     auto *tabs = view->findChild<StudyRecordTabContent *>();
     QVERIFY(tabs);
-    // Two drags towards the next page reach "错题记录".
-    tabs->dragBy(-200);
-    tabs->dragBy(-200);
-    QCOMPARE(tabs->pages()->currentIndex(), 2);
+    auto *pager = tabs->pages();
+    auto swipe = [pager](int dx) {
+        QTRY_VERIFY(!pager->isMoving());
+        testsupport::dragHorizontally(testsupport::pressPointIn(pager->page(pager->currentIndex())), dx);
+        QTRY_VERIFY(!pager->isMoving());
+    };
+    // Two drags towards the next page, each starting on what the page shows, reach "错题记录".
+    swipe(-pager->width() / 2);
+    swipe(-pager->width() / 2);
+    QCOMPARE(pager->currentIndex(), 2);
     QCOMPARE(view->controller()->tabIndex(), 2);
+    QVERIFY(tabs->tab(2));
     // A small move is no drag.
-    tabs->dragBy(-5);
+    swipe(-5);
     QCOMPARE(view->controller()->tabIndex(), 2);
     tabs->tabChips()[3]->click();
-    QCOMPARE(tabs->pages()->currentIndex(), 3);
+    QCOMPARE(pager->currentIndex(), 3);
     QCOMPARE(view->controller()->tabIndex(), 3);
-    tabs->dragBy(-200);
+    swipe(-pager->width() / 2);
     QCOMPARE(view->controller()->tabIndex(), 3);
+    // And back towards the first page.
+    swipe(pager->width() / 2);
+    QCOMPARE(view->controller()->tabIndex(), 2);
+}
+
+// All four chips, "配音作品" too, lie whole inside the bar and hold their whole text.
+void StudyRecordPageTest::chipsStayWhole_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void StudyRecordPageTest::chipsStayWhole()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    serveFigures(m_server, figures(1, 1, 1, "1"), figures(1, 1, 1, "1"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    auto *tabs = view->findChild<StudyRecordTabContent *>();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->tabChips().size(), 4);
+    for (QPushButton *chip : tabs->tabChips()) {
+        QWidget *viewport = chip->parentWidget()->parentWidget();
+        QTRY_VERIFY2(viewport->rect().contains(QRect(chip->mapTo(viewport, QPoint(0, 0)), chip->size())),
+                     qPrintable(chip->text()));
+        QFont bold = chip->font();
+        bold.setWeight(QFont::DemiBold);
+        QVERIFY2(chip->width() >= QFontMetrics(bold).horizontalAdvance(chip->text()), qPrintable(chip->text()));
+    }
 }
 
 void StudyRecordPageTest::snapshots_data()

@@ -10,6 +10,7 @@
 #include "page/article/study_record/StudyRecordTabs.h"
 #include "page/article/study_record/StudyRecordView.h"
 #include "widget/SmartRefreshWidget.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 #include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
 #include "widget/list_row/LazyRowList.h"
@@ -361,7 +362,7 @@ void StudyRecordTabsTest::emptyGroups()
 
     QVERIFY(tab->refreshWidget()->pullDown());
     QTRY_VERIFY(tab->showsEmpty());
-    QVERIFY(tab->findChild<core::EmptyPage *>());
+    QVERIFY(tab->findChild<core::EmptyStateView *>());
 }
 
 // The switch reloads the tab in view at once; a tab loaded before reloads when it comes back

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusFrame>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMovie>
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -113,7 +117,7 @@ bool showsPicture(const QWidget *widget)
     if (auto *label = qobject_cast<const QLabel *>(widget))
         return !label->pixmap().isNull() || (label->movie() && label->movie()->isValid());
     return widget->inherits("core::CustomNetworkImage") || widget->inherits("core::AssetIconView") ||
-           widget->inherits("core::WebpImage");
+           widget->inherits("core::MovingPicture");
 }
 
 void checkLabelText(const QLabel *label, const QWidget *root, QStringList &problems)
@@ -239,8 +243,124 @@ void checkPictureFillsSlot(const QWidget *parent, const QList<QWidget *> &childr
                         .arg(path(picture, root), sizeText(drawn), sizeText(slot.size()));
 }
 
-void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows)
+// What `widget` paints with its children, alone, over `fill`. A window gets its background as
+// it would on screen (none when it is translucent); a child only what it paints itself.
+QImage renderOver(const QWidget *widget, const QColor &fill)
 {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    QWidget::RenderFlags flags = QWidget::DrawChildren;
+    if (widget->isWindow())
+        flags |= QWidget::DrawWindowBackground;
+    // A widget rendered on its own through its graphics effect (a drop shadow) draws nothing;
+    // what it paints is what hides the page behind it.
+    QGraphicsEffect *effect = widget->graphicsEffect();
+    const bool effectOn = effect && effect->isEnabled();
+    if (effectOn)
+        effect->setEnabled(false);
+    const_cast<QWidget *>(widget)->render(&image, QPoint(), QRegion(), flags);
+    if (effectOn)
+        effect->setEnabled(true);
+    return image;
+}
+
+// A widget lying over something must hide it, unless it says it is see-through.
+void checkOpaque(const QWidget *widget, const QWidget *root, QStringList &problems)
+{
+    if (widget->size().isEmpty())
+        return;
+    const QImage overMagenta = renderOver(widget, QColor(0xFF, 0x00, 0xFF));
+    const QImage overGreen = renderOver(widget, QColor(0x00, 0xFF, 0x00));
+    const int w = overMagenta.width();
+    const int h = overMagenta.height();
+    // The middle: what no rounded corner of a card, pill or circle reaches.
+    const QRect middle(w / 4, h / 4, std::max(1, w / 2), std::max(1, h / 2));
+    qint64 differing = 0;
+    QRect shown;
+    bool throughMiddle = false;
+    for (int y = 0; y < h; ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(overMagenta.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(overGreen.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            // More than half of the fill comes through: an antialiased edge is not a hole.
+            if (std::abs(qGreen(a[x]) - qGreen(b[x])) <= 128)
+                continue;
+            ++differing;
+            shown |= QRect(x, y, 1, 1);
+            throughMiddle = throughMiddle || middle.contains(x, y);
+        }
+    }
+    if (differing * 10 > qint64(w) * h * 3 || throughMiddle)
+        problems << QStringLiteral("%1: see-through over %2 of its area %3 (paint its background or declare "
+                                   "it layoutSeeThrough)")
+                        .arg(path(widget, root))
+                        .arg(QStringLiteral("%1%").arg(differing * 100 / (qint64(w) * h)), rectText(shown));
+}
+
+// The palette's own window grey, which a scroll area's viewport and content fill with by default.
+QColor defaultWindowGrey()
+{
+    return QApplication::style()->standardPalette().color(QPalette::Window);
+}
+
+void checkViewportGrey(const QAbstractScrollArea *area, const QWidget *root, QStringList &problems)
+{
+    const QWidget *viewport = area->viewport();
+    if (!viewport || viewport->isHidden() || viewport->size().isEmpty())
+        return;
+    const QImage painted = renderOver(viewport, Qt::transparent);
+    const QRgb grey = defaultWindowGrey().rgba();
+    qint64 count = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
+        count += std::count(line, line + painted.width(), grey);
+    }
+    const qint64 pixels = qint64(painted.width()) * painted.height();
+    if (count * 10 >= pixels)
+        problems << QStringLiteral("%1: shows the default window grey %2 over %3% of its viewport (give the "
+                                   "viewport and its content the page's colour or no fill)")
+                        .arg(path(area, root), defaultWindowGrey().name())
+                        .arg(count * 100 / pixels);
+}
+
+// A panel laid on a see-through layer (a sheet on its barrier, a dialog's card) covers a good
+// part of it and must hide the page; icons and texts on a control layer are what such a layer
+// is for.
+bool isPanelOf(const QWidget *child, const QWidget *layer)
+{
+    const qint64 layerArea = qint64(layer->width()) * layer->height();
+    return qint64(child->width()) * child->height() * 4 >= layerArea;
+}
+
+bool isSeeThrough(const QWidget *widget)
+{
+    return flag(widget, "layoutSeeThrough");
+}
+
+// Whether `child` is drawn on purpose over something other than its parent: a declared overlay
+// over an earlier sibling (an undeclared overlap is a fault of its own).
+bool liesOverSibling(const QWidget *child, const QList<QWidget *> &siblings)
+{
+    if (!flag(child, "layoutOverlay"))
+        return false;
+    for (const QWidget *sibling : siblings) {
+        if (sibling == child)
+            return false;
+        if (sibling->geometry().intersects(child->geometry()))
+            return true;
+    }
+    return false;
+}
+
+// `liesOver`: what is behind the widget is not its own parent's paint, so it must hide it.
+void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows,
+               bool liesOver)
+{
+    if (liesOver && !isSeeThrough(widget))
+        checkOpaque(widget, root, problems);
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
+        checkViewportGrey(area, root, problems);
+
     if (auto *label = qobject_cast<const QLabel *>(widget))
         checkLabelText(label, root, problems);
     else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -286,7 +406,8 @@ void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems
     checkPictureFillsSlot(widget, children, root, problems);
 
     for (const QWidget *child : children)
-        checkTree(child, root, problems, windows);
+        checkTree(child, root, problems, windows,
+                  (liesOver && isSeeThrough(widget) && isPanelOf(child, widget)) || liesOverSibling(child, children));
 }
 
 } // namespace
@@ -304,8 +425,12 @@ QStringList layoutProblems(QWidget *root)
     if (root->size().isEmpty())
         return {QStringLiteral("%1 has no size").arg(name(root))};
     QList<const QWidget *> windows{root};
-    for (qsizetype i = 0; i < windows.size(); ++i)
-        checkTree(windows[i], windows[i], problems, windows);
+    // Every window lies over the desktop or the screen behind it; a root made translucent is a
+    // part the test shows on its own and lies, in the program, on a page that paints it.
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const bool partShownAlone = i == 0 && root->testAttribute(Qt::WA_TranslucentBackground);
+        checkTree(windows[i], windows[i], problems, windows, !partShownAlone);
+    }
     return problems;
 }
 

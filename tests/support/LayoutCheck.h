@@ -2,7 +2,23 @@
 
 // A check of what a learner would see wrong on a laid-out screen: a child cut off by its
 // parent, siblings drawn over each other, a text too wide (or, wrapped, too tall) for its
-// label or button, a picture cut off or drawn smaller than the slot made for it.
+// label or button, a picture cut off or drawn smaller than the slot made for it, a widget that
+// lets what lies behind it show through, a scroll area showing the default window grey.
+//
+// See-through: a widget that lies over something else (a window, a declared overlay drawn over
+// an earlier sibling, a panel covering a quarter or more of a widget declared see-through that
+// lies over something: a sheet on its barrier) is
+// rendered alone, children included, over two strongly different fills; where the two differ
+// nothing was painted. Rounded and round shapes leave their corners unpainted, so a widget is
+// see-through when more than 30% of it lets the fill through or anything in its middle does.
+// A root made translucent is a part the test shows alone (a tab, a list), not checked itself.
+//
+// Default grey: a scroll area's viewport and content fill with the palette's window grey unless
+// told otherwise; on a page meant to be white or its own colour that grey is a fault, reported
+// when it covers a tenth of the viewport or more.
+//
+// A missing asset fails every test on its own, whether it checks the layout or not
+// (AssetGuard.h).
 //
 // It looks at the widget and every descendant that would be visible with it. Hidden widgets
 // and widgets of no size (collapsed: nothing of them is drawn) are skipped with all their
@@ -15,6 +31,9 @@
 //                           wider than the widget is not a fault (one line must still fit in height).
 //   "layoutScrolls" = true  the widget shows a moving window onto its children (a pager, a
 //                           marquee, a hand-made scroller): children beyond its edges are not faults.
+//   "layoutSeeThrough" = true  the widget is meant to show what lies behind it (a dimming
+//                           barrier, an icon or text laid on a picture): not a fault; what it
+//                           holds lies over what is behind it and is checked in its place.
 // The viewport of a scroll area is treated as "layoutScrolls" without being told.
 
 #include <QStringList>

@@ -1,5 +1,7 @@
 #include "WidgetSnapshot.h"
 
+#include "widget/ScrollBarStyle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -13,6 +15,8 @@ QString saveSnapshot(QWidget *widget, const QString &name)
     if (dir.isEmpty())
         dir = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
+    // Pictures show the application's look, which its start-up puts on every window.
+    core::ScrollBarStyle::install();
     if (!widget->isVisible())
         widget->show();
     widget->ensurePolished();

@@ -106,6 +106,10 @@ private slots:
     // Layout rules
     void coverColumns_data();
     void coverColumns();
+    void coverColumnsFollowTheWidth_data();
+    void coverColumnsFollowTheWidth();
+    void coverSheetShowsSeveralRows_data();
+    void coverSheetShowsSeveralRows();
     void coverCellsAndNameBand();
     void versionRows_data();
     void versionRows();
@@ -683,6 +687,57 @@ void TextbookEntryTest::coverColumns()
     QCOMPARE(textbook::coverColumns(window), columns);
 }
 
+void TextbookEntryTest::coverColumnsFollowTheWidth_data()
+{
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<double>("gridWidth");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("phone portrait keeps three") << QSizeF(375, 812) << 343.0 << 3;
+    QTest::newRow("tablet keeps four") << QSizeF(1200, 600) << 300.0 << 4;
+    QTest::newRow("834 landscape") << QSizeF(834, 556) << 802.0 << 7;
+    QTest::newRow("wide desktop") << QSizeF(1600, 1000) << 1560.0 << 13;
+}
+
+void TextbookEntryTest::coverColumnsFollowTheWidth()
+{
+    QFETCH(QSizeF, window);
+    QFETCH(double, gridWidth);
+    QFETCH(int, columns);
+    QCOMPARE(textbook::coverColumns(window, gridWidth, 12), columns);
+}
+
+// In a landscape desktop window the sheet shows more than one row of covers at once.
+void TextbookEntryTest::coverSheetShowsSeveralRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << kLandscape;
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("portrait") << kPortrait;
+}
+
+void TextbookEntryTest::coverSheetShowsSeveralRows()
+{
+    QFETCH(QSize, size);
+    std::vector<Json> books;
+    for (int i = 1; i <= 14; ++i)
+        books.push_back(book(i, "人教版英语三年级上册 internationalization 第" + std::to_string(i) + "册"));
+    m_fx.server.route(kListPath, FakeReply::envelope(bookList(books)));
+    auto *page = showReadingTab(size);
+    QVERIFY(page);
+    auto *list = openTextbookSheet(page);
+    QVERIFY(list);
+    QTRY_COMPARE(list->grid()->cells().size(), 14);
+    BookCoverGrid *grid = list->grid();
+    QTRY_VERIFY(grid->width() > 0 && grid->cells().first()->height() > 0);
+    const int columns = grid->columns();
+    QVERIFY(columns >= 3);
+    const int rowHeight = grid->cells().at(columns)->y() - grid->cells().first()->y();
+    const int visible = list->height() - grid->mapTo(list, QPoint(0, 0)).y();
+    QVERIFY2(visible >= 2 * rowHeight, qPrintable(QStringLiteral("%1 px visible, rows of %2").arg(visible).arg(rowHeight)));
+    QVERIFY(grid->cells().first()->width() <= textbook::kCoverPreferredWidth * 1.6);
+    testsupport::checkLayout(list);
+}
+
 void TextbookEntryTest::coverCellsAndNameBand()
 {
     m_fx.server.route(kListPath, FakeReply::envelope(bookList({book(1, "有阶段"), book(2, "无阶段", false)})));
@@ -690,7 +745,7 @@ void TextbookEntryTest::coverCellsAndNameBand()
     QVERIFY(page);
     auto *list = openTextbookSheet(page);
     QVERIFY(list);
-    QCOMPARE(list->grid()->columns(), 4);
+    QVERIFY(list->grid()->columns() >= 4);
     const auto cells = list->grid()->cells();
     for (BookCoverCell *cell : cells)
         QVERIFY(qAbs(cell->height() - textbook::coverCellHeight(cell->width())) <= 1.0);
@@ -793,12 +848,16 @@ void TextbookEntryTest::screenshots()
     m_fx.server.route(kHomePath, FakeReply::envelope(home));
     std::vector<Json> books;
     for (int i = 0; i < 7; ++i) {
-        Json item = book(200 + i, i % 2 ? "三年级下册 (2024 秋季新版)" : "三年级上册", i != 3);
+        Json item = book(200 + i,
+                         i == 1   ? "人民教育出版社三年级下册英语课本二零二四年秋季新版配套练习与听力材料合集"
+                         : i % 2 ? "三年级下册 (2024 秋季新版)"
+                                 : "三年级上册",
+                         i != 3);
         item["bookCover"] = cover;
         books.push_back(item);
     }
     m_fx.server.route(kListPath, FakeReply::envelope(bookList(books)));
-    m_fx.server.route(kKindPath, FakeReply::envelope(versions({{5, "人教版"}, {6, "外研版"}, {7, "译林版"}, {8, "北师大版"}, {9, "沪教牛津版"}})));
+    m_fx.server.route(kKindPath, FakeReply::envelope(versions({{5, "人教版"}, {6, "外研版"}, {7, "译林版"}, {8, "北师大版"}, {9, "沪教牛津版"}, {10, "人民教育出版社新起点英语一年级起点版本"}})));
 
     auto *page = showReadingTab(size);
     QVERIFY(page);

@@ -5,6 +5,7 @@
 #include "TextbookReadingTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "FakeClock.h"
 #include "LayoutCheck.h"
 
 #include "common/audio/AudioChannelProtocol.h"
@@ -37,6 +38,8 @@ private slots:
     void audioPausesBeforeTheSwitch();
     void drawerOpensAtTheCurrentUnit();
     void drawerChoiceLoadsThatUnit();
+    void unitChoiceSettlesAfterResumeWhileLoading_data();
+    void unitChoiceSettlesAfterResumeWhileLoading();
     void errorReport();
     void handOverStartsTheNextUnit();
     void sleepTimerPausesEveryTab();
@@ -45,6 +48,7 @@ private slots:
 
 private:
     TextbookReadingPageView *openPage(int unit = 2, QSize size = kLandscape);
+    TextbookReadingPageView *openPage(const TextbookBookUnitItem &unit, QSize size);
     TextbookReadingContent *content(TextbookReadingPageView *view) const { return view->content(); }
     QWidget *topRouteWidget() const { return m_fx.topWidget(); }
     template <typename T>
@@ -102,9 +106,14 @@ void TextbookReadingPageTest::cleanup()
 
 TextbookReadingPageView *TextbookReadingPageTest::openPage(int unit, QSize size)
 {
+    return openPage(unitItem(unit), size);
+}
+
+TextbookReadingPageView *TextbookReadingPageTest::openPage(const TextbookBookUnitItem &unit, QSize size)
+{
     if (!m_fx.show(new QWidget, size))
         return nullptr;
-    TextbookReadingPageRoute::toPage(42, unitItem(unit));
+    TextbookReadingPageRoute::toPage(42, unit);
     TextbookReadingPageView *view = nullptr;
     QTest::qWaitFor([&]() { return (view = qobject_cast<TextbookReadingPageView *>(m_fx.topWidget())) != nullptr; }, 5000);
     if (view)
@@ -209,6 +218,53 @@ void TextbookReadingPageTest::drawerChoiceLoadsThatUnit()
     QTRY_COMPARE(m_fx.server.last(kWordsPath).json()["courseId"].get<int>(), 105);
 }
 
+void TextbookReadingPageTest::unitChoiceSettlesAfterResumeWhileLoading_data()
+{
+    QTest::addColumn<bool>("fromDrawer");
+    QTest::newRow("drawer choice") << true;
+    QTest::newRow("automatic hand-over") << false;
+}
+
+// The learner leaves the window while a unit loads and comes back after the reload-on-resume
+// delay: the unit's pages arrive, the loading layer goes and the list takes taps again.
+void TextbookReadingPageTest::unitChoiceSettlesAfterResumeWhileLoading()
+{
+    QFETCH(bool, fromDrawer);
+    testsupport::FakeClock clock;
+    auto *view = openPage(2);
+    QVERIFY(view);
+    auto *controller = view->controller();
+    m_fx.server.enqueue(kPagesPath, FakeReply::envelope(pagesJson(15, 3, 3, true)).held());
+    clock.advanceMs(core::BaseController::kStaleLoadMs * 3);
+    if (fromDrawer)
+        controller->selectUnit(unitItem(5));
+    else
+        controller->moveToNextUnit(false);
+    QTRY_COMPARE(m_fx.server.heldCount(), 1);
+    QVERIFY(controller->isSwitchingUnit());
+    const int pageRequests = m_fx.server.count(kPagesPath);
+    clock.advanceMs(core::BaseController::kStaleLoadMs * 3);
+    core::AppLifecycle::instance().notify(core::AppLifecycleState::paused);
+    core::AppLifecycle::instance().notify(core::AppLifecycleState::resumed);
+    QVERIFY(m_fx.server.release());
+
+    QTRY_VERIFY(!controller->isSwitchingUnit());
+    QCOMPARE(controller->loadState(), core::LoadState::success);
+    QVERIFY(!controller->preserveContent());
+    QCOMPARE(m_fx.server.count(kPagesPath), pageRequests);
+    QTRY_VERIFY(content(view) && content(view)->listenTab() && content(view)->listenTab()->sentenceCount() == 9);
+    TextbookListenTab *listen = content(view)->listenTab();
+    QVERIFY(!content(view)->switchingCover()->isVisible());
+    // A tap lands where the learner sees the row, through whatever lies on top of it.
+    QWidget *row = nullptr;
+    QTRY_VERIFY((row = listen->list()->itemWidget(listen->itemIndexForSentence(1))) != nullptr && row->isVisible());
+    const QPoint at = row->mapTo(m_fx.window.get(), row->rect().center());
+    QWidget *hit = m_fx.window->childAt(at);
+    QVERIFY(hit && (hit == row || row->isAncestorOf(hit)));
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(m_fx.window.get(), at));
+    QTRY_COMPARE(listen->selectedIndex(), 1);
+}
+
 void TextbookReadingPageTest::errorReport()
 {
     auto *view = openPage();
@@ -310,14 +366,44 @@ void TextbookReadingPageTest::screenshots()
                                {QStringLiteral("Miss"), 1, 0}, {QStringLiteral("White."), 3, 0}};
         return core::Future<VoiceDto>::resolved(score);
     });
-    auto *view = openPage(2, size);
+    // Long content: a 40-character unit name, a long first sentence, a 20-letter word.
+    const QString longUnitName = QStringLiteral("第二单元：我们的学校生活与快乐的校园时光以及老师和同学们之间的难忘友谊故事");
+    m_fx.server.setHandler([longUnitName](const testsupport::RecordedRequest &request) {
+        if (request.path == kUnitsPath) {
+            Json units = unitList(12);
+            units["unitList"][1]["unitName"] = longUnitName.toStdString();
+            return FakeReply::envelope(units);
+        }
+        if (request.path == kPagesPath) {
+            const int unitId = request.queryValue(QStringLiteral("unitId")).toInt();
+            Json pages = pagesJson(unitId, 3, 3, true);
+            pages[0]["sentenceList"].insert(pages[0]["sentenceList"].begin(),
+                                            sentenceJson(unitId * 100 + 99,
+                                                         "Internationalization makes our school's reading corner a "
+                                                         "wonderful place for everyone who visits it.",
+                                                         "国际化让我们学校的阅读角成为每一位来访者都喜爱的好地方。",
+                                                         "/audio/long.mp3", true));
+            return FakeReply::envelope(pages);
+        }
+        if (request.path == kWordsPath) {
+            Json words = wordsPage(request.json()["startWordsId"].get<int>(), 8, 8);
+            words["bookCourseWordsListDtoList"][0]["wordName"] = "internationalization";
+            words["bookCourseWordsListDtoList"][0]["wordTranslateList"] =
+                Json::array({"n. 国际化；国际化进程", "使国际化的各种标准与本地化适配"});
+            return FakeReply::envelope(words);
+        }
+        return FakeReply::envelope(Json(true));
+    });
+    auto unit = unitItem(2);
+    unit.unitName = longUnitName;
+    auto *view = openPage(unit, size);
     QVERIFY(view);
     auto *listen = content(view)->listenTab();
     QTRY_VERIFY(listen->loadedUrl());
     // Listening to the first sentence with its second word being spoken.
     m_audio->sendState(m_audio->calls().isEmpty() ? QString() : [this]() {
         for (const auto &call : m_audio->calls())
-            if (call.method == pp::kSetSource && call.arg(pp::kSource).toString() == QStringLiteral("/audio/12-0.mp3"))
+            if (call.method == pp::kSetSource && call.arg(pp::kSource).toString() == QStringLiteral("/audio/long.mp3"))
                 return call.arg(p::kPlayerId).toString();
         return QString();
     }(), QStringLiteral("playing"));

@@ -5,6 +5,7 @@
 #include "TextbookReadingTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "FakeAnimationClock.h"
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/audio/DefaultVoiceUtils.h"
@@ -85,6 +86,7 @@ private slots:
     void failedPageIsAskedAgainWithSameCursor();
     void loadMoreDuringHeldPageSendsNothing();
     void marksChangeOnlyAfterSuccess();
+    void playingMarkerMovesWhileTheWordPlays();
     void studyStartsAtTappedOrFirstWord();
 
 private:
@@ -473,6 +475,11 @@ void TextbookReadingTabsTest::recordStates()
     QVERIFY(tab->recordingOf(1));
     QTRY_VERIFY(tab->scoreOf(1));
     QCOMPARE(tab->scoreOf(1)->score, QStringLiteral("85"));
+    // The delete corner lies in the scored card's own bottom right corner, not in its padding.
+    QWidget *corner = nullptr;
+    QTRY_VERIFY(tab->card(1) && (corner = tab->card(1)->findChild<QWidget *>(QStringLiteral("deleteCorner"))) != nullptr
+                && corner->isVisible());
+    QTRY_COMPARE(corner->geometry().bottomRight(), tab->card(1)->rect().bottomRight());
 
     // A recorder that cannot start: the half-made take goes, "录音失败!", Idle.
     m_recorder->permission = false;
@@ -665,12 +672,16 @@ void TextbookReadingTabsTest::failedPageIsAskedAgainWithSameCursor()
     TextbookWordsPager pager(42, 102);
     QVERIFY(waitForSettled(pager.loadFirst()));
     QCOMPARE(int(pager.words().size()), 16);
+    QVERIFY(!pager.loader()->lastLoadFailed());
     QVERIFY(waitForSettled(pager.loadMore()));
     QCOMPARE(int(pager.words().size()), 16);
+    // The footer shows the failure and still offers the same page.
+    QVERIFY(pager.loader()->lastLoadFailed());
     QVERIFY(!pager.loader()->noMoreData());
     QCOMPARE(pager.loader()->phase(), core::RefreshController::Phase::idle);
     QVERIFY(waitForSettled(pager.loadMore()));
     QCOMPARE(int(pager.words().size()), 20);
+    QVERIFY(!pager.loader()->lastLoadFailed());
     const auto &requests = m_fx.server.requests();
     QCOMPARE(requests.at(requests.size() - 2).json()["startWordsId"].get<int>(), 16);
     QCOMPARE(m_fx.server.last(kWordsPath).json()["startWordsId"].get<int>(), 16);
@@ -722,6 +733,40 @@ void TextbookReadingTabsTest::marksChangeOnlyAfterSuccess()
     const int adds = m_fx.server.count(kAddWordPath);
     QVERIFY(waitForSettled(tab->toggleNewWord(1)));
     QCOMPARE(m_fx.server.count(kAddWordPath), adds);
+}
+
+// The marker of the playing word stands still until the player reports playing, moves through
+// its frames while the sound plays and goes with the end of the sound.
+void TextbookReadingTabsTest::playingMarkerMovesWhileTheWordPlays()
+{
+    testsupport::FakeAnimationClock clock;
+    m_fx.server.route(kWordsPath, FakeReply::envelope(wordsPage(0, 4, 4)));
+    auto *tab = wordsTab();
+    QVERIFY(tab);
+    QTRY_COMPARE(int(tab->pager()->words().size()), 4);
+    QCOMPARE(tab->playingMarkerFrame(), -1);
+    tab->tapRow(1);
+    QCOMPARE(tab->playingMarkerFrame(), 0);
+    QString player;
+    QTRY_VERIFY(!(player = playerWithSource(QStringLiteral("/voice/2.mp3"))).isEmpty());
+    clock.advanceBy(200);
+    QCOMPARE(tab->playingMarkerFrame(), 0);
+    QVERIFY(!tab->playingAnimationRunning());
+
+    m_audio->sendState(player, pp::kStatePlaying);
+    QTRY_VERIFY(tab->playingAnimationRunning());
+    QSet<int> frames;
+    for (int step = 0; step < 12; ++step) {
+        clock.advanceBy(50);
+        frames << tab->playingMarkerFrame();
+    }
+    QVERIFY2(frames.size() > 2, "the marker shows several frames within one 600 ms period");
+    QVERIFY(frames.contains(0)); // it loops back to its first frame
+
+    m_audio->sendCompleted(player);
+    QTRY_COMPARE(tab->playingIndex(), -1);
+    QVERIFY(!tab->playingAnimationRunning());
+    QCOMPARE(tab->playingMarkerFrame(), -1);
 }
 
 void TextbookReadingTabsTest::studyStartsAtTappedOrFirstWord()

@@ -336,6 +336,9 @@ void TextbookUnitListTest::screenshots()
     for (int i = 1; i <= 30; ++i)
         longText += QStringLiteral("第%1条：本应用中的课本内容仅供学习参考，版权归原出版社所有。<br/>").arg(i);
     m_fx.server.route(kDisclaimerPath, FakeReply::envelope(Json{{"richText", longText.toStdString()}}));
+    Json longUnits = units(12);
+    longUnits["unitList"][2]["unitName"] = "Unit 3 我们的学校生活与快乐的校园时光以及老师和同学们之间的难忘友谊故事 internationalization";
+    m_fx.server.route(kUnitsPath, FakeReply::envelope(longUnits));
     auto *view = openPage(size);
     QVERIFY(view);
     QTest::qWait(700); // the cover fades in

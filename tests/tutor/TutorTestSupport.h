@@ -24,7 +24,10 @@
 #include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/chat/SpeechToText.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -67,6 +70,28 @@ inline FakeReply reasoningAnswer(const QString &text)
     return FakeReply::json(Json{{"output", Json::array({Json{{"type", "message"},
                                                               {"content", Json::array({Json{{"type", "output_text"},
                                                                                             {"text", text.toStdString()}}})}}})}});
+}
+
+// A small real picture for screenshot fixtures: a diagonal blend with a light disc, as PNG.
+inline QByteArray picturePng(QSize size, QColor from, QColor to)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient blend(0, 0, size.width(), size.height());
+    blend.setColorAt(0, from);
+    blend.setColorAt(1, to);
+    painter.fillRect(image.rect(), blend);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 150));
+    painter.setPen(Qt::NoPen);
+    const int side = qMin(size.width(), size.height()) / 2;
+    painter.drawEllipse(QRect(size.width() / 2 - side / 2, size.height() / 2 - side / 2, side, side));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 class Environment {
@@ -118,6 +143,13 @@ public:
                                                           {"endModel", "reason-1"},
                                                           {"token", kSecretToken.toStdString()},
                                                           {"expires_at", expiry}}));
+    }
+
+    // Serves a picture at `path` of the fake server and gives its address.
+    std::string servePicture(const QString &path, QSize size, QColor from, QColor to)
+    {
+        server->route(path, FakeReply::text(picturePng(size, from, to), "image/png"));
+        return server->url(path).toString().toStdString();
     }
 
     // Advances the reveal timer in 30 ms ticks, letting events run in between.

@@ -80,14 +80,17 @@ void TutorAppTest::spokenTabOpensChatAndPractice()
     core::channel::ServiceRegistry::instance().reset();
     Environment env;
     QVERIFY(env.listening);
+    const std::string sceneIcon = env.servePicture(QStringLiteral("/pictures/scene.png"), {96, 96}, QColor(0xFF, 0xC8, 0x7A), QColor(0xF2, 0x7A, 0x4B));
+    const std::string bookPicture = env.servePicture(QStringLiteral("/pictures/book.png"), {120, 120}, QColor(0x7F, 0xD3, 0xFF), QColor(0x3B, 0x7B, 0xF2));
     env.server->route(QStringLiteral("/scene/aiSceneSpoken"),
                       FakeReply::envelope(Json{{"openSentence", "Hi!"},
-                                               {"sceneList", Json::array({Json{{"sceneId", "3"}, {"sceneName", "咖啡馆点单"}}})}}));
+                                               {"sceneList", Json::array({Json{{"sceneId", "3"}, {"sceneName", "咖啡馆点单"}, {"icon", sceneIcon}}})}}));
     env.server->route(QStringLiteral("/scene/sceneIndexListV2"),
                       FakeReply::envelope(Json{{"sceneKindV2PojoList",
                                                 Json::array({Json{{"kindName", "日常生活"},
                                                                   {"sceneBookInfoList",
-                                                                   Json::array({Json{{"autoId", 41}, {"bookName", "Ordering Coffee"}, {"sceneId", 3}}})}}})}}));
+                                                                   Json::array({Json{{"autoId", 41}, {"bookName", "Ordering Coffee"}, {"sceneId", 3},
+                                                                                     {"bookIndexImg", bookPicture}}})}}})}}));
     env.server->route(QStringLiteral("/scene/sceneBookSentenceList"),
                       FakeReply::envelope(Json{{"sceneBookSentenceList",
                                                 Json::array({Json{{"autoId", 1}, {"bookId", 41}, {"sentenceEn", "A latte, please."}}})}}));

@@ -71,6 +71,8 @@ private slots:
 
     void slowStreamRevealsOnePerTick();
     void cutMidAnswerKeepsPieces();
+    void brokenAnswerIsMarkedIncomplete_data();
+    void brokenAnswerIsMarkedIncomplete();
     void noAnswerRemovesTheWait_data();
     void noAnswerRemovesTheWait();
     void stalledStreamTimesOut();
@@ -327,6 +329,43 @@ void TutorChatTest::cutMidAnswerKeepsPieces()
     m_env->tick(11);
     QVERIFY(!answer->isStreaming);
     QCOMPARE(answer->displayText(), QStringLiteral("Part one. "));
+}
+
+void TutorChatTest::brokenAnswerIsMarkedIncomplete_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("connection cut") << true;
+    QTest::newRow("service reports failure") << false;
+}
+
+void TutorChatTest::brokenAnswerIsMarkedIncomplete()
+{
+    QFETCH(bool, cut);
+    const QByteArray first = deltaLine(QStringLiteral("Part one. "));
+    QByteArray body = first + deltaLine(QStringLiteral("Part two."));
+    if (!cut)
+        body = first + "data: {\"type\":\"response.failed\"}\n" + deltaLine(QStringLiteral("never shown"));
+    m_env->server->route(kStreamPath, FakeReply::text(body, "text/event-stream").chunked(int(first.size()), cut ? 3000 : 0));
+    auto *chat = startChat();
+    QList<ChatMessagePtr> completed;
+    chat->listeners.append(std::function<void(const ChatMessagePtr &)>([&completed](const ChatMessagePtr &m) { completed << m; }));
+    chat->inputSendMessage(QStringLiteral("Hello"));
+    QTRY_VERIFY(answerOf(chat));
+    if (cut)
+        m_env->server->closeAllConnections();
+    QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
+    const auto answer = answerOf(chat);
+    QVERIFY(QTest::qWaitFor([&]() {
+        m_env->tick();
+        return !completed.isEmpty();
+    }, 5000));
+    QCOMPARE(answer->text, QStringLiteral("Part one. "));
+    QCOMPARE(answer->displayText(), QStringLiteral("Part one. "));
+    QVERIFY(answer->isIncomplete());
+    // The mark is kept with the saved history, and a finished answer carries none.
+    QVERIFY(ChatMessageModel::fromJson(answer->toJson())->isIncomplete());
+    QVERIFY(!ChatMessageModel::fromJson(chat->messages().at(2)->toJson())->isIncomplete());
+    QVERIFY(!chat->messages().at(2)->toJson().contains("incomplete"));
 }
 
 void TutorChatTest::noAnswerRemovesTheWait_data()

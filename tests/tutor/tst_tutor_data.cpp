@@ -10,7 +10,9 @@
 #include "common/repository/model/ai_chat/SceneIndexListV2.h"
 #include "page/spoken_ai/chat/ChatMessageModel.h"
 
+#include <QFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace model;
 using net::StreamEnd;
@@ -147,22 +149,44 @@ void TutorDataTest::sceneCopyKeepsAllButDescription()
              QStringLiteral(R"({"sceneId":"42","icon":"i.png","systemInfo":"sys","sceneName":"餐厅","descInfo":"","prologue":"Welcome"})"));
 }
 
+// The picture a chip of the tag shows, as the app loads it; empty when it cannot be had.
+QByteArray tagPicture(const QString &name)
+{
+    ai_chat_tokens::TagList tag;
+    tag.name = name;
+    QFile file(QStringLiteral(":/") + tag.icon());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader svg(bytes);
+    return svg.readNextStartElement() && svg.name() == QLatin1String("svg") ? bytes : QByteArray();
+}
+
+const QStringList kQuickQuestions = {"详细用法", "固定搭配", "词根词缀", "例句", "出一道选择题", "语法分析",
+                                     "句型和固定搭配", "句式拓展", "长难句解析", "语法讲解", "重点搭配"};
+
 void TutorDataTest::tagIcons_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("icon");
-    QTest::newRow("grammar") << "语法分析" << "assets/svg/ai_chat/yufafenxi.svg";
-    QTest::newRow("long sentence") << "长难句解析" << "assets/svg/ai_chat/analysis.svg";
-    QTest::newRow("unknown") << "随便问问" << "assets/svg/ai_chat/xiangxiyongfa.svg";
+    QTest::addColumn<QString>("sameAs"); // empty: a picture of its own
+    for (const QString &name : kQuickQuestions)
+        QTest::newRow(name.toUtf8()) << name << QString();
+    QTest::newRow("unknown tag takes the usage picture") << "随便问问" << "详细用法";
 }
 
 void TutorDataTest::tagIcons()
 {
     QFETCH(QString, name);
-    QFETCH(QString, icon);
-    ai_chat_tokens::TagList tag;
-    tag.name = name;
-    QCOMPARE(tag.icon(), icon);
+    QFETCH(QString, sameAs);
+    const QByteArray picture = tagPicture(name);
+    QVERIFY2(!picture.isEmpty(), qPrintable(name));
+    if (!sameAs.isEmpty()) {
+        QCOMPARE(picture, tagPicture(sameAs));
+        return;
+    }
+    for (const QString &other : kQuickQuestions)
+        if (other != name)
+            QVERIFY2(picture != tagPicture(other), qPrintable(other));
 }
 
 void TutorDataTest::storedMessages_data()

@@ -194,8 +194,12 @@ void TutorHomeTest::fallbacksOnlyForAbsentFields()
     QCOMPARE(c->spokenDesc(), QString());
     QCOMPARE(c->spokenDeepTitle(), QStringLiteral("口语模型"));
     QCOMPARE(c->spokenDescMessage(), spoken::kSpokenDescMessageFallback);
-    // The neutral fallbacks name no person or product.
-    QVERIFY(!spoken::kSpokenDescFallback.contains(QStringLiteral("pemma")));
+    // The teacher introduces herself; the model texts name no outside vendor.
+    QCOMPARE(spoken::kSpokenDescFallback, QStringLiteral("我是英语老师 pemma，快来跟我交流试试吧～"));
+    for (const QString &vendor : {QStringLiteral("DeepSeek"), QStringLiteral("豆包")}) {
+        QVERIFY(!spoken::kSpokenDescMessageFallback.contains(vendor));
+        QVERIFY(!spoken::kSpokenDeepTitleFallback.contains(vendor));
+    }
     QCOMPARE(view->findChild<QLabel *>(QStringLiteral("spokenTitle"))->text(), spoken::kSpokenTitleFallback);
     QCOMPARE(view->findChild<QLabel *>(QStringLiteral("spokenDesc"))->text(), QString());
     // An absent scene list shows only the title; a kind without books shows no grid.
@@ -315,9 +319,32 @@ void TutorHomeTest::screenshots_data()
 void TutorHomeTest::screenshots()
 {
     QFETCH(bool, landscape);
-    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(6)));
+    // Real pictures for every scene and book, and the longest texts the server may send.
+    const std::string sceneIcon = m_env->servePicture(QStringLiteral("/pictures/scene.png"), {96, 96}, QColor(0xFF, 0xC8, 0x7A), QColor(0xF2, 0x7A, 0x4B));
+    const std::string bookPicture = m_env->servePicture(QStringLiteral("/pictures/book.png"), {120, 120}, QColor(0x7F, 0xD3, 0xFF), QColor(0x3B, 0x7B, 0xF2));
+    Json spoken = spokenAnswer(6);
+    for (Json &scene : spoken["sceneList"])
+        scene["icon"] = sceneIcon;
+    spoken["sceneList"][1]["sceneName"] = "internationalization";
+    spoken["sceneList"][2]["sceneName"] = "在国际机场办理登机手续并托运两件超大行李";
+    spoken["spokenDesc"] = "我是英语老师 pemma，快来跟我交流试试吧～我们可以聊学校、旅行、美食和你感兴趣的任何话题";
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spoken));
+    Json index = indexAnswer();
+    for (Json &kind : index["sceneKindV2PojoList"])
+        if (kind.contains("sceneBookInfoList"))
+            for (Json &book : kind["sceneBookInfoList"])
+                book["bookIndexImg"] = bookPicture;
+    Json &first = index["sceneKindV2PojoList"][0]["sceneBookInfoList"][0];
+    first["bookName"] = "在咖啡馆里用英语点一杯热拿铁并询问今天有哪些新鲜出炉的甜点和优惠活动";
+    first["bookDesc"] = "internationalization of everyday conversations for travellers";
+    index["sceneKindV2PojoList"][2]["kindName"] = "旅行途中的各种突发情况应对";
+    m_env->server->route(QStringLiteral("/scene/sceneIndexListV2"), FakeReply::envelope(index));
     SpokenAiIndexView *view = openHome(landscape);
     QVERIFY(view);
+    // Every picture has arrived before the picture is taken.
+    QTRY_COMPARE(m_env->server->count(QStringLiteral("/pictures/scene.png")) > 0
+                     && m_env->server->count(QStringLiteral("/pictures/book.png")) > 0,
+                 true);
     QTest::qWait(100);
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QStringLiteral("tutor_home_%1").arg(landscape ? "landscape" : "portrait"))

@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -94,7 +95,10 @@ private slots:
     void pagePerKind_data();
     void pagePerKind();
     void readAloud();
+    void brokenAnswerIsNotTakenAsWhole_data();
+    void brokenAnswerIsNotTakenAsWhole();
     void aiHelp();
+    void aiHelpPillOnlyUnderTeachersLastAnswer();
     void disclaimerFetchedOnce();
     void disclaimerButtonOneDialog();
     void lookUpGuardAlwaysReleased();
@@ -109,6 +113,8 @@ private slots:
 
 private:
     ChatDetailsView *open(const AiChatPageArguments &arguments);
+    // A free dialogue once it has loaded; nullptr when it does not.
+    ChatDetailsView *openFreeDialogue();
     void routeContent();
 
     std::unique_ptr<Environment> m_env;
@@ -164,6 +170,16 @@ ChatDetailsView *TutorPageTest::open(const AiChatPageArguments &arguments)
     if (!QTest::qWaitFor([this]() { return m_window->navigator->topRoute()->name() == spoken::ChatDetailsRoute::kName; }, 2000))
         return nullptr;
     return dynamic_cast<ChatDetailsView *>(m_window->navigator->topRoute()->widget());
+}
+
+ChatDetailsView *TutorPageTest::openFreeDialogue()
+{
+    AiChatPageArguments free;
+    free.contentType = AiContentType::translate;
+    ChatDetailsView *view = open(free);
+    if (!view || !QTest::qWaitFor([view]() { return view->controller()->loadState() == core::LoadState::success; }, 5000))
+        return nullptr;
+    return view;
 }
 
 void TutorPageTest::pagePerKind_data()
@@ -290,6 +306,46 @@ void TutorPageTest::readAloud()
     QVERIFY(!a->isPlaying());
 }
 
+void TutorPageTest::brokenAnswerIsNotTakenAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("whole");
+    const QByteArray piece = deltaLine(QStringLiteral("Let us talk about coffee."));
+    QTest::newRow("completed") << QByteArray(piece + "data: {\"type\":\"response.completed\"}\n") << true;
+    QTest::newRow("service failure after a piece") << QByteArray(piece + "data: {\"type\":\"response.failed\"}\n") << false;
+}
+
+void TutorPageTest::brokenAnswerIsNotTakenAsWhole()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, whole);
+    m_env->server->route(kStreamPath, FakeReply::text(stream, "text/event-stream"));
+    ChatDetailsView *view = openFreeDialogue();
+    QVERIFY(view);
+    ChatDetailsController *c = view->controller();
+    auto *chat = c->chatController();
+    // Runs after the page's own listener of completed answers.
+    bool heard = false;
+    chat->listeners.append(std::function<void(const ChatMessagePtr &)>([&heard](const ChatMessagePtr &) { heard = true; }));
+    chat->inputSendMessage(QStringLiteral("Hello"));
+    ChatMessagePtr answer;
+    QVERIFY(QTest::qWaitFor([&]() {
+        m_env->tick();
+        answer = tutortest::lastMessage(chat);
+        return answer->role == ChatRoleEnum::assistant && answer->type == MessageType::text && !answer->isStreaming
+               && chat->isShowClearHistory();
+    }, 5000));
+    QCOMPARE(answer->text, QStringLiteral("Let us talk about coffee."));
+    QCOMPARE(m_env->toasts.contains(spoken::kStreamCutText), !whole);
+    // A whole answer of the free dialogue is read aloud; a broken-off one is not.
+    QTRY_VERIFY(heard);
+    QCOMPARE(c->isPlaying(), whole);
+    QTRY_VERIFY(qobject_cast<spoken::TextMessageWidget *>(view->chatUI()->widgetFor(answer)));
+    auto *bubble = qobject_cast<spoken::TextMessageWidget *>(view->chatUI()->widgetFor(answer));
+    QCOMPARE(bubble->incompleteNote()->isVisibleTo(bubble), !whole);
+    QCOMPARE(bubble->incompleteNote()->text(), spoken::kStreamCutText);
+}
+
 void TutorPageTest::aiHelp()
 {
     const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 3600;
@@ -327,6 +383,30 @@ void TutorPageTest::aiHelp()
     QVERIFY(!c->isAiHelpLoading());
     QCOMPARE(c->chatController()->messageCount(), before);
     QVERIFY(m_env->toasts.contains(spoken::kAiHelpFailedText));
+}
+
+void TutorPageTest::aiHelpPillOnlyUnderTeachersLastAnswer()
+{
+    ChatDetailsView *view = openFreeDialogue();
+    QVERIFY(view);
+    ChatDetailsController *c = view->controller();
+    auto *chat = c->chatController();
+    auto pillOn = [view](const ChatMessagePtr &m) -> std::optional<bool> {
+        auto *bubble = qobject_cast<spoken::TextMessageWidget *>(view->chatUI()->widgetFor(m));
+        if (!bubble)
+            return std::nullopt;
+        return bubble->aiHelpButton() != nullptr;
+    };
+    const ChatMessagePtr answer = message(300, ChatRoleEnum::assistant, QStringLiteral("What would you like?"));
+    chat->messages.edit() << answer;
+    chat->messages.refresh();
+    QTRY_COMPARE(pillOn(answer), std::optional<bool>(true));
+    // The learner's message is last (its answer never came): no pill anywhere.
+    const ChatMessagePtr learner = message(301, ChatRoleEnum::user, QStringLiteral("A coffee, please"));
+    chat->messages.edit() << learner;
+    chat->messages.refresh();
+    QTRY_COMPARE(pillOn(learner), std::optional<bool>(false));
+    QTRY_COMPARE(pillOn(answer), std::optional<bool>(false));
 }
 
 void TutorPageTest::disclaimerFetchedOnce()
@@ -496,6 +576,25 @@ void TutorPageTest::inputBar()
     chat->isVoiceRecording = false;
     ui->modeButton()->click();
     QVERIFY(!chat->isKeyboardInput());
+    // While recording the blue button reads "点击结束" in white bold: no dark pixel in the text.
+    chat->isVoiceRecording = true;
+    QCOMPARE(ui->voiceText()->text(), QStringLiteral("点击结束"));
+    ui->voiceText()->ensurePolished();
+    QVERIFY(ui->voiceText()->font().weight() >= QFont::Bold);
+    const QImage button = ui->voiceButton()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect text = ui->voiceText()->geometry().intersected(QRect(QPoint(0, 0), button.size()));
+    QVERIFY(!text.isEmpty());
+    int dark = 0;
+    int white = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x) {
+            const QColor pixel = button.pixelColor(x, y);
+            dark += pixel.lightness() < 100;
+            white += pixel.red() > 230 && pixel.green() > 230 && pixel.blue() > 230;
+        }
+    QCOMPARE(dark, 0);
+    QVERIFY(white > 10);
+    chat->isVoiceRecording = false;
 }
 
 void TutorPageTest::analysisRuns()
@@ -581,8 +680,10 @@ void TutorPageTest::screenshots()
         arguments.contentType = AiContentType::otherScene;
         model::ai_scene_spoken::SceneList scene;
         scene.sceneId = QStringLiteral("12");
-        scene.sceneName = QStringLiteral("咖啡馆点单");
+        scene.sceneName = QStringLiteral("在咖啡馆里用英语点一杯热拿铁并询问今天有哪些新鲜出炉的甜点和优惠活动");
         scene.prologue = QStringLiteral("Welcome to our cafe! What would you like to drink?");
+        scene.icon = QString::fromStdString(
+            m_env->servePicture(QStringLiteral("/pictures/cafe.png"), {200, 200}, QColor(0xF8, 0xC8, 0x8A), QColor(0xB0, 0x6A, 0x3A)));
         arguments.sceneList = scene;
     } else if (name.contains(QLatin1String("analysis"))) {
         arguments.contentType = AiContentType::analysis;
@@ -602,7 +703,8 @@ void TutorPageTest::screenshots()
         c->isWelcomePlaying = false;
         answer = message(900, ChatRoleEnum::assistant, QStringLiteral("Sure! Let's talk about your favourite food. What do you like to eat?"));
         answer->translatedText = QStringLiteral("当然！我们来聊聊你最喜欢的食物。你喜欢吃什么？");
-        chat->messages.edit() << message(899, ChatRoleEnum::user, QStringLiteral("Can we talk about food?")) << answer;
+        chat->messages.edit() << message(899, ChatRoleEnum::user, QStringLiteral("Can we talk about food and the internationalization of recipes?"))
+                              << answer;
         chat->messages.refresh();
         chat->isShowClearHistory = true;
         QTest::qWait(50);
@@ -610,7 +712,7 @@ void TutorPageTest::screenshots()
         chat->addHintMessage(QStringLiteral("I like noodles and dumplings very much."));
     } else if (arguments.contentType == AiContentType::otherScene) {
         c->isPlaying = true;
-        chat->messages.edit() << message(899, ChatRoleEnum::user, QStringLiteral("A latte, please."))
+        chat->messages.edit() << message(899, ChatRoleEnum::user, QStringLiteral("A latte, please. 我还想要一块蓝莓芝士蛋糕，请问今天有新鲜出炉的吗？"))
                               << message(900, ChatRoleEnum::assistant, QStringLiteral("Great choice! Hot or iced?"));
         chat->messages.refresh();
     } else if (name.contains(QLatin1String("keyboard"))) {
@@ -619,6 +721,8 @@ void TutorPageTest::screenshots()
     } else if (name.contains(QLatin1String("recording"))) {
         chat->isVoiceRecording = true;
     }
+    if (arguments.contentType == AiContentType::otherScene)
+        QTRY_VERIFY(m_env->server->count(QStringLiteral("/pictures/cafe.png")) > 0);
     QTest::qWait(120);
     if (name.contains(QLatin1String("disclaimer"))) {
         auto shown = c->showWarningDialog();

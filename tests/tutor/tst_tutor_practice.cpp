@@ -16,6 +16,7 @@
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 #include "core/device/ScreenAdaptation.h"
+#include "core/utils/LoadingManager.h"
 #include "page/spoken_ai/SpokenOpeners.h"
 #include "page/spoken_ai/chat_details/AiChatPageArguments.h"
 #include "page/spoken_ai/sentence_practice/AiModelController.h"
@@ -108,11 +109,14 @@ Sentence timedSentence(const QString &text, const Json &timings)
     return Sentence::fromJson(Json{{"sentenceEn", text.toStdString()}, {"sentenceWordsTimeData", timings}});
 }
 
-Json scoreAnswer(int overall)
+// A score of the scoring service; the word scores cycle through good, fair and poor.
+Json scoreAnswer(int overall, const QStringList &words = {"Here", "you", "are."})
 {
-    return Json{{"result", {{"overall", overall}, {"fluency", 90}, {"words", Json::array({Json{{"word", "Here"}, {"scores", {{"overall", 85}}}},
-                                                                                          Json{{"word", "you"}, {"scores", {{"overall", 62}}}},
-                                                                                          Json{{"word", "are."}, {"scores", {{"overall", 30}}}}})}}}};
+    Json scored = Json::array();
+    const int marks[] = {85, 62, 30};
+    for (int i = 0; i < words.size(); ++i)
+        scored.push_back(Json{{"word", words[i].toStdString()}, {"scores", {{"overall", marks[i % 3]}}}});
+    return Json{{"result", {{"overall", overall}, {"fluency", 90}, {"words", scored}}}};
 }
 
 } // namespace
@@ -137,6 +141,7 @@ private slots:
     void aiFailedLoadIsRetried();
     void aiSessionIdsAndNothingStored();
     void aiNoCredentialRemovesBothMessages();
+    void aiSceneChangeSettlesAnswerInFlight();
     void aiReadAloudWithoutAudioClearsMarks();
 
     // Reading tab.
@@ -159,12 +164,15 @@ private slots:
     void learnersKeptApart();
     void rerecordingClearsStoredScore();
     void capturedSentenceIsScored();
+    void twoRecordTapsInOneTurn();
+    void bookSwitchDuringScoringTakesTheOverlayDown();
     void failedScoringIsNotStored();
     void deleteRemovesRowAndFile();
     void tabChangeStopsRecordingAndScores();
 
     // Word tab.
     void wordTab();
+    void wordRowKeepsItsIconUntilThePlayerPlays();
 
     void screenshots_data();
     void screenshots();
@@ -548,6 +556,45 @@ void TutorPracticeTest::aiNoCredentialRemovesBothMessages()
     QVERIFY(!ai.chatController()->isSending());
 }
 
+void TutorPracticeTest::aiSceneChangeSettlesAnswerInFlight()
+{
+    auto &server = *m_env->server;
+    route(QStringLiteral("/chat/getTempAIBotTokenByAppId"),
+          FakeReply::envelope(Json{{"requestUrl", server.url(QStringLiteral("/app/completion")).toString().toStdString()},
+                                   {"token", "qw-secret"}}));
+    // Opening a conversation answers at once; the learner's first message waits for the test.
+    m_dynamic.insert(QStringLiteral("/app/completion"), [](const testsupport::RecordedRequest &request) {
+        FakeReply reply = FakeReply::json(Json{{"output", {{"text", "Sure."}, {"session_id", "s-1"}}}});
+        if (request.json()["input"]["prompt"] == "Is the first answer coming?")
+            reply.held();
+        return reply;
+    });
+    spoken::AiModelController ai;
+    spoken::ChatController *chat = ai.chatController();
+    ai.reRefreshAiChat(7);
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 1);
+    QTRY_VERIFY(chat->bot());
+    chat->inputSendMessage(QStringLiteral("Is the first answer coming?"));
+    QTRY_COMPARE(server.heldCount(), 1);
+    QVERIFY(chat->isSending());
+    // A book of another scene is picked before the answer comes.
+    ai.reRefreshAiChat(8);
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 3);
+    QTRY_COMPARE(firstMessage(chat)->text, QStringLiteral("Welcome to scene 8."));
+    QTRY_VERIFY(!chat->isSending());
+    QCOMPARE(chat->messageCount(), 1);
+    // Typed input goes out to the new scene's bot.
+    chat->inputSendMessage(QStringLiteral("Hello again"));
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 4);
+    QCOMPARE(jstr(server.last(QStringLiteral("/app/completion")).json()["input"]["prompt"]), QStringLiteral("Hello again"));
+    QVERIFY(QTest::qWaitFor([&]() {
+        m_env->tick();
+        return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
+    }, 5000));
+    m_dynamic.remove(QStringLiteral("/app/completion"));
+    nettest::endRequests();
+}
+
 void TutorPracticeTest::aiReadAloudWithoutAudioClearsMarks()
 {
     spoken::AiModelController::setSynthesiserForTesting(
@@ -894,6 +941,48 @@ void TutorPracticeTest::capturedSentenceIsScored()
     QCOMPARE(follow->currentIndex(), 2);
 }
 
+void TutorPracticeTest::twoRecordTapsInOneTurn()
+{
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(66)));
+    auto controller = makeController(0);
+    SentenceFollowReadController *follow = readyFollowRead(*controller);
+    QVERIFY(follow);
+    const qint64 id = follow->currentSentence()->autoId.value();
+    writeTake(m_learner, 41, id);
+    // Start and stop asked for before the recorder has even started.
+    auto start = follow->handlePermissionToRecord();
+    auto stop = follow->handlePermissionToRecord();
+    QVERIFY(waitForSettled(start));
+    QVERIFY(waitForSettled(stop));
+    QTRY_VERIFY(follow->recordFor(id) && follow->recordFor(id)->result);
+    QCOMPARE(follow->recordFor(id)->result->score, QStringLiteral("66"));
+    QVERIFY(!follow->isRecording());
+    const QStringList recorders = m_env->recorder->recorderIds();
+    QVERIFY(!recorders.isEmpty());
+    for (const QString &recorder : recorders)
+        QVERIFY2(!m_env->recorder->isRecording(recorder), qPrintable(recorder));
+}
+
+void TutorPracticeTest::bookSwitchDuringScoringTakesTheOverlayDown()
+{
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(80)).held());
+    auto controller = makeController(0);
+    SentenceFollowReadController *follow = readyFollowRead(*controller);
+    QVERIFY(follow);
+    const qint64 id = follow->currentSentence()->autoId.value();
+    waitForSettled(follow->handlePermissionToRecord());
+    writeTake(m_learner, 41, id);
+    waitForSettled(follow->handlePermissionToRecord());
+    QTRY_COMPARE(m_env->server->heldCount(), 1);
+    QVERIFY(core::LoadingManager::isShowing());
+    // Another book replaces the tab's controller while its take is being scored.
+    controller->switchBook(1);
+    QTRY_VERIFY(controller->followRead() && controller->followRead() != follow);
+    QTRY_VERIFY(!core::LoadingManager::isShowing());
+    QVERIFY(m_env->server->release());
+    nettest::endRequests();
+}
+
 void TutorPracticeTest::failedScoringIsNotStored()
 {
     route(media::OtherHttp::kSentencePath, FakeReply::withStatus(503));
@@ -985,6 +1074,25 @@ void TutorPracticeTest::wordTab()
     QCOMPARE(words->playingIndex(), -1);
 }
 
+void TutorPracticeTest::wordRowKeepsItsIconUntilThePlayerPlays()
+{
+    auto controller = makeController(0);
+    QVERIFY(controller);
+    spoken::SentenceWordLogic *words = controller->wordLogic();
+    QTRY_COMPARE(words->wordCount(), 2);
+    spoken::SentenceWordPage page(words);
+    QCOMPARE(page.rows().size(), 2);
+    words->tapRow(0);
+    // The voice is asked for but not yet playing: the row still shows its sound icon.
+    QVERIFY(page.rows()[0]->showsSoundIcon());
+    QVERIFY(!page.rows()[0]->showsAnimation());
+    words->isAnimating = true; // the player reports playing
+    QVERIFY(page.rows()[0]->showsAnimation());
+    QVERIFY(page.rows()[1]->showsSoundIcon());
+    words->pauseAudioIfPlaying();
+    QVERIFY(page.rows()[0]->showsSoundIcon());
+}
+
 // ---- screenshots ----
 
 void TutorPracticeTest::screenshots_data()
@@ -1000,17 +1108,15 @@ void TutorPracticeTest::screenshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     const QSize size = landscape ? QSize(1251, 834) : QSize(460, 996);
     core::ScreenAdaptation::instance().configure(size, landscape ? QSizeF(834, 556) : QSizeF(375, 812));
-    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(72)));
+    // Long content: a first sentence with a 20-letter word, scored on its own words.
+    const std::string longFirst = "I'd like a latte, and could you explain the internationalization of your menu?";
+    const QStringList firstWords = QString::fromStdString(longFirst).split(QLatin1Char(' '));
+    route(media::OtherHttp::kSentencePath, FakeReply::json(scoreAnswer(72, firstWords)));
+    m_dynamic.insert(QStringLiteral("/scene/sceneBookSentenceList"), [longFirst](const testsupport::RecordedRequest &request) {
+        return FakeReply::envelope(sentencesOf(request.queryValue(QStringLiteral("bookId")).toInt(), longFirst));
+    });
     // A picture for the reading tab, served by the fake server.
-    QImage picture(480, 300, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(120 + x / 6, 180 + y / 8, 235));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    route(QStringLiteral("/top.png"), FakeReply::text(png, "image/png"));
+    route(QStringLiteral("/top.png"), FakeReply::text(picturePng({480, 300}, QColor(0x78, 0xB4, 0xEB), QColor(0xC8, 0xE6, 0xFF)), "image/png"));
     topImage() = m_env->server->url(QStringLiteral("/top.png")).toString().toStdString();
     QWidget window;
     window.resize(size);
@@ -1018,7 +1124,9 @@ void TutorPracticeTest::screenshots()
     box->setContentsMargins(0, 0, 0, 0);
     core::Navigator *navigator = core::RouteUtils::createRootNavigator(&window);
     box->addWidget(navigator);
-    auto *page = new spoken::SentencePracticePage(books(), 0);
+    auto longBooks = books();
+    longBooks[0].bookName = QStringLiteral("在咖啡馆里用英语点一杯热拿铁并询问今天有哪些新鲜出炉的甜点和优惠活动");
+    auto *page = new spoken::SentencePracticePage(longBooks, 0);
     navigator->pushPage(page);
     window.show();
     QTRY_VERIFY(page->controller()->firstLoadDone());
@@ -1077,6 +1185,13 @@ void TutorPracticeTest::screenshots()
     QTest::qWait(250);
     static_cast<interaction::PopupMenu *>(page->readTab()->coverButton())->showPopup();
     QTest::qWait(250);
+    // Four rows, one under the other, in either window shape.
+    const QList<QWidget *> coverRows = page->readTab()->coverItems();
+    QCOMPARE(coverRows.size(), 4);
+    for (int i = 1; i < coverRows.size(); ++i) {
+        QCOMPARE(coverRows[i]->x(), coverRows[0]->x());
+        QVERIFY(coverRows[i]->y() >= coverRows[i - 1]->y() + coverRows[i - 1]->height());
+    }
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_cover_menu_") + layout).isEmpty());
     interaction::PopupMenu::pop(page->readTab());
     QTest::qWait(250);
@@ -1086,6 +1201,14 @@ void TutorPracticeTest::screenshots()
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_drawer_") + layout).isEmpty());
     navigator->pop();
     QTest::qWait(300);
+    // A book without any picture shows the scene's default look in the picture's place.
+    topImage().clear();
+    read->pickBook(2);
+    QTRY_COMPARE(read->title(), QStringLiteral("Checking In"));
+    QTRY_VERIFY2(read->pictureUrl().isEmpty() && read->sentenceCount() == 3, qPrintable(read->pictureUrl() + QLatin1Char(' ') + QString::number(read->sentenceCount())));
+    QTest::qWait(50);
+    QVERIFY(page->readTab()->defaultPicture()->isVisibleTo(page->readTab()));
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_read_default_picture_") + layout).isEmpty());
 
     navigator->pop();
     QTest::qWait(50);

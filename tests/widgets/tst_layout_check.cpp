@@ -1,11 +1,17 @@
 // The layout check that every screenshot test runs: it must name the faults a learner would
-// see and stay quiet on sound screens.
+// see and stay quiet on sound screens. And the asset guard every test runs under.
+#include "AssetGuard.h"
 #include "LayoutCheck.h"
+
+#include "widget/AssetIconView.h"
+#include "widget/AssetPath.h"
+#include "widget/PositionedList.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -53,6 +59,44 @@ QWidget *slotWith(QWidget *parent, QSize slotSize, QSize pictureSize, Qt::Alignm
     return slot;
 }
 
+// A scroll area on a white page: its viewport and content take the page's colour.
+QScrollArea *whiteScrollArea(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("list"));
+    QPalette white = scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    scroll->setPalette(white);
+    return scroll;
+}
+
+void fillWithRows(QScrollArea *scroll)
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    for (int i = 0; i < 3; ++i)
+        column->addWidget(label(QStringLiteral("第%1行").arg(i + 1), rows, "row"));
+    scroll->setWidget(rows);
+    scroll->setWidgetResizable(true);
+}
+
+// A sheet laid over the screen on a dimming barrier, as the pages' drawers are.
+QWidget *barrierWithSheet(QWidget *root)
+{
+    label(kLongName, root, "behind")->setGeometry(0, 0, 400, 40);
+    auto *barrier = new QWidget(root);
+    barrier->setObjectName(QStringLiteral("barrier"));
+    barrier->setProperty("layoutOverlay", true);
+    barrier->setProperty("layoutSeeThrough", true);
+    barrier->setAttribute(Qt::WA_StyledBackground);
+    barrier->setStyleSheet(QStringLiteral("#barrier { background: rgba(0, 0, 0, 110); }"));
+    barrier->setGeometry(root->rect());
+    auto *sheet = new QWidget(barrier);
+    sheet->setObjectName(QStringLiteral("sheet"));
+    sheet->setGeometry(80, 0, 320, 500);
+    return sheet;
+}
+
 // A sound screen: a header with a picture and a name, wrapped text, a button row, and a list
 // taller than the window in a scroll area.
 void soundScreen(QWidget *root)
@@ -70,7 +114,7 @@ void soundScreen(QWidget *root)
     buttons->addWidget(new QPushButton(QStringLiteral("确定"), root));
     buttons->addWidget(new QCheckBox(QStringLiteral("记住我的选择"), root));
     column->addLayout(buttons);
-    auto *scroll = new QScrollArea(root);
+    auto *scroll = whiteScrollArea(root);
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
     for (int i = 0; i < 40; ++i)
@@ -90,6 +134,9 @@ private slots:
     void faults_data();
     void faults();
     void childWindowIsCheckedOnItsOwn();
+    void translucentWindowIsSeeThrough();
+    void missingAssetIsReportedByName();
+    void everyTestFailsOnAMissingAsset();
 };
 
 void TestLayoutCheck::faults_data()
@@ -110,7 +157,7 @@ void TestLayoutCheck::faults_data()
     }) << QStringList{QStringLiteral("QWidget#wxButton"), QStringLiteral("outside its parent")};
 
     QTest::newRow("child of a viewport may run past it") << Build([](QWidget *root) {
-        auto *scroll = new QScrollArea(root);
+        auto *scroll = whiteScrollArea(root);
         scroll->setGeometry(0, 0, 200, 100);
         auto *page = new QWidget;
         page->setFixedSize(600, 900);
@@ -149,7 +196,69 @@ void TestLayoutCheck::faults_data()
         label(QStringLiteral("昵称"), root, "nickname")->setGeometry(0, 0, 80, 30);
         auto *floating = new QWidget(root);
         floating->setProperty("layoutOverlay", true);
+        floating->setAutoFillBackground(true);
         floating->setGeometry(20, 10, 40, 40);
+    }) << QStringList();
+
+    QTest::newRow("overlay that shows what lies behind it") << Build([](QWidget *root) {
+        label(QStringLiteral("昵称"), root, "nickname")->setGeometry(0, 0, 80, 30);
+        auto *floating = new QWidget(root);
+        floating->setObjectName(QStringLiteral("floating"));
+        floating->setProperty("layoutOverlay", true);
+        floating->setGeometry(20, 10, 40, 40);
+        label(QStringLiteral("新"), floating, "badge")->setGeometry(0, 0, 30, 30);
+    }) << QStringList{QStringLiteral("QWidget#floating"), QStringLiteral("see-through")};
+
+    QTest::newRow("round overlay leaves only its corners unpainted") << Build([](QWidget *root) {
+        label(QStringLiteral("昵称"), root, "nickname")->setGeometry(0, 0, 80, 30);
+        auto *dot = new QLabel(QStringLiteral("3"), root);
+        dot->setProperty("layoutOverlay", true);
+        dot->setAlignment(Qt::AlignCenter);
+        dot->setStyleSheet(QStringLiteral("background: #F5533D; color: white; border-radius: 20px;"));
+        dot->setGeometry(20, 0, 40, 40);
+    }) << QStringList();
+
+    QTest::newRow("declared see-through overlay") << Build([](QWidget *root) {
+        label(QStringLiteral("昵称"), root, "nickname")->setGeometry(0, 0, 80, 30);
+        auto *close = label(QStringLiteral("×"), root, "close");
+        close->setProperty("layoutOverlay", true);
+        close->setProperty("layoutSeeThrough", true);
+        close->setGeometry(40, 0, 30, 30);
+    }) << QStringList();
+
+    QTest::newRow("unpainted sheet on a see-through barrier") << Build([](QWidget *root) {
+        label(QStringLiteral("第一章"), barrierWithSheet(root), "chapter")->setGeometry(10, 10, 200, 30);
+    }) << QStringList{QStringLiteral("QWidget#barrier > QWidget#sheet"), QStringLiteral("see-through")};
+
+    QTest::newRow("painted sheet on a see-through barrier") << Build([](QWidget *root) {
+        QWidget *sheet = barrierWithSheet(root);
+        sheet->setAutoFillBackground(true);
+        label(QStringLiteral("第一章"), sheet, "chapter")->setGeometry(10, 10, 200, 30);
+    }) << QStringList();
+
+    // The list of the pages' drawers and sheets: it must hide what lies behind the sheet
+    // even where the sheet itself leaves its area to the list.
+    QTest::newRow("positioned list fills the sheet it is laid in") << Build([](QWidget *root) {
+        QWidget *sheet = barrierWithSheet(root);
+        auto *column = new QVBoxLayout(sheet);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *list = new core::PositionedList(sheet);
+        column->addWidget(list);
+        list->setItems(30, [](int index) { return label(QStringLiteral("第%1章").arg(index + 1), nullptr, "chapter"); },
+                       30);
+    }) << QStringList();
+
+    QTest::newRow("scroll area on the default grey") << Build([](QWidget *root) {
+        auto *scroll = new QScrollArea(root);
+        scroll->setObjectName(QStringLiteral("list"));
+        scroll->setGeometry(0, 0, 300, 200);
+        fillWithRows(scroll);
+    }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("default window grey")};
+
+    QTest::newRow("scroll area on the page's colour") << Build([](QWidget *root) {
+        auto *scroll = whiteScrollArea(root);
+        scroll->setGeometry(0, 0, 300, 200);
+        fillWithRows(scroll);
     }) << QStringList();
 
     QTest::newRow("text wider than its label") << Build([](QWidget *root) {
@@ -224,7 +333,7 @@ void TestLayoutCheck::faults()
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         return;
     }
-    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
     for (const QString &word : expected)
         QVERIFY2(problems.first().contains(word), qPrintable(problems.first()));
     QVERIFY2(problems.first().startsWith(QStringLiteral("QWidget#screen > ")), qPrintable(problems.first()));
@@ -249,6 +358,67 @@ void TestLayoutCheck::childWindowIsCheckedOnItsOwn()
 
     popup->hide();
     QVERIFY(testsupport::layoutProblems(&root).isEmpty());
+}
+
+void TestLayoutCheck::translucentWindowIsSeeThrough()
+{
+    // A window the platform does not fill: where nothing paints, the desktop shows (black or
+    // an old frame on many systems).
+    QWidget root;
+    root.resize(300, 300);
+    auto *sheet = new QWidget(&root, Qt::Popup);
+    sheet->setObjectName(QStringLiteral("courses"));
+    sheet->setAttribute(Qt::WA_TranslucentBackground);
+    sheet->setGeometry(0, 0, 240, 200);
+    label(QStringLiteral("视频课程"), sheet, "title")->setGeometry(10, 10, 200, 30);
+    root.show();
+    sheet->show();
+    QCoreApplication::processEvents();
+    QStringList problems = testsupport::layoutProblems(&root);
+    const QStringList seeThrough = testsupport::takeProblems(problems, QStringLiteral("see-through"));
+    QCOMPARE(seeThrough.size(), 1);
+    QVERIFY2(seeThrough.first().startsWith(QStringLiteral("QWidget#courses:")), qPrintable(seeThrough.first()));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // A translucent part shown alone as the test's root lies, in the program, on a page.
+    sheet->hide();
+    QWidget part;
+    part.setAttribute(Qt::WA_TranslucentBackground);
+    part.resize(240, 200);
+    label(QStringLiteral("视频课程"), &part, "title")->setGeometry(10, 10, 200, 30);
+    QVERIFY(testsupport::layoutProblems(&part).isEmpty());
+}
+
+void TestLayoutCheck::missingAssetIsReportedByName()
+{
+    testsupport::ExpectMissingAssets expected;
+    core::AssetIconView missing(QStringLiteral("assets/svg/no_such_picture.svg"), QSizeF(24, 24));
+    missing.grab();
+    QCOMPARE(expected.reports().size(), 1);
+    QVERIFY2(expected.reports().first().contains(QStringLiteral("assets/svg/no_such_picture.svg")),
+             qPrintable(expected.reports().first()));
+
+    // A shipped picture, asked for in either spelling, is found without a word.
+    QVERIFY(!core::renderAsset(QStringLiteral("assets/svg/back.svg"), QSizeF(24, 24), 1).isNull());
+    QVERIFY(QFile::exists(core::assetResourcePath(QStringLiteral(":/assets/svg/back.svg"))));
+    // A name that is no asset at all opens nothing and is the caller's input to refuse.
+    QVERIFY(core::assetResourcePath(QStringLiteral("assets/../secret.txt")).isEmpty());
+    QCOMPARE(expected.reports().size(), 1);
+}
+
+void TestLayoutCheck::everyTestFailsOnAMissingAsset()
+{
+    // A test executable of its own whose one test function asks for a missing picture and
+    // checks nothing else: the guard alone must fail it, by name, and let its sound one pass.
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral(MISSING_ASSET_PROBE), {});
+    QVERIFY(probe.waitForFinished(120000));
+    const QString output = QString::fromUtf8(probe.readAll());
+    QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : MissingAssetProbe::asksForAMissingPicture()")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("assets/images/no_such_cover.png")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : MissingAssetProbe::asksForAShippedPicture()")), qPrintable(output));
 }
 
 QTEST_MAIN(TestLayoutCheck)

@@ -1,5 +1,6 @@
 // The screen-free parts of the shared widgets: decode sizes, asset paths, animation pace,
 // the playback ring's geometry and the picture loader against a loopback server.
+#include "AssetGuard.h"
 #include "AsyncTestSupport.h"
 #include "LoopbackImageServer.h"
 
@@ -130,6 +131,8 @@ void TestWidgetLogic::assetPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("resource");
     QTest::newRow("plain asset") << "assets/svg/back.svg" << ":/assets/svg/back.svg";
+    QTest::newRow("resource path") << ":/assets/svg/back.svg" << ":/assets/svg/back.svg";
+    QTest::newRow("resource path climbs out") << ":/assets/../secret.txt" << "";
     QTest::newRow("climbs out") << "assets/../secret.txt" << "";
     QTest::newRow("climbs out deeper") << "assets/svg/../../etc/passwd" << "";
     QTest::newRow("absolute file") << "/etc/passwd" << "";
@@ -153,7 +156,12 @@ void TestWidgetLogic::animatedAssetDecodesEveryFrameInOrder()
     QCOMPARE(frames.size(), 50);
     for (int k : {0, 1, 7, 47, 48, 49})
         QCOMPARE(markerOf(frames.at(k)), k % 48);
-    QVERIFY(animated_frames::decodeAsset(QStringLiteral("assets/test/missing.gif")).isEmpty());
+    {
+        // Asked for on purpose: decoding gives nothing, and the name is reported.
+        testsupport::ExpectMissingAssets expected;
+        QVERIFY(animated_frames::decodeAsset(QStringLiteral("assets/test/missing.gif")).isEmpty());
+        QCOMPARE(expected.reports().size(), 1);
+    }
     QVERIFY(animated_frames::decode("not a picture").isEmpty());
 }
 

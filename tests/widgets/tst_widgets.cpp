@@ -1,5 +1,6 @@
 // The shared widgets as a learner meets them: what they show, what a tap does, and what
 // their callers are told.
+#include "AssetGuard.h"
 #include "AsyncTestSupport.h"
 #include "FakeAnimationClock.h"
 #include "LoopbackImageServer.h"
@@ -447,6 +448,7 @@ void TestWidgets::animatedImageClosedBeforeLoadingNeverFinishes()
     QTest::qWait(100);
     QCOMPARE(finished, 0);
 
+    testsupport::ExpectMissingAssets expectMissing; // asked for on purpose
     WebpImage missing(QStringLiteral("assets/test/none.webp"), [&finished]() { ++finished; }, 96);
     QTest::qWait(50);
     QCOMPARE(missing.animation(), nullptr);

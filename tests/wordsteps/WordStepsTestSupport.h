@@ -13,6 +13,8 @@
 
 #include <QCryptographicHash>
 
+#include <map>
+
 namespace wordsteps {
 
 using model::Json;
@@ -132,13 +134,25 @@ inline Json syllable(const std::string &letters, const std::string &symbol, cons
     return json;
 }
 
+// The transcription of the fixture words, as the server sends it.
+inline std::string symbolOf(const std::string &name)
+{
+    static const std::map<std::string, std::string> symbols{
+        {"cat", "kæt"},     {"ship", "ʃɪp"},  {"pencil", "ˈpensl"}, {"a", "ə"},        {"apple", "ˈæpl"},
+        {"dog", "dɒɡ"},     {"the", "ðə"},    {"tree", "triː"},     {"ice cream", "ˌaɪs ˈkriːm"},
+        {"elephant", "ˈelɪfənt"}, {"photosynthesis", "ˌfəʊtəʊˈsɪnθəsɪs"},
+        {"internationalization", "ˌɪntəˌnæʃnəlaɪˈzeɪʃn"}};
+    const auto found = symbols.find(name);
+    return found == symbols.end() ? "wɜːd" : found->second;
+}
+
 inline Json baseWord(qint64 id, const std::string &name, int kind)
 {
     return Json{{"autoId", id},
                 {"wordName", name},
                 {"wordBookTranslateList", Json::array({"n. " + name + " 的意思", "v. 第二个意思"})},
                 {"wordVoiceEn", "https://voice.test/" + name + ".mp3"},
-                {"wordSymbolEn", name + "-sym"},
+                {"wordSymbolEn", symbolOf(name)},
                 {"enWordsStatus", kind}};
 }
 

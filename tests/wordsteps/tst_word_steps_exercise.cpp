@@ -201,7 +201,7 @@ void WordStepsExerciseTest::readScoresAWordWithPhonemeColumns()
     QCOMPARE(m_scorer.calls.size(), 1);
     QVERIFY(!m_scorer.calls.at(0).sentence);
     QCOMPARE(m_scorer.calls.at(0).text, QString("cat"));
-    QCOMPARE(m_scorer.calls.at(0).extra, QString("cat-sym"));
+    QCOMPARE(m_scorer.calls.at(0).extra, QString::fromUtf8("kæt"));
     m_scorer.wordPromise->resolve(wordScore(86, {{"c", {"k"}, 90.7}, {"a", {QString::fromUtf8("æ")}, 55},
                                                  {"t", {"t", "s"}, 70}}));
     settleAll();

@@ -469,9 +469,9 @@ void WordStepsLearnTest::phoneticRowForms_data()
     QTest::newRow("kind 1 syllables") << QByteArray(pencilWord().dump().c_str()) << QString("/pen s\u026a /");
     QTest::newRow("kind 2") << QByteArray(catWord().dump().c_str()) << QString::fromUtf8("/kæt/");
     QTest::newRow("kind 3") << QByteArray(appleWord().dump().c_str()) << QString::fromUtf8("/æppl/");
-    QTest::newRow("kind 4: transcription") << QByteArray(theWord().dump().c_str()) << QString("/the-sym/");
+    QTest::newRow("kind 4: transcription") << QByteArray(theWord().dump().c_str()) << QString::fromUtf8("/ðə/");
     Json noSplit = baseWord(31, "tree", 1);
-    QTest::newRow("kind 1 without split") << QByteArray(noSplit.dump().c_str()) << QString("/tree-sym/");
+    QTest::newRow("kind 1 without split") << QByteArray(noSplit.dump().c_str()) << QString::fromUtf8("/triː/");
 }
 
 void WordStepsLearnTest::phoneticRowForms()

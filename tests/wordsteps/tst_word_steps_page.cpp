@@ -11,6 +11,9 @@
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/WordDetailPageState.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/an_other/PhoneticView.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/learn/LearnTopWordView.h"
 #include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
@@ -22,11 +25,18 @@
 #include "page/word/word_detail/widget/write/WriteView.h"
 
 #include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <array>
 
 using namespace wordstudy;
 using namespace wordsteps;
 using testsupport::FakeReply;
+
+Q_DECLARE_METATYPE(wordstudy::StepType)
 
 namespace {
 
@@ -55,6 +65,129 @@ const std::vector<Json> &words()
     static const std::vector<Json> list{studyWord(catWord()), studyWord(shipWord()), studyWord(pencilWord()),
                                         studyWord(appleWord()), studyWord(theWord())};
     return list;
+}
+
+// A word of kind 2 cut into phonics pieces (letters, symbol, phoneme file), with a meaning
+// too long for two lines among its options.
+Json phonicsWord(qint64 id, const std::string &name, const std::vector<std::array<std::string, 3>> &pieces)
+{
+    Json parts = Json::array();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        parts.push_back(part(pieces[i][0], pieces[i][1], pieces[i][2], i % 2 == 0 ? "#FF704F" : "#1B88EE"));
+    Json word = baseWord(id, name, 2);
+    word["phonicsSplitData"] = Json{{"letterSplitDataList", parts}};
+    word["exercisePhonicsSplitData"] = Json{{"letterSplitDataList", parts}};
+    word = studyWord(word);
+    word["optionsList"].push_back(Json{{"chineseWordTranslate", "[n.] 国际化；使产品、软件或服务在设计之初就能适应多种语言、"
+                                                                "文字书写方向、日期格式和地区习惯而无需改动核心代码的工程过程，"
+                                                                "包括文本提取、资源分离、编码统一、界面布局的弹性设计以及后续各语言版本的本地化翻译与测试"},
+                                       {"rightFlg", false}});
+    return word;
+}
+
+// Long words: 16, 12 and 7 pieces.
+const std::vector<Json> &longWords()
+{
+    static const std::vector<Json> list{
+        phonicsWord(41, "internationalization",
+                    {{"i", "ɪ", "9"}, {"n", "n", "44"}, {"t", "t", "22"}, {"er", "ə", "8"}, {"n", "n", "44"},
+                      {"a", "æ", "12"}, {"t", "ʃ", "30"}, {"io", "ə", "8"}, {"n", "n", "44"}, {"a", "ə", "8"},
+                      {"l", "l", "41"}, {"i", "aɪ", "16"}, {"z", "z", "29"}, {"a", "eɪ", "15"}, {"tio", "ʃ", "30"},
+                      {"n", "n", "44"}}),
+        phonicsWord(42, "photosynthesis",
+                    {{"ph", "f", "24"}, {"o", "əʊ", "18"}, {"t", "t", "22"}, {"o", "əʊ", "18"}, {"s", "s", "28"},
+                      {"y", "ɪ", "9"}, {"n", "n", "44"}, {"th", "θ", "33"}, {"e", "ə", "8"}, {"s", "s", "28"},
+                      {"i", "ɪ", "9"}, {"s", "s", "28"}}),
+        phonicsWord(43, "elephant",
+                    {{"e", "e", "10"}, {"l", "l", "41"}, {"e", "ɪ", "9"}, {"ph", "f", "24"}, {"a", "ə", "8"},
+                      {"n", "n", "44"}, {"t", "t", "22"}}),
+    };
+    return list;
+}
+
+// The pieces of a word of kind 2, in word order.
+QStringList piecesOf(const Json &word)
+{
+    QStringList pieces;
+    for (const Json &part : word["exercisePhonicsSplitData"]["letterSplitDataList"])
+        pieces << QString::fromStdString(part["wordsLetter"].get<std::string>());
+    return pieces;
+}
+
+const Json *wordById(qint64 id)
+{
+    for (const auto *list : {&words(), &longWords()})
+        for (const Json &word : *list)
+            if (word["autoId"].get<qint64>() == id)
+                return &word;
+    return nullptr;
+}
+
+// The server of the list kinds with the long words first, then cat.
+FakeReply longListReply(const testsupport::RecordedRequest &request)
+{
+    std::vector<Json> list = longWords();
+    list.push_back(words().front());
+    const QString path = request.path;
+    if (path == wordtest::kDetailPath) {
+        const Json *word = wordById(request.json().value("wordsBasicId", qint64(0)));
+        return FakeReply::envelope(word ? *word : list.front());
+    }
+    Json top = Json::array();
+    for (const Json &word : list)
+        top.push_back(path == wordtest::kCourseTopPath
+                          ? Json{{"bookWordId", word["autoId"].get<qint64>() + 100}, {"wordName", word["wordName"]},
+                                 {"wordsBasicId", word["autoId"]}}
+                          : Json{{"wordsBasicId", word["autoId"]}, {"wordName", word["wordName"]}});
+    if (path == wordtest::kPlanListPath)
+        return FakeReply::envelope(Json{{"data", Json(list)}, {"wordIndex", 0}});
+    if (path == wordtest::kPlanTopPath)
+        return FakeReply::envelope(Json{{"topList", top}, {"wordsIndex", 0}});
+    if (path == wordtest::kCourseTopPath)
+        return FakeReply::envelope(top);
+    return FakeReply::envelope(Json());
+}
+
+// Taps, for each text in order, a free tile that holds it.
+void placePieces(SpellExercise *spell, const QStringList &order)
+{
+    for (const QString &letters : order) {
+        for (int i = 0; i < spell->tiles().size(); ++i) {
+            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
+                spell->tapTile(i);
+                break;
+            }
+        }
+    }
+}
+
+// Turns the wheel over `area` until it moves no further; true when it reached the far end.
+bool wheelToEnd(QScrollArea *area)
+{
+    QScrollBar *bar = area->horizontalScrollBar();
+    for (int turn = 0; turn < 200 && bar->value() < bar->maximum(); ++turn) {
+        const int before = bar->value();
+        const QPointF at = QRectF(area->viewport()->rect()).center();
+        QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+        if (bar->value() == before)
+            return false;
+    }
+    return bar->value() == bar->maximum();
+}
+
+// `widget` is drawn whole inside `area`'s viewport.
+bool shownWholeIn(QWidget *widget, QScrollArea *area)
+{
+    const QRect box(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    return area->viewport()->rect().contains(box);
+}
+
+// The rectangle of `widget` in `root`'s coordinates.
+QRect rectIn(QWidget *widget, QWidget *root)
+{
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
 }
 
 FakeReply reply(const testsupport::RecordedRequest &request)
@@ -97,10 +230,19 @@ private slots:
 
     void chapterWordListLeadsThroughAllFiveSteps();
     void learnerGoesThroughAllFiveSteps();
+    void spellFitsEveryLength_data();
+    void spellFitsEveryLength();
+    void longWordLinesScrollWithTheWheel_data();
+    void longWordLinesScrollWithTheWheel();
+    void practiceLongOptionAndBadge_data();
+    void practiceLongOptionAndBadge();
     void screenshots_data();
     void screenshots();
+    void everyStepOfEveryKind_data();
+    void everyStepOfEveryKind();
 
 private:
+    void usePortraitWindow();
     WordDetailPage *openPage(const WordDetailParam &param);
     template <typename V>
     V *stepOf(WordDetailPage *page, StepType type)
@@ -206,14 +348,7 @@ void WordStepsPageTest::chapterWordListLeadsThroughAllFiveSteps()
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::spell));
     SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
-    for (const QString &letters : {QString("c"), QString("a"), QString("t")}) {
-        for (int i = 0; i < spell->tiles().size(); ++i) {
-            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                spell->tapTile(i);
-                break;
-            }
-        }
-    }
+    placePieces(spell, QStringList{QString("c"), QString("a"), QString("t")});
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
     auto *write = stepOf<WriteView>(page, StepType::write);
@@ -251,14 +386,7 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::spell));
     QVERIFY(state->hideWordName());
     SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
-    for (const QString &letters : {QString("c"), QString("a"), QString("t")}) {
-        for (int i = 0; i < spell->tiles().size(); ++i) {
-            if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                spell->tapTile(i);
-                break;
-            }
-        }
-    }
+    placePieces(spell, QStringList{QString("c"), QString("a"), QString("t")});
     QVERIFY(spell->isSuccess());
     m_env.advance(1500);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::write));
@@ -274,6 +402,162 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     QCOMPARE(spell->spellSlots().size(), 3);
     QVERIFY(!spell->spellSlots()[0].isFill);
     QCOMPARE(write->textController()->text(), QString());
+}
+
+void WordStepsPageTest::usePortraitWindow()
+{
+    m_window.reset();
+    m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
+    settleAll();
+    logIn(); // the learner's controller went with the first window's route
+}
+
+// ---- long words
+
+void WordStepsPageTest::spellFitsEveryLength_data()
+{
+    QTest::addColumn<qint64>("word");
+    QTest::addColumn<bool>("landscape");
+    for (const auto &[pieces, id] : std::vector<std::pair<int, qint64>>{{3, 21}, {7, 43}, {12, 42}, {16, 41}}) {
+        QTest::newRow(qPrintable(QString("%1 pieces landscape").arg(pieces))) << id << true;
+        QTest::newRow(qPrintable(QString("%1 pieces portrait").arg(pieces))) << id << false;
+    }
+}
+
+void WordStepsPageTest::spellFitsEveryLength()
+{
+    QFETCH(qint64, word);
+    QFETCH(bool, landscape);
+    if (!landscape)
+        usePortraitWindow();
+    m_env.server.setHandler(longListReply);
+    const Json &json = *wordById(word);
+    const QStringList pieces = piecesOf(json);
+    WordDetailPage *page =
+        openPage(WordDetailParam::bookPageOneWord("单词详情", word, QString::fromStdString(json["wordName"].get<std::string>())));
+    QVERIFY(page);
+    goToStep(page, StepType::spell);
+    SpellAllView *view = stepOf<SpellView>(page, StepType::spell)->allView();
+    QWidget *window = &m_window->window;
+    QCOMPARE(view->tileViews().size(), pieces.size());
+    testsupport::checkLayout(window);
+
+    // Every tile is tapped where the learner sees it, in word order: each lands in its slot.
+    for (int slot = 0; slot < pieces.size(); ++slot) {
+        SpellExercise *spell = view->exercise();
+        int tile = -1;
+        for (int i = 0; i < spell->tiles().size() && tile < 0; ++i)
+            if (spell->tiles()[i].spellLetter == pieces[slot] && !spell->isPlaced(i))
+                tile = i;
+        QVERIFY(tile >= 0);
+        QWidget *tileView = view->tileViews().at(tile);
+        const QPoint centre = tileView->mapTo(window, tileView->rect().center());
+        QVERIFY2(window->childAt(centre) == tileView, qPrintable(QString("tile %1 is covered").arg(tile)));
+        QVERIFY(window->rect().contains(rectIn(tileView, window)));
+        QTest::mouseClick(tileView, Qt::LeftButton, {}, tileView->rect().center());
+        settleAll();
+        QVERIFY(spell->isPlaced(tile));
+        QVERIFY(spell->spellSlots().at(slot).isRight);
+    }
+    QVERIFY(view->isBadgeShown());
+    QWidget *badge = nullptr;
+    for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->property("layoutOverlay").toBool() && child->isVisible())
+            badge = child;
+    QVERIFY(badge);
+    for (QWidget *slotView : view->slotViews())
+        QVERIFY2(!rectIn(badge, window).intersects(rectIn(slotView, window)), "the badge covers a slot");
+    QVERIFY(!testsupport::snapshotAndCheck(window, QString("wordsteps_spell_%1_%2")
+                                                       .arg(pieces.size())
+                                                       .arg(landscape ? "landscape" : "portrait"))
+                 .isEmpty());
+}
+
+void WordStepsPageTest::longWordLinesScrollWithTheWheel_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+void WordStepsPageTest::longWordLinesScrollWithTheWheel()
+{
+    QFETCH(bool, landscape);
+    if (!landscape)
+        usePortraitWindow();
+    m_env.server.setHandler(longListReply);
+    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    QVERIFY(page);
+
+    // The learn card: the word is wider than the card; the wheel brings its button into view.
+    LearnTopWordView *card = stepOf<LearnView>(page, StepType::learn)->wordCard();
+    QScrollArea *cardArea = card->scrollArea();
+    QVERIFY(cardArea->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(wheelToEnd(cardArea));
+    QWidget *button = card->splitButton() && card->splitButton()->isVisible() ? static_cast<QWidget *>(card->splitButton())
+                                                                              : card->backButton();
+    QVERIFY(button && button->isVisible());
+    QVERIFY(shownWholeIn(button, cardArea));
+    card->tapSplit();
+    settleAll();
+    QVERIFY(wheelToEnd(cardArea));
+    QVERIFY(card->backButton()->isVisible());
+    QVERIFY(shownWholeIn(card->backButton(), cardArea));
+
+    // The read and practice word lines reach the word's last letter.
+    const auto checkLine = [](WordLine *line) {
+        QVERIFY(line);
+        QCOMPARE(line->word(), QString("internationalization"));
+        QScrollArea *area = line->scrollArea();
+        const bool fits = area->widget()->minimumSizeHint().width() <= area->viewport()->width();
+        QVERIFY(fits || area->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(fits || wheelToEnd(area));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+    };
+    goToStep(page, StepType::read);
+    checkLine(stepOf<ReadView>(page, StepType::read)->wordLine());
+    goToStep(page, StepType::practice);
+    checkLine(stepOf<PracticeView>(page, StepType::practice)->wordLine());
+}
+
+void WordStepsPageTest::practiceLongOptionAndBadge_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+void WordStepsPageTest::practiceLongOptionAndBadge()
+{
+    QFETCH(bool, landscape);
+    if (!landscape)
+        usePortraitWindow();
+    m_env.server.setHandler(longListReply);
+    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    QVERIFY(page);
+    goToStep(page, StepType::practice);
+    auto *practice = stepOf<PracticeView>(page, StepType::practice);
+    QCOMPARE(practice->optionRows().size(), 4);
+    // The long meaning is cut to two lines ending in "…"; the short ones stay whole.
+    const QStringList long_ = practice->optionLines(3);
+    QCOMPARE(long_.size(), 2);
+    QVERIFY2(long_.last().endsWith(QChar(0x2026)), qPrintable(long_.join('|')));
+    QCOMPARE(practice->optionLines(0), QStringList{QString("n. 苹果")});
+
+    practice->tapOption(3);
+    practice->tapOption(1);
+    settleAll();
+    QVERIFY(practice->isBadgeShown());
+    QWidget *window = &m_window->window;
+    const QRect badge = rectIn(practice->badge(), window);
+    QWidget *phonetic = practice->findChild<PhoneticView *>();
+    QVERIFY(phonetic);
+    QVERIFY2(!badge.intersects(rectIn(phonetic, window)), "the badge covers the phonetic row");
+    QVERIFY2(!badge.intersects(rectIn(practice->wordLine(), window)), "the badge covers the word");
+    for (QWidget *row : practice->optionRows())
+        QVERIFY2(!badge.intersects(rectIn(row, window)), "the badge covers an option");
+    QVERIFY(!testsupport::snapshotAndCheck(window, QString("wordsteps_practice_long_%1").arg(landscape ? "landscape" : "portrait"))
+                 .isEmpty());
 }
 
 void WordStepsPageTest::screenshots_data()
@@ -327,14 +611,7 @@ void WordStepsPageTest::screenshots()
         goToStep(page, StepType::spell);
         SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
         const QStringList order = view == "spell_right" ? QStringList{"c", "a", "t"} : QStringList{"c", "t", "a"};
-        for (const QString &letters : order) {
-            for (int i = 0; i < spell->tiles().size(); ++i) {
-                if (spell->tiles()[i].spellLetter == letters && !spell->isPlaced(i)) {
-                    spell->tapTile(i);
-                    break;
-                }
-            }
-        }
+        placePieces(spell, order);
         settleAll();
     } else if (view.startsWith("write")) {
         goToStep(page, StepType::write);
@@ -358,6 +635,80 @@ void WordStepsPageTest::screenshots()
     QTest::qWait(50);
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QString("wordsteps_%1_%2").arg(view, landscape ? "landscape" : "portrait"))
+                 .isEmpty());
+}
+
+void WordStepsPageTest::everyStepOfEveryKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<StepType>("step");
+    QTest::addColumn<bool>("landscape");
+    const QList<StepType> steps{StepType::learn, StepType::read, StepType::practice, StepType::spell, StepType::write};
+    for (const char *kind : {"plan", "course", "single"}) {
+        for (StepType step : steps) {
+            for (bool landscape : {true, false}) {
+                QTest::newRow(qPrintable(QString("%1_%2_%3").arg(kind).arg(int(step)).arg(landscape ? "landscape" : "portrait")))
+                    << QString(kind) << step << landscape;
+            }
+        }
+    }
+}
+
+void WordStepsPageTest::everyStepOfEveryKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(StepType, step);
+    QFETCH(bool, landscape);
+    if (!landscape)
+        usePortraitWindow();
+    m_env.server.setHandler(longListReply);
+    const WordDetailParam param = kind == "plan"     ? WordDetailParam::plan("今日计划：八年级上册核心词汇与重点短语复习第三单元及拓展阅读中的高频生词与练习", {8, 41})
+                                  : kind == "course" ? WordDetailParam::bookCourseWord("Unit 1", {5, 6, 41, 0})
+                                                     : WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization");
+    WordDetailPage *page = openPage(param);
+    QVERIFY(page);
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName, std::optional<QString>("internationalization"));
+    goToStep(page, step);
+    if (step == StepType::read) {
+        auto *read = stepOf<ReadView>(page, StepType::read);
+        record(read->allView()->buttons(), read->allView()->recording());
+        m_scorer.wordPromise->resolve(wordScore(72, {{"in", {QString::fromUtf8("ɪ"), "n"}, 90},
+                                                     {"ter", {"t", QString::fromUtf8("ə")}, 64},
+                                                     {"na", {"n", QString::fromUtf8("æ")}, 81},
+                                                     {"tion", {QString::fromUtf8("ʃ"), QString::fromUtf8("ə"), "n"}, 58},
+                                                     {"al", {QString::fromUtf8("ə"), "l"}, 77},
+                                                     {"i", {QString::fromUtf8("aɪ")}, 92},
+                                                     {"za", {"z", QString::fromUtf8("eɪ")}, 45},
+                                                     {"tion", {QString::fromUtf8("ʃ"), "n"}, 70}}));
+        settleAll();
+    } else if (step == StepType::practice) {
+        auto *practice = stepOf<PracticeView>(page, StepType::practice);
+        practice->tapOption(3);
+        practice->tapOption(1);
+        settleAll();
+    } else if (step == StepType::spell) {
+        SpellExercise *spell = stepOf<SpellView>(page, StepType::spell)->allView()->exercise();
+        // Two right pieces and one wrong one.
+        const QStringList pieces = piecesOf(longWords().front());
+        placePieces(spell, QStringList{pieces.at(0), pieces.at(1), QString("z")});
+        settleAll();
+    } else if (step == StepType::write) {
+        auto *write = stepOf<WriteView>(page, StepType::write);
+        write->textController()->setText("internationalisation");
+        write->submit();
+        m_env.advance(510);
+    }
+    settleAll();
+    QTest::qWait(50);
+    // Nothing inside the cards scrolls sideways with a bar.
+    for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>()) {
+        if (area->isVisible())
+            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->metaObject()->className()));
+    }
+    static const char *const stepNames[] = {"learn", "read", "practice", "spell", "write"};
+    QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
+                                           QString("wordsteps_%1_%2_%3")
+                                               .arg(kind, stepNames[indexOf(step)], landscape ? "landscape" : "portrait"))
                  .isEmpty());
 }
 

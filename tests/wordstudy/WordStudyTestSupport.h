@@ -53,17 +53,44 @@ inline std::string voiceOf(qint64 id)
     return "https://voice.test/word-" + std::to_string(id) + ".mp3";
 }
 
+// The syllables and transcription of a word as the server splits it.
+struct Syllables {
+    std::vector<std::pair<std::string, std::string>> parts; // letters, symbol
+    std::string symbol;
+};
+
+inline Syllables syllablesOf(const std::string &name)
+{
+    if (name == "apple")
+        return {{{"ap", "æp"}, {"ple", "l"}}, "ˈæpl"};
+    if (name == "banana")
+        return {{{"ba", "bə"}, {"na", "nɑː"}, {"na", "nə"}}, "bəˈnɑːnə"};
+    if (name == "cherry")
+        return {{{"cher", "tʃe"}, {"ry", "ri"}}, "ˈtʃeri"};
+    return {{{name, "wɜːd"}}, "wɜːd"};
+}
+
 inline Json detailJson(qint64 id, const std::string &name)
 {
+    const Syllables syllables = syllablesOf(name);
+    Json list = Json::array();
+    for (size_t i = 0; i < syllables.parts.size(); ++i) {
+        const std::string voice = i == 0 ? "https://voice.test/syllable-" + std::to_string(id) + ".mp3"
+                                         : "https://voice.test/syllable-" + std::to_string(id) + "-" +
+                                               std::to_string(i) + ".mp3";
+        list.push_back(Json{{"wordsLetter", syllables.parts[i].first},
+                            {"wordsTopShowColor", i % 2 == 0 ? "#FF704F" : "#1B88EE"},
+                            {"wordsSymbolColor", i % 2 == 0 ? "#FF704F" : "#1B88EE"},
+                            {"letterSymbol", syllables.parts[i].second},
+                            {"letterVoice", voice}});
+    }
     return Json{{"autoId", id},
                 {"wordName", name},
                 {"wordBookTranslateList", Json::array({"n. " + name + " 的意思"})},
                 {"wordVoiceEn", voiceOf(id)},
+                {"wordSymbolEn", syllables.symbol},
                 {"enWordsStatus", 3},
-                {"enSyllableSplitData",
-                 Json{{"letterSplitDataList", Json::array({Json{{"letter", name.substr(0, 1)},
-                                                                {"letterVoice", "https://voice.test/syllable-" +
-                                                                                    std::to_string(id) + ".mp3"}}})}}}};
+                {"enSyllableSplitData", Json{{"letterSplitDataList", list}}}};
 }
 
 inline Json topJson(const std::vector<std::pair<qint64, std::string>> &words, int index)

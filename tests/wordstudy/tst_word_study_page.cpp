@@ -12,11 +12,15 @@
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
 #include "widget/AssetIconView.h"
+#include "widget/dialog/PlatformDialog.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +80,7 @@ private slots:
     void readNeverMovesAndLearnOpensSentenceSheet();
     void quickTapsMoveOneWord();
     void wordTabHidesWordInSpellAndWrite();
+    void notebookMarkSurvivesMovingAway();
     void lateAnswerForEarlierWordNeverShows();
     void failedWordFetchPutsTabBack();
 
@@ -359,7 +364,41 @@ void WordStudyPageTest::wordTabHidesWordInSpellAndWrite()
         studyTo(state, step);
         QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
         QCOMPARE(page->wordTabs()->tabs().at(1)->text(), QString("banana"));
+        // Tapping the current tab changes nothing, so the mask stays while the step hides the word.
+        QTest::mouseClick(page->wordTabs()->tabs().at(0), Qt::LeftButton);
+        m_env.advance(600);
+        QCOMPARE(state->currentStepIndex(), step);
+        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
     }
+}
+
+void WordStudyPageTest::notebookMarkSurvivesMovingAway()
+{
+    core::PlatformDialog::setLoginProbe([]() { return true; });
+    LearnView::setNotebookSheetOpener([](QWidget *, qint64, const QString &, std::function<void(bool)> onResult,
+                                         std::function<void()> onClosed) {
+        onResult(true);
+        onClosed();
+    });
+    WordDetailPage *page = openPage(planParam());
+    auto *learn = qobject_cast<LearnView *>(page->stepView(StepType::learn));
+    QVERIFY(learn);
+    const QString added = QStringLiteral("assets/svg/article/cancel_new_word_icon.svg");
+    QVERIFY(learn->notebookIcon() != added);
+    learn->tapNotebook();
+    m_env.settle();
+    QCOMPARE(learn->notebookIcon(), added);
+    QCOMPARE(currentWordBean()->newWordStatus.value_or(model::JsonNumber(0)).toInt(), 1);
+
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton);
+    m_env.advance(600);
+    QCOMPARE(currentWordBean()->wordName, std::optional<QString>("banana"));
+    QVERIFY(learn->notebookIcon() != added);
+    QTest::mouseClick(page->previousButton(), Qt::LeftButton);
+    m_env.advance(600);
+    QCOMPARE(currentWordBean()->wordName, std::optional<QString>("apple"));
+    QCOMPARE(learn->notebookIcon(), added);
+    LearnView::setNotebookSheetOpener({});
 }
 
 void WordStudyPageTest::lateAnswerForEarlierWordNeverShows()
@@ -595,8 +634,23 @@ void WordStudyPageTest::settingsReportsReshapeThePage()
     // Dragging the first row's handle below the last row puts 学 at the end.
     QWidget *handle = view->findChild<QWidget *>("orderRow_0")->findChild<QWidget *>("dragHandle");
     QVERIFY(handle);
-    const QPoint below = handle->mapFrom(view, view->rowRect(4).bottomLeft() + QPoint(10, -2));
     QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    m_env.settle();
+    const QPoint below = handle->mapFrom(view, view->rowRect(4).bottomLeft() + QPoint(10, -2));
+    const QRect firstPlace = view->rowRect(0);
+    const QRect secondPlace = view->rowRect(1);
+    const QRect fourthPlace = view->rowRect(3);
+    const int rowHeight = firstPlace.height();
+    // While it moves, the row follows the pointer and the rows it passed close up behind it.
+    const QPoint overThird = handle->mapFrom(view, QPoint(firstPlace.left() + 10, view->rowRect(2).center().y() + 3));
+    QMouseEvent move(QEvent::MouseMove, overThird, handle->mapToGlobal(overThird), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    QVERIFY(qAbs(view->rowRect(0).center().y() - handle->mapTo(view, overThird).y()) <= rowHeight / 2);
+    QCOMPARE(view->rowRect(1).top(), firstPlace.top());
+    QCOMPARE(view->rowRect(2).top(), secondPlace.top());
+    QCOMPARE(view->rowRect(3).top(), fourthPlace.top());
+    QVERIFY(orderText(view->orderList()).startsWith(QString("学"))); // nothing is reported before the drop
     QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
     m_env.advance(200);
     QCOMPARE(orderText(view->orderList()), QString("读练拼写学"));

@@ -9,6 +9,7 @@
 #include "common/service/DesktopWindowService.h"
 #include "core/device/DeviceUtil.h"
 #include "router/GetPagesConfig.h"
+#include "widget/ScrollBarStyle.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QLayout>
@@ -91,6 +92,7 @@ void AppStartup::startUi()
     if (!m_contentView)
         return;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ScrollBarStyle::install();
     PlatformDialog::setLoginProbe([]() {
         const auto *user = UserInfoController::to();
         return user && user->isLogin();

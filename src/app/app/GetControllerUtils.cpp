@@ -3,7 +3,7 @@
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/controller/UserInfoController.h"
 #include "core/base/ControllerRegistry.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "page/read/book/BookReadSettingController.h"
 #include "page/read/book/ChapterNowPlayingSource.h"
 #include "page/user/UserPageController.h"

@@ -8,6 +8,7 @@
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "page/article/study_record/error_record/ErrorRecordRoute.h"
+#include "page/read/book/info/BookInfoRoute.h"
 #include "page/read/textbook_reading/TextbookReadingPageRoute.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageRoute.h"
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
@@ -32,6 +33,7 @@ const QList<GetPage> &GetPagesConfig::appPages()
         getPage<article::ArticleReadTabRoute>(),
         getPage<browse::ClassifyRoute>(),
         getPage<browse::PastExamClassifyRoute>(),
+        reader::BookInfoRoute::getPage(),
         getPage<textbook::TextbookUnitListPageRoute>(),
         getPage<textbook::TextbookReadingPageRoute>(),
         getPage<notebook::WordsNoteListRoute>(),

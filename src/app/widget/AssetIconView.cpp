@@ -1,5 +1,7 @@
 #include "widget/AssetIconView.h"
 
+#include "widget/MovingPicture.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,18 +18,51 @@ AssetIconView::AssetIconView(QString assetPath, const QSizeF &size, QWidget *par
     : QWidget(parent), m_assetPath(std::move(assetPath))
 {
     setIconSize(size);
+    showMovingPicture();
 }
 
 void AssetIconView::setAssetPath(const QString &assetPath)
 {
+    if (assetPath == m_assetPath)
+        return;
     m_assetPath = assetPath;
+    showMovingPicture();
     update();
+}
+
+void AssetIconView::showMovingPicture()
+{
+    delete m_moving;
+    if (!isMovingPictureAsset(m_assetPath))
+        return;
+    m_moving = new MovingPicture(m_assetPath, m_size, this);
+    m_moving->setFit(m_fit);
+    m_moving->setGeometry(iconBox().toAlignedRect());
+    m_moving->show();
+}
+
+QRectF AssetIconView::iconBox() const
+{
+    QRectF box(QPointF(), m_size);
+    box.moveCenter(QRectF(rect()).center());
+    return box;
+}
+
+void AssetIconView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_moving)
+        m_moving->setGeometry(iconBox().toAlignedRect());
 }
 
 void AssetIconView::setIconSize(const QSizeF &size)
 {
     m_size = size;
     setFixedSize(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
+    if (m_moving) {
+        m_moving->setFixedSize(QSize(int(std::lround(size.width())), int(std::lround(size.height()))));
+        m_moving->setGeometry(iconBox().toAlignedRect());
+    }
     update();
 }
 
@@ -42,6 +77,8 @@ void AssetIconView::setTint(const std::optional<QColor> &tint)
 void AssetIconView::setFit(BoxFit fit)
 {
     m_fit = fit;
+    if (m_moving)
+        m_moving->setFit(fit);
     update();
 }
 
@@ -52,10 +89,10 @@ QSize AssetIconView::sizeHint() const
 
 void AssetIconView::paintEvent(QPaintEvent *)
 {
+    if (m_moving)
+        return;
     QPainter painter(this);
-    QRectF box(QPointF(), m_size);
-    box.moveCenter(QRectF(rect()).center());
-    paintAsset(painter, m_assetPath, box, m_fit, m_tint);
+    paintAsset(painter, m_assetPath, iconBox(), m_fit, m_tint);
 }
 
 AssetIconButton::AssetIconButton(QString assetPath, const QSizeF &size, QWidget *parent)

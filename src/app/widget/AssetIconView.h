@@ -1,10 +1,13 @@
 #pragma once
 
 // An asset picture of a fixed size, optionally tinted, and the same as a tap area with an
-// ink highlight while pressed.
+// ink highlight while pressed. A moving asset (GIF or WebP) plays through a MovingPicture that
+// fills the view, so a still frame of it is never shown.
 
 #include "widget/AssetPainter.h"
+#include "widget/MovingPicture.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -24,12 +27,19 @@ public:
     void setFit(BoxFit fit);
 
     QSize sizeHint() const override;
+    // The moving picture in view, when the asset moves.
+    MovingPicture *movingPicture() const { return m_moving; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showMovingPicture();
+    QRectF iconBox() const;
+
     QString m_assetPath;
+    QPointer<MovingPicture> m_moving;
     QSizeF m_size;
     std::optional<QColor> m_tint;
     BoxFit m_fit = BoxFit::contain;

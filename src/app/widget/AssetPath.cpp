@@ -1,21 +1,38 @@
 #include "widget/AssetPath.h"
 
+#include <QFile>
+
 namespace core {
 
-namespace {
-const QString kAssetRoot = QStringLiteral("assets/");
-}
+Q_LOGGING_CATEGORY(lcAssetMissing, "quorvane.asset.missing")
 
-QString assetResourcePath(const QString &assetPath)
+namespace {
+
+const QString kAssetRoot = QStringLiteral("assets/");
+const QString kResourcePrefix = QStringLiteral(":/");
+
+// The resource path of a well-formed asset name, empty for anything else.
+QString mappedPath(const QString &assetPath)
 {
-    if (!assetPath.startsWith(kAssetRoot) || assetPath.contains(QLatin1Char('\\')))
+    const QString relative = assetPath.startsWith(kResourcePrefix) ? assetPath.mid(kResourcePrefix.size()) : assetPath;
+    if (!relative.startsWith(kAssetRoot) || relative.contains(QLatin1Char('\\')))
         return {};
-    const QStringList segments = assetPath.split(QLatin1Char('/'));
+    const QStringList segments = relative.split(QLatin1Char('/'));
     for (const QString &segment : segments) {
         if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
             return {};
     }
-    return QStringLiteral(":/") + assetPath;
+    return kResourcePrefix + relative;
+}
+
+} // namespace
+
+QString assetResourcePath(const QString &assetPath)
+{
+    const QString resource = mappedPath(assetPath);
+    if (!resource.isEmpty() && !QFile::exists(resource))
+        qCWarning(lcAssetMissing).noquote() << "no resource holds the asset" << resource.mid(kResourcePrefix.size());
+    return resource;
 }
 
 } // namespace core

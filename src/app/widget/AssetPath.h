@@ -1,14 +1,21 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
 namespace core {
 
-// Maps an asset path as the screens name it ("assets/svg/back.svg") to the compiled-in
-// resource that holds it (":/assets/svg/back.svg"). Only the application's own resources
-// are reachable: a path that climbs out with "..", is absolute, names a scheme or does not
-// start with "assets/" gives the empty text, so a path taken from elsewhere can never open
-// a file on disk.
+// Every lookup of a picture, icon, animation or sound the application ships goes through
+// assetResourcePath, so a name no resource holds is reported in one place: a warning in this
+// category, naming the asset. The tests fail on it; a shipped asset must never be missing.
+Q_DECLARE_LOGGING_CATEGORY(lcAssetMissing)
+
+// Maps an asset path as the screens name it ("assets/svg/back.svg", or the resource path
+// ":/assets/svg/back.svg") to the compiled-in resource that holds it (":/assets/svg/back.svg").
+// Only the application's own resources are reachable: a path that climbs out with "..", is
+// absolute, names a scheme or does not start with "assets/" gives the empty text, so a path
+// taken from elsewhere can never open a file on disk. A well-formed name that no resource
+// holds is reported (lcAssetMissing) and still mapped, so the caller's own failure view runs.
 QString assetResourcePath(const QString &assetPath);
 
 } // namespace core

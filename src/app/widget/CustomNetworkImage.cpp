@@ -66,6 +66,8 @@ CustomNetworkImage::CustomNetworkImage(const QString &url, Options options, QWid
     connect(m_fadeIn, &QVariantAnimation::valueChanged, this, [this]() { update(); });
 }
 
+bool CustomNetworkImage::isFadingIn() const { return m_fadeIn->state() == QAbstractAnimation::Running; }
+
 void CustomNetworkImage::setLoader(NetworkImageLoader *loader)
 {
     m_loader = loader;

@@ -44,6 +44,8 @@ public:
     // The decode size of the latest load.
     DecodeSize decodeSize() const { return m_decodeSize; }
     QImage image() const { return m_image; }
+    // True while a picture that has just arrived is still fading in.
+    bool isFadingIn() const;
 
     // Tests use their own loader (and so their own cache).
     void setLoader(NetworkImageLoader *loader);

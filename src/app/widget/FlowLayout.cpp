@@ -50,22 +50,37 @@ void FlowLayout::setGeometry(const QRect &rect)
 int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x();
     int y = area.y();
+    int lineWidth = 0;
     int lineHeight = 0;
+    QList<QLayoutItem *> line;
     for (QLayoutItem *item : m_items) {
         const QSize hint = item->sizeHint();
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
-            x = area.x();
+        if (!line.isEmpty() && lineWidth + m_hSpacing + hint.width() > area.width()) {
+            if (apply)
+                placeLine(line, area, y, lineWidth);
             y += lineHeight + m_vSpacing;
+            line.clear();
+            lineWidth = 0;
             lineHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + m_hSpacing;
+        lineWidth += (line.isEmpty() ? 0 : m_hSpacing) + hint.width();
         lineHeight = std::max(lineHeight, hint.height());
+        line.append(item);
     }
+    if (apply && !line.isEmpty())
+        placeLine(line, area, y, lineWidth);
     return y + lineHeight - rect.y() + contentsMargins().bottom();
+}
+
+void FlowLayout::placeLine(const QList<QLayoutItem *> &line, const QRect &area, int y, int lineWidth) const
+{
+    int x = area.x() + (m_centred ? std::max(0, (area.width() - lineWidth) / 2) : 0);
+    for (QLayoutItem *item : line) {
+        const QSize hint = item->sizeHint();
+        item->setGeometry(QRect(QPoint(x, y), hint));
+        x += hint.width() + m_hSpacing;
+    }
 }
 
 } // namespace core

@@ -6,10 +6,13 @@
 namespace core {
 
 // Lays items out in lines from left to right, wrapping to the next line when one is full.
+// Lines start at the left, or stand centred when asked.
 class FlowLayout : public QLayout {
 public:
     FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent = nullptr);
     ~FlowLayout() override;
+
+    void setCentredLines(bool centred) { m_centred = centred; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -24,8 +27,10 @@ public:
 
 private:
     int arrange(const QRect &rect, bool apply) const;
+    void placeLine(const QList<QLayoutItem *> &line, const QRect &area, int y, int lineWidth) const;
 
     QList<QLayoutItem *> m_items;
+    bool m_centred = false;
     int m_hSpacing;
     int m_vSpacing;
 };

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+constexpr int kMemoryCacheKilobytes = 64 * 1024;
 const QString kCacheFolder = QStringLiteral("network_images");
 
 QNetworkDiskCache *makeDiskCache(QObject *parent)
@@ -29,7 +30,7 @@ QNetworkDiskCache *makeDiskCache(QObject *parent)
 } // namespace
 
 NetworkImageLoader::NetworkImageLoader(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_bytes(kMemoryCacheKilobytes)
 {
     m_network->setCache(makeDiskCache(m_network));
 }
@@ -50,27 +51,43 @@ bool NetworkImageLoader::isFetchableUrl(const QString &url)
 
 Future<QImage> NetworkImageLoader::load(const QString &url, const DecodeSize &decodeSize)
 {
+    return fetch(url).then(this, [decodeSize](const QByteArray &bytes) -> Future<QImage> {
+        if (auto image = decode(bytes, decodeSize))
+            return Future<QImage>::resolved(std::move(*image));
+        return Future<QImage>::failed(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("decode")));
+    });
+}
+
+Future<void> NetworkImageLoader::prefetch(const QString &url) { return fetch(url).toVoid(); }
+
+Future<QByteArray> NetworkImageLoader::fetch(const QString &url)
+{
     if (!isFetchableUrl(url))
-        return Future<QImage>::failed(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("invalid_url")));
+        return Future<QByteArray>::failed(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("invalid_url")));
+    if (const QByteArray *bytes = m_bytes.object(url))
+        return Future<QByteArray>::resolved(*bytes);
+    if (const auto pending = m_inFlight.constFind(url); pending != m_inFlight.constEnd())
+        return *pending;
 
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMs);
 
-    Promise<QImage> promise;
+    Promise<QByteArray> promise;
+    m_inFlight.insert(url, promise.future());
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, decodeSize]() {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, promise, url]() {
         reply->deleteLater();
+        m_inFlight.remove(url);
         if (reply->error() != QNetworkReply::NoError) {
             promise.reject(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("network"),
                                        reply->errorString()));
             return;
         }
-        if (auto image = decode(reply->readAll(), decodeSize))
-            promise.resolve(std::move(*image));
-        else
-            promise.reject(Failure::of(QStringLiteral("获取图片失败"), QStringLiteral("decode")));
+        const QByteArray bytes = reply->readAll();
+        m_bytes.insert(url, new QByteArray(bytes), std::max<qsizetype>(1, bytes.size() / 1024));
+        promise.resolve(bytes);
     });
     return promise.future();
 }

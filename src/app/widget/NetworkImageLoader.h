@@ -3,6 +3,9 @@
 #include "core/async/Future.h"
 #include "widget/ImageDecodeSize.h"
 
+#include <QByteArray>
+#include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 
@@ -10,9 +13,11 @@ class QNetworkAccessManager;
 
 namespace core {
 
-// Downloads pictures by address and decodes them at their display size. Answers come from
-// Qt's disk cache (in the application's private cache folder) when the server allows it.
-// Only http and https addresses are fetched; anything else fails at once.
+// Downloads pictures by address and decodes them at their display size. Each address is
+// fetched once: its bytes stay in a memory cache (and in Qt's disk cache, in the application's
+// private cache folder, when the server allows it), and loads of an address that is still on
+// its way wait for that one transfer. Only http and https addresses are fetched; anything
+// else fails at once. A failed transfer is not kept, so the next load asks again.
 class NetworkImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -25,13 +30,21 @@ public:
     // "invalid_url", "network" or "decode".
     Future<QImage> load(const QString &url, const DecodeSize &decodeSize);
 
+    // Fetches the picture into the cache without decoding it (a picture wanted soon).
+    Future<void> prefetch(const QString &url);
+
     // Decodes already downloaded bytes the same way.
     static std::optional<QImage> decode(const QByteArray &bytes, const DecodeSize &decodeSize);
 
     static bool isFetchableUrl(const QString &url);
 
 private:
+    Future<QByteArray> fetch(const QString &url);
+
     QNetworkAccessManager *m_network;
+    // Encoded bytes by address, weighed in kilobytes.
+    QCache<QString, QByteArray> m_bytes;
+    QHash<QString, Future<QByteArray>> m_inFlight;
 };
 
 } // namespace core

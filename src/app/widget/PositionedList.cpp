@@ -48,13 +48,20 @@ PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_contain
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_container->setAttribute(Qt::WA_TranslucentBackground);
-    viewport()->setAutoFillBackground(false);
+    // The list hides whatever lies behind it (a drawer over its page, a sheet): its viewport
+    // fills with the palette's Base, white unless the page gives its own colour there. A list
+    // meant to sit on a picture turns the fill off itself.
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     m_column = new QVBoxLayout(m_container);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addStretch(1);
     setWidget(m_container);
+    // The rows lie on the viewport's fill. setWidget turns the container's own fill on; a
+    // container that claims a fill without painting it (a translucent one) leaves a hole
+    // through everything behind the list.
+    m_container->setAutoFillBackground(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         buildVisible();
         emit itemPositionsChanged();

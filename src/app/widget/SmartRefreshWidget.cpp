@@ -18,7 +18,7 @@ SmartRefreshWidget::SmartRefreshWidget(RefreshController *controller, QAbstractS
     column->setSpacing(0);
     m_indicator = new QLabel(this);
     m_indicator->setAlignment(Qt::AlignCenter);
-    m_indicator->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px; padding: 6px;"));
+    showFailureLook(false);
     m_indicator->hide();
     m_markTimer = new QTimer(this);
     m_markTimer->setSingleShot(true);
@@ -58,21 +58,40 @@ void SmartRefreshWidget::showPhase(RefreshController::Phase phase)
     const RefreshController::Phase ended = m_lastPhase;
     m_lastPhase = phase;
     m_markTimer->stop();
+    showFailureLook(false);
     if (phase == RefreshController::Phase::refreshing) {
         m_indicator->setText(m_controller->headerText());
         m_indicator->show();
     } else if (phase == RefreshController::Phase::loading) {
         m_indicator->setText(m_controller->footerText());
         m_indicator->show();
-    } else if (ended == RefreshController::Phase::refreshing
-               && m_controller->lastRefresh() != RefreshController::RefreshMark::none) {
-        // How the refresh ended stays in view for a moment.
+    } else if ((ended == RefreshController::Phase::refreshing
+                && m_controller->lastRefresh() != RefreshController::RefreshMark::none)
+               || (ended == RefreshController::Phase::idle
+                   && m_controller->lastRefresh() == RefreshController::RefreshMark::failed)) {
+        // How the refresh ended stays in view for a moment; so does a reload that failed after
+        // its indicator had already been closed.
         m_indicator->setText(m_controller->headerText());
+        showFailureLook(m_controller->lastRefresh() == RefreshController::RefreshMark::failed);
         m_indicator->show();
         m_markTimer->start();
+    } else if (ended == RefreshController::Phase::loading && m_controller->lastLoadFailed()) {
+        // A failed page stays in view until the next pull-up asks for it again.
+        m_indicator->setText(m_controller->footerText());
+        showFailureLook(true);
+        m_indicator->show();
     } else {
         m_indicator->hide();
     }
+}
+
+void SmartRefreshWidget::showFailureLook(bool failure)
+{
+    if (m_showsFailure == failure && !m_indicator->styleSheet().isEmpty())
+        return;
+    m_showsFailure = failure;
+    m_indicator->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; padding: 6px;")
+                                   .arg(failure ? QStringLiteral("#F56C6C") : QStringLiteral("#999999")));
 }
 
 QString SmartRefreshWidget::indicatorText() const { return m_indicator->isHidden() ? QString() : m_indicator->text(); }

@@ -4,7 +4,8 @@
 // drag) starts a refresh, reaching the end starts a load-more; each runs only when enabled,
 // while the list's RefreshController is idle (and, for load-more, while more data exists).
 // The indicator under the list shows the controller's header text during a refresh and for a
-// moment after it ends ("刷新完成" / "刷新失败"), and its footer text during a load-more.
+// moment after it ends ("刷新完成" / "刷新失败"), and its footer text during a load-more and,
+// after a failed one, "加载失败" until the next pull-up. Failures are drawn in red.
 
 #include "core/base/RefreshController.h"
 
@@ -37,6 +38,7 @@ public:
     bool pullDownEnabled() const { return m_options.pullDownEnabled.value_or(true); }
     bool pullUpEnabled() const { return m_options.pullUpEnabled.value_or(true); }
     QAbstractScrollArea *child() const { return m_child; }
+    RefreshController *controller() const { return m_controller; }
 
     // What a pull past the top or the end does (also used by tests).
     bool pullDown();
@@ -44,6 +46,8 @@ public:
 
     // The indicator's text ("" while hidden).
     QString indicatorText() const;
+    // The indicator shows how a refresh or load-more failed.
+    bool indicatorShowsFailure() const { return !indicatorText().isEmpty() && m_showsFailure; }
 
     static constexpr int kMarkShownMs = 1000;
 
@@ -52,6 +56,7 @@ protected:
 
 private:
     void showPhase(RefreshController::Phase phase);
+    void showFailureLook(bool failure);
 
     QPointer<RefreshController> m_controller;
     QAbstractScrollArea *m_child;
@@ -59,6 +64,7 @@ private:
     QLabel *m_indicator;
     QTimer *m_markTimer;
     RefreshController::Phase m_lastPhase = RefreshController::Phase::idle;
+    bool m_showsFailure = false;
 };
 
 } // namespace core

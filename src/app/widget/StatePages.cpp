@@ -1,6 +1,7 @@
 #include "StatePages.h"
 
 #include "common/route/RoutePages.h"
+#include "widget/AssetPath.h"
 
 #include <QFile>
 #include <QLabel>
@@ -33,8 +34,8 @@ const QString kDubbingEmptyAsset = QStringLiteral(":/assets/images/system/empty.
 QWidget *hintImage(const QString &asset, QWidget *parent)
 {
     auto *image = new QSvgWidget(parent);
-    if (QFile::exists(asset))
-        image->load(asset);
+    if (const QString resource = core::assetResourcePath(asset); QFile::exists(resource))
+        image->load(resource);
     image->setFixedSize(kHintImageWidth, kHintImageHeight);
     return image;
 }
@@ -125,7 +126,7 @@ PageEmptyWidget::PageEmptyWidget(QWidget *parent) : QWidget(parent), m_column(ne
     auto *image = new QLabel(m_column);
     image->setFixedSize(kDubbingImageSide, kDubbingImageSide);
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(kDubbingEmptyAsset);
+    const QPixmap picture(core::assetResourcePath(kDubbingEmptyAsset));
     if (!picture.isNull())
         image->setPixmap(picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     image->setAccessibleName(QString()); // decorative

@@ -4,6 +4,7 @@
 #include "MediaLog.h"
 #include "PlatformAudioPlayer.h"
 #include "common/utils/MediaDirectories.h"
+#include "widget/AssetPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,7 +271,7 @@ QString DefaultVoiceUtils::copyAssetToTemp(const QString &assetKey)
         throw std::invalid_argument("Not an asset key");
     const QString path = assetCopyFolder() + QLatin1Char('/') + relative;
     if (!QFileInfo::exists(path)) {
-        QFile asset(QStringLiteral(":/") + relative);
+        QFile asset(core::assetResourcePath(relative));
         if (!asset.open(QIODevice::ReadOnly))
             throw std::runtime_error("The asset does not exist: " + relative.toStdString());
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -156,9 +156,13 @@ void Navigator::replace(Route *oldRoute, Route *newRoute)
 // the code that asked for the pop (often a slot of that very page) finishes first.
 void Navigator::detach(Route *route, const QVariant &result)
 {
-    if (QWidget *widget = route->widget())
+    QVariant given = result;
+    if (QWidget *widget = route->widget()) {
         widget->hide();
-    route->finish(result);
+        if (auto *page = qobject_cast<RoutePage *>(widget); page && !given.isValid())
+            given = page->resultWhenClosed();
+    }
+    route->finish(given);
     relayout();
     updateCurrentRoute();
     QPointer<Route> guard(route);

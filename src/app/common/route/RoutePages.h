@@ -13,6 +13,8 @@ class QWidget;
 namespace core {
 
 inline const QString kLoginRouteName = QStringLiteral("/login");
+// The book info page, with the argument {"bookId"}: opened from the shared book rows.
+inline const QString kBookInfoRouteName = QStringLiteral("/bookInfoPage");
 
 class RoutePages {
 public:

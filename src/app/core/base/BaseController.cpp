@@ -89,11 +89,33 @@ Future<void> BaseController::safeLoadData()
 {
     if (m_loadRunning)
         return Future<void>::resolved();
+    const quint64 ticket = ++m_loadTicket;
     m_loadRunning = true;
     m_lastLoadStart = Clock::current().now();
+    // The failure is shown before the guard comes down: a load has ended with its reaction.
     return startLoad()
         .recover(this, [this](const Failure &failure) { handleApiError(failure); })
-        .finally(this, [this]() { m_loadRunning = false; });
+        .finally(this, [this, ticket]() {
+            if (ticket == m_loadTicket)
+                m_loadRunning = false;
+        });
+}
+
+Future<void> BaseController::supersedingLoad()
+{
+    return runLoad();
+}
+
+// Only the newest load lowers the guard: an older one ending first leaves it up for the newer.
+Future<void> BaseController::runLoad()
+{
+    const quint64 ticket = ++m_loadTicket;
+    m_loadRunning = true;
+    m_lastLoadStart = Clock::current().now();
+    return startLoad().finally(this, [this, ticket]() {
+        if (ticket == m_loadTicket)
+            m_loadRunning = false;
+    });
 }
 
 // A load that throws before its first wait is caught like a later failure.

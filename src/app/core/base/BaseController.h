@@ -80,17 +80,23 @@ signals:
     void loadStateChanged(core::LoadState state);
 
 protected:
+    // A load that replaces the running one (the page has changed what it shows and drops the
+    // older answer itself). The guard stays up until the newest load has ended, so a resume or
+    // reconnection reload cannot start a third load under it. Failures are passed on.
+    Future<void> supersedingLoad();
     // The page's own load; it ends with showSuccess, showEmpty or showError. A failure (or a
     // throw) ends in the error state.
     virtual Future<void> loadData() = 0;
 
 private:
     void setLoadState(LoadState state);
+    Future<void> runLoad();
     Future<void> startLoad();
 
     LoadState m_loadState = LoadState::loading;
     QString m_errorMessage;
     bool m_loadRunning = false;
+    quint64 m_loadTicket = 0;
     std::optional<QDateTime> m_lastLoadStart;
     QMetaObject::Connection m_lifecycleConnection;
     QMetaObject::Connection m_connectivitySubscription;

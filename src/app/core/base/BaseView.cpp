@@ -4,6 +4,7 @@
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/PageStateViews.h"
+#include "widget/AssetPath.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -28,10 +29,13 @@ constexpr int kBackSlotWidth = 48;
 constexpr int kBackLeftPadding = 10;
 const QString kBackIconAsset = QStringLiteral(":/assets/svg/back.svg");
 
-// The back control: the back SVG when the assets carry it, else a drawn chevron.
+// The back control: the back SVG when the assets carry it, else a drawn chevron; drawn in the
+// title's colour when the page gives one (a dark page has a white title and back arrow).
 class BackButton : public QToolButton {
 public:
-    explicit BackButton(QWidget *parent) : QToolButton(parent)
+    // `tint` is asked at every paint, so a page that turns dark only needs to repaint.
+    BackButton(std::function<std::optional<QColor>()> tint, QWidget *parent)
+        : QToolButton(parent), m_tint(std::move(tint))
     {
         setObjectName(QStringLiteral("appBarBack"));
         setFixedSize(kBackSlotWidth, kBackSlotWidth);
@@ -45,15 +49,32 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF icon(kBackLeftPadding, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
-        if (QFile::exists(kBackIconAsset)) {
-            QSvgRenderer svg(kBackIconAsset);
-            svg.render(&painter, icon);
+        const std::optional<QColor> tint = m_tint ? m_tint() : std::nullopt;
+        if (const QString back = core::assetResourcePath(kBackIconAsset); QFile::exists(back)) {
+            if (!tint) {
+                QSvgRenderer(back).render(&painter, icon);
+                return;
+            }
+            const qreal ratio = devicePixelRatioF();
+            QImage glyph((icon.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            glyph.fill(Qt::transparent);
+            {
+                QPainter glyphPainter(&glyph);
+                QSvgRenderer(back).render(&glyphPainter);
+                glyphPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                glyphPainter.fillRect(glyph.rect(), *tint);
+            }
+            glyph.setDevicePixelRatio(ratio);
+            painter.drawImage(icon.topLeft(), glyph);
             return;
         }
-        painter.setPen(QPen(QColor(0x1D, 0x1D, 0x1F), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(tint.value_or(QColor(0x1D, 0x1D, 0x1F)), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = icon.center();
         painter.drawPolyline(QPolygonF{{c.x() + 4, c.y() - 8}, {c.x() - 4, c.y()}, {c.x() + 4, c.y() + 8}});
     }
+
+private:
+    std::function<std::optional<QColor>()> m_tint;
 };
 
 bool isNetworkUrl(const QString &url)
@@ -205,7 +226,9 @@ QWidget *BaseViewWidget::buildAppBar()
     bar->setFixedHeight(kAppBarHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *back = new BackButton(bar);
+    auto *back = new BackButton([page = QPointer<BaseViewWidget>(this)]() -> std::optional<QColor> {
+        return page ? page->titleColor() : std::nullopt;
+    }, bar);
     connect(back, &QToolButton::clicked, this, [this]() { RouteUtils::pop(this); });
     row->addWidget(back);
 
@@ -259,7 +282,7 @@ void BaseViewWidget::paintEvent(QPaintEvent *)
     const QString url = isStatefulPage() ? QString() : backgroundImageUrl();
     if (url.isEmpty() || isNetworkUrl(url))
         return; // network backgrounds are drawn by the page's own network image
-    QPixmap image(url.startsWith(QLatin1Char(':')) ? url : QStringLiteral(":/") + url);
+    QPixmap image(core::assetResourcePath(url));
     if (image.isNull())
         return;
     const Qt::AspectRatioMode fit = backgroundImageFit().value_or(Qt::IgnoreAspectRatio);

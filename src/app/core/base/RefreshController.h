@@ -5,8 +5,9 @@
 //
 // Header: "下拉刷新" while idle, "刷新中" during a refresh, then "刷新完成" or "刷新失败" by how
 // the last refresh ended. Footer: "上划加载" while more may be loaded, "加载中" during a
-// load-more, "没有更多数据了" once the list has ended. A failed load-more puts the footer back
-// to "上划加载", so the next pull-up asks again.
+// load-more, "没有更多数据了" once the list has ended, "加载失败" after a load-more that did not
+// arrive (the next pull-up asks for the same page again). Owners that only know that "the
+// request" failed end it with failed(), which tells a refresh from a load-more itself.
 
 #include <QObject>
 #include <QString>
@@ -28,12 +29,15 @@ public:
     static inline const QString kFooterIdle = QStringLiteral("上划加载");
     static inline const QString kFooterLoading = QStringLiteral("加载中");
     static inline const QString kFooterNoMore = QStringLiteral("没有更多数据了");
+    static inline const QString kFooterFailed = QStringLiteral("加载失败");
 
     explicit RefreshController(QObject *parent = nullptr) : QObject(parent) {}
 
     Phase phase() const { return m_phase; }
     bool noMoreData() const { return m_noMore; }
     RefreshMark lastRefresh() const { return m_mark; }
+    // The last load-more did not arrive and no page has arrived since.
+    bool lastLoadFailed() const { return m_loadFailed; }
 
     // Called by the list widget when the learner pulls; false while another one runs.
     bool beginRefresh()
@@ -51,6 +55,7 @@ public:
     {
         if (resetFooter)
             m_noMore = false;
+        m_loadFailed = false;
         m_mark = RefreshMark::completed;
         end();
     }
@@ -60,18 +65,32 @@ public:
         m_mark = RefreshMark::failed;
         end();
     }
-    void loadComplete() { end(); }
+    void loadComplete()
+    {
+        m_loadFailed = false;
+        end();
+    }
     void loadNoData()
     {
         m_noMore = true;
+        m_loadFailed = false;
         end();
     }
-    // The page did not arrive: the footer goes back to "上划加载" and the same page may be
-    // asked for again.
+    // The page did not arrive: the footer says "加载失败" and the same page may be asked for
+    // again.
     void loadFailed()
     {
         m_noMore = false;
+        m_loadFailed = true;
         end();
+    }
+    // The running refresh or load-more failed, whichever it is; nothing while idle.
+    void failed()
+    {
+        if (m_phase == Phase::refreshing)
+            refreshFailed();
+        else if (m_phase == Phase::loading)
+            loadFailed();
     }
     void resetNoData() { m_noMore = false; }
     // Sets the footer's end without ending anything (a first page told whether more follow).
@@ -95,7 +114,9 @@ public:
     {
         if (m_phase == Phase::loading)
             return kFooterLoading;
-        return m_noMore ? kFooterNoMore : kFooterIdle;
+        if (m_noMore)
+            return kFooterNoMore;
+        return m_loadFailed ? kFooterFailed : kFooterIdle;
     }
 
 signals:
@@ -106,6 +127,8 @@ private:
     {
         if (m_phase != Phase::idle)
             return false;
+        if (phase == Phase::loading)
+            m_loadFailed = false;
         m_phase = phase;
         emit phaseChanged(phase);
         return true;
@@ -118,6 +141,7 @@ private:
 
     Phase m_phase = Phase::idle;
     bool m_noMore = false;
+    bool m_loadFailed = false;
     RefreshMark m_mark = RefreshMark::none;
 };
 

@@ -4,6 +4,7 @@
 // building it, while the route is the registry's current route (so the controllers the page
 // creates belong to it).
 
+#include <QVariant>
 #include <QWidget>
 
 namespace core {
@@ -16,6 +17,10 @@ public:
     explicit RoutePage(QWidget *parent = nullptr) : QWidget(parent) {}
 
     virtual void attachToRoute(Route *route) { Q_UNUSED(route) }
+    // What the page hands to its opener when it is closed without a result of its own (the
+    // back button, Escape): work the page has already done on the server must still reach
+    // the opener. Nothing by default.
+    virtual QVariant resultWhenClosed() const { return {}; }
 };
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include "common/style/AppTextStyles.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,7 @@ AppNavigationBar::AppNavigationBar(std::function<void()> onBack, const QString &
     leading->setContentsMargins(0, 0, 0, 0);
     m_back = new QToolButton(m_leading);
     m_back->setObjectName(QStringLiteral("appNavigationBack"));
-    m_back->setIcon(QIcon(kBackIcon));
+    m_back->setIcon(QIcon(core::assetResourcePath(kBackIcon)));
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, &AppNavigationBar::goBack);

@@ -3,9 +3,11 @@
 #include "common/controller/UserInfoController.h"
 #include "common/repository/api/BookshelfApi.h"
 #include "core/base/RefreshController.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
 #include "widget/book_info_list_widget/BookInfoListWidget.h"
@@ -28,6 +30,10 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
     // The day list is laid out for the width it is given; a scroll bar appearing later would
     // take from it.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        if (SizeExtension::isLandscapeWindow() != m_builtLandscape)
+            buildStateWrapper();
+    });
     start();
 }
 
@@ -89,6 +95,7 @@ void BookShelfLastReadTabPage::_requestPage(int page, quint64 generation, bool r
 
 void BookShelfLastReadTabPage::buildStateWrapper()
 {
+    m_builtLandscape = SizeExtension::isLandscapeWindow();
     QWidget *content = nullptr;
     if (!loggedIn() || (_isCurrentListEmpty() && !isLoading())) {
         content = new QWidget;
@@ -110,9 +117,8 @@ void BookShelfLastReadTabPage::buildStateWrapper()
     } else {
         content = _buildListView();
     }
-    content->setAttribute(Qt::WA_TranslucentBackground);
     content->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_scroll->setWidget(content);
+    core::setSeeThroughContent(m_scroll, content);
 }
 
 QWidget *BookShelfLastReadTabPage::_buildListView()

@@ -50,6 +50,8 @@ private:
 
     std::vector<net::book_shelf::BookShelf> _books;
     std::vector<model::sw_book_list_by_time::SwBookListByTime> _articleDays;
+    // The window's shape the list was laid out for; turning the window lays it out again.
+    bool m_builtLandscape = false;
 };
 
 } // namespace bookshelf

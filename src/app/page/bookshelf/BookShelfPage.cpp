@@ -26,8 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -43,6 +42,7 @@ class TwoLineLabel : public QWidget {
 public:
     TwoLineLabel(QString text, int pixelSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
     {
+        setObjectName(QStringLiteral("quickCardSubtitle"));
         QFont f = font();
         f.setPixelSize(pixelSize);
         setFont(f);
@@ -58,17 +58,9 @@ protected:
         QPainter painter(this);
         painter.setPen(QColor(0x8A, 0x8F, 0x99));
         const QFontMetrics fm(font());
-        QString rest = m_text;
         int y = fm.ascent();
-        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
-            int fit = rest.size();
-            while (fit > 1 && fm.horizontalAdvance(rest.left(fit)) > width())
-                --fit;
-            QString shown = rest.left(fit);
-            rest = rest.mid(fit);
-            if (line == 1 && !rest.isEmpty())
-                shown = fm.elidedText(shown + rest, Qt::ElideRight, width());
-            painter.drawText(0, y, shown);
+        for (const QString &line : quickCardSubtitleLines(m_text, font(), width())) {
+            painter.drawText(0, y, line);
             y += fm.lineSpacing();
         }
     }
@@ -148,6 +140,34 @@ bool isLogin()
 
 } // namespace
 
+QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width)
+{
+    // Marks that close a phrase never start a line, even where a long word had to be broken
+    // anywhere to fit.
+    static const QString kNoLineStart = QStringLiteral("，。、；：？！）》」』】,.;:?!)");
+    const QFontMetrics metrics(font);
+    // The text layout breaks where Chinese and English text may break.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    int firstLength = text.size();
+    if (first.isValid()) {
+        first.setLineWidth(std::max(width, 1));
+        firstLength = first.textLength();
+    }
+    layout.endLayout();
+    while (firstLength > 1 && firstLength < text.size() && kNoLineStart.contains(text.at(firstLength)))
+        --firstLength;
+    QStringList lines{text.left(firstLength)};
+    const QString rest = text.mid(firstLength);
+    if (!rest.isEmpty())
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    return lines;
+}
+
 BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
 {
     // One plan dialog controller for the whole run; an earlier one stays and is used.
@@ -225,12 +245,13 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     m_header->addWidget(m_tabBar);
     m_header->addWidget(gap(SizeExtension::r(16)));
 
-    m_pages = new QStackedWidget;
+    m_pages = new core::HorizontalPager;
     m_articles = new BookShelfLastReadTabPage(kSourceArticles, true);
     m_books = new BookShelfLastReadTabPage(kSourceBooks, false);
-    m_pages->addWidget(m_articles);
-    m_pages->addWidget(m_books);
+    m_pages->addPage(m_articles);
+    m_pages->addPage(m_books);
     m_pages->setMinimumHeight(px(SizeExtension::r(300)));
+    connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) { _onLastReadPageChanged(index); });
 
     // The header scrolls away above the recently read pages.
     auto *scroll = new QScrollArea;
@@ -249,13 +270,6 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     bodyLayout->addWidget(m_pages, 1);
     scroll->setWidget(body);
     panelLayout->addWidget(scroll);
-
-    m_carouselTimer = new QTimer(this);
-    m_carouselTimer->setInterval(3000);
-    connect(m_carouselTimer, &QTimer::timeout, this, [this] {
-        if (m_carousel && m_carousel->count() > 1)
-            m_carousel->setCurrentIndex((m_carousel->currentIndex() + 1) % m_carousel->count());
-    });
 
     if (auto *user = core::UserInfoController::to()) {
         user->user.watch(this, [this] { onUserChanged(); });
@@ -345,7 +359,6 @@ void BookShelfPage::rebuildCourseBlock()
 {
     const auto entries = _videoCourse ? _videoCourse->dataList.value_or(decltype(_videoCourse->dataList)::value_type{})
                                       : decltype(_videoCourse->dataList)::value_type{};
-    m_carouselTimer->stop();
     if (auto *old = m_courseBlock->layout()) {
         while (auto *item = old->takeAt(0)) {
             if (auto *w = item->widget())
@@ -365,8 +378,9 @@ void BookShelfPage::rebuildCourseBlock()
     layout->addWidget(heading(kBoughtCoursesText, true));
     if (!SizeExtension::isLandscapeWindow())
         layout->addWidget(gap(SizeExtension::r(14)));
-    auto *carousel = new QStackedWidget;
+    auto *carousel = new core::Carousel;
     carousel->setFixedHeight(px(SizeExtension::r(140)));
+    QList<QWidget *> items;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto *item = new TapTile([this, i] { openCourse(int(i)); });
         auto *itemLayout = new QVBoxLayout(item);
@@ -374,16 +388,15 @@ void BookShelfPage::rebuildCourseBlock()
         core::CustomNetworkImage::Options options;
         options.fit = core::BoxFit::contain;
         itemLayout->addWidget(new core::CustomNetworkImage(entries[i].courseImageUrl.value_or(QString()), options));
-        carousel->addWidget(item);
+        items << item;
     }
+    // With more than one course it loops and turns by itself until the learner drags it.
+    carousel->setItems(items);
     m_carousel = carousel;
     layout->addWidget(carousel);
     if (!SizeExtension::isLandscapeWindow())
         layout->addWidget(gap(SizeExtension::r(16)));
     m_courseBlock->setVisible(true);
-    // A single course neither loops nor plays by itself.
-    if (entries.size() > 1)
-        m_carouselTimer->start();
 }
 
 void BookShelfPage::openCourse(int index)
@@ -407,8 +420,8 @@ void BookShelfPage::_onLastReadPageChanged(int index)
     const int type = index == 0 ? kSourceArticles : index == 1 ? kSourceBooks : 0;
     _lastReadType = type;
     m_tabBar->setSelectedType(type);
-    if (index == 0 || index == 1)
-        m_pages->setCurrentIndex(index);
+    if ((index == 0 || index == 1) && index != m_pages->targetIndex())
+        m_pages->animateTo(index);
     m_articles->setActive(type == kSourceArticles);
     m_books->setActive(type == kSourceBooks);
 }

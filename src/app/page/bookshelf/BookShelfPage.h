@@ -9,14 +9,14 @@
 #include "common/repository/model/LoginPlanBookInfoBean.h"
 #include "common/repository/model/UserVideoCourse.h"
 #include "core/async/Future.h"
+#include "widget/Carousel.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class QStackedWidget;
-class QTimer;
 class QVBoxLayout;
 
 namespace notebook {
@@ -31,6 +31,11 @@ class BookShelfLastReadTabPage;
 
 inline const QString kRecentReadingText = QStringLiteral("最近阅读");
 inline const QString kBoughtCoursesText = QStringLiteral("已购课程");
+
+// The lines of a quick card's subtitle `width` wide: at most two, broken only where the text
+// may break (never before a Chinese comma or full stop), the second cut with "…" when text is
+// left over.
+QStringList quickCardSubtitleLines(const QString &text, const QFont &font, int width);
 
 class BookShelfPage : public QWidget {
     Q_OBJECT
@@ -59,7 +64,9 @@ public:
     QWidget *collectCard() const { return m_collectCard; }
     BookshelfSourceTabBar *sourceTabBar() const { return m_tabBar; }
     BookShelfLastReadTabPage *lastReadTab(int bookType) const;
-    QTimer *carouselTimer() const { return m_carouselTimer; }
+    // The course carousel, absent without courses.
+    core::Carousel *carousel() const { return m_carousel; }
+    core::HorizontalPager *lastReadPager() const { return m_pages; }
     int carouselIndex() const;
 
     // What the word-plan card's buttons open.
@@ -92,10 +99,9 @@ private:
     notebook::WordStudyEntry *m_entry = nullptr;
     QPointer<QWidget> m_planGap;
     QPointer<QWidget> m_courseBlock;
-    QPointer<QStackedWidget> m_carousel;
-    QTimer *m_carouselTimer = nullptr;
+    QPointer<core::Carousel> m_carousel;
     BookshelfSourceTabBar *m_tabBar = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    core::HorizontalPager *m_pages = nullptr;
     BookShelfLastReadTabPage *m_articles = nullptr;
     BookShelfLastReadTabPage *m_books = nullptr;
 };

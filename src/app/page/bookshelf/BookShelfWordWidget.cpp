@@ -119,7 +119,8 @@ BookShelfWordWidget::BookShelfWordWidget(QWidget *parent) : QWidget(parent)
     inner->setContentsMargins(0, px(SizeExtension::r(12)), 0, 0);
     inner->setSpacing(0);
     m_state.countText.set(QStringLiteral("0"));
-    m_header = new notebook::WordListHeader(m_state, [this](int mode) { setCoverMode(mode); });
+    m_header = new notebook::WordListHeader(m_state, [this](int mode) { setCoverMode(mode); }, nullptr,
+                                            notebook::CoverOptionLook::whitePill);
     m_header->setFixedHeight(px(SizeExtension::dh(43, 32)) + px(SizeExtension::h(20)));
     inner->addWidget(m_header);
     inner->addSpacing(px(SizeExtension::dh(15, 8)));

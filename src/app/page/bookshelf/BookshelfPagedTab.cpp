@@ -2,7 +2,7 @@
 
 #include "common/controller/UserInfoController.h"
 #include "core/base/RefreshController.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 #include "widget/SmartRefreshWidget.h"
 
 #include <QScrollArea>

@@ -7,7 +7,8 @@
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "page/bookshelf/collect/CollectTabViews.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/AssetPainter.h"
 #include "widget/BackControls.h"
 #include "widget/SmartRefreshWidget.h"
@@ -22,7 +23,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -104,7 +104,6 @@ void UserCollectTabPage::buildStateWrapper()
 {
     const int position = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +147,7 @@ void UserCollectTabPage::buildStateWrapper()
     // A row may be reporting its own change while the list is redrawn: the old rows go later.
     if (auto *old = m_scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
+    core::setSeeThroughContent(m_scroll, content);
     m_scroll->verticalScrollBar()->setValue(position);
 }
 
@@ -206,7 +205,7 @@ UserCollectBookPage::UserCollectBookPage(QWidget *parent) : QWidget(parent)
     bodyLayout->setSpacing(px(SizeExtension::r(16)));
     m_tabBar = new BookshelfSourceTabBar(kMyCollectKey, _collectType, [this](int type) { _onCollectTypeChanged(type); });
     bodyLayout->addWidget(m_tabBar);
-    m_pages = new QStackedWidget;
+    m_pages = new core::HorizontalPager;
     m_pages->setAttribute(Qt::WA_TranslucentBackground);
     for (int i = 0; i < 4; ++i) {
         // Each page is made when it first comes into view; until then an empty holder stands.
@@ -215,14 +214,15 @@ UserCollectBookPage::UserCollectBookPage(QWidget *parent) : QWidget(parent)
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
         m_slots[std::size_t(i)] = holder;
-        m_pages->addWidget(holder);
+        m_pages->addPage(holder);
     }
+    connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) { _onCollectPageChanged(index); });
     bodyLayout->addWidget(m_pages, 1);
     column->addWidget(body, 1);
     showPage(0);
 }
 
-int UserCollectBookPage::currentPage() const { return m_pages->currentIndex(); }
+int UserCollectBookPage::currentPage() const { return m_current; }
 
 QWidget *UserCollectBookPage::page(int index) const
 {
@@ -273,7 +273,7 @@ void UserCollectBookPage::_onCollectTypeChanged(int type)
 void UserCollectBookPage::_onCollectPageChanged(int index)
 {
     const int type = typeOfPage(index);
-    if (index >= 0 && index < 4 && index != m_pages->currentIndex())
+    if (index >= 0 && index < 4 && index != m_current)
         showPage(index);
     if (type != _collectType) {
         _collectType = type;
@@ -318,7 +318,9 @@ void UserCollectBookPage::showPage(int index)
     } else {
         setPageActive(index, true);
     }
-    m_pages->setCurrentIndex(index);
+    m_current = index;
+    if (index != m_pages->targetIndex())
+        m_pages->animateTo(index);
 }
 
 void UserCollectBookPage::paintEvent(QPaintEvent *)

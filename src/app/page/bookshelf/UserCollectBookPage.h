@@ -7,13 +7,14 @@
 #include "page/bookshelf/BookshelfPagedTab.h"
 #include "common/repository/model/BookShelf.h"
 
+#include "widget/HorizontalPager.h"
+
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
 class QScrollArea;
-class QStackedWidget;
 
 namespace core {
 class RefreshController;
@@ -66,6 +67,7 @@ public:
 
     int collectType() const { return _collectType; }
     int currentPage() const;
+    core::HorizontalPager *pager() const { return m_pages; }
     BookshelfSourceTabBar *sourceTabBar() const { return m_tabBar; }
     // The page of `index` (0 phrases, 1 sentence patterns, 2 articles, 3 books); nullptr until
     // it has first come into view.
@@ -87,7 +89,9 @@ private:
 
     int _collectType = 3;
     BookshelfSourceTabBar *m_tabBar = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    core::HorizontalPager *m_pages = nullptr;
+    // The page made active last (the pager may still be sliding to it).
+    int m_current = 0;
     std::array<QWidget *, 4> m_slots{};
     std::array<QWidget *, 4> m_made{};
 };

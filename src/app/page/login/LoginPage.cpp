@@ -7,6 +7,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
+#include "widget/AssetPath.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -301,9 +302,10 @@ QWidget *LoginPage::buildConsentRow(QWidget *parent)
     box->setCursor(Qt::PointingHandCursor);
     const int boxSize = px(14);
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; border: 2px solid %2; border-radius: 3px; background: white; }"
-                                      "QCheckBox::indicator:checked { background: %2; image: url(:/assets/svg/login/check.svg); }")
+                                      "QCheckBox::indicator:checked { background: %2; image: url(%3); }")
                            .arg(boxSize)
-                           .arg(kConsentBlue));
+                           .arg(kConsentBlue)
+                           .arg(core::assetResourcePath(QStringLiteral("assets/svg/login/check.svg"))));
     row->addWidget(box);
     row->addWidget(consentLabel(kConsentGrey, px(kConsentTextSize), false, rowWidget));
 

@@ -262,12 +262,19 @@ QWidget *ReadPage::buildKindGrid()
     const int side = px(SizeExtension::w(m_margin));
     rows->setContentsMargins(side, 0, side, 0);
     rows->setSpacing(px(SizeExtension::h(kGap)));
-    for (const auto &cells : kindGridRows(int(kinds.size()))) {
+    const KindGridRows gridRows = kindGridRows(int(kinds.size()));
+    const int columns = gridRows.empty() ? 0 : std::max(kKindsPerRow, int(gridRows.front().size()));
+    for (const auto &cells : gridRows) {
+        // Every cell sits in the middle of an equal column; a shorter row keeps the same
+        // columns and is centred under the full one, half a column of space per missing cell
+        // on either side, so it leaves no hole in the middle.
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        const int missing = columns - int(cells.size());
+        if (missing > 0)
+            row->addStretch(missing);
         for (size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0)
-                row->addStretch(1);
             const KindCell cell = cells[i];
             KindCellView *view = nullptr;
             if (cell.isAllCategories()) {
@@ -281,10 +288,14 @@ QWidget *ReadPage::buildKindGrid()
                     core::RouteUtils::push(this, new ArticleListPage(kinds, position));
                 });
             }
-            row->addWidget(view);
+            auto *slot = new QWidget;
+            auto *slotLayout = new QHBoxLayout(slot);
+            slotLayout->setContentsMargins(0, 0, 0, 0);
+            slotLayout->addWidget(view, 0, Qt::AlignCenter);
+            row->addWidget(slot, 2);
         }
-        if (cells.size() == 1)
-            row->addStretch(1);
+        if (missing > 0)
+            row->addStretch(missing);
         rows->addLayout(row);
     }
     return grid;

@@ -7,6 +7,7 @@
 #include "core/utils/TextUtils.h"
 #include "page/read/book/BookContentPage.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
+#include "widget/AssetPath.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ protected:
         painter.setPen(QPen(kRingProgress, stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -qRound(m_progress * 360 * 16));
         const double icon = width() * 32.0 / 40.0;
-        QSvgRenderer(m_playing ? kPlayingIcon : kPausedIcon)
+        QSvgRenderer(core::assetResourcePath(m_playing ? kPlayingIcon : kPausedIcon))
             .render(&painter, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon));
     }
     void mouseReleaseEvent(QMouseEvent *event) override

@@ -3,6 +3,7 @@
 #include "common/style/AppTextStyles.h"
 #include "core/extension/SizeExtension.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ public:
     {
         const QSize pixels(qRound(iconSize.width()), qRound(iconSize.height()));
         const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap = QPixmap(QStringLiteral(":/") + (active ? m_activeIcon : m_icon))
+        QPixmap pixmap = QPixmap(core::assetResourcePath(active ? m_activeIcon : m_icon))
                              .scaled(pixels * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap.setDevicePixelRatio(ratio);
         m_iconLabel->setPixmap(pixmap);
@@ -145,3 +146,4 @@ void NavigationBarWidget::showCurrent()
 } // namespace core
 
 #include "NavigationBarWidget.moc"
+#include "widget/AssetPath.h"

@@ -13,6 +13,7 @@
 #include "page/tab_page/MiniPlayer.h"
 #include "page/tab_page/NavigationBarWidget.h"
 #include "page/user/UserPage.h"
+#include "widget/AssetPath.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -38,7 +39,7 @@ struct TabPage::Tab {
 };
 
 TabPage::TabPage(int appBrandIndex, QWidget *parent)
-    : QWidget(parent), m_appBrandIndex(appBrandIndex), m_background(QStringLiteral(":/assets/images/userBg.png"))
+    : QWidget(parent), m_appBrandIndex(appBrandIndex), m_background(core::assetResourcePath(QStringLiteral("assets/images/userBg.png")))
 {
     setObjectName(QStringLiteral("tabPage"));
     registerTabControllers();

@@ -1,10 +1,10 @@
 #include "BookInfoListWidget.h"
 
 #include "common/controller/UserInfoController.h"
-#include "common/navigation/RouteUtils.h"
+#include "common/navigation/Navigator.h"
+#include "common/route/RoutePages.h"
 #include "core/extension/SizeExtension.h"
-#include "page/read/book/BookController.h"
-#include "page/read/book/info/BookInfoPage.h"
+#include "common/controller/BookController.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/TextViews.h"
@@ -178,7 +178,8 @@ void BookInfoListWidget::openDetail()
 {
     if (!m_book.bookId)
         return;
-    core::RouteUtils::push(this, new reader::BookInfoPage(*m_book.bookId));
+    if (core::Navigator *navigator = core::Navigator::rootOf(this))
+        navigator->pushNamed(core::kBookInfoRouteName, QVariantMap{{QStringLiteral("bookId"), qint64(*m_book.bookId)}});
 }
 
 void BookInfoListWidget::cancelCollect()

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "widget/dialog/DialogRoute.h"
+#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,8 +61,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (QFile::exists(kCloseAsset)) {
-            QSvgRenderer svg(kCloseAsset);
+        if (const QString close = core::assetResourcePath(kCloseAsset); QFile::exists(close)) {
+            QSvgRenderer svg(close);
             svg.render(&painter, rect());
             return;
         }
@@ -172,7 +173,7 @@ bool CustomDialog::eventFilter(QObject *watched, QEvent *event)
         painter.setClipPath(shape);
         painter.fillRect(m_card->rect(), Qt::white);
         const QString asset = m_options.backgroundImage.isEmpty() ? kCustomDialogBackground : m_options.backgroundImage;
-        const QPixmap picture(QStringLiteral(":/") + asset);
+        const QPixmap picture(core::assetResourcePath(asset));
         if (!picture.isNull())
             painter.drawPixmap(m_card->rect(), picture);
         return false;

@@ -13,6 +13,7 @@ DialogBarrier::DialogBarrier(QWidget *dialog, bool dismissible, QWidget *parent)
 {
     setObjectName(QStringLiteral("dialogBarrier"));
     setProperty("layoutOverlay", true); // dims the page below on purpose
+    setProperty("layoutSeeThrough", true);
     auto *centre = new QVBoxLayout(this);
     centre->setAlignment(Qt::AlignCenter);
     centre->addWidget(dialog, 0, Qt::AlignCenter);

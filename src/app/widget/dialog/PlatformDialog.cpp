@@ -3,6 +3,7 @@
 #include "common/route/RoutePages.h"
 #include "widget/dialog/CustomDialog.h"
 #include "widget/dialog/DialogRoute.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,7 +142,7 @@ QWidget *qrContent(const QString &imageUrl)
     // Network images arrive through the shared network image widget; until it loads, the
     // customer-service code asset stands in.
     const QString asset = imageUrl.startsWith(QLatin1String("assets")) ? imageUrl : kQrFallbackAsset;
-    const QPixmap picture(QStringLiteral(":/") + asset);
+    const QPixmap picture(core::assetResourcePath(asset));
     if (!picture.isNull())
         image->setPixmap(picture.scaled(kQrSide, kQrSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     column->addWidget(image, 0, Qt::AlignHCenter);

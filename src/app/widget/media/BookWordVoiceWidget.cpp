@@ -4,14 +4,12 @@
 #include "common/style/AppTextStyles.h"
 #include "core/extension/SizeExtension.h"
 #include "widget/AssetIconView.h"
+#include "widget/MovingPicture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
-
-#include <array>
 
 namespace media {
 
@@ -22,72 +20,20 @@ using core::SizeExtension;
 const QString kSpeakerAsset = QStringLiteral("assets/svg/book/sound.svg");
 const QColor kPillGrey(0xF2, 0xF3, 0xF5);
 const QColor kLabelGrey(0x77, 0x77, 0x77);
-const QColor kWaveBlue(0x1B, 0x88, 0xEE);
+const QString kPlayingAsset = QStringLiteral("assets/svg/wordDetail/other/playing.gif");
 constexpr double kPillHeight = 26;
 constexpr double kPillPadding = 10;
 constexpr double kGap = 4;
 constexpr double kLabelSize = 12;
 constexpr double kSpeakerSize = 14;
 constexpr double kWaveSize = 16;
-constexpr int kWaveFrameMs = 120;
-// Bar heights (fractions of the icon) of each frame.
-constexpr std::array<std::array<double, 3>, 4> kWaveFrames{{{0.4, 0.8, 0.5}, {0.7, 0.4, 0.9}, {0.9, 0.6, 0.4}, {0.5, 0.9, 0.7}}};
 
 } // namespace
-
-PlayingWaveIcon::PlayingWaveIcon(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
-{
-    m_timer->setInterval(kWaveFrameMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_frame = (m_frame + 1) % int(kWaveFrames.size());
-        update();
-    });
-    setFixedSize(sizeHint());
-}
-
-QSize PlayingWaveIcon::sizeHint() const
-{
-    const int side = qRound(SizeExtension::r(kWaveSize));
-    return {side, side};
-}
-
-void PlayingWaveIcon::restart()
-{
-    m_frame = 0;
-    update();
-}
-
-void PlayingWaveIcon::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    restart();
-    m_timer->start();
-}
-
-void PlayingWaveIcon::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_timer->stop();
-}
-
-void PlayingWaveIcon::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kWaveBlue);
-    const double barWidth = width() / 5.0;
-    for (int i = 0; i < 3; ++i) {
-        const double barHeight = height() * kWaveFrames[size_t(m_frame)][size_t(i)];
-        painter.drawRoundedRect(QRectF(barWidth * (2 * i), height() - barHeight, barWidth, barHeight), barWidth / 2,
-                                barWidth / 2);
-    }
-}
 
 BookWordVoiceWidget::BookWordVoiceWidget(QString label, QString voiceUrl, bool isPlaying, QWidget *parent)
     : QWidget(parent), m_voiceUrl(std::move(voiceUrl)), m_parentPlaying(isPlaying), m_label(new QLabel(label)),
       m_speaker(new core::AssetIconView(kSpeakerAsset, QSizeF(SizeExtension::r(kSpeakerSize), SizeExtension::r(kSpeakerSize)))),
-      m_wave(new PlayingWaveIcon)
+      m_wave(new core::MovingPicture(kPlayingAsset, QSizeF(SizeExtension::r(kWaveSize), SizeExtension::r(kWaveSize))))
 {
     QFont font;
     font.setPixelSize(qMax(1, qRound(SizeExtension::r(kLabelSize))));

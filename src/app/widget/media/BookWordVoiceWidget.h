@@ -1,7 +1,7 @@
 #pragma once
 
 // The small pill that plays a word's voice in word lists and on the bookshelf: the label (the
-// word's phonetic), then a speaker, or a moving sound wave while the voice plays. After its
+// word's phonetic), then a speaker, or the moving playing picture while the voice plays. After its
 // first press it follows the shared word-voice player, so it also moves while another pill's
 // voice plays through the same player.
 
@@ -12,30 +12,12 @@ class QTimer;
 
 namespace core {
 class AssetIconView;
+class MovingPicture;
 }
 
 namespace media {
 
 class DefaultVoiceUtils;
-
-// Three bars rising and falling: the playing icon.
-class PlayingWaveIcon : public QWidget {
-    Q_OBJECT
-public:
-    explicit PlayingWaveIcon(QWidget *parent = nullptr);
-    QSize sizeHint() const override;
-    // Starts from the first frame each time it is shown.
-    void restart();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QTimer *m_timer;
-    int m_frame = 0;
-};
 
 class BookWordVoiceWidget : public QWidget {
     Q_OBJECT
@@ -65,7 +47,7 @@ private:
     int m_subscription = 0;
     QLabel *m_label;
     core::AssetIconView *m_speaker;
-    PlayingWaveIcon *m_wave;
+    core::MovingPicture *m_wave;
 };
 
 } // namespace media

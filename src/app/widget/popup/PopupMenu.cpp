@@ -149,6 +149,7 @@ PopupLayer::PopupLayer(QWidget *content, PopupMenuOptions options, QRectF trigge
 {
     setObjectName(QStringLiteral("popupLayer"));
     setProperty("layoutOverlay", true); // dims the page below on purpose
+    setProperty("layoutSeeThrough", true);
     m_box->setParent(this);
     m_opening->setDuration(PopupMenu::kTransitionMs);
     connect(m_opening, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {

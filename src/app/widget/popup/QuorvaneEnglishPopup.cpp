@@ -74,6 +74,8 @@ public:
         : m_text(std::move(text)), m_size(size), m_placement(placement), m_onOutsideTap(std::move(onOutsideTap))
     {
         setObjectName(QStringLiteral("bubbleOverlay"));
+        // Only the bubble is painted: the page shows around it.
+        setProperty("layoutSeeThrough", true);
     }
 
     QRectF bodyRect() const

@@ -8,6 +8,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
+#include "page/article/article_common/TitleArtwork.h"
 #include "page/article/article_search/ArticleSearchPage.h"
 #include "page/article/daily_update/DailyUpdateRoute.h"
 #include "page/article/past_exam_classify/PastExamClassifyRoute.h"
@@ -319,15 +320,20 @@ public:
         controller->realExamBannerPadUrl.watch(this, schedule);
         controller->realExamBannerLandscapeUrl.watch(this, schedule);
         connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, schedule);
+        // The blocks are sized from the viewport's width, which is only known once the page
+        // has been laid out in its window (before that a widget has a default size): follow
+        // the viewport itself, whose resize may come after this widget's own.
+        m_scroll->viewport()->installEventFilter(this);
         rebuild();
     }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QWidget::resizeEvent(event);
-        if (m_builtWidth != m_scroll->viewport()->width())
+        if (watched == m_scroll->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            && m_builtWidth != m_scroll->viewport()->width())
             scheduleRebuild();
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
@@ -440,11 +446,13 @@ private:
         if (url.isEmpty())
             return nullptr;
         const bool fullWidth = !core::DeviceUtils::isLandscape(window) && core::DeviceUtils::isPad(window);
-        const double height = width * (core::DeviceUtils::isLandscape(window) ? 0.16 : 0.3);
+        // Only a first guess while the picture loads: once it has arrived the box takes the
+        // picture's own shape, so a banner of any proportions spans the width uncut.
+        const double guess = width * (core::DeviceUtils::isLandscape(window) ? 0.16 : 0.3);
         auto *banner = new TapArea([]() { PastExamClassifyRoute::toPage(); });
         banner->setObjectName(QStringLiteral("pastExamBanner"));
         banner->setProperty("bannerUrl", url);
-        banner->setFixedHeight(px(height));
+        banner->setFixedHeight(px(guess));
         core::CustomNetworkImage::Options options;
         options.fit = fullWidth ? core::BoxFit::cover : core::BoxFit::contain;
         auto *image = new RoundedCover(url, SizeExtension::r(10), options, false, banner);
@@ -452,6 +460,13 @@ private:
         auto *layout = new QHBoxLayout(banner);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(image);
+        const auto takePictureShape = [banner, image, width]() {
+            const QImage picture = image->image();
+            if (image->phase() == core::CustomNetworkImage::Phase::shown && !picture.isNull() && picture.width() > 0)
+                banner->setFixedHeight(px(width * picture.height() / double(picture.width())));
+        };
+        QObject::connect(image, &core::CustomNetworkImage::phaseChanged, banner, takePictureShape);
+        takePictureShape();
         return banner;
     }
 
@@ -568,8 +583,11 @@ private:
         m_layout->setContentsMargins(side, px(SizeExtension::r(8)), side, px(SizeExtension::r(8)));
         m_layout->setSpacing(px(SizeExtension::r(10)));
 
-        auto *title = new core::AssetIconView(QStringLiteral("assets/images/article/title.png"),
-                                              QSizeF(SizeExtension::r(240 * 26 / 56.0), SizeExtension::r(26)));
+        // The picture's right part, beside the badge, is left clear for the title.
+        auto *title = new TitleArtwork(QStringLiteral("assets/images/article/title.png"),
+                                       QSizeF(SizeExtension::r(240 * 30 / 56.0), SizeExtension::r(30)),
+                                       {QStringLiteral("时文"), QRectF(62 / 240.0, 0, 178 / 240.0, 1),
+                                        core::widget_colors::kTitleDark, SizeExtension::r(20)});
         title->setObjectName(QStringLiteral("articleTitle"));
         auto *search = new core::SearchTextField([this]() {
             if (core::PlatformDialog::checkLogin(this))

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+
 namespace article {
 
 struct BoxStyle {

@@ -5,6 +5,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
+#include "page/article/article_common/TitleArtwork.h"
 #include "widget/AnimatedSvgColor.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
@@ -279,8 +280,11 @@ private:
         row->addWidget(back, 0, Qt::AlignTop);
         auto *titles = new QVBoxLayout;
         titles->setSpacing(px(SizeExtension::r(4)));
-        auto *title = new core::AssetIconView(QStringLiteral("assets/images/article/everyday_update_icon.png"),
-                                              QSizeF(SizeExtension::r(120), SizeExtension::r(30)));
+        // The ribbon right of the sun is left clear for the title.
+        auto *title = new TitleArtwork(QStringLiteral("assets/images/article/everyday_update_icon.png"),
+                                       QSizeF(SizeExtension::r(120), SizeExtension::r(30)),
+                                       {QStringLiteral("每日更新"), QRectF(52 / 240.0, 0, 176 / 240.0, 1), Qt::white,
+                                        SizeExtension::r(16), Qt::AlignCenter});
         title->setObjectName(QStringLiteral("dailyTitle"));
         titles->addWidget(title);
         auto *line = new RowText(QStringLiteral("每日精选，洞见新知"),

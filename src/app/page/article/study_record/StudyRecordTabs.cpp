@@ -2,8 +2,8 @@
 
 #include "core/base/RefreshController.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
-#include "widget/StatePages.h"
 #include "widget/daily_update_grouped_list_view/DailyUpdateGroupedListView.h"
 #include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
 #include "widget/list_row/LazyRowList.h"
@@ -36,7 +36,8 @@ StudyRecordTabView::StudyRecordTabView(RecordTabKind kind, StudyRecordController
     auto *hostLayout = new QVBoxLayout(m_listHost);
     const int side = px(SizeExtension::r(kSideMargin));
     hostLayout->setContentsMargins(side, 0, side, 0);
-    m_empty = new core::EmptyPage(QStringLiteral("暂无数据"));
+    // The application's empty-state view: the picture with "暂无数据" under it.
+    m_empty = new core::EmptyStateView;
     m_empty->setObjectName(QStringLiteral("studyRecordEmpty"));
     m_stack->addWidget(m_listHost);
     m_stack->addWidget(m_empty);

@@ -6,16 +6,20 @@
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordTabs.h"
 #include "widget/AssetPainter.h"
+#include "widget/HorizontalPager.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace browse {
 
@@ -94,6 +98,7 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     layout->setSpacing(pad);
 
     auto *barScroll = m_barScroll = new QScrollArea;
+    barScroll->viewport()->installEventFilter(this);
     barScroll->setFrameShape(QFrame::NoFrame);
     barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -125,22 +130,26 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     barRow->addWidget(barScroll);
     layout->addLayout(barRow);
 
-    m_pages = new QStackedWidget;
+    m_pages = new core::HorizontalPager;
     for (int i = 0; i < StudyRecordController::kTabCount; ++i) {
         auto *page = new QWidget;
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        m_pages->addWidget(page);
+        m_pages->addPage(page);
     }
     layout->addWidget(m_pages, 1);
-    // A drag may start on any row of a page, so presses and releases are watched app-wide
-    // and taken only when they lie on the pages.
-    qApp->installEventFilter(this);
 
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) { ensureTab(index); });
-    connect(controller, &StudyRecordController::pageRequested, this, [this](int index) { m_pages->setCurrentIndex(index); });
+    // The tab bar follows the page nearest in view while the pages move (a drag or a tap), and
+    // a page's tab is made as soon as any of it slides into sight.
+    connect(m_pages, &core::HorizontalPager::positionChanged, this, [this](double position) {
+        ensureTab(int(std::floor(position)));
+        ensureTab(int(std::ceil(position)));
+        if (m_controller && int(std::lround(position)) != m_controller->tabIndex())
+            m_controller->onPageShown(int(std::lround(position)));
+    });
+    connect(controller, &StudyRecordController::pageRequested, m_pages, &core::HorizontalPager::jumpTo);
     controller->tabIndex.watch(this, [this]() { refreshChips(); });
-    m_pages->setCurrentIndex(controller->tabIndex());
+    m_pages->jumpTo(controller->tabIndex());
     ensureTab(m_pages->currentIndex());
     refreshChips();
 }
@@ -155,7 +164,7 @@ void StudyRecordTabContent::ensureTab(int index)
     // A tab is made the first time its page comes into view and then lives with the page.
     if (!m_controller || index < 0 || index >= StudyRecordController::kTabCount || m_tabs[index])
         return;
-    QWidget *page = m_pages->widget(index);
+    QWidget *page = m_pages->page(index);
     m_tabs[index] = createStudyRecordTab(index, m_controller, page);
     page->layout()->addWidget(m_tabs[index]);
 }
@@ -173,7 +182,18 @@ void StudyRecordTabContent::refreshChips()
     if (!m_controller)
         return;
     const int radius = px(SizeExtension::dr(16, 16));
-    const int padding = px(SizeExtension::dr(14, 14));
+    // The padding narrows on a narrow bar so that all four chips stay whole in view.
+    const int fullPadding = px(SizeExtension::dr(14, 14));
+    const int leastPadding = px(SizeExtension::dr(6, 6));
+    const int spacing = m_barScroll->widget()->layout()->spacing();
+    int texts = 0;
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const QFont bold = core::widgetFont(SizeExtension::dr(14, 14), QFont::DemiBold);
+        texts += QFontMetrics(bold).horizontalAdvance(m_chips[i]->text()) + 2; // the frame
+    }
+    const int spare = m_barScroll->viewport()->width() - texts - spacing * int(m_chips.size() - 1);
+    const int padding = m_chips.isEmpty() ? fullPadding
+                                          : std::clamp(spare / (2 * int(m_chips.size())) - 1, leastPadding, fullPadding);
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool selected = i == m_controller->tabIndex();
         m_chips[i]->setFont(core::widgetFont(SizeExtension::dr(14, 14), selected ? QFont::DemiBold : QFont::Normal));
@@ -189,34 +209,10 @@ void StudyRecordTabContent::refreshChips()
         m_barScroll->ensureWidgetVisible(m_chips[index], 0, 0);
 }
 
-bool StudyRecordTabContent::dragBy(int dx)
-{
-    if (!m_controller || std::abs(dx) < px(SizeExtension::dr(40, 40)))
-        return false;
-    const int next = std::clamp(m_pages->currentIndex() + (dx < 0 ? 1 : -1), 0, StudyRecordController::kTabCount - 1);
-    m_pages->setCurrentIndex(next);
-    m_controller->onPageShown(next);
-    return true;
-}
-
 bool StudyRecordTabContent::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !(widget == m_pages || m_pages->isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    const int x = static_cast<QMouseEvent *>(event)->globalPosition().toPoint().x();
-    if (type == QEvent::MouseButtonPress) {
-        m_pressX = x;
-        m_pressed = true;
-    } else if (m_pressed) {
-        m_pressed = false;
-        // A drag is no tap: the row under the release does not open.
-        if (dragBy(x - m_pressX))
-            return true;
-    }
+    if (event->type() == QEvent::Resize && m_barScroll && watched == m_barScroll->viewport())
+        refreshChips(); // the chips' padding follows the width the bar has
     return QWidget::eventFilter(watched, event);
 }
 

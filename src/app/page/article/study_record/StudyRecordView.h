@@ -5,6 +5,7 @@
 
 #include "core/base/BaseView.h"
 #include "page/article/study_record/StudyRecordController.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 
 namespace browse {
 class StudyRecordTabView;
@@ -24,23 +24,20 @@ inline const QString kStudyRecordTitle = QStringLiteral("学习记录");
 inline const QString kTotalText = QStringLiteral("累计");
 inline const QString kTodayText = QStringLiteral("今日");
 
-// The tab bar and the four pages; a horizontal drag moves to the neighbouring page.
+// The tab bar and the four pages, which the learner swipes between.
 class StudyRecordTabContent : public QWidget {
     Q_OBJECT
 public:
     explicit StudyRecordTabContent(StudyRecordController *controller, QWidget *parent = nullptr);
 
     QList<QPushButton *> tabChips() const { return m_chips; }
-    QStackedWidget *pages() const { return m_pages; }
-    // A drag over the pages by `dx` pixels (negative: towards the next page); false when it
-    // is too short to count.
-    bool dragBy(int dx);
+    core::HorizontalPager *pages() const { return m_pages; }
     // The tab of a page, once it has come into view (nullptr before).
     StudyRecordTabView *tab(int index) const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshChips();
@@ -49,10 +46,8 @@ private:
     QPointer<StudyRecordController> m_controller;
     QList<QPushButton *> m_chips;
     QScrollArea *m_barScroll = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    core::HorizontalPager *m_pages = nullptr;
     QList<StudyRecordTabView *> m_tabs{nullptr, nullptr, nullptr, nullptr};
-    int m_pressX = 0;
-    bool m_pressed = false;
 };
 
 class StudyRecordContent : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
 
@@ -83,7 +84,6 @@ void CollectListView::redraw()
     // The list keeps where the learner had scrolled to across redraws.
     const int position = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, px(SizeExtension::r(16)));
@@ -102,7 +102,7 @@ void CollectListView::redraw()
     // A card may be reporting its own tap while the list is redrawn: the old cards go later.
     if (auto *old = m_scroll->takeWidget())
         old->deleteLater();
-    m_scroll->setWidget(content);
+    core::setSeeThroughContent(m_scroll, content);
     m_scroll->verticalScrollBar()->setValue(position);
 }
 

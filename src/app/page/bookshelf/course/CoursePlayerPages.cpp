@@ -9,6 +9,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
+#include "widget/HorizontalPager.h"
 #include "widget/media/ChewiePlayer.h"
 #include "widget/media/VideoPlayerViews.h"
 #include "widget/popup/PopupMenu.h"
@@ -758,9 +759,29 @@ QWidget *NaturalPhonicsPage::buildVideos()
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }
-    // Only the page of the tab in view is built; the others are built when they come into view.
+    // One page per kind, which the learner can swipe; only the page of the tab in view is built,
+    // the others when they come into view. A swipe moves the tabs, whose change lists that kind.
     const int index = std::clamp(tabs->index(), 0, int(kinds.size()) - 1);
-    const qint64 kindId = kinds[std::size_t(index)].kindId.value_or(0);
+    auto *pager = new core::HorizontalPager;
+    pager->setObjectName(QStringLiteral("kindPager"));
+    pager->setSlideDuration(CourseTabController::kAnimationMs);
+    for (int i = 0; i < int(kinds.size()); ++i) {
+        if (i == index)
+            pager->addPage(buildKindPage(i, true));
+        else
+            pager->addLazyPage([this, i] { return buildKindPage(i, false); });
+    }
+    pager->jumpTo(index);
+    connect(pager, &core::HorizontalPager::settled, this, [this](int settled) {
+        if (auto *tabs = phonics()->tabController(); tabs && settled != tabs->index())
+            tabs->jumpTo(settled);
+    });
+    return pager;
+}
+
+QWidget *NaturalPhonicsPage::buildKindPage(int index, bool listed)
+{
+    const qint64 kindId = m_logic->kindList()[std::size_t(index)].kindId.value_or(0);
     const auto videos = m_logic->videosOfKind(kindId);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -784,8 +805,10 @@ QWidget *NaturalPhonicsPage::buildVideos()
             auto *row = buildVideoRow(courseDisplayName(videos[std::size_t(i)].videoName.value_or(QString())), marked,
                                       [this, i] { m_logic->selectVideo(i); });
             column->addWidget(row);
-            m_videoItems << row;
-            m_marks << marked;
+            if (listed) {
+                m_videoItems << row;
+                m_marks << marked;
+            }
         }
         column->addStretch(1);
     } else {
@@ -806,8 +829,10 @@ QWidget *NaturalPhonicsPage::buildVideos()
                                marked ? kBlue : kDark, marked);
             chipLayout->addWidget(name, 0, Qt::AlignCenter);
             flow->addWidget(chip);
-            m_videoItems << chip;
-            m_marks << marked;
+            if (listed) {
+                m_videoItems << chip;
+                m_marks << marked;
+            }
         }
     }
     scroll->setWidget(page);

@@ -128,6 +128,8 @@ protected:
     QString topTitle() const override;
     QWidget *buildKinds() override;
     QWidget *buildVideos() override;
+    // The videos of the kind at `index`; `listed` ones are the page in view (videoItems).
+    QWidget *buildKindPage(int index, bool listed);
     void kindTapped(int position) override;
     double kindGap() const override;
     void releaseLogic() override;

@@ -9,6 +9,8 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
+#include "widget/ElidedLabel.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -67,6 +69,15 @@ QLabel *textLabel(const QString &text, double size, const QString &color, bool b
     return label;
 }
 
+// One line cut with "…" when the card is too narrow for it.
+QLabel *elidedLabel(const QString &text, double size, const QString &color, bool bold = false)
+{
+    auto *label = new core::ElidedLabel(text);
+    label->setFont(core::widgetFont(SizeExtension::fs(size), bold ? QFont::Bold : QFont::Normal));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return label;
+}
+
 QLabel *pill(const QString &text, const QString &color)
 {
     auto *label = textLabel(text, 11, color);
@@ -93,7 +104,9 @@ PurchasedBookPage::PurchasedBookPage(qint64 courseId, QWidget *parent) : QWidget
                                            QSizeF(SizeExtension::r(24), SizeExtension::r(24)));
     connect(back, &core::AssetIconButton::clicked, this, [this] { core::RouteUtils::pop(this); });
     barRow->addWidget(back);
-    m_title = textLabel(QString(), 17, QStringLiteral("#191D31"), true);
+    m_title = new core::ElidedLabel;
+    m_title->setFont(core::widgetFont(SizeExtension::fs(17), QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color: #191D31; background: transparent;"));
     barRow->addWidget(m_title, 1);
     column->addWidget(bar);
 
@@ -101,15 +114,12 @@ PurchasedBookPage::PurchasedBookPage(qint64 courseId, QWidget *parent) : QWidget
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAttribute(Qt::WA_TranslucentBackground);
     m_body = new QVBoxLayout(m_content);
     const int side = px(SizeExtension::dw(16, 12));
     m_body->setContentsMargins(side, px(SizeExtension::r(8)), side, px(SizeExtension::r(16)));
     m_body->setSpacing(px(SizeExtension::r(12)));
-    scroll->setWidget(m_content);
+    core::setSeeThroughContent(scroll, m_content);
     column->addWidget(scroll, 1);
 
     rebuild();
@@ -138,7 +148,7 @@ QString PurchasedBookPage::titleText() const
 
 void PurchasedBookPage::rebuild()
 {
-    m_title->setText(titleText());
+    m_title->setFullText(titleText());
     while (auto *item = m_body->takeAt(0)) {
         if (auto *widget = item->widget()) {
             widget->hide();
@@ -196,7 +206,7 @@ QWidget *PurchasedBookPage::buildTeacherCard()
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(px(SizeExtension::r(4)));
-    texts->addWidget(textLabel(m_package ? m_package->title.value_or(QString()) : QString(), 16, QStringLiteral("#191D31"), true));
+    texts->addWidget(elidedLabel(m_package ? m_package->title.value_or(QString()) : QString(), 16, QStringLiteral("#191D31"), true));
     auto *sub = textLabel(m_package ? m_package->subTitle.value_or(QString()) : QString(), 13, QStringLiteral("#8A8F99"));
     sub->setWordWrap(true);
     texts->addWidget(sub);
@@ -223,12 +233,8 @@ QWidget *PurchasedBookPage::buildCourseCard(const net::video_course::CourseList 
     texts->setSpacing(px(SizeExtension::r(4)));
     auto *first = new QHBoxLayout;
     first->setSpacing(px(SizeExtension::r(6)));
-    auto *title = textLabel(QString(), 16, QStringLiteral("#191D31"), true);
+    auto *title = elidedLabel(entry.title.value_or(QString()), 16, QStringLiteral("#191D31"), true);
     title->setObjectName(QStringLiteral("courseTitle"));
-    title->setMinimumWidth(px(SizeExtension::r(40)));
-    title->setText(entry.title.value_or(QString()));
-    title->setToolTip(entry.title.value_or(QString()));
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(title, 1);
     if (badge) {
         auto *mark = textLabel(kLastStudiedText, 11, QStringLiteral("white"));
@@ -239,7 +245,7 @@ QWidget *PurchasedBookPage::buildCourseCard(const net::video_course::CourseList 
         first->addWidget(mark);
     }
     texts->addLayout(first);
-    texts->addWidget(textLabel(entry.subTitle.value_or(QString()), 13, QStringLiteral("#8A8F99")));
+    texts->addWidget(elidedLabel(entry.subTitle.value_or(QString()), 13, QStringLiteral("#8A8F99")));
     if (!placeholder) {
         auto *pills = new QHBoxLayout;
         pills->setSpacing(px(SizeExtension::r(8)));

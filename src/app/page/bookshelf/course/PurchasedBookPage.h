@@ -11,6 +11,10 @@
 #include <optional>
 
 class QLabel;
+
+namespace core {
+class ElidedLabel;
+}
 class QVBoxLayout;
 
 namespace bookshelf {
@@ -58,7 +62,7 @@ private:
     QWidget *m_content = nullptr;
     QList<QWidget *> m_cards;
     int m_badgeIndex = -1;
-    QLabel *m_title = nullptr;
+    core::ElidedLabel *m_title = nullptr;
 };
 
 } // namespace bookshelf

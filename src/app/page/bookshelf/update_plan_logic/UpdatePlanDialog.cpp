@@ -5,6 +5,7 @@
 #include "common/repository/api/BookshelfApi.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
+#include "widget/ElidedLabel.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
@@ -285,12 +286,9 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     auto *bandRow = new QHBoxLayout(band);
     const int side = px(SizeExtension::w(16));
     bandRow->setContentsMargins(side, px(SizeExtension::h(8)), side, px(SizeExtension::h(8)));
-    auto *name = new QLabel(bookName);
+    auto *name = new core::ElidedLabel(bookName);
     name->setFont(core::widgetFont(SizeExtension::fs(14)));
     name->setStyleSheet(QStringLiteral("color: #999999;"));
-    name->setProperty("layoutElided", true);
-    name->setMinimumWidth(0);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bandRow->addWidget(name, 1);
     auto *clear = new TapLabel(kClearRecordsText, [this]() {
         if (onClear)

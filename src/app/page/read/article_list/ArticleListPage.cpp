@@ -9,6 +9,7 @@
 #include "page/read/article_list/KindTabBar.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
 #include "widget/AssetIconView.h"
+#include "widget/HorizontalPager.h"
 #include "widget/AssetPainter.h"
 #include "widget/ShowAllCategoriesButton.h"
 #include "widget/SmartRefreshWidget.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScroller>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -170,7 +170,7 @@ void ArticleTabChildPage::refreshBooks()
 // ---- the page ----
 
 ArticleListPage::ArticleListPage(std::vector<model::home_data_info::AllKindList> kinds, qint64 index, QWidget *parent)
-    : QWidget(parent), m_controller(new ArticleListController(std::move(kinds), index, this)), m_pages(new QStackedWidget)
+    : QWidget(parent), m_controller(new ArticleListController(std::move(kinds), index, this)), m_pages(new core::HorizontalPager)
 {
     setObjectName(QStringLiteral("articleListPage"));
     auto *column = new QVBoxLayout(this);
@@ -181,33 +181,15 @@ ArticleListPage::ArticleListPage(std::vector<model::home_data_info::AllKindList>
     connect(m_controller, &ArticleListController::changed, this, &ArticleListPage::rebuildTabs);
     rebuildTabs();
     m_controller->initData();
-    // A sideways swipe over the tab pages moves to the neighbouring tab.
-    qApp->installEventFilter(this);
-}
-
-bool ArticleListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool press = event->type() == QEvent::MouseButtonPress;
-    const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (!press && !release)
-        return QWidget::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !(widget == m_pages || m_pages->isAncestorOf(widget)))
-        return QWidget::eventFilter(watched, event);
-    const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
-    if (press) {
-        m_pressAt = at;
-        m_pressed = true;
-    } else if (m_pressed) {
-        m_pressed = false;
-        const QPointF moved = at - m_pressAt;
-        if (std::abs(moved.x()) > m_pages->width() / 4.0 && std::abs(moved.x()) > 2 * std::abs(moved.y())) {
-            const int next = m_current + (moved.x() < 0 ? 1 : -1);
-            if (next >= 0 && next < m_pages->count())
-                showTab(next);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    // The learner swipes between the tab pages; a tab's page is made as it slides into sight.
+    connect(m_pages, &core::HorizontalPager::positionChanged, this, [this](double position) {
+        ensureTabPage(int(std::floor(position)));
+        ensureTabPage(int(std::ceil(position)));
+    });
+    connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) {
+        if (index != m_current)
+            showTab(index);
+    });
 }
 
 QWidget *ArticleListPage::buildBar()
@@ -257,11 +239,7 @@ void ArticleListPage::rebuildCategoriesButton()
 void ArticleListPage::rebuildTabs()
 {
     m_tabBar->setLabels(m_controller->tabLabels());
-    while (m_pages->count() > 0) {
-        QWidget *page = m_pages->widget(0);
-        m_pages->removeWidget(page);
-        delete page;
-    }
+    m_pages->clear();
     qDeleteAll(m_tabControllers);
     m_tabControllers.clear();
     m_tabPages.clear();
@@ -270,20 +248,22 @@ void ArticleListPage::rebuildTabs()
     const auto tabs = m_controller->tabs();
     for (int i = 0; i < count; ++i) {
         if (tabs.empty()) {
-            m_pages->addWidget(new core::EmptyPage(kNoDataText));
+            m_pages->addPage(new core::EmptyPage(kNoDataText));
             m_tabControllers.append(nullptr);
         } else {
             // The tab's page is made when it is first shown.
             auto *holder = new QWidget;
             auto *layout = new QVBoxLayout(holder);
             layout->setContentsMargins(0, 0, 0, 0);
-            m_pages->addWidget(holder);
+            m_pages->addPage(holder);
             m_tabControllers.append(new ArticleTabChildController(tabs[size_t(i)].info, tabs[size_t(i)].listType, this));
         }
         m_tabPages.append(nullptr);
     }
     const int start = m_current >= 0 && m_current < count ? m_current : m_controller->initialIndex();
     m_current = -1;
+    if (start >= 0 && start < count)
+        m_pages->jumpTo(start);
     showTab(start);
 }
 
@@ -298,16 +278,21 @@ void ArticleListPage::showTab(int index)
     }
     m_current = index;
     m_tabBar->setCurrent(index);
-    if (ArticleTabChildController *controller = m_tabControllers.value(index)) {
-        if (!m_tabPages[index]) {
-            auto *page = new ArticleTabChildPage(controller);
-            m_pages->widget(index)->layout()->addWidget(page);
-            m_tabPages[index] = page;
-            controller->start();
-        }
-    }
-    m_pages->setCurrentIndex(index);
+    ensureTabPage(index);
+    if (index != m_pages->targetIndex())
+        m_pages->animateTo(index);
     rebuildCategoriesButton();
+}
+
+void ArticleListPage::ensureTabPage(int index)
+{
+    ArticleTabChildController *controller = m_tabControllers.value(index);
+    if (!controller || m_tabPages[index])
+        return;
+    auto *page = new ArticleTabChildPage(controller);
+    m_pages->page(index)->layout()->addWidget(page);
+    m_tabPages[index] = page;
+    controller->start();
 }
 
 ArticleTabChildPage *ArticleListPage::tabPage(int index) const

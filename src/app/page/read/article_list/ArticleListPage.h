@@ -15,9 +15,9 @@
 #include <vector>
 
 class QHBoxLayout;
-class QStackedWidget;
 
 namespace core {
+class HorizontalPager;
 class SmartRefreshWidget;
 } // namespace core
 
@@ -60,30 +60,30 @@ public:
     // The page of tab `index` once it has been shown (nullptr otherwise, and while the tabs
     // show "暂无数据").
     ArticleTabChildPage *tabPage(int index) const;
+    core::HorizontalPager *pager() const { return m_pages; }
     core::ShowAllCategoriesButton *categoriesButton() const { return m_categories; }
     QWidget *backButton() const { return m_back; }
     void showTab(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildBar();
     void rebuildTabs();
     void rebuildCategoriesButton();
+    // Makes the page of tab `index` (once) and starts its list.
+    void ensureTabPage(int index);
 
     ArticleListController *m_controller;
     QWidget *m_back = nullptr;
     KindTabBar *m_tabBar = nullptr;
     QHBoxLayout *m_barRow = nullptr;
     QPointer<core::ShowAllCategoriesButton> m_categories;
-    QStackedWidget *m_pages;
+    core::HorizontalPager *m_pages;
     QList<QPointer<ArticleTabChildPage>> m_tabPages;
     QList<ArticleTabChildController *> m_tabControllers;
     int m_current = -1;
-    QPointF m_pressAt;
-    bool m_pressed = false;
 };
 
 } // namespace browse

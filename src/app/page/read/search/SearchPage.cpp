@@ -255,14 +255,28 @@ bool SearchPage::eventFilter(QObject *watched, QEvent *event)
         core::RouteUtils::pop(this);
         return true;
     }
-    // A press anywhere outside the focused field ends the editing and searches.
+    // A press anywhere outside the focused field ends the editing and searches, except on a
+    // control that acts on its own: "取消" abandons the text, a chip searches its own term.
+    // A press that a widget ignores travels on to its parents, so the widget under the
+    // pointer is asked as well as the one the press has reached.
     if (event->type() == QEvent::MouseButtonPress && m_field->hasFocus()) {
         auto *widget = qobject_cast<QWidget *>(watched);
+        const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
+        QWidget *hit = widget ? widget->window()->childAt(widget->window()->mapFromGlobal(global.toPoint())) : nullptr;
         if (widget && widget->window() == window() && widget != m_field && !m_field->isAncestorOf(widget) &&
-            (widget == this || isAncestorOf(widget)))
+            (widget == this || isAncestorOf(widget)) && !actsOnItsOwn(widget) && !(hit && actsOnItsOwn(hit)))
             submit();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool SearchPage::actsOnItsOwn(const QWidget *widget) const
+{
+    for (const QWidget *control : {static_cast<const QWidget *>(m_cancel), static_cast<const QWidget *>(m_chipBox),
+                                   static_cast<const QWidget *>(m_bin)})
+        if (control && (widget == control || control->isAncestorOf(widget)))
+            return true;
+    return false;
 }
 
 void SearchPage::paintEvent(QPaintEvent *)

@@ -54,6 +54,8 @@ private:
     void refreshRecentChips();
     void refreshResults();
     void submit();
+    // `widget` belongs to "取消", a recent-term chip or the bin.
+    bool actsOnItsOwn(const QWidget *widget) const;
 
     SearchController *m_controller;
     QLineEdit *m_field;

@@ -119,8 +119,10 @@ core::Future<bool> HuoshanReasoningAiBot::requestMessage(MessageCallback onCreat
                     self->onNoAnswer(waiting);
                 return;
             }
-            if (how == net::StreamEnd::interrupted)
+            if (how == net::StreamEnd::interrupted || how == net::StreamEnd::failed) {
+                feed->message->isIncomplete = true;
                 core::showToast(kStreamCutText);
+            }
             feed->finished = true;
         };
         return m_toolApi->aiGetHuoShanReasoningChatStream(context, onPiece, onEnd, token).then(this, []() {

@@ -22,7 +22,6 @@ class TimerSource;
 namespace spoken {
 
 inline const QString kTranslatePrompt = QStringLiteral("你将收到一个英文句子,快速翻译成中文。");
-inline const QString kStreamCutText = QStringLiteral("网络中断，回答可能不完整");
 
 class BaseAiBot : public QObject {
     Q_OBJECT

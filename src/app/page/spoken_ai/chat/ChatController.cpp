@@ -150,10 +150,22 @@ core::Future<void> ChatController::init(const AiChatPageArguments &args)
     return core::Future<void>::resolved();
 }
 
+// The old bot goes with its requests, whose steps it carries: none of them will answer or
+// settle, so what waits for them is ended here.
+void ChatController::abandonBotWork()
+{
+    stopStreaming();
+    removeIf([](const ChatMessagePtr &m) { return m->type == MessageType::waiting && m->role == ChatRoleEnum::assistant; });
+    if (!m_requestsInFlight.isEmpty())
+        isSending = false;
+    m_requestsInFlight.clear();
+}
+
 void ChatController::installBot(BaseAiBot *bot)
 {
     if (m_bot) {
-        m_bot->cancelScanning();
+        abandonBotWork();
+        m_bot->onNoAnswer = {};
         m_bot->deleteLater();
     }
     m_bot = bot;
@@ -238,12 +250,15 @@ void ChatController::insertMessage(const ChatMessagePtr &message)
     messages.refresh();
 }
 
+void ChatController::removeIf(const std::function<bool(const ChatMessagePtr &)> &doomed)
+{
+    if (messages.edit().removeIf(doomed))
+        messages.refresh();
+}
+
 void ChatController::removeIds(const QList<qint64> &ids)
 {
-    auto &list = messages.edit();
-    const auto removed = list.removeIf([&ids](const ChatMessagePtr &m) { return ids.contains(m->id); });
-    if (removed)
-        messages.refresh();
+    removeIf([&ids](const ChatMessagePtr &m) { return ids.contains(m->id); });
 }
 
 void ChatController::failSending(const QList<qint64> &ids, const core::Failure &failure)
@@ -303,11 +318,14 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
             return core::Future<void>::resolved();
         }
         const qint64 waitingId = waiting->id;
+        m_requestsInFlight.insert(waitingId);
         return m_bot
             ->requestMessage([this](const ChatMessagePtr &answer) { onCreated(answer); }, waiting,
                              messageContextList(text, learnerId), text, session)
             .then(this,
                   [this, waitingId, learnerId](bool sent) {
+                      if (!m_requestsInFlight.remove(waitingId))
+                          return; // its bot was replaced, which ended it
                       if (!sent) {
                           removeIds({waitingId, learnerId});
                           isSending = false;
@@ -317,6 +335,8 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
                       emit scrollToBottomRequested(true);
                   })
             .onFailed(this, [this, waitingId, learnerId](const core::Failure &failure) {
+                if (!m_requestsInFlight.remove(waitingId))
+                    return;
                 // The credential could not be had: nothing was sent.
                 failSending({waitingId, learnerId}, failure);
             });
@@ -325,6 +345,11 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
 
 void ChatController::onCreated(const ChatMessagePtr &answer)
 {
+    // An answer takes its waiting bubble's place. A bubble cleared away meanwhile (a new scene,
+    // a replaced bot) leaves the answer no place in this chat.
+    const QList<ChatMessagePtr> &list = messages();
+    if (std::none_of(list.cbegin(), list.cend(), [&answer](const ChatMessagePtr &m) { return m->id == answer->id; }))
+        return;
     stopStreaming();
     insertMessage(answer);
     isSending = false;

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <variant>
@@ -117,11 +118,13 @@ signals:
 private:
     void insertMessage(const ChatMessagePtr &message);
     void removeIds(const QList<qint64> &ids);
+    void removeIf(const std::function<bool(const ChatMessagePtr &)> &doomed);
     core::Future<void> sendTextMessage(const QString &text, qint64 learnerId);
     void onCreated(const ChatMessagePtr &answer);
     void onComplete(const ChatMessagePtr &answer, bool republish);
     void callPlainListeners();
     void installBot(BaseAiBot *bot);
+    void abandonBotWork();
     QString sceneId() const;
     void failSending(const QList<qint64> &ids, const core::Failure &failure);
 
@@ -134,6 +137,8 @@ private:
     bool m_disposed = false;
     qint64 m_lastId = 0;
     QMetaObject::Connection m_streamWatch;
+    // Waiting bubbles of the exchanges whose request the bot has not yet settled.
+    QSet<qint64> m_requestsInFlight;
 };
 
 } // namespace spoken

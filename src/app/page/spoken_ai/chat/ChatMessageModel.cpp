@@ -73,6 +73,8 @@ model::Json ChatMessageModel::toJson() const
     out.writeValue("role", roleName(role).toStdString());
     out.write("translatedText", model::Text(translatedText));
     out.write("sessionId", model::Text(sessionId));
+    if (isIncomplete())
+        out.writeValue("incomplete", true);
     return out.take();
 }
 
@@ -97,8 +99,11 @@ std::shared_ptr<ChatMessageModel> ChatMessageModel::fromJson(const model::Json &
     in.read("role", role);
     const QString typeText = type ? model::textForm(*type) : QString();
     const QString roleText = role ? model::textForm(*role) : QString();
-    return std::make_shared<ChatMessageModel>(*id, toRole(roleText), *text, toMessageType(typeText), false, session,
-                                              translated);
+    auto message = std::make_shared<ChatMessageModel>(*id, toRole(roleText), *text, toMessageType(typeText), false,
+                                                      session, translated);
+    const auto incomplete = json.find("incomplete");
+    message->isIncomplete = incomplete != json.end() && incomplete->is_boolean() && incomplete->get<bool>();
+    return message;
 }
 
 } // namespace spoken

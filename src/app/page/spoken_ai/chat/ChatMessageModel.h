@@ -14,6 +14,9 @@
 
 namespace spoken {
 
+// Said of an answer that stopped early, as a toast when it happens and under the answer.
+inline const QString kStreamCutText = QStringLiteral("网络中断，回答可能不完整");
+
 // In index order; stored under these names.
 enum class MessageType { system, text, waiting, streaming, hint, intro, timeLine };
 enum class ChatRoleEnum { user, assistant, system, undefined };
@@ -42,6 +45,9 @@ public:
     core::Observable<QString> displayText;        // the part of a streaming answer revealed so far
     core::Observable<bool> isShowTranslation{false};
     core::Observable<bool> isPlaying{false};
+    // The answer stopped early (the connection broke or the service gave up): what arrived is
+    // kept, but it is not taken for the whole answer.
+    core::Observable<bool> isIncomplete{false};
 
     // Only texts shorter than 300 code points are read aloud.
     bool isShowPlayButton() const;

@@ -76,7 +76,8 @@ void ChatDetailsController::onInit()
 {
     m_chat->listeners.append(std::function<void()>([this]() { update(); }));
     m_chat->listeners.append(std::function<void(const ChatMessagePtr &)>([this](const ChatMessagePtr &message) {
-        if (arguments.contentType == AiContentType::translate)
+        // A broken-off answer is not read out as if it were the teacher's whole reply.
+        if (arguments.contentType == AiContentType::translate && !message->isIncomplete())
             handleVoicePlay(message);
     }));
     m_chat->init(arguments);

@@ -46,6 +46,35 @@ QString ChatDetailsView::backgroundImageUrl() const { return QStringLiteral("ass
 
 std::optional<Qt::AspectRatioMode> ChatDetailsView::backgroundImageFit() const { return Qt::IgnoreAspectRatio; }
 
+QWidget *ChatDetailsView::buildAppBar()
+{
+    QWidget *bar = BaseView::buildAppBar();
+    // A scene's name can be long: it is cut with an ellipsis rather than squeezing the
+    // disclaimer action out of the bar.
+    m_title = bar->findChild<QLabel *>(QStringLiteral("appBarTitle"));
+    if (m_title) {
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_title->setProperty("layoutElided", true);
+        m_title->setToolTip(pageTitle());
+        m_title->installEventFilter(this);
+    }
+    if (auto *action = bar->findChild<QPushButton *>(QStringLiteral("disclaimerAction")))
+        action->setMinimumWidth(action->sizeHint().width());
+    return bar;
+}
+
+bool ChatDetailsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        elideTitle();
+    return BaseView::eventFilter(watched, event);
+}
+
+void ChatDetailsView::elideTitle()
+{
+    m_title->setText(m_title->fontMetrics().elidedText(pageTitle(), Qt::ElideRight, qMax(1, m_title->width())));
+}
+
 void ChatDetailsView::mousePressEvent(QMouseEvent *event)
 {
     // A tap that no control takes puts the keyboard away.
@@ -60,6 +89,12 @@ QWidget *ChatDetailsView::buildWidget()
     ChatController *chat = c->chatController();
     const AiContentType type = c->arguments.contentType;
     const bool freeDialogue = type == AiContentType::translate;
+    // Only the teacher's newest finished answer of a free dialogue carries the AI-help pill;
+    // never the learner's own message, even when no answer came after it.
+    auto carriesAiHelp = [freeDialogue](const ChatMessagePtr &message, bool isLast) {
+        return freeDialogue && isLast && message->type == MessageType::text && message->role == ChatRoleEnum::assistant
+               && !message->isStreaming;
+    };
 
     auto textActions = [c, chat, freeDialogue](const ChatMessagePtr &message) {
         TextMessageActions actions;
@@ -79,11 +114,11 @@ QWidget *ChatDetailsView::buildWidget()
                 [c](const QString &word) { c->showWordDialog(word); });
         return new TextMessageWidget(message, textActions(message));
     };
-    builders.text = [c, textActions, freeDialogue](const ChatMessagePtr &message, int, bool isLast) -> QWidget * {
+    builders.text = [c, textActions, carriesAiHelp](const ChatMessagePtr &message, int, bool isLast) -> QWidget * {
         if (message->isStreaming)
             return new StreamTextMessage(message);
         TextMessageActions actions = textActions(message);
-        if (freeDialogue && isLast)
+        if (carriesAiHelp(message, isLast))
             actions.onAiHelp = [c]() { c->onCallAiHelp(); };
         return new TextMessageWidget(message, actions);
     };
@@ -130,12 +165,11 @@ QWidget *ChatDetailsView::buildWidget()
     if (c->chatStartData && c->chatStartData->tagList)
         builders.tagList = *c->chatStartData->tagList;
     builders.onStartSpeech = [c]() { c->cancelPlay(); };
-    builders.builderKey = [freeDialogue](const ChatMessagePtr &message, bool isLast) {
+    builders.builderKey = [carriesAiHelp](const ChatMessagePtr &message, bool isLast) {
         QString key = messageTypeName(message->type);
         if (message->isStreaming)
             key += QStringLiteral("+streaming");
-        // Only the newest answer of a free dialogue carries the AI-help pill.
-        if (freeDialogue && isLast && message->type == MessageType::text)
+        if (carriesAiHelp(message, isLast))
             key += QStringLiteral("+last");
         return key;
     };

@@ -19,6 +19,7 @@ public:
 
     QString pageTitle() const override;
     QList<QWidget *> appBarActions() override;
+    QWidget *buildAppBar() override;
     QWidget *buildWidget() override;
     core::PageDecoration pageDecoration() const override;
     QString backgroundImageUrl() const override;
@@ -28,9 +29,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void elideTitle();
+
     QPointer<ChatUI> m_chatUI;
+    QPointer<QLabel> m_title;
 };
 
 } // namespace spoken

@@ -342,7 +342,7 @@ core::Future<void> SentenceFollowReadController::startRecord()
         fail(QStringLiteral("no learner"));
         return core::Future<void>::resolved();
     }
-    return stopPlayerIfNeeded()
+    auto started = stopPlayerIfNeeded()
         .then(this,
               [this, name, sentenceId, text, learner]() -> core::Future<void> {
                   stopStandardIfNeeded();
@@ -369,22 +369,30 @@ core::Future<void> SentenceFollowReadController::startRecord()
                   return stored.then(this, [this, target]() { return m_recorder->start(target); });
               })
         .onFailed(this, [fail](const core::Failure &failure) { fail(failure.message); });
+    m_takeStarted = started.recover(this, [](const core::Failure &) {});
+    return started;
 }
 
 core::Future<void> SentenceFollowReadController::stopRecorder()
 {
-    const std::optional<qint64> sentenceId = m_takeSentenceId;
-    const QString text = m_takeText;
-    return m_recorder->stop()
-        .recover(this, [](const core::Failure &) { return std::optional<QString>(); })
-        .then(this, [this, sentenceId, text](const std::optional<QString> &) {
-            m_recording = false;
-            m_takeSentenceId.reset();
-            if (sentenceId)
-                uploadScoringData(*sentenceId, text);
-            else
-                update();
-        });
+    if (m_stopping)
+        return core::Future<void>::resolved();
+    m_stopping = true;
+    return m_takeStarted.then(this, [this]() {
+        const std::optional<qint64> sentenceId = m_takeSentenceId;
+        const QString text = m_takeText;
+        return m_recorder->stop()
+            .recover(this, [](const core::Failure &) { return std::optional<QString>(); })
+            .then(this, [this, sentenceId, text](const std::optional<QString> &) {
+                m_recording = false;
+                m_stopping = false;
+                m_takeSentenceId.reset();
+                if (sentenceId)
+                    uploadScoringData(*sentenceId, text);
+                else
+                    update();
+            });
+    });
 }
 
 core::Future<void> SentenceFollowReadController::uploadScoringData(qint64 sentenceId, const QString &text)
@@ -399,10 +407,12 @@ core::Future<void> SentenceFollowReadController::uploadScoringData(qint64 senten
     }
     const QString takeName = entity->localPath;
     core::LoadingManager::show(nullptr, true, kScoringText);
+    m_scoring = true;
     return media::OtherHttp::instance()
         .uploadStVoiceFile(*path, text, learnerId())
         .then(this,
               [this, sentenceId, takeName](const media::voice_dto::VoiceDto &result) {
+                  m_scoring = false;
                   core::LoadingManager::hide();
                   ScoreResultEntity *record = mutableRecordFor(sentenceId);
                   // A failed scoring is no score; and a take replaced meanwhile keeps its own.
@@ -413,6 +423,7 @@ core::Future<void> SentenceFollowReadController::uploadScoringData(qint64 senten
                   update();
               })
         .onFailed(this, [this](const core::Failure &) {
+            m_scoring = false;
             core::LoadingManager::hide();
             core::showToast(kUploadFailedText);
             update();
@@ -435,6 +446,11 @@ void SentenceFollowReadController::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    // A scoring still under way will not come back to this controller: its overlay goes now.
+    if (m_scoring) {
+        m_scoring = false;
+        core::LoadingManager::hide();
+    }
     if (m_recording)
         m_recorder->cancel();
     m_recorder->dispose();

@@ -139,6 +139,12 @@ private:
     // The sentence a running take belongs to, captured when it started.
     std::optional<qint64> m_takeSentenceId;
     QString m_takeText;
+    // Settles when the start of the latest take has gone through or failed. A stop waits for
+    // it, so the take that starts is the one stopped and scored, however quick the taps.
+    core::Future<void> m_takeStarted = core::Future<void>::resolved();
+    bool m_stopping = false;
+    // The scoring overlay is up; whoever ends the controller takes it down.
+    bool m_scoring = false;
 };
 
 } // namespace spoken

@@ -4,12 +4,12 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -44,10 +44,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(int(SizeExtension::h(3)));
-        m_icon = new QLabel(this);
-        m_icon->setAlignment(Qt::AlignCenter);
         const int side = int(SizeExtension::r(32));
-        m_icon->setFixedSize(side, side);
+        m_icon = new core::AssetIconView(QString(), QSizeF(side, side), this);
         column->addWidget(m_icon, 0, Qt::AlignHCenter);
         m_text = textLabel(QString(), 9, QColor(0x33, 0x33, 0x33), this);
         m_text->setAlignment(Qt::AlignCenter);
@@ -59,25 +57,13 @@ public:
         if (asset == m_asset)
             return;
         m_asset = asset;
-        const int side = m_icon->width();
-        if (asset.endsWith(QLatin1String(".gif"))) {
-            auto *movie = new QMovie(QStringLiteral(":/") + asset, QByteArray(), m_icon);
-            movie->setScaledSize(QSize(side, side));
-            m_icon->setMovie(movie);
-            movie->start();
-        } else {
-            if (m_icon->movie())
-                m_icon->movie()->deleteLater();
-            m_icon->setMovie(nullptr);
-            QIcon icon(QStringLiteral(":/") + asset);
-            m_icon->setPixmap(icon.pixmap(QSize(side, side), devicePixelRatioF()));
-        }
+        m_icon->setAssetPath(asset);
     }
     QLabel *text() const { return m_text; }
     QString asset() const { return m_asset; }
 
 private:
-    QLabel *m_icon;
+    core::AssetIconView *m_icon;
     QLabel *m_text;
     QString m_asset;
 };

@@ -35,7 +35,8 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Top bar in three equal parts: back, title, disclaimer.
+    // Top bar: back, title, disclaimer. The title stays centred but takes what the two sides
+    // leave free, so a book name is cut only when it truly does not fit.
     auto *bar = new QWidget(this);
     bar->setFixedHeight(int(SizeExtension::h(46)));
     auto *barRow = new QHBoxLayout(bar);
@@ -67,9 +68,12 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
     m_disclaimer = new AiDisclaimer(right);
     m_disclaimer->setObjectName(QStringLiteral("practiceDisclaimer"));
     rightRow->addWidget(m_disclaimer);
-    barRow->addWidget(back, 1);
+    barRow->setSpacing(int(SizeExtension::w(8)));
+    barRow->addWidget(back);
     barRow->addWidget(m_title, 1);
-    barRow->addWidget(right, 1);
+    barRow->addWidget(right);
+    m_barBack = back;
+    m_barRight = right;
     column->addWidget(bar);
 
     m_skeleton = new core::LoadingArticleSkeletonizer(this);
@@ -218,6 +222,16 @@ void SentencePracticePage::updateTabBar()
         m_tabLabels[i]->setPalette(palette);
     }
     m_disclaimer->setVisible(m_controller->currentTab() == SentencePracticeController::aiTab);
+    fitBarSides();
+}
+
+void SentencePracticePage::fitBarSides()
+{
+    // Both sides as wide as the wider one needs, which keeps the title centred on the bar.
+    const int right = m_disclaimer->isHidden() ? 0 : m_barRight->sizeHint().width();
+    const int side = qMax(m_barBack->sizeHint().width(), right);
+    m_barBack->setFixedWidth(side);
+    m_barRight->setFixedWidth(side);
 }
 
 void SentencePracticePage::updateTitle()

@@ -51,10 +51,13 @@ private:
     void rebuildWords();
     void updateTabBar();
     void updateTitle();
+    void fitBarSides();
 
     SentencePracticeController *m_controller;
     QLabel *m_title = nullptr;
     QWidget *m_disclaimer = nullptr;
+    QWidget *m_barBack = nullptr;
+    QWidget *m_barRight = nullptr;
     QWidget *m_tabBar = nullptr;
     QList<QLabel *> m_tabLabels;
     QWidget *m_skeleton = nullptr;

@@ -13,6 +13,7 @@
 #include "widget/PositionedList.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +29,51 @@ namespace spoken {
 using core::SizeExtension;
 
 namespace {
+
+// The menus of this tab list their rows one under the other in every window shape.
+interaction::PopupMenu *columnMenu(QWidget *trigger, const QList<QWidget *> &rows, QPointer<QWidget> *content, QWidget *parent)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    const int side = int(SizeExtension::w(8));
+    column->setContentsMargins(side, int(SizeExtension::h(6)), side, int(SizeExtension::h(6)));
+    column->setSpacing(int(SizeExtension::h(6)));
+    for (QWidget *row : rows)
+        column->addWidget(row);
+    *content = box;
+    return new interaction::PopupMenu(trigger, box, {std::nullopt, std::nullopt, true, SizeExtension::h(2)}, parent);
+}
+
+// What the picture block shows while the book has no picture: the scene's own light backdrop
+// with the teacher standing in it, so the block is never an empty hole.
+class DefaultScenePicture : public QWidget {
+public:
+    explicit DefaultScenePicture(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("defaultScenePicture"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath card;
+        const double radius = SizeExtension::r(12);
+        card.addRoundedRect(QRectF(rect()), radius, radius);
+        QLinearGradient backdrop(rect().topLeft(), rect().bottomLeft());
+        backdrop.setColorAt(0, QColor(0xD6, 0xEC, 0xFF));
+        backdrop.setColorAt(1, QColor(0xF4, 0xFA, 0xFF));
+        painter.fillPath(card, backdrop);
+        const QPixmap teacher(core::assetResourcePath(QStringLiteral("assets/images/ai/aiPerson.png")));
+        if (teacher.isNull())
+            return;
+        const QSize fitted = teacher.size().scaled(QSize(width(), height() * 4 / 5), Qt::KeepAspectRatio);
+        painter.setClipPath(card);
+        painter.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, height() - fitted.height()), fitted), teacher);
+    }
+};
 
 const QColor kCurrentColour(0x1B, 0x88, 0xEE);
 const QColor kOtherColour(0x1D, 0x1D, 0x1F);
@@ -169,6 +215,11 @@ SentenceCard::SentenceCard(SentencePracticeReadLogic *logic, int index, QWidget 
     aiRow->addWidget(new core::AssetIconView(QStringLiteral("assets/images/ai/ai.png"),
                                              QSizeF(SizeExtension::w(30), SizeExtension::w(13)), m_ai));
     m_ai->setCursor(Qt::PointingHandCursor);
+    // The icon's place is kept while it is hidden: the card is measured once by the list, and
+    // the icon of the sentence that becomes current must not wrap onto a line it has no room for.
+    QSizePolicy aiPolicy = m_ai->sizePolicy();
+    aiPolicy.setRetainSizeWhenHidden(true);
+    m_ai->setSizePolicy(aiPolicy);
     connect(static_cast<TapBox *>(m_ai), &TapBox::clicked, this, [this]() { m_logic->tapAi(m_index); });
     flow->addWidget(m_ai);
     column->addWidget(words);
@@ -282,6 +333,8 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
                               current ? 16 : 15, current ? QColor(0x4B, 0xA0, 0xF0) : QColor(0x66, 0x66, 0x66),
                               current ? QFont::DemiBold : QFont::Normal);
         row->setObjectName(QStringLiteral("drawerRow"));
+        // A long book name wraps inside the drawer instead of running past its edge.
+        row->setWordWrap(true);
         row->setMinimumHeight(int(SizeExtension::h(44)));
         row->setCursor(Qt::PointingHandCursor);
         m_rows << row;
@@ -366,6 +419,8 @@ void SentencePracticeRead::rebuildLayout()
     auto *pictureLayout = new QVBoxLayout(m_pictureBlock);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     pictureLayout->addWidget(m_pictureImage);
+    m_pictureDefault = new DefaultScenePicture(m_pictureBlock);
+    pictureLayout->addWidget(m_pictureDefault);
     const double closeSide = SizeExtension::r(30);
     auto *close = new core::AssetIconButton(QStringLiteral("assets/images/read/close.png"), QSizeF(closeSide, closeSide),
                                             m_pictureBlock);
@@ -414,13 +469,17 @@ void SentencePracticeRead::rebuildLayout()
     if (m_landscape) {
         auto *row = new QHBoxLayout;
         row->setSpacing(int(SizeExtension::w(12)));
-        auto *pictureColumn = new QVBoxLayout;
+        // Once the learner closes the picture its half goes too, and the list takes the width.
+        m_pictureColumn = new QWidget(m_content);
+        auto *pictureColumn = new QVBoxLayout(m_pictureColumn);
+        pictureColumn->setContentsMargins(0, 0, 0, 0);
         pictureColumn->addWidget(m_pictureBlock);
         pictureColumn->addStretch();
-        row->addLayout(pictureColumn, 1);
+        row->addWidget(m_pictureColumn, 1);
         row->addWidget(listColumn, 1);
         column->addLayout(row, 1);
     } else {
+        m_pictureColumn = m_pictureBlock;
         column->addWidget(m_pictureBlock);
         column->addWidget(listColumn, 1);
     }
@@ -448,7 +507,9 @@ void SentencePracticeRead::refresh()
     m_title->setText(m_logic->title());
     const QString url = m_logic->pictureUrl();
     static_cast<core::CustomNetworkImage *>(m_pictureImage)->setUrl(url);
-    m_pictureBlock->setVisible(m_logic->pictureShown && !url.isEmpty());
+    m_pictureImage->setVisible(!url.isEmpty());
+    m_pictureDefault->setVisible(url.isEmpty());
+    m_pictureColumn->setVisible(m_logic->pictureShown);
     m_pictureBlock->setFixedHeight(qMax(1, (window() ? window()->height() : 600) / 3));
     if (m_shownSentences != m_logic->sentences() || m_list->itemCount() != m_logic->sentenceCount()) {
         m_shownSentences = m_logic->sentences();
@@ -490,7 +551,7 @@ QWidget *SentencePracticeRead::buildControls()
         });
         speedRows << item;
     }
-    auto *speedMenu = new interaction::VerticalPopupMenu(speedTrigger, speedRows, {}, panel);
+    auto *speedMenu = columnMenu(speedTrigger, speedRows, &m_speedRows, panel);
     speedMenu->setObjectName(QStringLiteral("speedMenu"));
     speedMenu->setProperty("speedIcon", QVariant::fromValue<QObject *>(speedIcon));
     m_speed = speedMenu;
@@ -518,7 +579,7 @@ QWidget *SentencePracticeRead::buildControls()
         });
         coverRows << item;
     }
-    auto *coverMenu = new interaction::VerticalPopupMenu(coverTrigger, coverRows, {}, panel);
+    auto *coverMenu = columnMenu(coverTrigger, coverRows, &m_coverRows, panel);
     coverMenu->setProperty("coverIcon", QVariant::fromValue<QObject *>(coverIcon));
     m_cover = coverMenu;
 
@@ -527,7 +588,8 @@ QWidget *SentencePracticeRead::buildControls()
     const int playSide = int(SizeExtension::r(44));
     play->setFixedSize(playSide, playSide);
     play->setAttribute(Qt::WA_StyledBackground, true);
-    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(:/assets/images/playerBackground.png); }"));
+    play->setStyleSheet(QStringLiteral("#readPlay { border-image: url(%1); }")
+                            .arg(core::assetResourcePath(QStringLiteral("assets/images/playerBackground.png"))));
     auto *playLayout = new QHBoxLayout(play);
     playLayout->setContentsMargins(0, 0, 0, 0);
     auto *playIcon = new core::AssetIconView(QStringLiteral("assets/svg/book/media/stop.svg"),
@@ -590,8 +652,8 @@ void SentencePracticeRead::updateControls()
 QList<QWidget *> SentencePracticeRead::speedItems()
 {
     QList<QWidget *> items;
-    if (auto *menu = qobject_cast<interaction::VerticalPopupMenu *>(m_speed); menu && menu->content())
-        for (QWidget *w : menu->content()->findChildren<QWidget *>(QStringLiteral("speedItem")))
+    if (m_speedRows)
+        for (QWidget *w : m_speedRows->findChildren<QWidget *>(QStringLiteral("speedItem")))
             items << w;
     return items;
 }
@@ -599,8 +661,8 @@ QList<QWidget *> SentencePracticeRead::speedItems()
 QList<QWidget *> SentencePracticeRead::coverItems()
 {
     QList<QWidget *> items;
-    if (auto *menu = qobject_cast<interaction::VerticalPopupMenu *>(m_cover); menu && menu->content())
-        for (QWidget *w : menu->content()->findChildren<QWidget *>(QStringLiteral("coverItem")))
+    if (m_coverRows)
+        for (QWidget *w : m_coverRows->findChildren<QWidget *>(QStringLiteral("coverItem")))
             items << w;
     return items;
 }

@@ -100,6 +100,8 @@ public:
 
     // For tests: the parts and the menus' contents.
     QWidget *picture() const { return m_pictureBlock; }
+    // The scene's default look, shown in the picture block while the book has no picture.
+    QWidget *defaultPicture() const { return m_pictureDefault; }
     QLabel *titleLabel() const { return m_title; }
     core::PositionedList *list() const { return m_list; }
     SentenceCard *card(int index) const;
@@ -125,6 +127,9 @@ private:
     SentencePracticeReadLogic::Sentences m_shownSentences;
     QWidget *m_pictureBlock = nullptr;
     QWidget *m_pictureImage = nullptr;
+    QWidget *m_pictureDefault = nullptr;
+    // What holds the picture block in the layout: hidden with it once the picture is closed.
+    QWidget *m_pictureColumn = nullptr;
     QLabel *m_title = nullptr;
     QWidget *m_menu = nullptr;
     core::PositionedList *m_list = nullptr;
@@ -134,6 +139,9 @@ private:
     QWidget *m_play = nullptr;
     QWidget *m_loop = nullptr;
     QWidget *m_pdf = nullptr;
+    // The boxes the speed and cover menus show their rows in.
+    QPointer<QWidget> m_speedRows;
+    QPointer<QWidget> m_coverRows;
     QPointer<QWidget> m_content;
     bool m_landscape = true;
 };

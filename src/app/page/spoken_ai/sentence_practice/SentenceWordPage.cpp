@@ -2,13 +2,14 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
+#include "widget/AssetIconView.h"
 #include "widget/CustomButtonWidget.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -19,6 +20,9 @@ namespace spoken {
 using core::SizeExtension;
 
 namespace {
+
+const QString kSoundAsset = QStringLiteral("assets/svg/book/sound.svg");
+const QString kPlayingAsset = QStringLiteral("assets/svg/wordDetail/other/playing.gif");
 
 QLabel *textLabel(const QString &text, double size, const QColor &colour, QWidget *parent, bool bold = false)
 {
@@ -58,9 +62,8 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
     pillRow->setSpacing(int(SizeExtension::w(4)));
     pillRow->addWidget(textLabel(QStringLiteral("/") + (word ? word->wordSymbolEn.value_or(QString()) : QString()) + QStringLiteral("/"),
                                  12, QColor(0x9B, 0x9B, 0x9B), pill));
-    m_sound = new QLabel(pill);
     const int side = int(SizeExtension::r(16));
-    m_sound->setFixedSize(side, side);
+    m_sound = new core::AssetIconView(kSoundAsset, QSizeF(side, side), pill);
     pillRow->addWidget(m_sound);
     connect(pill, &TapBox::clicked, this, [this]() { m_logic->tapPill(m_index); });
     m_pill = pill;
@@ -84,28 +87,16 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
     refresh();
 }
 
-bool SentenceWordRow::showsAnimation() const { return m_sound->movie() != nullptr; }
+bool SentenceWordRow::showsAnimation() const { return m_sound->movingPicture() != nullptr; }
+
+bool SentenceWordRow::showsSoundIcon() const { return m_sound->assetPath() == kSoundAsset; }
 
 void SentenceWordRow::refresh()
 {
-    const int side = m_sound->width();
-    const bool playing = m_logic->playingIndex() == m_index;
-    if (playing && !m_sound->movie()) {
-        auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), QByteArray(), m_sound);
-        movie->setScaledSize(QSize(side, side));
-        m_sound->setMovie(movie);
-    } else if (!playing && m_sound->movie()) {
-        m_sound->movie()->deleteLater();
-        m_sound->setMovie(nullptr);
-    }
-    if (auto *movie = m_sound->movie()) {
-        if (m_logic->isAnimating())
-            movie->start();
-        else
-            movie->stop();
-    } else {
-        m_sound->setPixmap(QIcon(QStringLiteral(":/assets/svg/book/sound.svg")).pixmap(QSize(side, side), devicePixelRatioF()));
-    }
+    // The row's sound icon stays until the player reports that the voice plays; only then does
+    // the moving picture take its place, so the icon is never blank while the voice loads.
+    const bool animating = m_logic->playingIndex() == m_index && m_logic->isAnimating();
+    m_sound->setAssetPath(animating ? kPlayingAsset : kSoundAsset);
     update();
 }
 

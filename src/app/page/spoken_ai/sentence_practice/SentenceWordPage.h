@@ -10,6 +10,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace core {
+class AssetIconView;
+}
+
 namespace spoken {
 
 class SentenceWordRow : public QWidget {
@@ -20,6 +24,8 @@ public:
     QWidget *pill() const { return m_pill; }
     QWidget *studyButton() const { return m_study; }
     bool showsAnimation() const;
+    // The still sound icon is drawn (not a moving picture, not nothing).
+    bool showsSoundIcon() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,7 +36,7 @@ private:
     int m_index;
     QWidget *m_pill;
     QWidget *m_study;
-    QLabel *m_sound;
+    core::AssetIconView *m_sound;
 };
 
 class SentenceWordPage : public QWidget {

@@ -20,7 +20,7 @@ struct AiChatPageArguments;
 
 // The card's texts when the server leaves them out (an empty text stays empty).
 inline const QString kSpokenTitleFallback = QStringLiteral("hi，你好呀！");
-inline const QString kSpokenDescFallback = QStringLiteral("我是你的AI英语老师，快来跟我交流试试吧～");
+inline const QString kSpokenDescFallback = QStringLiteral("我是英语老师 pemma，快来跟我交流试试吧～");
 inline const QString kSpokenDescMessageFallback =
     QStringLiteral("这是一个基于大语言模型的口语助手，你可以与它进行对话，获取口语建议。");
 inline const QString kSpokenDeepTitleFallback = QStringLiteral("AI口语助手");

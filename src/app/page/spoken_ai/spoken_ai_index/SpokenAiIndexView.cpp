@@ -140,7 +140,9 @@ protected:
         m_picture->move(width() - m_picture->width() - pad, height() - m_picture->height() - pad);
         const int textWidth = qMax(1, width() - 2 * int(SizeExtension::w(10)));
         m_name->setText(m_name->fontMetrics().elidedText(m_fullName, Qt::ElideRight, textWidth));
-        m_desc->setText(m_desc->fontMetrics().elidedText(m_fullDesc, Qt::ElideRight, textWidth));
+        // The description runs beside the picture in the lower corner, never under it.
+        const int descWidth = qMax(1, textWidth - m_picture->width() - pad);
+        m_desc->setText(m_desc->fontMetrics().elidedText(m_fullDesc, Qt::ElideRight, descWidth));
     }
 
 private:
@@ -193,6 +195,19 @@ protected:
 private:
     QString m_full;
 };
+
+TwoLineLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
+{
+    auto *label = new TwoLineLabel(text, parent);
+    QFont font;
+    font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->fit();
+    return label;
+}
 
 } // namespace
 
@@ -424,12 +439,12 @@ QWidget *SpokenAiIndexView::buildCard()
     auto *texts = new QWidget(card);
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(int(SizeExtension::h(6)));
+    textColumn->setSpacing(int(SizeExtension::h(4)));
     auto *title = label(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
     title->setObjectName(QStringLiteral("spokenTitle"));
-    auto *desc = label(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), false, texts);
+    // The greeting line keeps to two lines, so a long one never runs under the model panel.
+    auto *desc = twoLineLabel(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), texts);
     desc->setObjectName(QStringLiteral("spokenDesc"));
-    desc->setWordWrap(true);
     textColumn->addWidget(title);
     textColumn->addWidget(desc);
     // The text column leaves room for the teacher's picture at the card's right.
@@ -438,8 +453,9 @@ QWidget *SpokenAiIndexView::buildCard()
                                        - SizeExtension::dw(10, 10) - personWidth / 2)));
     auto *textRow = new QHBoxLayout;
     textRow->setContentsMargins(pad, 0, 0, 0);
-    textRow->addWidget(texts, 0, Qt::AlignLeft);
-    textRow->addStretch();
+    // The column takes the width it is allowed (up to the teacher's picture), so the greeting
+    // line wraps only where the card really ends.
+    textRow->addWidget(texts, 1, Qt::AlignLeft);
     column->addLayout(textRow);
     column->addStretch();
 
@@ -462,16 +478,7 @@ QWidget *SpokenAiIndexView::buildCard()
     modelTexts->setSpacing(int(SizeExtension::h(2)));
     auto *modelTitle = label(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
     modelTitle->setObjectName(QStringLiteral("spokenDeepTitle"));
-    auto *modelDesc = new TwoLineLabel(c->spokenDescMessage(), panel);
-    {
-        QFont font;
-        font.setPixelSize(qMax(1, int(SizeExtension::fs(11))));
-        modelDesc->setFont(font);
-        QPalette palette = modelDesc->palette();
-        palette.setColor(QPalette::WindowText, QColor(0x8E, 0x8F, 0x8A));
-        modelDesc->setPalette(palette);
-        modelDesc->fit();
-    }
+    auto *modelDesc = twoLineLabel(c->spokenDescMessage(), 11, QColor(0x8E, 0x8F, 0x8A), panel);
     modelDesc->setObjectName(QStringLiteral("spokenDescMessage"));
     modelTexts->addWidget(modelTitle);
     modelTexts->addWidget(modelDesc);

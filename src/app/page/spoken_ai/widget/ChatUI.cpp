@@ -4,6 +4,7 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/list_row/MeasuredRowList.h"
+#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -192,6 +193,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
     m_stopSquare->setStyleSheet(QStringLiteral("background: white; border-radius: 2px;"));
     voiceRow->addWidget(m_stopSquare);
     m_voiceText = label(QStringLiteral("点击提问"), QColor(0x1D, 0x1D, 0x1F), 15, QFont::Bold, m_voice);
+    m_voiceText->setObjectName(QStringLiteral("voiceText"));
     voiceRow->addWidget(m_voiceText);
     m_recordingDots = new LoadingWidget(Qt::white, m_voice);
     voiceRow->addWidget(m_recordingDots);
@@ -345,7 +347,7 @@ void ChatUI::updateInputMode()
     const bool recording = m_controller->isVoiceRecording();
     m_keyboardBox->setVisible(keyboard);
     m_voice->setVisible(!keyboard);
-    m_mode->setIcon(QIcon(QStringLiteral(":/") + (keyboard ? QStringLiteral("assets/svg/ai_chat/icon_voice_mode.svg")
+    m_mode->setIcon(QIcon(core::assetResourcePath(keyboard ? QStringLiteral("assets/svg/ai_chat/icon_voice_mode.svg")
                                                             : QStringLiteral("assets/svg/ai_chat/icon_keyboard_mode.svg"))));
     m_mode->setStyleSheet(QStringLiteral("#modeButton { background: rgba(255,255,255,%1); border-radius: %2px; }")
                               .arg(recording ? 128 : 255)
@@ -355,12 +357,13 @@ void ChatUI::updateInputMode()
         m_micIcon->setVisible(!recording);
     m_stopSquare->setVisible(recording);
     m_recordingDots->setVisible(recording);
-    QPalette palette = m_voiceText->palette();
-    palette.setColor(QPalette::WindowText, recording ? QColor(Qt::white) : QColor(0x1D, 0x1D, 0x1F));
-    m_voiceText->setPalette(palette);
-    m_voice->setStyleSheet(QStringLiteral("#voiceButton { background: %1; border-radius: %2px; }")
+    // The button's style sheet reaches its label too and would override a palette colour, so
+    // the label's colour goes into the same sheet.
+    m_voice->setStyleSheet(QStringLiteral("#voiceButton { background: %1; border-radius: %2px; }"
+                                          " #voiceText { color: %3; font-weight: bold; }")
                                .arg(recording ? QStringLiteral("#059FFF") : QStringLiteral("white"))
-                               .arg(int(SizeExtension::w(22))));
+                               .arg(int(SizeExtension::w(22)))
+                               .arg(recording ? QStringLiteral("white") : QStringLiteral("#1D1D1F")));
 }
 
 void ChatUI::updateSending()

@@ -59,6 +59,7 @@ public:
     QPushButton *sendButton() const { return m_send; }
     QPushButton *modeButton() const { return m_mode; }
     QWidget *voiceButton() const { return m_voice; }
+    QLabel *voiceText() const { return m_voiceText; }
     QWidget *clearHistoryRow() const { return m_clearRow; }
     QList<QWidget *> chips() const { return m_chips; }
     // The message's widget, nullptr while it is not built.

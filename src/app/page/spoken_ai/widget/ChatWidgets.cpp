@@ -7,6 +7,7 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/WebpImage.h"
+#include "widget/AssetPath.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -90,7 +91,7 @@ void TapBox::mouseReleaseEvent(QMouseEvent *event)
 
 QWidget *assetIcon(const QString &asset, double size, QWidget *parent)
 {
-    if (!QFile::exists(QStringLiteral(":/") + asset))
+    if (!QFile::exists(core::assetResourcePath(asset)))
         return nullptr;
     return new core::AssetIconView(asset, QSizeF(SizeExtension::w(size), SizeExtension::w(size)), parent);
 }
@@ -316,6 +317,10 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
     m_text->setText(m_message->text);
     setContent(m_text);
 
+    m_incompleteNote = plainLabel(kStreamCutText, kGreyText, 12, QFont::Normal, m_bubble);
+    m_incompleteNote->setObjectName(QStringLiteral("incompleteNote"));
+    setContent(m_incompleteNote);
+
     m_translationLoading = new LoadingWidget(QColor(0x66, 0x66, 0x66), m_bubble);
     m_translation = plainLabel(QString(), kGreyText, 13, QFont::Normal, m_bubble);
     setContent(m_translationLoading);
@@ -368,6 +373,8 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
 
     m_message->isShowTranslation.watch(this, [this]() { updateTranslation(); });
     m_message->isPlaying.watch(this, [this]() { updatePlaying(); });
+    m_message->isIncomplete.watch(this, [this]() { m_incompleteNote->setVisible(m_message->isIncomplete()); });
+    m_incompleteNote->setVisible(m_message->isIncomplete());
     // Pieces of an answer whose reveal a later answer stopped arrive here.
     m_message->displayText.watch(this, [this]() { m_text->setText(m_message->text); });
     updateTranslation();
@@ -566,7 +573,7 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
                 m_options.onWelcomeEnd();
         }, width, m_figureHolder);
         // Without the animation there is nothing to wait for: the figure rests at once.
-        if (!QFile::exists(QStringLiteral(":/assets/gif/greeting_girl.webp")))
+        if (!QFile::exists(core::assetResourcePath(QStringLiteral("assets/gif/greeting_girl.webp"))))
             QTimer::singleShot(0, this, [this]() {
                 if (m_options.onWelcomeEnd)
                     m_options.onWelcomeEnd();

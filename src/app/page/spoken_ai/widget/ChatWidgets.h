@@ -150,6 +150,8 @@ public:
     QWidget *copyButton() const { return m_copy; }
     QWidget *aiHelpButton() const { return m_aiHelp; }
     QLabel *translationLabel() const { return m_translation; }
+    // The note under an answer that stopped early.
+    QLabel *incompleteNote() const { return m_incompleteNote; }
 
     // The translate icon's tap: flips the translation row, fetching only when it opens.
     void toggleTranslation();
@@ -162,6 +164,7 @@ private:
 
     TextMessageActions m_actions;
     TappableText *m_text;
+    QLabel *m_incompleteNote;
     QLabel *m_translation;
     LoadingWidget *m_translationLoading;
     QWidget *m_copy;

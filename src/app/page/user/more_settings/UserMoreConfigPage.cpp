@@ -9,6 +9,7 @@
 #include "widget/dialog/DialogRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/user_report_dialog_widget/UserReportDialogWidget.h"
+#include "widget/AssetPath.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,10 +29,12 @@ const QString kRecordingIcon = QStringLiteral("assets/svg/user/more/more_6.svg")
 const QString kRotationIcon = QStringLiteral("assets/svg/user/screen_rotation.svg");
 QString switchStyle()
 {
-    return QStringLiteral("QCheckBox::indicator { width: %1px; height: %2px; image: url(:/assets/svg/user/switch_off.svg); }"
-                          "QCheckBox::indicator:checked { image: url(:/assets/svg/user/switch_on.svg); }")
+    return QStringLiteral("QCheckBox::indicator { width: %1px; height: %2px; image: url(%3); }"
+                          "QCheckBox::indicator:checked { image: url(%4); }")
         .arg(scaledR(44))
-        .arg(scaledR(24));
+        .arg(scaledR(24))
+        .arg(core::assetResourcePath(QStringLiteral("assets/svg/user/switch_off.svg")),
+             core::assetResourcePath(QStringLiteral("assets/svg/user/switch_on.svg")));
 }
 
 // A row that runs `onTap` when clicked.

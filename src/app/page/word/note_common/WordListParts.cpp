@@ -37,10 +37,15 @@ const QColor kOptionBlue(0x05, 0x9F, 0xFF);
 
 int px(double value) { return qRound(value); }
 
+const QColor kWhitePillText(0x1B, 0x88, 0xEE);
+const QColor kWhitePillOther(0x1D, 0x1D, 0x1F);
+const QColor kWhitePillTrack(0xF5, 0xF5, 0xF5);
+const QColor kFilledTrack(0xF0, 0xF3, 0xF7);
+
 class CoverOption : public QLabel {
 public:
-    CoverOption(const QString &text, bool highlighted, std::function<void()> onTap)
-        : QLabel(text), m_onTap(std::move(onTap))
+    CoverOption(const QString &text, bool highlighted, CoverOptionLook look, std::function<void()> onTap)
+        : QLabel(text), m_look(look), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
         setAlignment(Qt::AlignCenter);
@@ -56,7 +61,7 @@ public:
         m_highlighted = highlighted;
         setFont(core::widgetFont(SizeExtension::dr(13, 12), highlighted ? QFont::Bold : QFont::Normal));
         QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, highlighted ? QColor(Qt::white) : QColor(0x4A, 0x52, 0x63));
+        palette.setColor(QPalette::WindowText, textColour());
         setPalette(palette);
         update();
     }
@@ -66,7 +71,14 @@ protected:
     {
         if (m_highlighted) {
             QPainter painter(this);
-            core::fillRoundedRect(painter, QRectF(rect()), kOptionBlue, height() / 2.0);
+            if (m_look == CoverOptionLook::whitePill) {
+                // A faint shadow under the white pill lifts it off the grey track.
+                const QRectF pill = QRectF(rect()).adjusted(1, 1, -1, -1);
+                core::fillRoundedRect(painter, pill.translated(0, 1), QColor(0, 0, 0, 18), pill.height() / 2.0);
+                core::fillRoundedRect(painter, pill, Qt::white, pill.height() / 2.0);
+            } else {
+                core::fillRoundedRect(painter, QRectF(rect()), kOptionBlue, height() / 2.0);
+            }
         }
         QLabel::paintEvent(event);
     }
@@ -77,7 +89,15 @@ protected:
     }
 
 private:
-    bool m_highlighted;
+    QColor textColour() const
+    {
+        if (m_look == CoverOptionLook::whitePill)
+            return m_highlighted ? kWhitePillText : kWhitePillOther;
+        return m_highlighted ? QColor(Qt::white) : QColor(0x4A, 0x52, 0x63);
+    }
+
+    bool m_highlighted = false;
+    CoverOptionLook m_look;
     std::function<void()> m_onTap;
 };
 
@@ -111,19 +131,23 @@ private:
 
 class OptionPill : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit OptionPill(QColor track) : m_track(track) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        core::fillRoundedRect(painter, QRectF(rect()), QColor(0xF0, 0xF3, 0xF7), height() / 2.0);
+        core::fillRoundedRect(painter, QRectF(rect()), m_track, height() / 2.0);
     }
+
+private:
+    QColor m_track;
 };
 
 } // namespace
 
-WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> onCover, QWidget *parent)
+WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> onCover, QWidget *parent,
+                               CoverOptionLook look)
     : QWidget(parent), m_count(new QLabel)
 {
     auto *row = new QHBoxLayout(this);
@@ -135,7 +159,7 @@ WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> on
     m_count->setFont(core::widgetFont(SizeExtension::dr(15, 14), QFont::Bold));
     m_count->setStyleSheet(QStringLiteral("color: #191D31;"));
     row->addWidget(m_count, 1);
-    auto *pill = new OptionPill;
+    auto *pill = new OptionPill(look == CoverOptionLook::whitePill ? kWhitePillTrack : kFilledTrack);
     auto *options = new QHBoxLayout(pill);
     options->setContentsMargins(2, 2, 2, 2);
     options->setSpacing(0);
@@ -144,14 +168,14 @@ WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> on
     const auto showCount = [this, &state]() {
         m_count->setText(QStringLiteral("共 ") + state.countText() + QStringLiteral(" 个单词"));
     };
-    const auto showOptions = [this, &state, options, onCover]() {
+    const auto showOptions = [this, &state, options, onCover, look]() {
         if (!m_options.isEmpty()) {
             for (int value = kCoverNone; value <= kCoverEnglish; ++value)
                 static_cast<CoverOption *>(m_options[value])->setHighlighted(state.coverIndex() == value);
             return;
         }
         for (int value = kCoverNone; value <= kCoverEnglish; ++value) {
-            auto *option = new CoverOption(kCoverOptionTexts[value], state.coverIndex() == value, [onCover, value]() {
+            auto *option = new CoverOption(kCoverOptionTexts[value], state.coverIndex() == value, look, [onCover, value]() {
                 if (onCover)
                     onCover(value);
             });
@@ -261,6 +285,12 @@ std::pair<int, int> columnWidths(const RowMetrics &m, const WordRowView::Sizing 
                 right = rightHint;
                 left = space - right;
             }
+        } else if (leftHint > left && leftHint <= space * 2 / 3) {
+            // Both ask for more than their half: the meanings wrap between any two Chinese
+            // characters, a long English word (internationalization) cannot, so it takes what it
+            // needs.
+            left = leftHint;
+            right = space - left;
         }
     }
     return {left, right};

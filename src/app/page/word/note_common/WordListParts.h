@@ -25,11 +25,16 @@ class LazyRowList;
 
 namespace notebook {
 
+// How the current cover option stands out: filled blue with white text (the notebooks and
+// plans), or a white pill with blue text on a grey track (the new-word book).
+enum class CoverOptionLook { filled, whitePill };
+
 // "共 N 个单词" on the left, the three cover options on the right.
 class WordListHeader : public QWidget {
     Q_OBJECT
 public:
-    WordListHeader(WordListState &state, std::function<void(int)> onCover, QWidget *parent = nullptr);
+    WordListHeader(WordListState &state, std::function<void(int)> onCover, QWidget *parent = nullptr,
+                   CoverOptionLook look = CoverOptionLook::filled);
     QString countLine() const;
     // The option views in the order 0, 1, 2.
     QList<QWidget *> options() const { return m_options; }

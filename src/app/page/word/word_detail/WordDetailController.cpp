@@ -34,4 +34,14 @@ void WordDetailController::refreshDetailState(const WordDetailBean &bean)
     detailState.set(WordDetailState{bean});
 }
 
+void WordDetailController::recordNewWordStatus(qint64 wordId, int status)
+{
+    auto &cache = WordDetailUtils::allWordsDetailMap();
+    if (auto cached = cache.find(wordId); cached != cache.end())
+        cached->newWordStatus = model::JsonNumber(status);
+    std::optional<WordDetailBean> &published = detailState.edit().bean;
+    if (published && published->autoId == wordId)
+        published->newWordStatus = model::JsonNumber(status);
+}
+
 } // namespace wordstudy

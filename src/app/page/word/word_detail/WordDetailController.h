@@ -30,6 +30,10 @@ public:
     void refreshDetailBack(const WordDetailBackState &state);
     void refreshWordDetailSetting(const WordDetailSetting &setting);
     void refreshDetailState(const WordDetailBean &bean);
+    // Records a notebook change of word `wordId` in the detail cache and in the published word,
+    // so that the word shows its new status when it is shown again. Nothing is rebuilt: the
+    // view that made the change shows it itself.
+    void recordNewWordStatus(qint64 wordId, int status);
 };
 
 } // namespace wordstudy

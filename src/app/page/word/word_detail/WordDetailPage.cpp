@@ -38,9 +38,26 @@ int px(double value)
     return int(std::lround(value));
 }
 
+// The page title in one line, cut with "…" when the bar is too narrow for it.
+class ElidedTitle : public QLabel {
+public:
+    explicit ElidedTitle(const QString &text) : QLabel(text), m_full(text) { setProperty("layoutElided", true); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_full;
+};
+
 QLabel *titleLabel(const QString &text, double size)
 {
-    auto *label = new QLabel(text);
+    auto *label = new ElidedTitle(text);
     label->setObjectName(QStringLiteral("pageTitle"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(style::font(size, QFont::Medium));

@@ -121,14 +121,14 @@ core::Future<void> PlanWordListController::loadUserWordList(int pageNo, bool rel
                   state.loading.set(false);
                   m_words.refresh();
               })
-        .recover(this, [this, serial](const core::Failure &) {
+        .recover(this, [this, serial, reload](const core::Failure &) {
             if (serial != m_serial)
                 return;
             m_running = false;
             state.loading.set(false);
-            // The pull ends; rows, count and page number stay as they were.
-            if (state.refresh->phase() != core::RefreshController::Phase::idle)
-                state.refresh->loadComplete();
+            // Marked as a failure, also when the pull-down indicator was closed at once (the
+            // review list does that); rows, count and page number stay as they were.
+            reload ? state.refresh->refreshFailed() : state.refresh->loadFailed();
         });
 }
 

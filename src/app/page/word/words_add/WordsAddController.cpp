@@ -83,6 +83,13 @@ QVariantMap WordsAddController::pageResult() const
     return {{QStringLiteral("result"), true}, {QStringLiteral("notebookName"), nameField()}};
 }
 
+QVariant WordsAddController::resultWhenLeft() const
+{
+    if (!m_savedName)
+        return {};
+    return QVariantMap{{QStringLiteral("result"), true}, {QStringLiteral("notebookName"), *m_savedName}};
+}
+
 core::Future<std::optional<AddResult>> WordsAddController::saveWords()
 {
     using Answer = std::optional<AddResult>;
@@ -102,10 +109,11 @@ core::Future<std::optional<AddResult>> WordsAddController::saveWords()
     const QString words = wordBox();
     // Compared with the name the page was opened with, so every save after a change renames.
     core::Future<void> renamed = name != notebookName()
-        ? m_api->updateSelfBookName(*id, name).then(this, [](const QString &) {})
+        ? m_api->updateSelfBookName(*id, name).then(this, [this, name](const QString &) { m_savedName = name; })
         : core::Future<void>::resolved();
     core::Future<Answer> saved = renamed.then(this, [this, id, words]() { return m_api->addSelfBookWords(*id, words); })
-                                     .then(this, [this](const AddResult &answer) {
+                                     .then(this, [this, name](const AddResult &answer) {
+                                         m_savedName = name;
                                          wordBox.set(QString());
                                          return Answer(answer);
                                      });

@@ -64,6 +64,9 @@ public:
     core::Future<std::optional<AddResult>> saveWords();
     // The page's result once the learner confirmed the result dialog.
     QVariantMap pageResult() const;
+    // The result however the page is left: once a rename or an add reached the server the
+    // notebook page must reload (with the name the server now has); nothing before that.
+    QVariant resultWhenLeft() const;
 
     // The photo pipeline for a picked file (nothing happens for none). `onScreen` tells
     // whether the page is still open (the overlay is shown only then).
@@ -96,6 +99,7 @@ private:
     QVariantMap m_arguments;
     std::unique_ptr<net::UserSelfBookApi> m_api;
     bool m_overlayShown = false;
+    std::optional<QString> m_savedName;
 };
 
 } // namespace notebook

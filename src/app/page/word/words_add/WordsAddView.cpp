@@ -169,15 +169,28 @@ void WordsAddView::setPicker(Picker value)
     picker() = value ? std::move(value) : Picker(defaultPick);
 }
 
+QVariant WordsAddView::resultWhenClosed() const
+{
+    const WordsAddController *c = controller();
+    return c ? c->resultWhenLeft() : QVariant();
+}
+
 QList<QWidget *> WordsAddView::appBarActions()
 {
-    // The chip has no action.
+    // The chip has no action. It keeps a margin from the window's edge and its whole text.
     auto *chip = new Chip(QStringLiteral("ⓘ ") + kDisclaimerText);
+    chip->setObjectName(QStringLiteral("disclaimerChip"));
     chip->setFont(core::widgetFont(SizeExtension::dr(12, 12)));
     chip->setStyleSheet(QStringLiteral("color: #8A94A6;"));
     const int pad = px(SizeExtension::r(8));
     chip->setContentsMargins(pad, px(SizeExtension::r(3)), pad, px(SizeExtension::r(3)));
-    return {chip};
+    chip->setMinimumWidth(chip->sizeHint().width());
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, px(SizeExtension::r(12)), 0);
+    row->addWidget(chip, 0, Qt::AlignVCenter);
+    return {holder};
 }
 
 QWidget *WordsAddView::_buildWordName()

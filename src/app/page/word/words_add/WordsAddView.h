@@ -31,6 +31,7 @@ public:
 
     QString pageTitle() const override { return kAddWordsTitle; }
     QList<QWidget *> appBarActions() override;
+    QVariant resultWhenClosed() const override;
     QWidget *buildWidget() override;
 
     QLineEdit *nameField() const { return m_name; }

@@ -20,7 +20,8 @@ std::optional<qint64> parseId(const QString &text)
 } // namespace
 
 WordsListCustomNotebookController::WordsListCustomNotebookController(QVariantMap arguments, QObject *parent)
-    : core::BaseController(parent), m_arguments(std::move(arguments)), m_api(std::make_unique<net::UserSelfBookApi>())
+    : core::BaseController(parent), m_arguments(std::move(arguments)), m_api(std::make_unique<net::UserSelfBookApi>()),
+      m_name(m_arguments.value(QStringLiteral("notebookName")).toString())
 {
 }
 
@@ -33,7 +34,7 @@ QString WordsListCustomNotebookController::notebookId() const
 
 QString WordsListCustomNotebookController::notebookName() const
 {
-    return m_arguments.value(QStringLiteral("notebookName")).toString();
+    return m_name;
 }
 
 QString WordsListCustomNotebookController::notebookCover() const
@@ -90,11 +91,8 @@ core::Future<void> WordsListCustomNotebookController::loadUserWordList(int pageN
             return;
         m_running = false;
         state.loading.set(false);
-        // The pull ends; rows, count and page number stay as they were.
-        if (state.refresh->phase() == core::RefreshController::Phase::loading)
-            state.refresh->loadComplete();
-        else if (state.refresh->phase() == core::RefreshController::Phase::refreshing)
-            state.refresh->refreshCompleted();
+        // The pull ends as a failure; rows, count and page number stay as they were.
+        state.refresh->failed();
     };
     if (!bookId) {
         finishFailed(core::Failure{});
@@ -139,6 +137,7 @@ void WordsListCustomNotebookController::onLoading()
 
 void WordsListCustomNotebookController::onRefreshAllData(const QString &title)
 {
+    m_name = title;
     state.title.set(title);
     onRefresh();
 }

@@ -35,6 +35,8 @@ public:
     ~WordsListCustomNotebookController() override;
 
     QString notebookId() const;
+    // The name as last known: the one the page was opened with, or the one a rename on the
+    // add-words page gave it (so pages opened later and later reloads show the new name).
     QString notebookName() const;
     QString notebookCover() const;
 
@@ -79,6 +81,7 @@ private:
     QVariantMap m_arguments;
     std::unique_ptr<net::UserSelfBookApi> m_api;
     core::Observable<std::vector<WordListItem>> m_words;
+    QString m_name;
     quint64 m_serial = 0;
     bool m_running = false;
 };

@@ -12,6 +12,7 @@
 #include "widget/AssetPainter.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,9 @@ private:
 };
 
 // The menu over the whole window: a transparent backdrop that closes it, and the card.
+// Least room between the menu card and the window's right edge (design units).
+constexpr double kMenuEdgeMargin = 12;
+
 class SettingMenuLayer : public QWidget {
 public:
     SettingMenuLayer(QWidget *window, const QRect &anchor, std::function<void(const QString &)> onChoice)
@@ -61,14 +65,25 @@ public:
         column->setSpacing(0);
         const double arrowW = SizeExtension::r(16);
         const double arrowH = SizeExtension::r(8);
+        // The card keeps a margin from the window's edge (the icon may sit right at it); the
+        // arrow still points at the middle of the icon.
+        const int edge = px(SizeExtension::r(kMenuEdgeMargin));
+        const int cardRight = std::min(anchor.right(), window->width() - 1 - edge);
+        const int arrowRight = std::max(0, cardRight - (anchor.center().x() + px(arrowW / 2)));
         auto *arrowRow = new QHBoxLayout;
-        arrowRow->setContentsMargins(0, 0, px(SizeExtension::r(8)), 0);
+        arrowRow->setContentsMargins(0, 0, arrowRight, 0);
         arrowRow->addStretch();
         arrowRow->addWidget(new core::AssetIconView(kMenuArrow, QSizeF(arrowW, arrowH)));
         column->addLayout(arrowRow);
         auto *box = new QWidget;
         box->setObjectName(QStringLiteral("menuCard"));
         box->setStyleSheet(QStringLiteral("#menuCard { background: white; border-radius: %1px; }").arg(px(SizeExtension::r(8))));
+        // A soft shadow (of the card and its arrow) lifts the white card off the white page.
+        auto *shadow = new QGraphicsDropShadowEffect(m_card);
+        shadow->setBlurRadius(SizeExtension::r(16));
+        shadow->setOffset(0, SizeExtension::r(2));
+        shadow->setColor(QColor(0x19, 0x1D, 0x31, 40));
+        m_card->setGraphicsEffect(shadow);
         auto *items = new QVBoxLayout(box);
         const int pad = px(SizeExtension::r(14));
         items->setContentsMargins(pad, px(SizeExtension::r(6)), pad, px(SizeExtension::r(6)));
@@ -88,7 +103,7 @@ public:
         column->addWidget(box);
         m_card->adjustSize();
         const QSize size = m_card->sizeHint();
-        m_card->setGeometry(anchor.right() + 1 - size.width(), anchor.bottom() + 1, size.width(), size.height());
+        m_card->setGeometry(cardRight + 1 - size.width(), anchor.bottom() + 1, size.width(), size.height());
     }
 
 protected:

@@ -40,6 +40,14 @@ QVariantMap WordsNoteListController::wordListArguments(const SelfBookItem &book)
     };
 }
 
+// An answer that succeeded is the whole list: one without notebooks means none are left
+// (the last one was deleted elsewhere), so nothing of the old list may stay.
+void WordsNoteListController::applySelfBooks(const SelfBookListBean &answer)
+{
+    m_selfBooks.edit() = answer.dataList.value_or(std::vector<SelfBookItem>{});
+    m_selfBooks.refresh();
+}
+
 core::Future<void> WordsNoteListController::loadData()
 {
     showLoading();
@@ -47,11 +55,7 @@ core::Future<void> WordsNoteListController::loadData()
     return m_api->selfBookList()
         .then(this,
               [this](const SelfBookListBean &answer) {
-                  if (answer.dataList && !answer.dataList->empty())
-                      {
-                      m_selfBooks.edit() = *answer.dataList;
-                      m_selfBooks.refresh();
-                  }
+                  applySelfBooks(answer);
                   m_defaultBooks.edit() = {defaultNotebook(answer.userNewNum.value_or(0))};
                   m_defaultBooks.refresh();
                   showSuccess();
@@ -67,11 +71,7 @@ core::Future<void> WordsNoteListController::refreshSelfBookList()
               [this, serial](const SelfBookListBean &answer) {
                   if (serial != m_refreshSerial)
                       return; // a later refresh is under way; its answer counts
-                  if (answer.dataList && !answer.dataList->empty())
-                      {
-                      m_selfBooks.edit() = *answer.dataList;
-                      m_selfBooks.refresh();
-                  }
+                  applySelfBooks(answer);
                   const qint64 count = answer.userNewNum.value_or(0);
                   if (m_defaultBooks().empty())
                       m_defaultBooks.edit() = {defaultNotebook(count)};

@@ -56,6 +56,8 @@ protected:
     core::Future<void> loadData() override;
 
 private:
+    void applySelfBooks(const net::self_book_list_bean::SelfBookListBean &answer);
+
     std::unique_ptr<net::UserSelfBookApi> m_api;
     core::Observable<std::vector<SelfBookItem>> m_defaultBooks;
     core::Observable<std::vector<SelfBookItem>> m_selfBooks;

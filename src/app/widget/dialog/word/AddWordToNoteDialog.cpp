@@ -244,6 +244,10 @@ AddWordToNoteDialog::AddWordToNoteDialog(qint64 wordsBasicId, QString wordName, 
     title->setFont(core::widgetFont(SizeExtension::dr(17, 16), QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleText.name()));
     titleRow->addWidget(title, 1);
+    m_busy = new ProgressRing;
+    m_busy->setObjectName(QStringLiteral("sheetBusy"));
+    m_busy->hide();
+    titleRow->addWidget(m_busy);
     column->addLayout(titleRow);
     column->addWidget(new Line(kDivider, QSize(0, 1)));
 
@@ -317,16 +321,49 @@ void AddWordToNoteDialog::showNotebooks()
     m_content->setCurrentIndex(books.empty() ? 1 : 2);
 }
 
+AddWordToNoteDialog::~AddWordToNoteDialog()
+{
+    // A change under way finishes without the sheet: its controller lives on until it settles
+    // (choose() deletes it then), so the toast and the opener's result still come.
+    if (m_controller->isChanging())
+        m_controller->setParent(nullptr);
+}
+
+bool AddWordToNoteDialog::showsBusy() const { return !m_busy->isHidden(); }
+
+void AddWordToNoteDialog::showBusy(bool busy)
+{
+    m_busy->setVisible(busy);
+    for (QWidget *row : std::as_const(m_rows))
+        row->setEnabled(!busy);
+}
+
 void AddWordToNoteDialog::choose(int index)
 {
     if (m_controller->isChanging())
         return;
-    m_controller->toggle(index).then(this, [this](bool stillCollected) {
-        const OnResult onResult = m_onResult;
-        core::closeDialog(this);
-        if (onResult)
-            onResult(stillCollected);
-    });
+    QPointer<AddWordToNoteDialog> self(this);
+    AddWordToNoteController *controller = m_controller;
+    const OnResult onResult = m_onResult;
+    showBusy(true);
+    controller->toggle(index)
+        .then(controller,
+              [self, onResult](bool stillCollected) {
+                  if (self)
+                      core::closeDialog(self);
+                  if (onResult)
+                      onResult(stillCollected);
+              })
+        .onFailed(controller,
+                  [self](const core::Failure &) {
+                      // The failure has been reported; an open sheet may be tapped again.
+                      if (self)
+                          self->showBusy(false);
+                  })
+        .finally(controller, [self, controller]() {
+            if (!self)
+                controller->deleteLater();
+        });
 }
 
 void AddWordToNoteDialog::paintEvent(QPaintEvent *)

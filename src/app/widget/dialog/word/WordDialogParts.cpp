@@ -136,43 +136,9 @@ void PhoneticPill::mouseReleaseEvent(QMouseEvent *event)
 }
 
 PlayingAnimation::PlayingAnimation(const QString &assetPath, double side, QWidget *parent)
-    : QWidget(parent), m_frames(core::animated_frames::decodeAsset(assetPath)), m_side(px(side)),
-      m_timer(new QTimer(this))
+    : core::MovingPicture(assetPath, QSizeF(px(side), px(side)), parent)
 {
-    setFixedSize(m_side, m_side);
-    m_timer->setInterval(core::animated_frames::kFrameIntervalMs * 3);
-    connect(m_timer, &QTimer::timeout, this, [this]() {
-        if (!m_frames.isEmpty())
-            m_frame = (m_frame + 1) % int(m_frames.size());
-        update();
-    });
-}
-
-void PlayingAnimation::startLooping()
-{
-    if (!m_timer->isActive())
-        m_timer->start();
-}
-
-void PlayingAnimation::resetToFirstFrame()
-{
-    m_timer->stop();
-    m_frame = 0;
-    update();
-}
-
-bool PlayingAnimation::isLooping() const
-{
-    return m_timer->isActive();
-}
-
-void PlayingAnimation::paintEvent(QPaintEvent *)
-{
-    if (m_frames.isEmpty())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    core::paintImage(painter, m_frames.at(m_frame), QRectF(rect()), core::BoxFit::contain);
+    setLoopsWhenShown(false);
 }
 
 GradientButton::GradientButton(QString text, QWidget *parent)

@@ -4,6 +4,8 @@
 // word dialog or sheet, the phonetic sound pill, the example's playing animation and the
 // gradient notebook button.
 
+#include "widget/MovingPicture.h"
+
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -78,24 +80,10 @@ private:
 };
 
 // The example sentence's wave: rests on its first frame until started, then loops.
-class PlayingAnimation : public QWidget {
+class PlayingAnimation : public core::MovingPicture {
     Q_OBJECT
 public:
     PlayingAnimation(const QString &assetPath, double side, QWidget *parent = nullptr);
-    void startLooping();
-    void resetToFirstFrame();
-    bool isLooping() const;
-    int currentFrame() const { return m_frame; }
-    QSize sizeHint() const override { return {m_side, m_side}; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QList<QImage> m_frames;
-    int m_side;
-    int m_frame = 0;
-    QTimer *m_timer;
 };
 
 // The pill with the blue gradient and centred white text.

@@ -101,8 +101,10 @@ void StreamLineReader::handleLine(const QString &line)
         const auto delta = event.find("delta");
         if (delta != event.end() && delta->is_string() && !delta->get<std::string>().empty())
             m_onPiece(textOf(*delta));
-    } else if (kind == "response.completed" || kind == "response.failed") {
+    } else if (kind == "response.completed") {
         finish(StreamEnd::finished);
+    } else if (kind == "response.failed") {
+        finish(StreamEnd::failed);
     }
 }
 

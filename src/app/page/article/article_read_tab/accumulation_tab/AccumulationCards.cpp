@@ -5,7 +5,7 @@
 #include "core/utils/Toast.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QHBoxLayout>
@@ -186,7 +186,7 @@ PhraseVoiceWidget::PhraseVoiceWidget(bool playing, QVariantAnimation *driver, QW
     auto *stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     if (playing) {
-        stack->addWidget(new core::LoopingGifView(kPlayingGif, QSizeF(side, side), driver, this));
+        stack->addWidget(new core::MovingPicture(kPlayingGif, QSizeF(side, side), driver, this));
     } else {
         auto *icon = new core::AssetIconView(kSoundIcon, QSizeF(side, side), this);
         icon->setTint(kBlue);

@@ -26,7 +26,7 @@ class QVariantAnimation;
 
 namespace core {
 class AssetIconView;
-class LoopingGifView;
+class MovingPicture;
 }
 
 namespace article {

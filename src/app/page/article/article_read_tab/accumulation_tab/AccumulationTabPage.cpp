@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationTabPage.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -6,7 +7,7 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,15 +57,14 @@ QScrollArea *listArea(const QString &name, QVBoxLayout **column)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // On the tab's white panel (named so that the rule reaches this viewport only).
-    scroll->viewport()->setObjectName(QStringLiteral("accumulationViewport"));
-    scroll->setStyleSheet(QStringLiteral("#accumulationViewport { background: white; }"));
     auto *content = new QWidget;
     *column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     (*column)->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
     (*column)->setSpacing(px(SizeExtension::dh(12, 12)));
     scroll->setWidget(content);
+    // On the tab's white panel.
+    core::letContentShowThrough(scroll);
     return scroll;
 }
 

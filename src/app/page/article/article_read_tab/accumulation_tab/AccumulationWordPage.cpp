@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
 #include "core/utils/AppEvents.h"
@@ -10,7 +11,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
 
@@ -68,15 +69,14 @@ AccumulationWordPage::AccumulationWordPage(ArticleReadTabController *controller,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // On the tab's white panel (named so that the rule reaches this viewport only).
-    scroll->viewport()->setObjectName(QStringLiteral("accumulationViewport"));
-    scroll->setStyleSheet(QStringLiteral("#accumulationViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     m_column->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     scroll->setWidget(content);
+    // On the tab's white panel.
+    core::letContentShowThrough(scroll);
     layout->addWidget(scroll);
 
     if (m_controller)
@@ -204,7 +204,7 @@ QWidget *AccumulationWordPage::buildRow(int index)
     pillRow->addWidget(symbol);
     const double speaker = SizeExtension::dr(16, 16);
     QWidget *speakerView = index == m_playing
-                               ? static_cast<QWidget *>(new core::LoopingGifView(kPlayingGif, QSizeF(speaker, speaker),
+                               ? static_cast<QWidget *>(new core::MovingPicture(kPlayingGif, QSizeF(speaker, speaker),
                                                                                  m_animation, pill))
                                : new core::AssetIconView(kSoundIcon, QSizeF(speaker, speaker), pill);
     speakerView->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
@@ -9,7 +10,7 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ QWidget *controlButton(const QString &name, const QString &icon, const QString &
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::dr(4, 4)));
     const double side = SizeExtension::dr(36, 36);
-    QWidget *picture = gif ? static_cast<QWidget *>(new core::LoopingGifView(icon, QSizeF(side, side), nullptr, button))
+    QWidget *picture = gif ? static_cast<QWidget *>(new core::MovingPicture(icon, QSizeF(side, side), nullptr, button))
                            : new core::AssetIconView(icon, QSizeF(side, side), button);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(picture, 0, Qt::AlignHCenter);
@@ -376,14 +377,13 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setObjectName(QStringLiteral("followReadViewport"));
-    m_scroll->setStyleSheet(QStringLiteral("#followReadViewport { background: white; }"));
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     const int side = px(SizeExtension::dw(16, 12));
     m_column->setContentsMargins(side, px(SizeExtension::dh(4, 4)), side, 0);
     m_column->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(content);
+    core::letContentShowThrough(m_scroll);
     layout->addWidget(m_scroll);
 
     // Floats over the bottom of the list.

@@ -9,6 +9,7 @@
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/article_listen/ListenSettings.h"
+#include "page/article/article_read_tab/paragraph/ExtensiveParagraphContent.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/PositionedList.h"
@@ -43,8 +44,9 @@ namespace {
 const QString kHiddenPicture = QStringLiteral("assets/svg/book/hideBgReportDication.png");
 const QString kPreviousIcon = QStringLiteral("assets/svg/book/media/previousIcon.svg");
 const QString kNextIcon = QStringLiteral("assets/svg/book/media/nextIcon.svg");
-const QString kPlayIcon = QStringLiteral("assets/svg/book/videoStop.svg");
-const QString kPauseIcon = QStringLiteral("assets/svg/book/videoPlaying.svg");
+// The main button: a white sign on a blue disc, as the other players' main buttons.
+const QString kPlayIcon = QStringLiteral("assets/svg/book/media/stop.svg");
+const QString kPauseIcon = QStringLiteral("assets/svg/read/pause.svg");
 const QColor kHighlight(0x1B, 0x88, 0xEE, 38); // 15 %
 const QColor kEnglish(0x19, 0x1D, 0x31);
 const QColor kChinese(0x88, 0x8A, 0x94);
@@ -76,11 +78,7 @@ int qtWeight(FontWeightEnum weight)
 
 QString joinedWords(const std::optional<std::vector<model::sw_book_read_detail::TextList>> &pieces)
 {
-    QString text;
-    if (pieces)
-        for (const auto &piece : *pieces)
-            text += piece.words.value_or(QString()) + QLatin1Char(' ');
-    return text.trimmed();
+    return pieces ? readableText(*pieces) : QString();
 }
 
 QLabel *wrapLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
@@ -218,6 +216,8 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
             m_player->toSeek(std::chrono::milliseconds(0)).then(this, [this]() { return m_player->play(); });
     });
     m_player->playerStateStream().listen(this, [this](const media::MediaPlayerState &) { refreshBar(); });
+    // The time and the slider move with every position, not only with a new sentence.
+    m_player->positionStream().listen(this, [this](const std::chrono::milliseconds &) { refreshProgress(); });
     m_player->durationStream().listen(this, [this](const std::chrono::milliseconds &) { refreshBar(); });
     m_player->speedStream().listen(this, [this](const double &) { refreshBar(); });
     rebuildList();
@@ -257,6 +257,11 @@ std::optional<qint64> ArticleListenMode::startOf(int index) const
     if (index < 0 || index >= int(starts.size()))
         return std::nullopt;
     return starts[std::size_t(index)];
+}
+
+QString ArticleListenMode::positionText() const
+{
+    return m_positionText->text();
 }
 
 double ArticleListenMode::currentSpeed() const
@@ -563,10 +568,11 @@ void ArticleListenMode::refresh()
     if (m_handler->senIndex != m_shownIndex) {
         const int old = m_shownIndex;
         m_shownIndex = m_handler->senIndex;
+        // The highlight moves in place: following the recording rebuilds no row.
         if (old >= -1)
-            m_list->rebuildItem(old + 1);
+            markCurrent(old + 1, false);
         if (m_shownIndex >= -1)
-            m_list->rebuildItem(m_shownIndex + 1);
+            markCurrent(m_shownIndex + 1, true);
     }
     refreshBar();
 }
@@ -585,6 +591,28 @@ void ArticleListenMode::rebuildList()
     }
     m_stack->setCurrentWidget(m_list);
     m_list->setItems(sentenceCount() + 1, [this](int index) { return buildItem(index); }, px(SizeExtension::dh(60, 80)));
+}
+
+void ArticleListenMode::markCurrent(int item, bool current)
+{
+    QWidget *row = m_list->isBuilt(item) ? m_list->itemWidget(item) : nullptr;
+    if (!row)
+        return; // built with the right highlight when it comes into view
+    const auto tint = [current](TapBox *box, bool tinted) {
+        if (!box)
+            return;
+        BoxStyle style = box->boxStyle();
+        style.fill = current && tinted ? std::optional<QColor>(kHighlight) : std::nullopt;
+        box->setBoxStyle(style);
+    };
+    if (item == 0) {
+        tint(row->findChild<TapBox *>(QStringLiteral("listenTitle")), true);
+        return;
+    }
+    if (auto *box = row->findChild<TapBox *>(QStringLiteral("listenSentence")))
+        box->setProperty("current", current);
+    tint(row->findChild<TapBox *>(QStringLiteral("listenEnglishBox")), true);
+    tint(row->findChild<TapBox *>(QStringLiteral("listenChineseBox")), m_handler->translateMode == TranslateMode::cn);
 }
 
 QWidget *ArticleListenMode::buildItem(int index)
@@ -636,6 +664,7 @@ QWidget *ArticleListenMode::buildItem(int index)
     const SenList &sentence = (*d->senList)[std::size_t(k)];
     if (showEnglish) {
         auto *english = new TapBox(BoxStyle{current ? std::optional<QColor>(kHighlight) : std::nullopt, {}, false, {}, 1, radius}, box);
+        english->setObjectName(QStringLiteral("listenEnglishBox"));
         english->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *englishLayout = new QVBoxLayout(english);
         englishLayout->setContentsMargins(pad, pad, pad, mode == TranslateMode::all ? 0 : pad);
@@ -647,6 +676,7 @@ QWidget *ArticleListenMode::buildItem(int index)
     if (showChinese) {
         const bool tinted = current && mode == TranslateMode::cn;
         auto *chinese = new TapBox(BoxStyle{tinted ? std::optional<QColor>(kHighlight) : std::nullopt, {}, false, {}, 1, radius}, box);
+        chinese->setObjectName(QStringLiteral("listenChineseBox"));
         chinese->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *chineseLayout = new QVBoxLayout(chinese);
         chineseLayout->setContentsMargins(pad, mode == TranslateMode::all ? 0 : pad, pad, pad);
@@ -750,7 +780,13 @@ QWidget *ArticleListenMode::buildBar()
     };
     auto previous = iconButton(kPreviousIcon, QStringLiteral("listenPrevious"), icon);
     connect(previous.first, &TapBox::clicked, this, [this]() { onPreviousTapped(); });
-    auto play = iconButton(kPlayIcon, QStringLiteral("listenPlay"), SizeExtension::dr(44, 48));
+    const int playSide = px(SizeExtension::r(44));
+    auto play = iconButton(kPlayIcon, QStringLiteral("listenPlay"), playSide);
+    play.first->setFixedSize(playSide, playSide);
+    BoxStyle disc;
+    disc.gradient = std::make_pair(QColor(0x18, 0xBD, 0xFF), QColor(0x05, 0x9F, 0xFF));
+    disc.radius = -1;
+    play.first->setBoxStyle(disc);
     m_playButton = play.first;
     m_playIcon = play.second;
     connect(play.first, &TapBox::clicked, this, [this]() {
@@ -795,14 +831,14 @@ QWidget *ArticleListenMode::buildBar()
 
     controls->addWidget(cycle, 1);
     controls->addWidget(previous.first, 1);
-    controls->addWidget(play.first, 1);
+    controls->addWidget(play.first, 1, Qt::AlignCenter);
     controls->addWidget(next.first, 1);
     controls->addWidget(menu, 1);
     column->addLayout(controls);
     return bar;
 }
 
-void ArticleListenMode::refreshBar()
+void ArticleListenMode::refreshProgress()
 {
     if (!m_slider)
         return;
@@ -813,6 +849,14 @@ void ArticleListenMode::refreshBar()
     m_slider->setPosition(std::chrono::milliseconds(position));
     m_positionText->setText(core::TextUtils::formatDuration(std::chrono::milliseconds(position)));
     m_durationText->setText(core::TextUtils::formatDuration(std::chrono::milliseconds(duration)));
+}
+
+void ArticleListenMode::refreshBar()
+{
+    if (!m_slider)
+        return;
+    refreshProgress();
+    const bool released = m_player->isReleased();
     const bool cycle = m_handler->isArticleCycle;
     m_cycleIcon->setAssetPath(QStringLiteral("assets/images/article/") +
                               (cycle ? QStringLiteral("cycle_icon") : QStringLiteral("sentenceCycle")) +

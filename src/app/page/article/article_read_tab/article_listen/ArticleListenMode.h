@@ -63,6 +63,7 @@ public:
     std::optional<int> seekGuardIndex() const { return m_guardIndex; }
     core::PositionedList *list() const { return m_list; }
     media::MediaSlider *slider() const { return m_slider; }
+    QString positionText() const;
     double currentSpeed() const;
 
     // The operations behind the controls (public for tests and the bar).
@@ -99,8 +100,11 @@ private:
     void refresh();
     void rebuildList();
     QWidget *buildItem(int index);
+    void markCurrent(int item, bool current);
     QWidget *buildBar();
     void refreshBar();
+    // The time texts and the slider only.
+    void refreshProgress();
     void openSpeedMenu();
 
     QPointer<ArticleReadTabController> m_controller;

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+#include <tuple>
+
 namespace article {
 
 using core::Future;
@@ -276,7 +278,12 @@ Future<void> ArticleListenPage::loadReadPreference()
     return core::LocalStorage::get(kArticleReadSettingKey)
         .recover(this, [](const core::Failure &) { return QString(); })
         .then(this, [this](const QString &text) {
+            const auto before = std::make_tuple(m_handler->fontSize, m_handler->fontWeight, m_handler->pronunciation);
             applyListenSettings(text, *m_handler);
+            // The listening list draws size and weight from the handler: it redraws at once
+            // when the sheet changed them, not when the next sentence comes.
+            if (m_controller && before != std::make_tuple(m_handler->fontSize, m_handler->fontWeight, m_handler->pronunciation))
+                m_controller->update();
             m_preferenceLoaded = true;
             ensureModePages();
             refreshHeader();

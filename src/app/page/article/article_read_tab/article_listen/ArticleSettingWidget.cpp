@@ -234,6 +234,7 @@ public:
     {
         setObjectName(QStringLiteral("articleSettingSheet"));
         setProperty("layoutOverlay", true);
+        setProperty("layoutSeeThrough", true); // the page shows around the sheet
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addStretch();

@@ -2,6 +2,7 @@
 
 #include "common/navigation/Route.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/PageStateViews.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/article_listen/DubbingController.h"
@@ -303,30 +304,15 @@ void ArticleDubbingWorksTab::showState()
     case 2:
         next = new core::PageEmptyWidget;
         break;
-    case 3: {
-        auto *error = new QWidget;
-        error->setObjectName(QStringLiteral("dubbingWorksError"));
-        auto *column = new QVBoxLayout(error);
-        column->addStretch();
-        auto *message = plainLabel(m_detail->errorMessage().isEmpty() ? QStringLiteral("加载失败") : m_detail->errorMessage(),
-                                   core::widgetFont(SizeExtension::dr(14, 14)), QColor(0x66, 0x66, 0x66), error);
-        message->setAlignment(Qt::AlignCenter);
-        column->addWidget(message);
-        auto *retry = new QPushButton(QStringLiteral("重新加载"), error);
-        retry->setObjectName(QStringLiteral("dubbingWorksRetry"));
-        connect(retry, &QPushButton::clicked, this, [this]() {
-            if (m_detail)
-                m_detail->safeLoadData();
-        });
-        column->addWidget(retry, 0, Qt::AlignHCenter);
-        column->addStretch();
-        next = error;
-        break;
-    }
     default: {
-        auto *loading = new QWidget;
-        loading->setObjectName(QStringLiteral("dubbingWorksLoading"));
-        next = loading;
+        // The project's own loading and error views (the error with its reload).
+        QPointer<ArticleDubbingWorksTab> self(this);
+        next = core::stateViewFor(shown == 3 ? core::LoadState::error : core::LoadState::loading, m_detail->errorMessage(),
+                                  [self]() {
+                                      if (self && self->m_detail)
+                                          self->m_detail->safeLoadData();
+                                  });
+        next->setObjectName(shown == 3 ? QStringLiteral("dubbingWorksError") : QStringLiteral("dubbingWorksLoading"));
         break;
     }
     }

@@ -28,6 +28,17 @@ bool shouldAppendSpace(const QString &text, const QString &nextText)
     return !text.trimmed().isEmpty() && !next.isEmpty() && !articleSymbols().contains(next);
 }
 
+QString readableText(const std::vector<TextList> &tokens)
+{
+    QString text;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const QString raw = tokens[i].words.value_or(QString());
+        const QString next = i + 1 < tokens.size() ? tokens[i + 1].words.value_or(QString()) : QString();
+        text += shouldAppendSpace(raw, next) ? raw + QLatin1Char(' ') : raw;
+    }
+    return text.trimmed();
+}
+
 namespace {
 
 int leadingSpaces(const QString &text)

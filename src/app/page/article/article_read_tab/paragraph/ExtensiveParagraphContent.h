@@ -22,6 +22,9 @@ const QStringList &articleSymbols();
 // received; absent texts are empty).
 bool shouldAppendSpace(const QString &text, const QString &nextText);
 
+// The tokens' texts joined as a reader expects them ("canal.", not "canal .").
+QString readableText(const std::vector<model::sw_book_read_detail::TextList> &tokens);
+
 struct ExtensiveWord {
     QString raw;     // the token as received
     QString display; // raw, followed by a space or not

@@ -5,6 +5,7 @@
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/pdf/PreviewPdfPage.h"
 #include "page/article/article_read_tab/pdf/ShareFileDialog.h"
+#include "page/read/read_home/ReadHomeWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 
@@ -216,8 +217,10 @@ void PDFTabPage::redraw()
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch();
         if (!primary && m_handler->previewLoading) {
-            auto *spinner = plainLabel(QStringLiteral("⟳"), core::widgetFont(SizeExtension::r(14)), QColor(0x05, 0x9F, 0xFF), box);
+            auto *spinner = new browse::SmallSpinner(box);
             spinner->setObjectName(QStringLiteral("previewSpinner"));
+            const int side = px(SizeExtension::r(24));
+            spinner->setFixedSize(side, side);
             row->addWidget(spinner);
         }
         row->addWidget(plainLabel(text, core::widgetFont(SizeExtension::dr(15, 16), QFont::Medium),

@@ -139,8 +139,9 @@ public:
     explicit OriginalTextSheetRoute(QWidget *sheet) : m_sheet(sheet)
     {
         setObjectName(QStringLiteral("originalTextSheetRoute"));
-        // A sheet over the page.
+        // A sheet over the page, which shows around it.
         setProperty("layoutOverlay", true);
+        setProperty("layoutSeeThrough", true);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addStretch();

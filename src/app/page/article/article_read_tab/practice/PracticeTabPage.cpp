@@ -152,8 +152,20 @@ PracticeTabPage::PracticeTabPage(ArticleReadTabController *controller, PracticeT
     m_articleScroll->setWidget(articleContent);
     m_row->addWidget(m_articleScroll, 1);
 
-    connect(m_controller, &core::Controller::updated, this, [this]() { rebuild(); });
+    // Answers and counters change the question pages in place, so a page keeps its scroll
+    // position; only other questions or another layout build the pager anew.
+    connect(m_controller, &core::Controller::updated, this, [this]() {
+        if (m_builtFor != structure())
+            rebuild();
+        else
+            refreshInPlace();
+    });
     rebuild();
+}
+
+PracticeTabPage::Structure PracticeTabPage::structure() const
+{
+    return {m_controller->detailGeneration(), int(exercises().size()), SizeExtension::isLandscapeWindow()};
 }
 
 PracticeTabPage::~PracticeTabPage()
@@ -204,6 +216,9 @@ void PracticeTabPage::configureArticlePane()
 void PracticeTabPage::rebuild()
 {
     m_rebuildPending = false;
+    m_builtFor = structure();
+    m_questionPages.clear();
+    m_actionBar = nullptr;
     restorePageIndexAfterOrientationChange();
     const Exercises list = exercises();
     const bool landscape = SizeExtension::isLandscapeWindow();
@@ -243,11 +258,11 @@ void PracticeTabPage::rebuild()
             return;
         m_currentIndex = index;
         m_handler->isShowAnalysis = m_revealedIndexes.contains(index);
-        // The page that reported the change goes with the rebuild.
-        scheduleRebuild();
+        refreshInPlace();
     });
     column->addWidget(pager, 1);
-    column->addWidget(buildBottomActionBar(int(list.size())));
+    m_actionBar = buildBottomActionBar(int(list.size()));
+    column->addWidget(m_actionBar);
     m_row->addWidget(exercise, 1);
     m_exercise = exercise;
     m_pager = pager;
@@ -266,18 +281,101 @@ QWidget *PracticeTabPage::buildQuestionPage(int index, const Exercises &list)
     const int pad = px(SizeExtension::dw(16, 16));
     column->setContentsMargins(pad, px(SizeExtension::dh(14, 16)), pad, pad);
     column->setSpacing(px(SizeExtension::dh(12, 14)));
-    column->addWidget(buildProgressSection(index + 1, int(list.size())));
+    QuestionPage page;
+    page.scroll = scroll;
+    page.progress = buildProgressSection(index + 1, int(list.size()));
+    column->addWidget(page.progress);
     auto *title = plainLabel(exercise.qEn.value_or(QString()), core::widgetFont(SizeExtension::dr(15, 17), QFont::Medium, true),
                              kDark, content, true);
     title->setObjectName(QStringLiteral("questionTitle"));
     column->addWidget(title);
+    page.body = buildQuestionBody(index, exercise);
+    column->addWidget(page.body);
+    column->addStretch();
+    scroll->setWidget(content);
+    page.shown = questionState(index);
+    m_questionPages.push_back(page);
+    return scroll;
+}
+
+PracticeTabPage::QuestionState PracticeTabPage::questionState(int index) const
+{
+    return {m_revealedIndexes.contains(index), chosenFor(m_selectedOptionMap, index), m_handler->errorNum,
+            m_handler->correctNum};
+}
+
+QWidget *PracticeTabPage::buildQuestionBody(int index, const ExercisesList &exercise)
+{
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("questionBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(px(SizeExtension::dh(12, 14)));
     if (exercise.opts && !exercise.opts->empty())
         column->addWidget(buildOptions(index, exercise));
     if (m_revealedIndexes.contains(index))
         column->addWidget(buildAnswerSection(index, exercise));
-    column->addStretch();
-    scroll->setWidget(content);
-    return scroll;
+    return body;
+}
+
+void PracticeTabPage::replaceInColumn(QPointer<QWidget> &part, QWidget *replacement)
+{
+    auto *column = static_cast<QVBoxLayout *>(part->parentWidget()->layout());
+    column->insertWidget(column->indexOf(part), replacement);
+    // Shown now rather than at the layout's next turn, so its size counts at once.
+    replacement->show();
+    part->hide();
+    part->deleteLater();
+    part = replacement;
+}
+
+void PracticeTabPage::refreshInPlace()
+{
+    const Exercises list = exercises();
+    for (int i = 0; i < int(m_questionPages.size()) && i < int(list.size()); ++i) {
+        QuestionPage &page = m_questionPages[std::size_t(i)];
+        const QuestionState now = questionState(i);
+        if (!page.scroll || !page.progress || !page.body || now == page.shown)
+            continue;
+        if (now.errors != page.shown.errors || now.corrects != page.shown.corrects)
+            replaceInColumn(page.progress, buildProgressSection(i + 1, int(list.size())));
+        const bool newlyRevealed = now.revealed && !page.shown.revealed;
+        if (now.revealed != page.shown.revealed || now.chosen != page.shown.chosen)
+            replaceInColumn(page.body, buildQuestionBody(i, list[std::size_t(i)]));
+        page.shown = now;
+        if (newlyRevealed)
+            keepAnswerInView(page);
+    }
+    if (m_actionBar) {
+        QWidget *bar = buildBottomActionBar(int(list.size()));
+        QPointer<QWidget> old = m_actionBar;
+        replaceInColumn(old, bar);
+        m_actionBar = bar;
+    }
+}
+
+void PracticeTabPage::keepAnswerInView(const QuestionPage &page)
+{
+    // The answer opens under the option just tapped, often below the fold: bring it up once
+    // the page has its new height.
+    QPointer<QScrollArea> scroll = page.scroll;
+    QPointer<QWidget> body = page.body;
+    const auto reveal = [scroll, body]() {
+        if (!scroll || !body)
+            return;
+        if (auto *answer = body->findChild<QWidget *>(QStringLiteral("answerSection")))
+            scroll->ensureWidgetVisible(answer, 0, px(SizeExtension::dh(12, 14)));
+    };
+    // The scroll area sizes its content at the next turn of the event loop; size it now so
+    // that the answer's place is known.
+    if (QWidget *content = scroll->widget(); content && content->layout()) {
+        content->layout()->activate();
+        const int width = scroll->viewport()->width();
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        content->resize(width, std::max(height, scroll->viewport()->height()));
+    }
+    reveal();
+    QMetaObject::invokeMethod(scroll, reveal, Qt::QueuedConnection);
 }
 
 QWidget *PracticeTabPage::buildProgressSection(int number, int count)

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QHBoxLayout;
 class QScrollArea;
@@ -66,7 +67,35 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What a question page shows besides its fixed text.
+    struct QuestionState {
+        bool revealed = false;
+        std::optional<QString> chosen;
+        int errors = 0;
+        int corrects = 0;
+        bool operator==(const QuestionState &) const = default;
+    };
+    struct QuestionPage {
+        QPointer<QScrollArea> scroll;
+        QPointer<QWidget> progress;
+        QPointer<QWidget> body; // the options and, once revealed, the answer
+        QuestionState shown;
+    };
+    // What the pager is built for: other questions or another layout build it anew.
+    struct Structure {
+        int detailGeneration = -1;
+        int count = 0;
+        bool landscape = false;
+        bool operator==(const Structure &) const = default;
+    };
+
     Exercises exercises() const;
+    Structure structure() const;
+    QuestionState questionState(int index) const;
+    QWidget *buildQuestionBody(int index, const model::sw_book_read_other_detail::ExercisesList &exercise);
+    void refreshInPlace();
+    void replaceInColumn(QPointer<QWidget> &part, QWidget *replacement);
+    void keepAnswerInView(const QuestionPage &page);
     QWidget *buildQuestionPage(int index, const Exercises &exercises);
     QWidget *buildProgressSection(int number, int count);
     QWidget *buildOptions(int index, const model::sw_book_read_other_detail::ExercisesList &exercise);
@@ -95,6 +124,9 @@ private:
     QPointer<QWidget> m_exercise;
     QPointer<ArticleTabPager> m_pager;
     QPointer<QWidget> m_empty;
+    QPointer<QWidget> m_actionBar;
+    std::vector<QuestionPage> m_questionPages;
+    Structure m_builtFor;
 };
 
 } // namespace article

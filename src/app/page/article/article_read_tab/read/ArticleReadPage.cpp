@@ -16,6 +16,7 @@
 #include "widget/FlowLayout.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/AssetPath.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -165,8 +166,25 @@ ArticleReadPage::ArticleReadPage(ArticleReadTabController *controller, ReadTabHa
     m_extensive = new ExtensiveParagraphListWidget(m_modeScroll[0]->widget());
     m_extensive->setObjectName(QStringLiteral("extensiveParagraphs"));
     connect(m_modePager, &ArticleTabPager::settled, this, [this](int index) { onModeSettled(index); });
-    connect(m_controller, &core::Controller::updated, this, [this]() { rebuild(); });
+    connect(m_controller, &core::Controller::updated, this, [this]() {
+        // The controller speaks for every tab (a listening sentence, a practice answer): only
+        // a change of what this tab shows rebuilds it.
+        if (shownState() != m_shown)
+            rebuild();
+    });
     rebuild();
+}
+
+ArticleReadPage::ShownState ArticleReadPage::shownState() const
+{
+    const auto &detail = m_controller->readDetail();
+    ShownState state;
+    state.card = {m_controller->detailGeneration(), m_controller->pageStyle(),
+                  detail ? detail->collectStatus.value_or(0) : 0};
+    state.fontSize = m_handler->fontSize;
+    state.fontWeight = m_handler->fontWeight;
+    state.showTranslation = m_handler->showTranslation;
+    return state;
 }
 
 ArticleReadPage::~ArticleReadPage()
@@ -193,6 +211,7 @@ void ArticleReadPage::onModeSettled(int index)
 
 void ArticleReadPage::rebuild()
 {
+    m_shown = shownState();
     if (m_detailGeneration != m_controller->detailGeneration()) {
         // Recognisers of the previous content name words that are gone.
         m_recognizers.disposeAll();
@@ -229,7 +248,15 @@ void ArticleReadPage::refreshHighlight()
     // The extensive page is rebuilt only on wider changes, so its scroll position (and an open
     // phrase bubble) stays.
     configureExtensive();
-    fillMode(1);
+    if (!m_intensive)
+        return;
+    const int at = m_modeColumn[1]->indexOf(m_intensive);
+    QWidget *old = m_intensive;
+    m_intensive = buildIntensive();
+    m_modeParts[1].replace(m_modeParts[1].indexOf(old), m_intensive);
+    m_modeColumn[1]->insertWidget(at, m_intensive);
+    old->hide();
+    old->deleteLater();
 }
 
 void ArticleReadPage::configureExtensive()
@@ -280,7 +307,17 @@ void ArticleReadPage::fillMode(int mode)
         column->addWidget(part);
         m_modeParts[mode] << part;
     };
-    add(buildArticleCard());
+    // The card (and its cover picture, which would fade in again) stays unless it shows
+    // something else now.
+    if (!m_cards[mode] || m_cardShown[mode] != m_shown.card) {
+        if (m_cards[mode]) {
+            m_cards[mode]->hide();
+            m_cards[mode]->deleteLater();
+        }
+        m_cards[mode] = buildArticleCard();
+        m_cardShown[mode] = m_shown.card;
+        column->insertWidget(0, m_cards[mode]);
+    }
     if (mode == 0) {
         add(buildWordPreviewCard());
         configureExtensive();
@@ -348,18 +385,24 @@ QWidget *ArticleReadPage::buildArticleCard()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    core::CustomNetworkImage::Options cover;
-    cover.height = SizeExtension::dh(240, 234);
-    cover.fit = core::BoxFit::cover;
-    cover.fadeInMs = 500;
-    auto *image = new core::CustomNetworkImage(detail ? detail->bookImg.value_or(QString()) : QString(), cover, card);
-    image->setFixedHeight(px(SizeExtension::dh(240, 234)));
-    column->addWidget(image);
+    // An article without a cover is shown as a card of its own; the failure view belongs to a
+    // picture that was sent and could not be loaded.
+    const QString coverUrl = detail ? detail->bookImg.value_or(QString()).trimmed() : QString();
+    if (!coverUrl.isEmpty()) {
+        core::CustomNetworkImage::Options cover;
+        cover.height = SizeExtension::dh(240, 234);
+        cover.fit = core::BoxFit::cover;
+        cover.fadeInMs = 500;
+        auto *image = new core::CustomNetworkImage(coverUrl, cover, card);
+        image->setObjectName(QStringLiteral("articleCover"));
+        image->setFixedHeight(px(SizeExtension::dh(240, 234)));
+        column->addWidget(image);
+    }
 
     BoxStyle boxStyle;
     boxStyle.fill = palette.card;
     boxStyle.radius = SizeExtension::r(12);
-    boxStyle.bottomCornersOnly = true;
+    boxStyle.bottomCornersOnly = !coverUrl.isEmpty();
     auto *box = new TapBox(boxStyle, card);
     auto *inner = new QVBoxLayout(box);
     const int pad = px(SizeExtension::dw(14, 14));
@@ -531,7 +574,7 @@ QWidget *ArticleReadPage::buildIntensive()
     if (!detail || !detail->senList)
         return list;
     const int sizeStep = 4 * fontSizeValue(m_handler->fontSize);
-    const QImage ai(QStringLiteral(":/") + kAiIcon);
+    const QImage ai(core::assetResourcePath(kAiIcon));
     const auto &sentences = *detail->senList;
     for (std::size_t k = 0; k < sentences.size(); ++k) {
         const SenList &sentence = sentences[k];

@@ -6,6 +6,8 @@
 // looked up.
 
 #include "common/repository/model/SwBookReadDetail.h"
+#include "page/article/article_read_tab/ArticleReadPreference.h"
+#include "page/read/book/enums/ReadingEnums.h"
 #include "page/article/article_read_tab/paragraph/WordTapRecognizer.h"
 
 #include <QPointer>
@@ -56,6 +58,21 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the tab shows from the controller and the handler; the card needs only part of it.
+    struct CardState {
+        int detailGeneration = -1;
+        PageStyleEnum pageStyle = PageStyleEnum::light;
+        int collectStatus = 0;
+        bool operator==(const CardState &) const = default;
+    };
+    struct ShownState {
+        CardState card;
+        reader::FontSizeEnum fontSize = reader::FontSizeEnum::Default;
+        reader::FontWeightEnum fontWeight = reader::FontWeightEnum::Bold;
+        bool showTranslation = false;
+        bool operator==(const ShownState &) const = default;
+    };
+    ShownState shownState() const;
     void onModeSettled(int index);
     QWidget *buildModeTabs();
     QWidget *buildArticleCard();
@@ -85,6 +102,9 @@ private:
     QScrollArea *m_modeScroll[2];
     QVBoxLayout *m_modeColumn[2];
     QList<QPointer<QWidget>> m_modeParts[2];
+    QPointer<QWidget> m_cards[2];
+    CardState m_cardShown[2];
+    ShownState m_shown;
     ExtensiveParagraphListWidget *m_extensive;
     QPointer<TokenParagraphView> m_title;
     QPointer<QWidget> m_intensive;

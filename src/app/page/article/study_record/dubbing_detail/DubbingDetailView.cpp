@@ -1,4 +1,5 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailView.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
@@ -7,7 +8,7 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/LoopingGifView.h"
+#include "widget/MovingPicture.h"
 #include "widget/StatePages.h"
 
 #include <QEasingCurve>
@@ -101,7 +102,7 @@ public:
         m_markHolder = new QWidget(this);
         m_markHolder->setFixedSize(mark, mark);
         m_markStack = new QStackedLayout(m_markHolder);
-        m_gif = new core::LoopingGifView(kPlayingGif, QSizeF(mark, mark), nullptr, m_markHolder);
+        m_gif = new core::MovingPicture(kPlayingGif, QSizeF(mark, mark), nullptr, m_markHolder);
         m_still = new core::AssetIconView(kIdleIcon, QSizeF(mark, mark), m_markHolder);
         m_markStack->addWidget(m_still);
         m_markStack->addWidget(m_gif);
@@ -132,7 +133,7 @@ public:
 private:
     QWidget *m_markHolder;
     QStackedLayout *m_markStack;
-    core::LoopingGifView *m_gif;
+    core::MovingPicture *m_gif;
     core::AssetIconView *m_still;
     QLabel *m_english;
     QLabel *m_chinese;
@@ -157,15 +158,14 @@ DubbingDetailContent::DubbingDetailContent(DubbingDetailController *controller, 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_columnLayout = new QVBoxLayout(m_column);
     const int side = px(SizeExtension::dw(16, 12));
     m_columnLayout->setContentsMargins(side, px(SizeExtension::dh(12, 12)), side, 0);
     m_columnLayout->setSpacing(px(SizeExtension::dh(10, 10)));
     m_scroll->setWidget(m_column);
+    // The cards lie on the translucent panel.
+    core::letContentShowThrough(m_scroll);
     panelLayout->addWidget(m_scroll, 1);
 
     auto *bar = new BottomBar(panel);

@@ -8,13 +8,17 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CoverToggleButton.h"
+#include "widget/HorizontalPager.h"
 
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -139,6 +143,8 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     m_counter->setObjectName(QStringLiteral("counter"));
     m_counter->setTextFormat(Qt::RichText);
     counterRow->addWidget(m_counter);
+    counterRow->addSpacing(int(SizeExtension::w(12)));
+    counterRow->addWidget(buildStepButtons());
     counterRow->addStretch();
     m_cover = new core::CoverToggleButton(m_controller->coverMode, [this](int mode) {
         m_controller->coverMode = mode;
@@ -152,14 +158,22 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     column->addWidget(progress);
 
     // The sentence pages.
-    m_pager = new ExercisePager(m_controller->sentenceCount(), m_controller->currentIndex(),
-                                [this](int index) { return buildPage(index); });
-    m_pager->installEventFilter(this);
+    // A sentence page is made when it first comes into sight and kept. A drag that starts
+    // anywhere on a page (the text, its scroll area) swipes; the controller may refuse the move,
+    // and then asks the pager back to the current sentence.
+    m_pager = new core::HorizontalPager;
+    for (int i = 0; i < m_controller->sentenceCount(); ++i)
+        m_pager->addLazyPage([this, i] { return buildPage(i); });
+    m_pager->jumpTo(m_controller->currentIndex());
     column->addWidget(m_pager, 1);
-    connect(m_controller, &FollowAndReadController::pageRequested, m_pager, &ExercisePager::animateToPage);
+    connect(m_controller, &FollowAndReadController::pageRequested, m_pager, &core::HorizontalPager::animateTo);
+    connect(m_pager, &core::HorizontalPager::settled, this, [this](int index) {
+        if (index != m_controller->currentIndex())
+            m_controller->selectSentence(index);
+    });
 
     // Recording, legend, score card.
-    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/practice/recordingWave.svg"),
+    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/wordDetail/other/recording.gif"),
                                          QSizeF(SizeExtension::r(60), SizeExtension::r(40)));
     wave->setObjectName(QStringLiteral("recordingAnimation"));
     m_recordingView = wave;
@@ -193,9 +207,74 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     m_buttons->layout()->setContentsMargins(0, int(SizeExtension::h(6)), 0, 0);
     column->addWidget(m_buttons);
 
+    // One looping animation for the page; it is read into the opacity of whichever model-voice
+    // button is on screen (the buttons are rebuilt as the state changes).
+    m_pulse = new QVariantAnimation(this);
+    m_pulse->setDuration(2 * kPulseMs);
+    m_pulse->setStartValue(0.0);
+    m_pulse->setEndValue(1.0);
+    m_pulse->setLoopCount(-1);
+    connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (!m_pulseEffect)
+            return;
+        // Forth over the first half, back over the second, eased at both ends.
+        const double t = value.toDouble();
+        const double phase = t < 0.5 ? 2 * t : 2 * (1 - t);
+        m_pulseEffect->setOpacity(kPulseLowest + (1 - kPulseLowest) * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(phase));
+    });
+
     connect(m_controller, &FollowAndReadController::changed, this, [this] { refresh(); });
     m_controller->start();
     refresh();
+}
+
+QWidget *FollowAndReadPage::buildStepButtons()
+{
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(SizeExtension::w(8)));
+    const double s = SizeExtension::r(22);
+    auto *previous = new core::AssetIconButton(QStringLiteral("assets/svg/book/media/previousIcon.svg"), QSizeF(s, s));
+    previous->setObjectName(QStringLiteral("previousSentence"));
+    connect(previous, &core::AssetIconButton::clicked, this, [this] { swipe(-1); });
+    auto *next = new core::AssetIconButton(QStringLiteral("assets/svg/book/media/nextIcon.svg"), QSizeF(s, s));
+    next->setObjectName(QStringLiteral("nextSentence"));
+    connect(next, &core::AssetIconButton::clicked, this, [this] { swipe(1); });
+    row->addWidget(previous);
+    row->addWidget(next);
+    m_previous = previous;
+    m_next = next;
+    return holder;
+}
+
+void FollowAndReadPage::refreshStepButtons()
+{
+    // At either end the control stays in place, dimmed, and does nothing.
+    const int index = m_controller->currentIndex();
+    const bool hasPrevious = index > 0;
+    const bool hasNext = index + 1 < m_controller->sentenceCount();
+    for (auto [button, enabled] : {std::pair{m_previous, hasPrevious}, std::pair{m_next, hasNext}}) {
+        button->setEnabled(enabled);
+        auto *dim = qobject_cast<QGraphicsOpacityEffect *>(button->graphicsEffect());
+        if (!dim) {
+            dim = new QGraphicsOpacityEffect(button);
+            button->setGraphicsEffect(dim);
+        }
+        dim->setOpacity(enabled ? 1.0 : 0.3);
+    }
+}
+
+void FollowAndReadPage::refreshPulse()
+{
+    if (!m_controller->isStandardPlaying()) {
+        m_pulse->stop();
+        if (m_pulseEffect)
+            m_pulseEffect->setOpacity(1.0);
+        return;
+    }
+    if (m_pulse->state() != QAbstractAnimation::Running)
+        m_pulse->start();
 }
 
 FollowAndReadPage::~FollowAndReadPage()
@@ -303,15 +382,6 @@ bool FollowAndReadPage::eventFilter(QObject *watched, QEvent *event)
             m_controller->selectSentence(index);
         return true;
     }
-    if (watched == m_pager) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const int dx = static_cast<QMouseEvent *>(event)->position().toPoint().x() - m_pressAt.x();
-            if (std::abs(dx) > SizeExtension::w(40))
-                swipe(dx < 0 ? 1 : -1);
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -358,7 +428,7 @@ void FollowAndReadPage::openDrawer()
     rows->addStretch();
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
-    showSheet(this, drawer, SheetSide::right);
+    showSheet(this, drawer, SheetSide::right, kSentenceDrawerWidth);
     if (currentRow)
         QMetaObject::invokeMethod(
             scroll, [scroll, currentRow]() { scroll->ensureWidgetVisible(currentRow); }, Qt::QueuedConnection);
@@ -452,8 +522,9 @@ void FollowAndReadPage::refresh()
                                                               : kRead + QStringLiteral("standardPronunciation.svg"),
                             QStringLiteral("标准发音"), small, [this] { m_controller->toggleStandard(); },
                             QStringLiteral("standardButton"));
-    if (m_controller->isStandardPlaying())
-        standard->setProperty("pulsing", true);
+    m_pulseEffect = new QGraphicsOpacityEffect(standard);
+    m_pulseEffect->setOpacity(1.0); // the running pulse takes it over at its next frame
+    standard->setGraphicsEffect(m_pulseEffect);
     buttons->addWidget(standard);
     buttons->addStretch();
     buttons->addWidget(button(recording ? kRead + QStringLiteral("stopRecord.svg") : kRead + QStringLiteral("recording.svg"),
@@ -465,6 +536,8 @@ void FollowAndReadPage::refresh()
                               QStringLiteral("我的发音"), small, [this] { m_controller->play(); },
                               QStringLiteral("ownVoiceButton")));
     buttons->addStretch();
+    refreshStepButtons();
+    refreshPulse();
 }
 
 } // namespace reader

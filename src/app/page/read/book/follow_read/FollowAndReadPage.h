@@ -4,13 +4,16 @@
 
 #include "FollowAndReadController.h"
 #include "common/repository/model/CatalogueDetailData.h"
+#include "widget/HorizontalPager.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QVariantAnimation;
 
 namespace core {
 class CoverToggleButton;
@@ -18,7 +21,6 @@ class CoverToggleButton;
 
 namespace reader {
 
-class ExercisePager;
 
 class FollowAndReadPage : public QWidget {
     Q_OBJECT
@@ -35,8 +37,15 @@ public:
     FollowAndReadController *controller() const { return m_controller; }
     // The rich text of sentence `index` as shown (HTML).
     QString wordContent(int index) const;
-    // A swipe to the neighbouring sentence (+1 or -1).
+    // A swipe to the neighbouring sentence (+1 or -1); the previous and next controls do the same.
     void swipe(int direction);
+    // The sentence pages, which the learner swipes.
+    core::HorizontalPager *pager() const { return m_pager; }
+    QWidget *previousButton() const { return m_previous; }
+    QWidget *nextButton() const { return m_next; }
+    // The pulse of the model-voice button: from 0.5 to full opacity and back while it plays.
+    static constexpr int kPulseMs = 600;
+    static constexpr double kPulseLowest = 0.5;
     void openDrawer();
     void tapWord(const QString &word);
     QString highlightedWord() const { return m_highlighted; }
@@ -47,12 +56,15 @@ protected:
 private:
     void refresh();
     QWidget *buildPage(int index);
+    QWidget *buildStepButtons();
+    void refreshStepButtons();
+    void refreshPulse();
     void back();
 
     FollowAndReadController *m_controller;
     int m_startIndex;
     QString m_highlighted;
-    QPointer<ExercisePager> m_pager;
+    QPointer<core::HorizontalPager> m_pager;
     QLabel *m_counter = nullptr;
     QWidget *m_progress = nullptr;
     core::CoverToggleButton *m_cover = nullptr;
@@ -60,7 +72,10 @@ private:
     QWidget *m_legend = nullptr;
     QWidget *m_scoreCard = nullptr;
     QWidget *m_buttons = nullptr;
-    QPoint m_pressAt;
+    QWidget *m_previous = nullptr;
+    QWidget *m_next = nullptr;
+    QVariantAnimation *m_pulse = nullptr;
+    QPointer<QGraphicsOpacityEffect> m_pulseEffect;
 };
 
 } // namespace reader

@@ -3,7 +3,9 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/AppNavigationBar.h"
+#include "page/read/book/widget/BookUi.h"
 #include "widget/AssetPainter.h"
+#include "widget/MovingPicture.h"
 #include "widget/PositionedList.h"
 
 #include <QLabel>
@@ -122,9 +124,26 @@ void ReadAndRecordCell::paintEvent(QPaintEvent *)
 {
     if (!m_controller)
         return;
+    // Only the current card shows its controls; a moving mark of another card goes.
+    if (m_movingMark && !isCurrent())
+        m_movingMark->hide();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     draw(&p, width(), height());
+}
+
+void ReadAndRecordCell::showMovingMark(const QString &assetPath, const QRect &box)
+{
+    // A moving picture is a child over the painted card: painting can only give its first frame.
+    if (m_movingMark && m_movingMark->property("assetPath").toString() != assetPath)
+        delete m_movingMark;
+    if (!m_movingMark) {
+        m_movingMark = new core::MovingPicture(assetPath, box.size(), this);
+        m_movingMark->setProperty("assetPath", assetPath);
+    }
+    if (m_movingMark->geometry() != box)
+        m_movingMark->setGeometry(box);
+    m_movingMark->show();
 }
 
 // Draws the card into `painter` (measures only without one); answers the card's height.
@@ -190,7 +209,7 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
             QString label;
             double size;
         } controls[] = {
-            {m_controller->isStandardPlaying() ? QStringLiteral("assets/svg/practice/recordingWave.svg")
+            {m_controller->isStandardPlaying() ? QStringLiteral("assets/svg/wordDetail/other/recording.gif")
                                                : kRead + QStringLiteral("standardPronunciation.svg"),
              QStringLiteral("标准发音"), small},
             {m_controller->isRecording() ? kRead + QStringLiteral("stopRecord.svg") : kRead + QStringLiteral("recording.svg"),
@@ -201,15 +220,23 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
         };
         if (painter)
             p.setFont(core::widgetFont(SizeExtension::r(9)));
+        bool movingShown = false;
         for (int i = 0; painter && i < 3; ++i) {
             const double cx = card.left() + third * i + third / 2;
             const QRectF icon(cx - controls[i].size / 2, y + (big - controls[i].size) / 2, controls[i].size,
                               controls[i].size);
-            core::paintAsset(p, controls[i].icon, icon, core::BoxFit::contain);
+            if (core::isMovingPictureAsset(controls[i].icon)) {
+                showMovingMark(controls[i].icon, icon.toAlignedRect());
+                movingShown = true;
+            } else {
+                core::paintAsset(p, controls[i].icon, icon, core::BoxFit::contain);
+            }
             p.setPen(QColor(0x33, 0x33, 0x33));
             p.drawText(QRectF(cx - third / 2, y + big + 2, third, SizeExtension::r(14)), Qt::AlignCenter,
                        controls[i].label);
         }
+        if (painter && !movingShown && m_movingMark)
+            m_movingMark->hide();
         y += big + SizeExtension::r(14) + 2;
     }
     const int total = int(y - card.top() + pad + 2 * margin);
@@ -267,8 +294,9 @@ void ReadAndRecordCell::mouseReleaseEvent(QMouseEvent *event)
                 tapOwnVoice();
             return;
         }
-        return;
     }
+    // Elsewhere on any card, the current one too: the card's sentence becomes current and its
+    // model voice plays from the start again.
     m_controller->tapCard(m_index);
 }
 
@@ -317,13 +345,9 @@ QWidget *FollowReadPage::buildWidget()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     if (c->chapter().catalogueName) {
-        auto *name = new QLabel(*c->chapter().catalogueName);
+        // At most two lines; a longer name ends in an ellipsis.
+        auto *name = new ui::ClampedText(*c->chapter().catalogueName, 16, QColor(0x19, 0x1D, 0x31), 2);
         name->setObjectName(QStringLiteral("chapterName"));
-        name->setAlignment(Qt::AlignCenter);
-        name->setWordWrap(true);
-        name->setFont(core::widgetFont(SizeExtension::r(16)));
-        name->setStyleSheet(QStringLiteral("color:#191D31"));
-        name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
         column->addWidget(name);
     }
     m_list = new core::PositionedList;

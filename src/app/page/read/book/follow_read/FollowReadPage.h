@@ -42,7 +42,9 @@ protected:
 private:
     const ScoreResultEntity *entity() const;
     int draw(QPainter *painter, int width, int height);
+    void showMovingMark(const QString &assetPath, const QRect &box);
     QPointer<FollowReadController> m_controller;
+    QPointer<QWidget> m_movingMark;
     int m_index;
     QRect m_deleteRect;
 };

@@ -2,7 +2,7 @@
 
 #include "common/config/AppSettings.h"
 #include "common/repository/api/ReadApi.h"
-#include "page/read/book/BookController.h"
+#include "common/controller/BookController.h"
 
 namespace reader {
 

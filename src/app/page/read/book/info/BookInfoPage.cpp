@@ -13,11 +13,17 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsBlurEffect>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <QWheelEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +66,51 @@ protected:
     }
 };
 
+// One line, cut with an ellipsis to the width the layout gives it.
+class ElidingFilter : public QObject {
+public:
+    ElidingFilter(QLabel *label) : QObject(label), m_text(label->text()) { label->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *label = static_cast<QLabel *>(watched);
+            label->setText(label->fontMetrics().elidedText(m_text, Qt::ElideRight, label->width()));
+        }
+        return false;
+    }
+
+private:
+    QString m_text;
+};
+
+void elideOneLine(QLabel *label)
+{
+    label->setWordWrap(false);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setProperty("layoutElided", true);
+    label->setToolTip(label->text());
+    new ElidingFilter(label);
+}
+
+// A book cover's outline: corners of `left` on the spine side and `right` on the open edge.
+QPainterPath coverOutline(const QRectF &box, double left, double right)
+{
+    QPainterPath path;
+    path.moveTo(box.left() + left, box.top());
+    path.lineTo(box.right() - right, box.top());
+    path.quadTo(box.topRight(), QPointF(box.right(), box.top() + right));
+    path.lineTo(box.right(), box.bottom() - right);
+    path.quadTo(box.bottomRight(), QPointF(box.right() - right, box.bottom()));
+    path.lineTo(box.left() + left, box.bottom());
+    path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - left));
+    path.lineTo(box.left(), box.top() + left);
+    path.quadTo(box.topLeft(), QPointF(box.left() + left, box.top()));
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 BookInfoPage::BookInfoPage(qint64 bookId, QWidget *parent)
@@ -87,6 +138,8 @@ void BookInfoPage::rebuild()
     m_tabLabels.clear();
     m_chapterLines.clear();
     m_collect = nullptr;
+    m_catalogueValue = 0;
+    m_scrollingBack = false;
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +154,24 @@ void BookInfoPage::rebuild()
         column->addWidget(new core::PageLoadingWidget, 1);
         return;
     }
-    column->addWidget(buildHeader());
+    // Header and tabs scroll as one page; the catalogue scrolls inside it once the header has
+    // gone (see onCatalogueScroll). The collect button stays below both.
+    m_pageScroll = new QScrollArea;
+    m_pageScroll->setObjectName(QStringLiteral("pageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(false);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->setProperty("layoutScrolls", true);
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    m_header = buildHeader();
+    pageColumn->addWidget(m_header);
+    m_pageScroll->setWidget(page);
+    m_pageScroll->viewport()->installEventFilter(this);
+    column->addWidget(m_pageScroll, 1);
 
     auto *panel = new RoundedTopPanel;
     auto *panelColumn = new QVBoxLayout(panel);
@@ -134,7 +204,8 @@ void BookInfoPage::rebuild()
     m_tabs->addWidget(buildIntroduction());
     m_tabs->setCurrentIndex(m_tab);
     panelColumn->addWidget(m_tabs, 1);
-    column->addWidget(panel, 1);
+    pageColumn->addWidget(panel, 1);
+    sizePageContent();
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(int(SizeExtension::w(24)), int(SizeExtension::h(6)), int(SizeExtension::w(24)),
@@ -163,6 +234,7 @@ QWidget *BookInfoPage::buildHeader()
     backdrop->setProperty("layoutOverlay", true);
     auto *shade = new QWidget(header);
     shade->setProperty("layoutOverlay", true);
+    shade->setProperty("layoutSeeThrough", true); // dims the blurred cover
     shade->setAutoFillBackground(true);
     shade->setPalette(QPalette(QColor(0, 0, 0, 70)));
 
@@ -180,15 +252,12 @@ QWidget *BookInfoPage::buildHeader()
     auto *box = new QHBoxLayout;
     box->setContentsMargins(int(SizeExtension::w(8)), 0, 0, 0);
     box->setSpacing(int(SizeExtension::w(12)));
-    auto *cover = new core::CustomNetworkImage(
-        m_controller->coverUrl(),
-        {.width = SizeExtension::w(86), .height = SizeExtension::w(120), .fit = core::BoxFit::cover,
-         .fallbackAsset = kDefaultBookCoverAsset});
-    cover->setFixedSize(int(SizeExtension::w(86)), int(SizeExtension::w(120)));
-    box->addWidget(cover, 0, Qt::AlignTop);
+    box->addWidget(buildCover(), 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(int(SizeExtension::h(6)));
-    text->addWidget(ui::label(book ? book->bookName.value_or(QString()) : QString(), 16, Qt::white, 700));
+    auto *name = ui::label(book ? book->bookName.value_or(QString()) : QString(), 16, Qt::white, 700);
+    elideOneLine(name);
+    text->addWidget(name);
     auto *chips = new QHBoxLayout;
     chips->setSpacing(int(SizeExtension::w(8)));
     chips->addWidget(chip(QStringLiteral("期数：") + (book ? orEmpty(book->chapterNum) : QString()) + QStringLiteral("篇")));
@@ -219,9 +288,111 @@ QWidget *BookInfoPage::buildHeader()
     return header;
 }
 
+QWidget *BookInfoPage::buildCover()
+{
+    const QSize size(int(SizeExtension::w(86)), int(SizeExtension::w(120)));
+    // The shadow is drawn around the holder, so the holder leaves room for it.
+    const int blur = int(SizeExtension::r(8));
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("bookCover"));
+    holder->setFixedSize(size + QSize(0, blur));
+    auto *cover = new core::CustomNetworkImage(m_controller->coverUrl(),
+                                               {.width = double(size.width()), .height = double(size.height()),
+                                                .fit = core::BoxFit::cover, .fallbackAsset = kDefaultBookCoverAsset},
+                                               holder);
+    cover->setGeometry(QRect(QPoint(0, 0), size));
+    // A book's spine on the left, its open edge on the right.
+    cover->setMask(QRegion(coverOutline(QRectF(QPointF(0, 0), size), SizeExtension::r(3), SizeExtension::r(8))
+                               .toFillPolygon()
+                               .toPolygon()));
+    auto *shadow = new QGraphicsDropShadowEffect(holder);
+    shadow->setBlurRadius(blur);
+    shadow->setOffset(0, SizeExtension::r(3));
+    shadow->setColor(QColor(0, 0, 0, 90));
+    holder->setGraphicsEffect(shadow);
+    return holder;
+}
+
+void BookInfoPage::sizePageContent()
+{
+    if (!m_pageScroll || !m_pageScroll->widget())
+        return;
+    // The tabs fill the page once the header has scrolled away.
+    const QSize viewport = m_pageScroll->viewport()->size();
+    const int headerHeight = m_header ? m_header->height() : 0;
+    m_pageScroll->widget()->resize(viewport.width(), headerHeight + viewport.height());
+}
+
+int BookInfoPage::headerOffset() const
+{
+    return m_pageScroll ? m_pageScroll->verticalScrollBar()->value() : 0;
+}
+
+QScrollArea *BookInfoPage::catalogueList() const { return m_catalogue; }
+
+bool BookInfoPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_pageScroll && watched == m_pageScroll->viewport() && event->type() == QEvent::Resize)
+        sizePageContent();
+    if (m_catalogue && watched == m_catalogue->viewport() && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta != 0)
+            return onCatalogueScroll(delta < 0 ? 1 : -1, std::abs(delta));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool BookInfoPage::onCatalogueScroll(int direction, int amount)
+{
+    QScrollBar *page = m_pageScroll->verticalScrollBar();
+    if (direction < 0) {
+        // Towards the list's start: bring the whole page back to its top, once per gesture.
+        if (!m_scrollingBack) {
+            m_scrollingBack = true;
+            revealHeader();
+        }
+        return false;
+    }
+    m_scrollingBack = false;
+    // Towards the list's end: the header goes first, then the list moves.
+    if (page->value() < page->maximum()) {
+        page->setValue(std::min(page->maximum(), page->value() + amount / 2));
+        return true;
+    }
+    return false;
+}
+
+void BookInfoPage::revealHeader()
+{
+    QScrollBar *page = m_pageScroll->verticalScrollBar();
+    if (!m_reveal) {
+        m_reveal = new QVariantAnimation(this);
+        m_reveal->setDuration(int(kHeaderReveal.count()));
+        m_reveal->setEasingCurve(QEasingCurve::Linear);
+        connect(m_reveal, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            if (m_pageScroll)
+                m_pageScroll->verticalScrollBar()->setValue(value.toInt());
+        });
+    }
+    m_reveal->stop();
+    m_reveal->setStartValue(page->value());
+    m_reveal->setEndValue(0);
+    m_reveal->start();
+}
+
 QWidget *BookInfoPage::buildCatalogue()
 {
     auto *scroll = new QScrollArea;
+    m_catalogue = scroll;
+    scroll->viewport()->installEventFilter(this);
+    // A drag of the list's scroll bar counts like a wheel turn.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const int previous = std::exchange(m_catalogueValue, value);
+        if (value < previous)
+            onCatalogueScroll(-1, previous - value);
+        else if (value > previous)
+            m_scrollingBack = false;
+    });
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *list = new QWidget;
@@ -259,7 +430,9 @@ QWidget *BookInfoPage::buildIntroduction()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, int(SizeExtension::h(14)), 0, 0);
     column->setSpacing(int(SizeExtension::h(8)));
-    column->addWidget(ui::label(book ? book->bookName.value_or(QString()) : QString(), 18, ui::kTitle));
+    auto *name = ui::label(book ? book->bookName.value_or(QString()) : QString(), 18, ui::kTitle);
+    elideOneLine(name);
+    column->addWidget(name);
     column->addWidget(ui::label(QStringLiteral("共") + QString::number(book ? book->chapterNum.value_or(0) : 0) +
                                     QStringLiteral("篇文章"),
                                 16, QColor(0xC4, 0xC9, 0xD6)));

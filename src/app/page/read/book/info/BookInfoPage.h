@@ -7,8 +7,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
+
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace core {
@@ -36,10 +40,24 @@ public:
     QString collectText() const;
     void tapCollect();
     void tapChapter(int index);
+    // How far the header has scrolled away (0: fully shown), and the catalogue list.
+    int headerOffset() const;
+    QScrollArea *catalogueList() const;
+
+    static constexpr std::chrono::milliseconds kHeaderReveal{300};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
+    void sizePageContent();
+    // A scroll of the catalogue by `direction` (1 towards its end, -1 towards its start);
+    // true when the page took it.
+    bool onCatalogueScroll(int direction, int amount);
+    void revealHeader();
     QWidget *buildHeader();
+    QWidget *buildCover();
     QWidget *buildCatalogue();
     QWidget *buildIntroduction();
 
@@ -51,6 +69,12 @@ private:
     QStringList m_chapterLines;
     ui::GradientPill *m_collect = nullptr;
     int m_tab = 0;
+    QPointer<QScrollArea> m_pageScroll;
+    QPointer<QWidget> m_header;
+    QPointer<QScrollArea> m_catalogue;
+    QVariantAnimation *m_reveal = nullptr;
+    int m_catalogueValue = 0;
+    bool m_scrollingBack = false;
 };
 
 } // namespace reader

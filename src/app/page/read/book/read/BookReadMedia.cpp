@@ -2,6 +2,7 @@
 
 #include "BookReadPageController.h"
 #include "common/audio/TxVodPlayerGetController.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/BookReadSettingController.h"
@@ -60,6 +61,7 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
     m_counter = ui::label({}, 14, Qt::white, 500, false, m_frame);
     // Both float over the picture.
     m_close->setProperty("layoutOverlay", true);
+    m_close->setProperty("layoutSeeThrough", true); // an icon laid on the picture
     m_counter->setProperty("layoutOverlay", true);
     // The label is made see-through, which also keeps a style sheet from painting its background.
     m_counter->setAttribute(Qt::WA_TranslucentBackground, false);
@@ -71,10 +73,17 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
     refresh();
 }
 
-QSize PictureBox::sizeHint() const
+QSize PictureBox::sizeHint() const { return {200, boxHeight()}; }
+
+int PictureBox::boxHeight() const
 {
-    const int height = window() ? window()->height() / 3 : 200;
-    return {200, height};
+    // The box is built before it joins the page's window, so its own window() is itself then:
+    // the window's size comes from the screen adaptation, which the root keeps up to date.
+    const auto &screen = core::ScreenAdaptation::instance();
+    const QWidget *top = window();
+    const int windowHeight = screen.hasWindow() ? int(screen.windowSize().height())
+                                                : (top && top != this ? top->height() : 0);
+    return std::max(1, windowHeight / 3);
 }
 
 void PictureBox::refresh()
@@ -87,8 +96,15 @@ void PictureBox::refresh()
         m_image->setUrl(m_controller->currentPictureUrl());
     m_counter->setText(m_controller->pictureCounterText());
     m_counter->adjustSize();
-    setFixedHeight(shown ? std::max(1, (window() ? window()->height() : 600) / 3) : 0);
+    setFixedHeight(shown ? boxHeight() : 0);
     resizeEvent(nullptr);
+}
+
+void PictureBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Now in its window: its height can be taken from there.
+    refresh();
 }
 
 void PictureBox::resizeEvent(QResizeEvent *)
@@ -186,9 +202,11 @@ VideoArea::VideoArea(BookReadPageController *controller, QWidget *page) : m_cont
                 m_controller->seekDragEnded(end.count());
         });
 
-    // The layers lie over the picture on purpose.
-    for (QWidget *layer : {static_cast<QWidget *>(m_subtitleLayer), static_cast<QWidget *>(tapLayer), m_overlay})
+    // The layers lie over the picture on purpose, and the picture shows through them.
+    for (QWidget *layer : {static_cast<QWidget *>(m_subtitleLayer), static_cast<QWidget *>(tapLayer), m_overlay}) {
         layer->setProperty("layoutOverlay", true);
+        layer->setProperty("layoutSeeThrough", true);
+    }
     stack->addWidget(playerView);
     stack->addWidget(m_subtitleLayer);
     stack->addWidget(tapLayer);

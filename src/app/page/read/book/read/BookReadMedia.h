@@ -27,9 +27,12 @@ public:
     QLabel *counter() const { return m_counter; }
     bool hasHeightForWidth() const override { return false; }
     QSize sizeHint() const override;
+    // A third of the window's height.
+    int boxHeight() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();

@@ -125,7 +125,7 @@ BookReadPage::BookReadPage(BookReadPageController::Params params, QWidget *paren
     : QWidget(parent), m_tag(QStringLiteral("BookReadPage_") + QString::number(quintptr(this), 16))
 {
     auto *controller = new BookReadPageController(std::move(params));
-    controller->setImagePreloader([](const QString &url) { core::NetworkImageLoader::shared().load(url, {}); });
+    controller->setImagePreloader([](const QString &url) { core::NetworkImageLoader::shared().prefetch(url); });
     m_controller = core::ControllerRegistry::instance().put(controller, m_tag);
 
     m_stack = new QStackedLayout(this);
@@ -153,6 +153,13 @@ BookReadPage::BookReadPage(BookReadPageController::Params params, QWidget *paren
                 m_lyric->setReadSetting(s.fontSize.value_or(0), s.autoPage == true);
             refreshExpandButton();
         });
+    // In the landscape layout the media column comes and goes with the picture: a chapter
+    // whose first picture belongs to a later sentence gains it when playback gets there.
+    m_controller->currentPictureUrl.watch(this, [this] {
+        const bool mediaColumn = !m_controller->currentPictureUrl().isEmpty() || !m_controller->showPictures();
+        if (m_content && m_lastLandscape && !m_lastVideo && mediaColumn != m_lastMediaColumn)
+            rebuildContent();
+    });
     m_controller->coverIndex.watch(this, [this] {
         if (m_lyric)
             m_lyric->setCoverType(m_controller->coverIndex());

@@ -111,6 +111,8 @@ void BookReadPageController::onClose()
             p->removePositionListener(m_positionListener);
     }
     m_positionListener = -1;
+    // Pictures asked for ahead of a sentence are of no use once the page has gone.
+    m_preload = {};
     cancelVideoControlTimer();
     core::BaseController::onClose();
 }
@@ -212,6 +214,7 @@ void BookReadPageController::applyChapterDetail(const CatalogueDetailData &detai
 {
     // A chapter without sentences shows none, rather than the previous chapter's.
     m_sentences = detail.sentenceDtoList.value_or(std::vector<SentenceDtoList>());
+    m_preloadedSentence = -1;
     emit chapterChanged();
 }
 
@@ -285,7 +288,10 @@ void BookReadPageController::updatePicture(qint64 positionMs)
         const QString imgUrl = m_sentences[size_t(sentence)].imgUrl.value_or(QString());
         if (!imgUrl.isEmpty()) {
             url = imgUrl;
-            preloadImages(sentence);
+            // Positions arrive many times a second: the pictures ahead are asked for once
+            // each time playback enters a sentence, not on every position.
+            if (sentence != m_preloadedSentence)
+                preloadImages(sentence);
         }
     }
     currentPictureUrl = url;
@@ -293,6 +299,7 @@ void BookReadPageController::updatePicture(qint64 positionMs)
 
 void BookReadPageController::preloadImages(int sentenceIndex)
 {
+    m_preloadedSentence = sentenceIndex;
     if (!m_preload)
         return;
     media::TimerSource &timers = m_timers ? *m_timers : media::TimerSource::system();

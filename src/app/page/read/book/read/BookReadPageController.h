@@ -185,6 +185,7 @@ private:
     bool m_showPictures = true;
     int m_positionListener = -1;
     qint64 m_lastPositionMs = -1;
+    int m_preloadedSentence = -1;
     QPointer<QObject> m_controlsTimer;
 };
 

@@ -115,10 +115,19 @@ core::Future<void> TextbookReadingPageController::loadUnit(quint64 generation)
                               showSuccess();
                       });
               })
-        .recover(this, [this, generation](const core::Failure &failure) -> core::Future<void> {
+        .recover(this,
+                 [this, generation](const core::Failure &failure) -> core::Future<void> {
+                     if (!isCurrent(generation))
+                         return core::Future<void>::resolved();
+                     return core::Future<void>::failed(failure);
+                 })
+        .finally(this, [this, generation]() {
+            // The unit change ends with the newest load, whoever started it (a unit choice, a
+            // retry or a reload on resume); an older load ending later changes nothing.
             if (!isCurrent(generation))
-                return core::Future<void>::resolved();
-            return core::Future<void>::failed(failure);
+                return;
+            m_preserveContent = false;
+            isSwitchingUnit = false;
         });
 }
 
@@ -134,23 +143,19 @@ core::Future<bool> TextbookReadingPageController::selectUnit(const TextbookBookU
         resetContentHook();
     if (!preserveContent)
         showLoading();
-    // Its own load, not the guarded one: a load still running for the previous unit must not
-    // keep this unit's pages from being fetched, and its answer is dropped by generation.
-    const quint64 generation = ++m_loadGeneration;
-    return loadUnit(generation)
+    // A load that replaces one still running for the previous unit, whose answer is then
+    // dropped by generation; it keeps the base controller's guard up, so no reload on resume
+    // starts beside it.
+    const core::Future<void> load = supersedingLoad();
+    const quint64 generation = m_loadGeneration;
+    return load
         .recover(this,
                  [this, generation](const core::Failure &failure) {
                      if (isCurrent(generation))
                          handleApiError(failure);
                  })
         .then(this,
-              [this, generation]() { return isCurrent(generation) && loadState() == core::LoadState::success; })
-        .finally(this, [this, generation]() {
-            if (!isCurrent(generation))
-                return;
-            m_preserveContent = false;
-            isSwitchingUnit = false;
-        });
+              [this, generation]() { return isCurrent(generation) && loadState() == core::LoadState::success; });
 }
 
 core::Future<bool> TextbookReadingPageController::moveToNextUnit(bool random)

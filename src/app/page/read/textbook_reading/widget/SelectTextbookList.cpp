@@ -119,12 +119,17 @@ void BookCoverGrid::addCell(BookCoverCell *cell)
 
 int BookCoverGrid::columns() const
 {
-    return coverColumns(windowSizeOf(this));
+    return columnsFor(width());
+}
+
+int BookCoverGrid::columnsFor(int width) const
+{
+    return coverColumns(windowSizeOf(this), width, SizeExtension::dr(kCoverGap, kCoverGap));
 }
 
 double BookCoverGrid::cellWidth(int width) const
 {
-    const int n = columns();
+    const int n = columnsFor(width);
     return std::max(0.0, (width - SizeExtension::dr(kCoverGap, kCoverGap) * (n - 1)) / n);
 }
 
@@ -132,7 +137,8 @@ int BookCoverGrid::heightForWidth(int width) const
 {
     if (m_cells.isEmpty())
         return 0;
-    const int rows = (int(m_cells.size()) + columns() - 1) / columns();
+    const int n = columnsFor(width);
+    const int rows = (int(m_cells.size()) + n - 1) / n;
     return qCeil(rows * coverCellHeight(cellWidth(width)) + (rows - 1) * SizeExtension::dr(kCoverGap, kCoverGap));
 }
 

@@ -60,6 +60,8 @@ public:
     void addCell(BookCoverCell *cell);
     QList<BookCoverCell *> cells() const { return m_cells; }
     int columns() const;
+    // Covers a row when the grid is `width` wide.
+    int columnsFor(int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

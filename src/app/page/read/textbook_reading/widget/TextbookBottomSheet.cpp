@@ -76,8 +76,9 @@ TextbookBottomSheet::TextbookBottomSheet(QWidget *content, std::optional<double>
       m_barrier(designHeight ? kFixedBarrierColor : core::kDialogBarrierColor)
 {
     setObjectName(designHeight ? QStringLiteral("textbookFixedSheet") : QStringLiteral("textbookBottomSheet"));
-    // The sheet lies over the page below it on purpose.
+    // The sheet lies over the page below it on purpose; the page shows around it.
     setProperty("layoutOverlay", true);
+    setProperty("layoutSeeThrough", true);
     m_panel->setParent(this);
     m_panel->installEventFilter(this);
 }

@@ -1,12 +1,19 @@
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace textbook {
 
 int coverColumns(const QSizeF &windowSize)
 {
     return std::min(windowSize.width(), windowSize.height()) >= kWideScreenSide ? 4 : 3;
+}
+
+int coverColumns(const QSizeF &windowSize, double gridWidth, double gap)
+{
+    const int fitting = int(std::floor((gridWidth + gap) / (kCoverPreferredWidth + gap)));
+    return std::max(coverColumns(windowSize), fitting);
 }
 
 double coverCellHeight(double cellWidth)

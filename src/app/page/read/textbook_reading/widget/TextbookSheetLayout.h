@@ -36,7 +36,15 @@ inline constexpr double kCoverAspectHeight = 153;
 // Gap between cover cells and between their rows, in design units.
 inline constexpr double kCoverGap = 12;
 
+// On a wide window the covers keep about this width (logical pixels), so a wider sheet holds
+// more of them a row and more than one row shows at once.
+inline constexpr double kCoverPreferredWidth = 104;
+
+// The fewest covers a row: three, four when the window's shorter side is wide.
 int coverColumns(const QSizeF &windowSize);
+// Covers a row in a grid `gridWidth` wide with `gap` between cells: as many covers of about the
+// preferred width as fit, never fewer than the fewest.
+int coverColumns(const QSizeF &windowSize, double gridWidth, double gap);
 double coverCellHeight(double cellWidth);
 // Version cells per row: two on a phone (device type 1), three otherwise.
 int versionColumns(int deviceType);

@@ -3,6 +3,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "core/widgets/PageStateViews.h"
+#include "widget/SeeThroughScroll.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/WidgetColors.h"
@@ -237,8 +238,7 @@ QScrollArea *transparentScrollArea(QWidget *content)
 
 void setTransparentContent(QScrollArea *scroll, QWidget *content)
 {
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
+    core::setSeeThroughContent(scroll, content);
 }
 
 } // namespace textbook

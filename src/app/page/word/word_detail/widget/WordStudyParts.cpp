@@ -2,6 +2,7 @@
 
 #include "common/navigation/Navigator.h"
 #include "core/extension/SizeExtension.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
@@ -24,11 +25,6 @@ namespace wordstudy {
 using core::SizeExtension;
 
 namespace {
-
-int px(double value)
-{
-    return int(std::lround(value));
-}
 
 const QString kHiddenWord = QStringLiteral("**");
 constexpr int kPageMoveMs = 150;
@@ -85,13 +81,8 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = new SideScrollArea;
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_strip = new QWidget;
     m_strip->setObjectName(QStringLiteral("wordTabStrip"));
     m_strip->setAttribute(Qt::WA_TranslucentBackground);
@@ -135,8 +126,9 @@ void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent
         for (int i = 0; i < names.size(); ++i) {
             auto *tab = new WordTab;
             connect(tab, &QAbstractButton::clicked, this, [this, i]() {
-                // The tab moves at once; the page loads the word.
-                setTabs(m_names, i, false);
+                // The tab moves at once; the page loads the word. The mask belongs to the step,
+                // which a tap does not change, so it stays as it is.
+                setTabs(m_names, i, m_hideCurrent);
                 scrollToCurrent();
                 if (m_onTap)
                     m_onTap(i);
@@ -410,6 +402,7 @@ public:
         : m_landscape(landscapeHeight), m_portrait(portraitHeight)
     {
         setProperty("layoutOverlay", true);
+        setProperty("layoutSeeThrough", true); // the page shows around the sheet
         m_sheet = new QWidget(this);
         m_sheet->setObjectName(QStringLiteral("studySheet"));
         auto *layout = new QVBoxLayout(m_sheet);

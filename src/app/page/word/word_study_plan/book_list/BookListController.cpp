@@ -113,9 +113,7 @@ void BookListController::_specialBookList(int pageNo)
                 return;
             firstPage.set(false);
             busy.set(false);
-            core::RefreshController *refresh = refreshControllerOf(typeId);
-            if (refresh->phase() != core::RefreshController::Phase::idle)
-                refresh->loadComplete();
+            refreshControllerOf(typeId)->failed();
         });
 }
 

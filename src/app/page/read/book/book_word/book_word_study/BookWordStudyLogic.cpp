@@ -59,13 +59,13 @@ core::Future<std::vector<WordBeanList>> BookWordStudyLogic::fetchWordPage(int pa
 
 core::Future<void> BookWordStudyLogic::onRefresh()
 {
-    m_pageNo = 1;
-    m_hasMore = true;
     if (wordList().empty())
         firstPage = FirstPage::loading;
     return fetchWordPage(1)
         .then(this,
               [this](const std::vector<WordBeanList> &words) {
+                  m_pageNo = 1;
+                  m_hasMore = true;
                   wordList = words;
                   firstPage = words.empty() ? FirstPage::empty : FirstPage::shown;
                   m_refresh->refreshCompleted();
@@ -76,10 +76,11 @@ core::Future<void> BookWordStudyLogic::onRefresh()
                   }
               })
         .recover(this, [this](const core::Failure &) {
-            // The words loaded so far stay; the learner can pull again.
+            // The words loaded so far stay, with the page count and footer that go with them;
+            // the learner can pull again.
             if (wordList().empty())
                 firstPage = FirstPage::failed;
-            m_refresh->refreshCompleted();
+            m_refresh->refreshFailed();
         });
 }
 
@@ -111,7 +112,7 @@ core::Future<void> BookWordStudyLogic::onLoading()
         .recover(this, [this](const core::Failure &) {
             // The failed page is asked for again by the next pull.
             --m_pageNo;
-            m_refresh->loadComplete();
+            m_refresh->loadFailed();
         });
 }
 

@@ -7,13 +7,14 @@
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/widget/BookUi.h"
 #include "widget/AssetIconView.h"
+#include "widget/MovingPicture.h"
 #include "widget/PositionedList.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
-#include <QMovie>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ namespace {
 const QString kAddIcon = QStringLiteral("assets/svg/article/add_new_word_icon.svg");
 const QString kCancelIcon = QStringLiteral("assets/svg/article/cancel_new_word_icon.svg");
 const QColor kSelectedBackground(0xE5, 0xF2, 0xFF);
+const QColor kPageGround(0xF5, 0xF5, 0xF7);
 
 // The row card: white, or light blue with a blue border while selected.
 class RowCard : public ui::TapArea {
@@ -59,13 +61,7 @@ public:
         row->setSpacing(5);
         row->addWidget(ui::label(QLatin1Char('/') + phonetic + QLatin1Char('/'), 12, QColor(0x9B, 0x9B, 0x9B), 400, true));
         if (playing) {
-            auto *gif = new QLabel;
-            auto *movie = new QMovie(QStringLiteral(":/assets/svg/wordDetail/other/playing.gif"), {}, gif);
-            movie->setScaledSize(QSize(13, 13));
-            gif->setMovie(movie);
-            gif->setFixedSize(13, 13);
-            movie->start();
-            row->addWidget(gif);
+            row->addWidget(new core::MovingPicture(QStringLiteral("assets/svg/wordDetail/other/playing.gif"), QSizeF(13, 13)));
         } else {
             row->addWidget(new core::AssetIconView(QStringLiteral("assets/svg/book/sound.svg"), QSizeF(13, 13)));
         }
@@ -106,6 +102,10 @@ BookWordStudyPage::BookWordStudyPage(qint64 bookId, qint64 catalogueId, QWidget 
     if (!m_logic)
         m_logic = registry.put(new BookWordStudyLogic(bookId, catalogueId), m_tag);
 
+    // The page paints its own ground: the list between and around the cards leaves its area
+    // unpainted, and what was on screen there before must not show through.
+    setAutoFillBackground(true);
+    setPalette(QPalette(kPageGround));
     m_stack = new QStackedLayout(this);
     m_spinner = new core::PageLoadingWidget;
     m_empty = centredText(core::kEmptyText);

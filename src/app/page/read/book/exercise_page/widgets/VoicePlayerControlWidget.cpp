@@ -96,6 +96,7 @@ QWidget *seekBackButton(bool dark, std::function<void()> onTap)
 {
     const double s = SizeExtension::r(24);
     auto *button = new core::AssetIconButton(QStringLiteral("assets/svg/retry_back.svg"), QSizeF(s, s));
+    button->setObjectName(QStringLiteral("seekBack"));
     button->setTint(iconColour(dark));
     QObject::connect(button, &core::AssetIconButton::clicked, button, std::move(onTap));
     return button;
@@ -105,16 +106,60 @@ void closeMenu(QWidget *context) { interaction::PopupMenu::pop(context); }
 
 } // namespace
 
+namespace {
+
+// The play triangle or the two pause bars, centred in a square of 28 (radius-scaled).
+class PlayPauseGlyph : public QWidget {
+public:
+    PlayPauseGlyph(QColor colour, const bool &playing, QWidget *parent)
+        : QWidget(parent), m_colour(std::move(colour)), m_playing(playing)
+    {
+        setObjectName(QStringLiteral("playPauseGlyph"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = std::min(width(), height());
+        const QRectF box(QPointF((width() - s) / 2, (height() - s) / 2), QSizeF(s, s));
+        if (m_playing) {
+            p.fillRect(QRectF(box.left() + s * 0.22, box.top() + s * 0.18, s * 0.18, s * 0.64), m_colour);
+            p.fillRect(QRectF(box.right() - s * 0.4, box.top() + s * 0.18, s * 0.18, s * 0.64), m_colour);
+            return;
+        }
+        QPainterPath triangle;
+        triangle.moveTo(box.left() + s * 0.28, box.top() + s * 0.16);
+        triangle.lineTo(box.right() - s * 0.16, box.center().y());
+        triangle.lineTo(box.left() + s * 0.28, box.bottom() - s * 0.16);
+        triangle.closeSubpath();
+        p.fillPath(triangle, m_colour);
+    }
+
+private:
+    QColor m_colour;
+    const bool &m_playing;
+};
+
+// The disc under the white glyph on the player background: dark enough for white to read.
+const QColor kDiscTop(0x1B, 0x88, 0xEE);
+const QColor kDiscBottom(0x0B, 0x6F, 0xC9);
+
+} // namespace
+
 PlayerControlButton::PlayerControlButton(bool highlight, PracticePlayer *player, std::function<void()> onPressed,
-                                         QWidget *parent)
+                                         QWidget *parent, bool dark)
     : QWidget(parent), m_highlight(highlight), m_onPressed(std::move(onPressed))
 {
     setCursor(Qt::PointingHandCursor);
+    m_glyph = new PlayPauseGlyph(highlight ? QColor(Qt::white) : iconColour(dark), m_playing, this);
     if (player) {
         m_playing = player->state() == media::MediaPlayerState::playing;
         connect(player, &PracticePlayer::stateChanged, this, [this](media::MediaPlayerState state) {
             m_playing = state == media::MediaPlayerState::playing;
-            update();
+            m_glyph->update();
         });
     }
 }
@@ -139,32 +184,31 @@ void PlayerControlButton::mouseReleaseEvent(QMouseEvent *event)
         press();
 }
 
+void PlayerControlButton::resizeEvent(QResizeEvent *)
+{
+    const int s = int(SizeExtension::r(28));
+    m_glyph->setGeometry((width() - s) / 2, (height() - s) / 2, s, s);
+}
+
 void PlayerControlButton::paintEvent(QPaintEvent *)
 {
+    if (!m_highlight)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_highlight) {
-        QPainterPath clip;
-        const double r = SizeExtension::r(20);
-        clip.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
-        p.setClipPath(clip);
-        core::paintAsset(p, kPlayerBackground, QRectF(rect()), core::BoxFit::cover);
-        p.setClipping(false);
-    }
-    const QColor colour = m_highlight ? QColor(Qt::white) : QColor(Qt::black);
-    const double s = SizeExtension::r(28);
-    const QRectF box(QPointF((width() - s) / 2, (height() - s) / 2), QSizeF(s, s));
-    if (m_playing) {
-        p.fillRect(QRectF(box.left() + s * 0.22, box.top() + s * 0.18, s * 0.18, s * 0.64), colour);
-        p.fillRect(QRectF(box.right() - s * 0.4, box.top() + s * 0.18, s * 0.18, s * 0.64), colour);
-    } else {
-        QPainterPath triangle;
-        triangle.moveTo(box.left() + s * 0.28, box.top() + s * 0.16);
-        triangle.lineTo(box.right() - s * 0.16, box.center().y());
-        triangle.lineTo(box.left() + s * 0.28, box.bottom() - s * 0.16);
-        triangle.closeSubpath();
-        p.fillPath(triangle, colour);
-    }
+    QPainterPath clip;
+    const double r = SizeExtension::r(20);
+    clip.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
+    p.setClipPath(clip);
+    core::paintAsset(p, kPlayerBackground, QRectF(rect()), core::BoxFit::cover);
+    p.setClipping(false);
+    const double d = std::min(double(height()), SizeExtension::r(44));
+    QLinearGradient disc(0, (height() - d) / 2, 0, (height() + d) / 2);
+    disc.setColorAt(0, kDiscTop);
+    disc.setColorAt(1, kDiscBottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF((width() - d) / 2, (height() - d) / 2, d, d));
 }
 
 SpeedMenuButton::SpeedMenuButton(PlaySpeed speed, bool dark, bool withFocusField,
@@ -177,6 +221,7 @@ SpeedMenuButton::SpeedMenuButton(PlaySpeed speed, bool dark, bool withFocusField
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_number = new QLabel(rateText(speed));
+    m_number->setObjectName(QStringLiteral("speedNumber"));
     m_number->setFont(core::widgetFont(SizeExtension::r(20), QFont::Medium, true));
     m_number->setStyleSheet(QStringLiteral("color:%1").arg(text.name()));
     auto *x = new QLabel(QStringLiteral("x"));
@@ -310,11 +355,14 @@ ToolbarPlayerControlWidget::ToolbarPlayerControlWidget(PlayerControlOptions opti
     m_previous = previous;
     row->addWidget(previous);
     row->addStretch();
-    row->addWidget(new PlayerControlButton(false, m_options.player, [this] {
-        closeMenu(this);
-        if (m_options.onPlayPause)
-            m_options.onPlayPause();
-    }));
+    row->addWidget(new PlayerControlButton(
+        false, m_options.player,
+        [this] {
+            closeMenu(this);
+            if (m_options.onPlayPause)
+                m_options.onPlayPause();
+        },
+        nullptr, dark));
     row->addStretch();
     auto *next = new SkipButton(true, dark, m_options.isLastSentence, true, [this] { pressNext(); });
     m_next = next;
@@ -336,6 +384,15 @@ ToolbarPlayerControlWidget::ToolbarPlayerControlWidget(PlayerControlOptions opti
     });
     row->addWidget(tips);
     interaction::CustomKeyboardManager::instance().addListener(this, &ToolbarPlayerControlWidget::_quickKeyListener);
+}
+
+void ToolbarPlayerControlWidget::paintEvent(QPaintEvent *)
+{
+    // The keyboard's strip under the toolbar is light; in dark mode the toolbar brings its own
+    // dark card so that its white controls stay visible, as the player bar does.
+    if (!m_options.isDarkMode)
+        return;
+    QPainter(this).fillRect(rect(), Qt::black);
 }
 
 ToolbarPlayerControlWidget::~ToolbarPlayerControlWidget()

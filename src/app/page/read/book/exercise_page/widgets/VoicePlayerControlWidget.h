@@ -21,24 +21,30 @@ namespace reader {
 class PracticePlayer;
 
 // The play/pause button: the pause icon while the chapter player plays. A press needs a
-// logged-in learner (the login is offered otherwise).
+// logged-in learner (the login is offered otherwise). On the player background the glyph is
+// white on a blue disc, because the background picture itself is nearly white; without it the
+// glyph takes the bar's icon colour (white in dark mode, black otherwise).
 class PlayerControlButton : public QWidget {
     Q_OBJECT
 public:
     PlayerControlButton(bool highlight, PracticePlayer *player, std::function<void()> onPressed,
-                        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr, bool dark = false);
     bool showsPause() const { return m_playing; }
     void press();
     QSize sizeHint() const override;
+    // The play or pause glyph, a child of its own so that what lies behind it can be told apart.
+    QWidget *glyph() const { return m_glyph; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool m_highlight;
     bool m_playing = false;
     std::function<void()> m_onPressed;
+    QWidget *m_glyph;
 };
 
 struct PlayerControlOptions {
@@ -109,6 +115,9 @@ public:
     QWidget *previousButton() const { return m_previous; }
     QWidget *nextButton() const { return m_next; }
     QString switchIcon() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     PlayerControlOptions m_options;

@@ -8,6 +8,7 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookReadingSheets.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
+#include "widget/ElidedLabel.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
 #include "widget/PositionedList.h"
@@ -310,13 +311,11 @@ void TextbookListenTab::buildUi()
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(px(d(14)), px(d(4)), px(d(14)), px(d(4)));
     headerRow->setSpacing(px(d(12)));
-    m_title = new QLabel;
+    // A long unit name ends with "…" rather than stopping mid-character.
+    m_title = new core::ElidedLabel;
     m_title->setObjectName(QStringLiteral("listenTitle"));
     m_title->setFont(core::widgetFont(d(16), QFont::Bold));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(kEnglish.name()));
-    m_title->setMinimumWidth(0);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setProperty("layoutElided", true);
     headerRow->addWidget(m_title, 1);
     auto *syntax = new TabIcon(QString(), QStringLiteral("语"), d(24));
     syntax->setObjectName(QStringLiteral("syntaxButton"));
@@ -542,7 +541,7 @@ void TextbookListenTab::repaintSentence(int sentence)
 
 void TextbookListenTab::refreshHeader()
 {
-    m_title->setText(m_config.title);
+    m_title->setFullText(m_config.title);
     const bool hasGrammar = m_selected >= 0 && m_selected < int(m_sentences.size())
                             && !m_sentences[std::size_t(m_selected)].grammarList.empty();
     m_syntaxButton->setVisible(hasGrammar);

@@ -20,6 +20,7 @@ class QLabel;
 class QVariantAnimation;
 
 namespace core {
+class ElidedLabel;
 class PositionedList;
 }
 namespace media {
@@ -151,7 +152,7 @@ private:
     std::optional<QString> m_loadedUrl;
     std::function<int(int)> m_randomIndex;
 
-    QLabel *m_title = nullptr;
+    core::ElidedLabel *m_title = nullptr;
     QWidget *m_syntaxButton = nullptr;
     TabIcon *m_chineseToggle = nullptr;
     core::PositionedList *m_list = nullptr;

@@ -92,16 +92,25 @@ private:
     int m_band;
 };
 
-// The grey corner of a scored card that deletes its score.
+// The grey corner of a scored card that deletes its score: a right triangle whose right angle
+// is the card's own bottom right corner, cut to the card's rounding. It follows the card's size.
 class DeleteCorner : public TapArea {
 public:
-    DeleteCorner()
+    DeleteCorner(QWidget *card, double cardRadius) : TapArea(card), m_cardRadius(cardRadius)
     {
         setObjectName(QStringLiteral("deleteCorner"));
         setFixedSize(px(d(36)), px(d(36)));
+        card->installEventFilter(this);
+        place();
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return TapArea::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -111,8 +120,10 @@ protected:
         triangle.lineTo(width(), height());
         triangle.lineTo(0, height());
         triangle.closeSubpath();
-        painter.fillPath(triangle, QColor(0xD5, 0xD8, 0xDC));
-        const QRectF icon(width() * 0.5, height() * 0.5, width() * 0.42, height() * 0.42);
+        QPainterPath card;
+        card.addRoundedRect(QRectF(QPointF(-x(), -y()), QSizeF(parentWidget()->size())), m_cardRadius, m_cardRadius);
+        painter.fillPath(triangle.intersected(card), QColor(0xD5, 0xD8, 0xDC));
+        const QRectF icon(width() * 0.5, height() * 0.5, width() * 0.38, height() * 0.38);
         const QString asset = QStringLiteral("assets/svg/read/delete.svg");
         if (hasAsset(asset)) {
             core::paintAsset(painter, asset, icon);
@@ -122,6 +133,16 @@ protected:
             painter.drawText(icon, Qt::AlignCenter, QStringLiteral("✕"));
         }
     }
+
+private:
+    void place()
+    {
+        const QWidget *card = parentWidget();
+        move(card->width() - width(), card->height() - height());
+        raise();
+    }
+
+    double m_cardRadius;
 };
 
 // An icon above its label; drawn at 45 % opacity and deaf to taps when disabled.
@@ -568,12 +589,11 @@ QWidget *TextbookPracticeTab::buildCard(int index)
                                   m_ownPlaying ? QStringLiteral("♫") : QStringLiteral("▷"), QStringLiteral("我的发音"),
                                   !m_pending, [this, index]() { playOwn(index); }));
     buttons->addStretch(1);
-    if (result) {
-        auto *corner = new DeleteCorner;
-        connect(corner, &TapArea::clicked, this, [this, index]() { deleteScore(index); });
-        buttons->addWidget(corner, 0, Qt::AlignBottom);
-    }
     column->addLayout(buttons);
+    if (result) {
+        auto *corner = new DeleteCorner(card, px(d(10)));
+        connect(corner, &TapArea::clicked, this, [this, index]() { deleteScore(index); });
+    }
     return card;
 }
 

@@ -1,5 +1,7 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookTabCommon.h"
 
+#include "widget/MovingPicture.h"
+
 #include "widget/AssetPainter.h"
 #include "widget/AssetPath.h"
 
@@ -37,12 +39,25 @@ TabIcon::TabIcon(QString assetPath, QString glyph, double size, QWidget *parent)
     : QWidget(parent), m_asset(std::move(assetPath)), m_glyph(std::move(glyph)), m_size(size)
 {
     setFixedSize(qRound(size), qRound(size));
+    showMovingPicture();
+}
+
+void TabIcon::showMovingPicture()
+{
+    delete m_moving;
+    if (!core::isMovingPictureAsset(m_asset) || !hasAsset(m_asset))
+        return;
+    m_moving = new core::MovingPicture(m_asset, QSizeF(width(), height()), this);
+    m_moving->show();
 }
 
 void TabIcon::setAsset(QString assetPath, QString glyph)
 {
+    const bool changed = assetPath != m_asset;
     m_asset = std::move(assetPath);
     m_glyph = std::move(glyph);
+    if (changed)
+        showMovingPicture();
     update();
 }
 
@@ -59,6 +74,8 @@ QSize TabIcon::sizeHint() const
 
 void TabIcon::paintEvent(QPaintEvent *)
 {
+    if (m_moving)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (hasAsset(m_asset)) {

@@ -4,9 +4,11 @@
 // views the tabs share.
 
 #include "core/async/Future.h"
+#include "widget/MovingPicture.h"
 
 #include <QColor>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractScrollArea;
@@ -46,9 +48,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void showMovingPicture();
+
     QString m_asset;
     QString m_glyph;
     double m_size;
+    QPointer<core::MovingPicture> m_moving;
     QColor m_glyphColor{0x1B, 0x88, 0xEE};
     bool m_pressed = false;
 };

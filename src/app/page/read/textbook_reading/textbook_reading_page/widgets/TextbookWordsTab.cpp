@@ -11,12 +11,16 @@
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
+#include <algorithm>
 #include <QPainter>
 #include <QScrollArea>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace textbook {
@@ -90,6 +94,52 @@ private:
     bool m_current = false;
 };
 
+// The picture of the playing word: one frame of the playing animation, chosen by the tab's
+// animation progress, so the marker moves only while the player reports playing.
+class PlayingMarker : public QWidget {
+public:
+    explicit PlayingMarker(double size) : m_side(px(size))
+    {
+        setObjectName(QStringLiteral("playingPicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(m_side, m_side);
+        m_movie.setFileName(core::assetResourcePath(kPlayingPicture));
+        m_movie.setCacheMode(QMovie::CacheAll);
+        m_movie.jumpToFrame(0);
+    }
+    void setProgress(double progress)
+    {
+        const int frames = m_movie.frameCount();
+        const int frame = frames > 0 ? std::clamp(int(progress * frames), 0, frames - 1) : 0;
+        if (frame == m_movie.currentFrameNumber())
+            return;
+        m_movie.jumpToFrame(frame);
+        update();
+    }
+    int frame() const { return m_movie.currentFrameNumber(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage image = m_movie.currentImage();
+        if (!image.isNull()) {
+            core::paintImage(painter, image, QRectF(rect()), core::BoxFit::contain);
+            return;
+        }
+        painter.setPen(kSelectedBorder);
+        painter.setFont(core::widgetFont(m_side * 0.7, QFont::Medium));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("♫"));
+    }
+
+private:
+    int m_side;
+    QMovie m_movie;
+};
+
+constexpr int kPlayingPeriodMs = 600;
+
 } // namespace
 
 // --- pager ---------------------------------------------------------------------------------
@@ -143,9 +193,10 @@ core::Future<void> TextbookWordsPager::load(bool next)
                   emit changed();
               })
         .recover(this,
-                 [this](const core::Failure &) {
-                     // Idle again, so the learner can ask for the same page once more.
-                     m_loader.loadComplete();
+                 [this, next](const core::Failure &) {
+                     // The footer shows the failure; the cursor is unchanged, so the next pull
+                     // asks for the same page once more.
+                     next ? m_loader.loadFailed() : m_loader.refreshFailed();
                      emit changed();
                  })
         .finally(this, [this]() { m_loading = false; });
@@ -163,11 +214,26 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
 {
     setObjectName(QStringLiteral("textbookWordsTab"));
     m_player = new media::DefaultVoiceUtils(this);
+    m_playingAnimation = new QVariantAnimation(this);
+    m_playingAnimation->setStartValue(0.0);
+    m_playingAnimation->setEndValue(1.0);
+    m_playingAnimation->setDuration(kPlayingPeriodMs);
+    m_playingAnimation->setLoopCount(-1);
+    connect(m_playingAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (auto *marker = static_cast<PlayingMarker *>(m_playingMarker.data()))
+            marker->setProgress(value.toDouble());
+    });
     m_player->playerEventStream().listen(this, [this](const QVariantMap &event) {
         const int code = media::player_event::codeOf(event);
-        if (code == media::player_event::kEnded && m_playing >= 0) {
-            m_playing = -1;
-            rebuildRows();
+        if (code == media::player_event::kPlaying) {
+            if (m_playingAnimation->state() != QAbstractAnimation::Running)
+                m_playingAnimation->start();
+        } else if (code == media::player_event::kEnded) {
+            resetPlayingAnimation();
+            if (m_playing >= 0) {
+                m_playing = -1;
+                rebuildRows();
+            }
         }
     });
 
@@ -261,9 +327,31 @@ void TextbookWordsTab::tapPhonetic(int index)
 {
     if (index < 0 || index >= int(m_pager.words().size()))
         return;
+    // The previous word's animation ends with its sound; the new one starts when the player
+    // reports playing.
+    resetPlayingAnimation();
     m_player->playNetUrl(m_pager.words()[std::size_t(index)].wordVoiceEn.value_or(QString()));
     m_playing = index;
     rebuildRows();
+}
+
+void TextbookWordsTab::resetPlayingAnimation()
+{
+    m_playingAnimation->stop();
+    m_playingAnimation->setCurrentTime(0);
+    if (auto *marker = static_cast<PlayingMarker *>(m_playingMarker.data()))
+        marker->setProgress(0);
+}
+
+bool TextbookWordsTab::playingAnimationRunning() const
+{
+    return m_playingAnimation->state() == QAbstractAnimation::Running;
+}
+
+int TextbookWordsTab::playingMarkerFrame() const
+{
+    const auto *marker = static_cast<const PlayingMarker *>(m_playingMarker.data());
+    return marker ? marker->frame() : -1;
 }
 
 core::Future<void> TextbookWordsTab::toggleNewWord(int index)
@@ -313,6 +401,7 @@ void TextbookWordsTab::rebuildRows()
     for (int i = 0; i < m_chips.size(); ++i)
         static_cast<CoverChip *>(m_chips[i])->setCurrent(i == m_coverMode);
     m_summary->setText(QStringLiteral("单词数：%1").arg(m_pager.wordsTotal()));
+    m_playingMarker = nullptr; // the old rows go later; the playing row makes a new marker
     while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -375,9 +464,9 @@ QWidget *TextbookWordsTab::buildRow(int index)
     phonetic->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m_coverMode == 2 ? QColor(Qt::transparent) : kPhonetic)));
     chipRow->addWidget(phonetic);
     if (index == m_playing) {
-        auto *playing = new TabIcon(kPlayingPicture, QStringLiteral("♫"), d(14));
-        playing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        playing->setObjectName(QStringLiteral("playingPicture"));
+        auto *playing = new PlayingMarker(d(14));
+        playing->setProgress(m_playingAnimation->currentValue().toDouble());
+        m_playingMarker = playing;
         chipRow->addWidget(playing);
     } else {
         auto *sound = new TabIcon(kSoundIcon, QStringLiteral("♪"), d(14));

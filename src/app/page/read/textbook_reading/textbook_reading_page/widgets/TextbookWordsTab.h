@@ -9,12 +9,14 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookTabCommon.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QLabel;
+class QVariantAnimation;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -87,6 +89,10 @@ public:
     int coverMode() const { return m_coverMode; }
     int selectedIndex() const { return m_selected; }
     int playingIndex() const { return m_playing; }
+    // The playing word's marker moves while its sound plays (from the player's "playing" event
+    // until it has ended); -1 when no marker is shown.
+    bool playingAnimationRunning() const;
+    int playingMarkerFrame() const;
     TextbookWordsPager *pager() { return &m_pager; }
     QScrollArea *list() const { return m_scroll; }
     media::DefaultVoiceUtils *player() const { return m_player; }
@@ -97,6 +103,7 @@ public:
 private:
     void rebuildRows();
     QWidget *buildRow(int index);
+    void resetPlayingAnimation();
 
     TextbookWordsPager m_pager;
     QString m_title;
@@ -106,6 +113,8 @@ private:
     int m_coverMode = 0;
     int m_selected = -1;
     int m_playing = -1;
+    QVariantAnimation *m_playingAnimation = nullptr;
+    QPointer<QWidget> m_playingMarker;
     QList<QWidget *> m_chips;
     QLabel *m_summary = nullptr;
     QScrollArea *m_scroll = nullptr;

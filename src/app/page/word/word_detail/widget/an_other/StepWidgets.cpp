@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace wordstudy {
 
@@ -102,22 +103,65 @@ QString colouredSpan(const QString &text, const QColor &colour)
     return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(colour.name(), text.toHtmlEscaped());
 }
 
+SideScrollArea::SideScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
+    setProperty("layoutScrolls", true);
+    if (content) {
+        setWidget(content);
+        content->setAutoFillBackground(false); // the scroll area turns it on
+    }
+}
+
+void SideScrollArea::wheelEvent(QWheelEvent *event)
+{
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    // A plain wheel turns up and down; here that means sideways. A sideways turn keeps its way.
+    int step = 0;
+    if (!pixels.isNull())
+        step = std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y();
+    else
+        step = (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) * horizontalScrollBar()->singleStep() / 40;
+    QScrollBar *bar = horizontalScrollBar();
+    if (step == 0 || bar->maximum() == 0) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() - step);
+    event->accept();
+}
+
+QScrollArea *makeVerticalScroll(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setProperty("layoutScrolls", true);
+    if (content) {
+        scroll->setWidget(content);
+        content->setAutoFillBackground(false); // the scroll area turns it on
+    }
+    return scroll;
+}
+
 WordLine::WordLine(double fontSize, double height, QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(px(height));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setProperty("layoutScrolls", true);
     m_label = makeLabel({}, style::englishFont(fontSize, QFont::Bold), style::kTextDark);
-    m_scroll->setWidget(m_label);
-    m_label->setAutoFillBackground(false); // the scroll area turns it on
+    m_scroll = new SideScrollArea(m_label);
     layout->addWidget(m_scroll);
 }
 

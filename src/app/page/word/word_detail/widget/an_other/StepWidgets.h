@@ -7,6 +7,7 @@
 #include "page/word/word_detail/widget/learn/LearnUtil.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 
 namespace core {
 class AssetIconView;
@@ -41,6 +41,22 @@ QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, 
 // "<span style='color:..'>text</span>" with the text escaped.
 QString colouredSpan(const QString &text, const QColor &colour);
 
+// A transparent row that scrolls sideways only and shows no bar: a mouse wheel turned either
+// way moves it, so the end of a long word (and a button after it) is reachable with a mouse.
+// Content narrower than the row stands centred.
+class SideScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit SideScrollArea(QWidget *content = nullptr, QWidget *parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+};
+
+// A transparent area for content that may be too tall: it scrolls up and down with a bar
+// while needed and never shows a sideways bar.
+QScrollArea *makeVerticalScroll(QWidget *content);
+
 // The big word of a step in one line that scrolls sideways when it is too long.
 class WordLine : public QWidget {
     Q_OBJECT
@@ -48,6 +64,8 @@ public:
     WordLine(double fontSize, double height, QWidget *parent = nullptr);
     void setWord(const QString &word);
     QString word() const;
+
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     QScrollArea *m_scroll;

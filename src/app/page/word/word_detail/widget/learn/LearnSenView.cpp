@@ -243,13 +243,7 @@ void LearnSenView::rebuildPages()
 QWidget *LearnSenView::buildPage(int index)
 {
     const BookWordsSentencesDataList &sentence = m_bean->bookWordsSentencesDataList->at(index);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setProperty("layoutScrolls", true);
+    QScrollArea *scroll = makeVerticalScroll(nullptr);
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -155,15 +155,7 @@ LearnTopWordView::LearnTopWordView(QWidget *parent)
     m_blink->setDuration(LearnUtil::kBlinkDurationMs);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setAlignment(Qt::AlignCenter);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setProperty("layoutScrolls", true);
+    m_scroll = new SideScrollArea;
     layout->addWidget(m_scroll);
     setFixedHeight(px(SizeExtension::dh(74, 56)));
 

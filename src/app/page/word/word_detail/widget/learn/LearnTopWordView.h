@@ -47,6 +47,7 @@ public:
     QList<QWidget *> syllableBoxes() const { return m_syllableBoxes; }
     QWidget *phonicsBoxWidget() const;
     QWidget *wordLabel() const { return m_wordLabel; }
+    QScrollArea *scrollArea() const { return m_scroll; }
     // The opacity a phonics part is heading for.
     double partOpacityTarget(int index) const;
 

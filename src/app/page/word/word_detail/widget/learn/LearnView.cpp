@@ -75,20 +75,6 @@ protected:
     }
 };
 
-QScrollArea *transparentScroll(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setProperty("layoutScrolls", true);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // the scroll area turns it on
-    return scroll;
-}
-
 } // namespace
 
 void LearnView::setNotebookSheetOpener(NotebookSheetOpener opener)
@@ -145,7 +131,7 @@ QWidget *LearnView::buildMeanings()
             column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning));
     }
     column->addStretch();
-    auto *scroll = transparentScroll(content);
+    auto *scroll = makeVerticalScroll(content);
     scroll->setFixedHeight(px(SizeExtension::dh(55, 55)));
     return scroll;
 }
@@ -228,7 +214,7 @@ void LearnView::build()
         left->addStretch();
         const QMargins padding(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
                                px(SizeExtension::h(16)));
-        row->addWidget(CardBgDecoration::addCardBgDecoration(transparentScroll(leftContent), QMargins(), padding), 5);
+        row->addWidget(CardBgDecoration::addCardBgDecoration(makeVerticalScroll(leftContent), QMargins(), padding), 5);
 
         auto *rightContent = new QWidget;
         auto *right = new QVBoxLayout(rightContent);
@@ -297,6 +283,8 @@ void LearnView::tapNotebook()
                 return;
             const int status = collected ? 1 : 0;
             self->m_bean->newWordStatus = model::JsonNumber(status);
+            if (WordDetailController *details = WordDetailController::to())
+                details->recordNewWordStatus(wordId, status);
             core::ChangeNewWordStatusEvent event;
             event.wordsBasicId = int(wordId);
             event.newWordStatus = status;

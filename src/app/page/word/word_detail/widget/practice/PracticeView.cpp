@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +38,60 @@ const QColor kWrong(0xFF, 0x70, 0x4F);
 const QColor kOptionText(0x33, 0x33, 0x33);
 constexpr std::chrono::milliseconds kDoneDelay{300};
 
+// An option's text: centred lines, at most two; a longer text ends its second line with "…".
+class TwoLineText : public QWidget {
+public:
+    TwoLineText(const QString &text, const QFont &font) : m_text(text)
+    {
+        setFont(font);
+        setProperty("layoutElided", true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QString text() const { return m_text; }
+    // The lines drawn at `width`.
+    QStringList linesAt(double width) const
+    {
+        QTextLayout layout(m_text, font());
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == kMaxLines - 1) {
+                // The last line takes the rest of the text, cut to the width.
+                const QString rest = m_text.mid(line.textStart()).trimmed();
+                lines << QFontMetricsF(font()).elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    }
+    QSize sizeHint() const override
+    {
+        return QSize(QFontMetrics(font()).horizontalAdvance(m_text), kMaxLines * QFontMetrics(font()).height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, kMaxLines * QFontMetrics(font()).height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QStringList lines = linesAt(width());
+        const double lineHeight = QFontMetricsF(font()).height();
+        double y = (height() - lineHeight * lines.size()) / 2;
+        QPainter painter(this);
+        painter.setPen(kOptionText);
+        for (const QString &line : lines) {
+            painter.drawText(QRectF(0, y, width(), lineHeight), Qt::AlignCenter, line);
+            y += lineHeight;
+        }
+    }
+
+private:
+    static constexpr int kMaxLines = 2;
+    QString m_text;
+};
+
 // One option: white rounded box whose border and shadow say right or wrong.
 class OptionRow : public QWidget {
 public:
@@ -46,9 +101,8 @@ public:
         auto *row = new QHBoxLayout(this);
         const int side = px(SizeExtension::dw(40, 36));
         row->setContentsMargins(side, 0, px(SizeExtension::dw(12, 12)), 0);
-        auto *label = makeLabel(text, style::englishFont(SizeExtension::dr(16, 15)), kOptionText, Qt::AlignCenter, true);
-        label->setMaximumHeight(px(SizeExtension::dh(46, 46)));
-        row->addWidget(label, 1);
+        m_text = new TwoLineText(text, style::englishFont(SizeExtension::dr(16, 15)));
+        row->addWidget(m_text, 1);
         const double icon = SizeExtension::dr(22, 20);
         auto *mark = new core::AssetIconView(state == 1 ? kRightIcon : kWrongIcon, QSizeF(icon, icon));
         mark->setVisible(state != 0);
@@ -61,6 +115,7 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     int state() const { return m_state; }
+    QStringList shownLines() const { return m_text->linesAt(m_text->width()); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -75,6 +130,7 @@ protected:
 
 private:
     int m_state;
+    TwoLineText *m_text;
 };
 
 } // namespace
@@ -124,7 +180,8 @@ void PracticeView::build()
     m_word = new WordLine(m_landscape ? 52 : SizeExtension::dr(52, 38), m_landscape ? 70 : SizeExtension::dh(60, 50));
     column->addWidget(m_word);
     column->addSpacing(px(SizeExtension::dh(8, 10)));
-    column->addWidget(new PhoneticView(m_firstWordsBasicId, StepType::practice), 0, Qt::AlignHCenter);
+    m_phonetic = new PhoneticView(m_firstWordsBasicId, StepType::practice);
+    column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
     auto *optionsBox = new QWidget;
     auto *optionsHolder = new QVBoxLayout(optionsBox);
     if (m_landscape) {
@@ -145,8 +202,17 @@ void PracticeView::build()
         outer->addWidget(content);
     }
     optionsHolder->setSpacing(0);
+    // The badge covers neither the options nor the phonetic row: in portrait it has a band of
+    // its own above the options; the landscape card has no height to spare for one, so there
+    // it stands beside the phonetic row.
+    const QSizeF badgeSize(SizeExtension::dr(100, 140), SizeExtension::dr(40, 56));
+    if (!m_landscape) {
+        QMargins holderMargins = optionsHolder->contentsMargins();
+        holderMargins.setTop(px(badgeSize.height() + SizeExtension::dh(8, 8)));
+        optionsHolder->setContentsMargins(holderMargins);
+    }
     m_options = optionsBox;
-    m_badge = new core::AssetIconView(kBadge, QSizeF(SizeExtension::dr(160, 140), SizeExtension::dr(64, 56)), body);
+    m_badge = new core::AssetIconView(kBadge, badgeSize, body);
     m_badge->setProperty("layoutOverlay", true);
     m_body = body;
     layout()->addWidget(body);
@@ -179,12 +245,46 @@ void PracticeView::refresh()
     }
     const bool success = practice && practice->practiceShowSuccess.value();
     m_badge->setVisible(success);
-    if (success) {
-        m_badge->adjustSize();
-        const int top = m_landscape ? px(SizeExtension::h(140)) : m_options->mapTo(m_body, QPoint(0, 0)).y() - m_badge->height() / 2;
-        m_badge->move((m_body->width() - m_badge->width()) / 2, std::max(0, top));
+    if (success)
         m_badge->raise();
+    placeBadge();
+}
+
+void PracticeView::placeBadge()
+{
+    if (!m_badge || !m_options || !m_body)
+        return;
+    m_badge->adjustSize();
+    if (m_landscape && m_phonetic) {
+        const QRect phonetic(m_phonetic->mapTo(m_body, QPoint(0, 0)), m_phonetic->size());
+        const int x = std::min(phonetic.right() + px(SizeExtension::dw(24, 24)), m_body->width() - m_badge->width());
+        m_badge->move(x, phonetic.center().y() - m_badge->height() / 2);
+        return;
     }
+    const int bandTop = m_options->mapTo(m_body, QPoint(0, 0)).y();
+    const int band = m_options->layout()->contentsMargins().top();
+    m_badge->move((m_body->width() - m_badge->width()) / 2, bandTop + std::max(0, band - m_badge->height()) / 2);
+}
+
+void PracticeView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeBadge();
+}
+
+QWidget *PracticeView::badge() const
+{
+    return m_badge;
+}
+
+WordLine *PracticeView::wordLine() const
+{
+    return m_word;
+}
+
+QStringList PracticeView::optionLines(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? static_cast<OptionRow *>(m_rows[index])->shownLines() : QStringList{};
 }
 
 void PracticeView::scheduleRefresh()

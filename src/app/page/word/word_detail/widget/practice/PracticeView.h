@@ -31,11 +31,19 @@ public:
     void tapOption(int index);
     // 0 untapped, 1 right, 2 wrong.
     int optionState(int index) const;
+    // The lines option `index` shows at its present width.
+    QStringList optionLines(int index) const;
+    QWidget *badge() const;
+    WordLine *wordLine() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
     void refresh();
     void scheduleRefresh();
+    void placeBadge();
 
     qint64 m_firstWordsBasicId;
     bool m_refreshPending = false;
@@ -44,6 +52,7 @@ private:
     QPointer<QWidget> m_options;
     QPointer<core::AssetIconView> m_badge;
     QPointer<WordLine> m_word;
+    QPointer<PhoneticView> m_phonetic;
     QList<QWidget *> m_rows;
 };
 

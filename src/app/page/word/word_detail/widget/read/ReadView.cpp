@@ -254,13 +254,7 @@ void ReadAllView::refresh()
 QWidget *ReadAllView::buildPhonemeScores()
 {
     const QList<PhonemeColumn> columns = phonemeColumnsOf(m_recording->result());
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setProperty("layoutScrolls", true);
+    auto *scroll = new SideScrollArea;
     scroll->setContentsMargins(0, px(SizeExtension::dh(20, 15)), 0, 0);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -360,6 +354,17 @@ ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent) : QWidget(parent),
 ReadAllView *ReadView::allView() const
 {
     return m_all;
+}
+
+WordLine *ReadAllView::wordLine() const
+{
+    return m_word;
+}
+
+WordLine *ReadView::wordLine() const
+{
+    // Portrait has the line above the view; landscape has it in the view's left card.
+    return m_word ? m_word.data() : m_all ? m_all->wordLine() : nullptr;
 }
 
 PhoneticView *ReadView::phoneticView() const

@@ -39,6 +39,8 @@ struct PhonemeColumn {
 class ReadAllView : public QWidget {
     Q_OBJECT
 public:
+    // The landscape card's word line; none in portrait.
+    WordLine *wordLine() const;
     ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWidget *parent = nullptr);
     ~ReadAllView() override;
 
@@ -94,6 +96,7 @@ public:
 
     ReadAllView *allView() const;
     PhoneticView *phoneticView() const;
+    WordLine *wordLine() const;
 
 private:
     void build();

@@ -10,9 +10,9 @@
 #include "page/word/word_detail/widget/an_other/StudyBottomView.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
 #include "widget/AssetIconView.h"
+#include "widget/FlowLayout.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,10 +42,10 @@ class PieceView : public QWidget {
 public:
     PieceView(QString text, QColor textColour, BoxLook look, double minWidth)
         : m_text(std::move(text)), m_colour(textColour), m_look(std::move(look)),
-          m_font(style::englishFont(SizeExtension::dr(26, 22), QFont::Bold))
+          m_font(style::englishFont(SizeExtension::dr(22, 22), QFont::Bold))
     {
         const double textWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
-        setFixedSize(px(std::max(minWidth, textWidth + SizeExtension::dw(28, 20))), px(SizeExtension::dh(52, 46)));
+        setFixedSize(px(std::max(minWidth, textWidth + SizeExtension::dw(28, 20))), px(SizeExtension::dh(40, 46)));
         setCursor(Qt::PointingHandCursor);
     }
     QString text() const { return m_text; }
@@ -75,21 +75,30 @@ private:
 SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExercise *exercise, QWidget *parent)
     : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId), m_landscape(landscape), m_exercise(exercise)
 {
+    // Sized so that a word of sixteen pieces fits the landscape card in two lines of each.
+    const QSizeF badgeSize(SizeExtension::dr(120, 140), SizeExtension::dr(48, 56));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, px(SizeExtension::dh(20, 24)), 0, 0);
-    column->setSpacing(px(SizeExtension::dh(20, 24)));
+    // The badge has a band of its own above the slots, so it never covers a piece.
+    column->setContentsMargins(0, px(badgeSize.height() + SizeExtension::dh(8, 8)), 0, 0);
+    column->setSpacing(px(SizeExtension::dh(14, 20)));
     m_empty = makeLabel(kNoSpellText, style::font(SizeExtension::dr(16, 15)), style::kTextGrey);
     column->addWidget(m_empty);
+    // Slots and tiles wrap into centred lines, so a word of many pieces keeps every piece whole.
+    const int spacing = px(SizeExtension::dw(8, 8));
     m_slotsArea = new QWidget;
-    new QHBoxLayout(m_slotsArea);
+    m_slotRow = new core::FlowLayout(spacing, spacing, m_slotsArea);
+    m_slotRow->setCentredLines(true);
+    m_slotRow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_slotsArea);
     m_phonetic = new PhoneticView(firstWordsBasicId, StepType::spell);
     column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
     m_tilesArea = new QWidget;
-    new QHBoxLayout(m_tilesArea);
+    m_tileRow = new core::FlowLayout(spacing, spacing, m_tilesArea);
+    m_tileRow->setCentredLines(true);
+    m_tileRow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tilesArea);
     column->addStretch();
-    m_badge = new core::AssetIconView(kBadge, QSizeF(SizeExtension::dr(160, 140), SizeExtension::dr(64, 56)), this);
+    m_badge = new core::AssetIconView(kBadge, badgeSize, this);
     m_badge->setProperty("layoutOverlay", true);
     connect(m_exercise, &SpellExercise::changed, this, [this]() { refresh(); });
     refresh();
@@ -123,19 +132,12 @@ void SpellAllView::refresh()
     m_slotsArea->setVisible(has);
     m_tilesArea->setVisible(has);
     m_phonetic->setVisible(has);
-    auto *slotRow = static_cast<QHBoxLayout *>(m_slotsArea->layout());
-    auto *tileRow = static_cast<QHBoxLayout *>(m_tilesArea->layout());
-    while (QLayoutItem *item = slotRow->takeAt(0))
+    while (QLayoutItem *item = m_slotRow->takeAt(0))
         delete item;
-    while (QLayoutItem *item = tileRow->takeAt(0))
+    while (QLayoutItem *item = m_tileRow->takeAt(0))
         delete item;
-    const int spacing = px(SizeExtension::dw(10, 8));
-    slotRow->setSpacing(spacing);
-    tileRow->setSpacing(spacing);
-    slotRow->addStretch();
-    tileRow->addStretch();
     const QList<SpellBean> &slotList = m_exercise->spellSlots();
-    const double emptyWidth = SizeExtension::dw(56, 48);
+    const double emptyWidth = SizeExtension::dw(44, 48);
     for (int i = 0; i < slotList.size(); ++i) {
         const SpellBean &slot = slotList[i];
         BoxLook look{greyFill(), std::nullopt, 0, SizeExtension::dr(12, 10), {}};
@@ -151,7 +153,7 @@ void SpellAllView::refresh()
         }
         auto *view = new PieceView(text, colour, look, slot.isFill ? 0 : emptyWidth);
         onTap(view, [this, i]() { m_exercise->tapSlot(i); });
-        slotRow->addWidget(view);
+        m_slotRow->addWidget(view);
         m_slotViews << view;
     }
     const QList<SpellBean> &tiles = m_exercise->tiles();
@@ -162,24 +164,28 @@ void SpellAllView::refresh()
                                               {BoxShadow{kEdge, QPointF(0, SizeExtension::dh(3, 3)), 0}}};
         auto *view = new PieceView(tiles[i].spellLetter, placed ? kBlue : tiles[i].letterColor, look, 0);
         onTap(view, [this, i]() { m_exercise->tapTile(i); });
-        tileRow->addWidget(view);
+        m_tileRow->addWidget(view);
         m_tileViews << view;
     }
-    slotRow->addStretch();
-    tileRow->addStretch();
+    // The areas take the height their wrapped lines need at the present width.
+    m_slotRow->invalidate();
+    m_tileRow->invalidate();
     m_badge->setVisible(m_exercise->isSuccess());
-    if (m_exercise->isSuccess()) {
-        m_badge->adjustSize();
-        m_badge->move((width() - m_badge->width()) / 2, 0);
+    if (m_exercise->isSuccess())
         m_badge->raise();
-    }
+    placeBadge();
+}
+
+void SpellAllView::placeBadge()
+{
+    m_badge->adjustSize();
+    m_badge->move((width() - m_badge->width()) / 2, 0);
 }
 
 void SpellAllView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_badge->adjustSize();
-    m_badge->move((width() - m_badge->width()) / 2, 0);
+    placeBadge();
 }
 
 // ---- SpellView

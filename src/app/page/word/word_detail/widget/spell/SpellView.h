@@ -13,6 +13,7 @@ class QLabel;
 
 namespace core {
 class AssetIconView;
+class FlowLayout;
 }
 
 namespace wordstudy {
@@ -35,12 +36,15 @@ protected:
 
 private:
     void refresh();
+    void placeBadge();
 
     qint64 m_firstWordsBasicId;
     bool m_landscape;
     SpellExercise *m_exercise;
     QWidget *m_slotsArea;
     QWidget *m_tilesArea;
+    core::FlowLayout *m_slotRow;
+    core::FlowLayout *m_tileRow;
     QWidget *m_phonetic;
     QLabel *m_empty;
     core::AssetIconView *m_badge;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wordstudy {
 
@@ -107,9 +108,9 @@ TopRightConfigView::TopRightConfigView(OnConfigChanged onConfigChanged, QWidget 
     column->addSpacing(px(SizeExtension::dh(12, 12)));
     column->addWidget(divider());
 
-    const int rowHeight = px(SizeExtension::dh(52, 52));
+    const int lineHeight = px(SizeExtension::dh(52, 52));
     auto *autoRow = new QWidget;
-    autoRow->setFixedHeight(rowHeight);
+    autoRow->setFixedHeight(lineHeight);
     auto *autoLayout = new QHBoxLayout(autoRow);
     autoLayout->setContentsMargins(side, 0, side, 0);
     autoLayout->addWidget(label(kAutoReadText, SizeExtension::dr(16, 15), style::kTextDark, QFont::Medium));
@@ -122,7 +123,7 @@ TopRightConfigView::TopRightConfigView(OnConfigChanged onConfigChanged, QWidget 
     column->addWidget(divider());
 
     auto *orderRow = new QWidget;
-    orderRow->setFixedHeight(rowHeight);
+    orderRow->setFixedHeight(lineHeight);
     auto *orderLayout = new QHBoxLayout(orderRow);
     orderLayout->setContentsMargins(side, 0, side, 0);
     orderLayout->setSpacing(px(SizeExtension::dw(8, 8)));
@@ -244,17 +245,21 @@ void TopRightConfigView::restoreDefaults()
 
 void TopRightConfigView::rebuildRows()
 {
-    for (QWidget *row : std::as_const(m_rowWidgets))
+    // The old rows leave the list at once, so they never share its height with the new ones.
+    for (QWidget *row : std::as_const(m_rowWidgets)) {
+        m_rows->removeWidget(row);
+        row->hide();
         row->deleteLater();
+    }
     m_rowWidgets.clear();
     const int side = px(SizeExtension::dw(24, 16));
-    const int rowHeight = px(SizeExtension::dh(50, 50));
+    const int height = px(SizeExtension::dh(50, 50));
     for (int i = 0; i < int(m_orderList.size()); ++i) {
         const LearnOrderSetting &entry = m_orderList[size_t(i)];
         auto *row = new QWidget;
         // The row keeps the identity of its step while it moves.
         row->setObjectName(QStringLiteral("orderRow_%1").arg(entry.type.value_or(-1)));
-        row->setFixedHeight(rowHeight);
+        row->setFixedHeight(height);
         auto *line = new QVBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
@@ -280,7 +285,7 @@ void TopRightConfigView::rebuildRows()
         m_rows->addWidget(row);
         m_rowWidgets.append(row);
     }
-    m_rowsBox->setFixedHeight(rowHeight * int(m_orderList.size()));
+    m_rowsBox->setFixedHeight(height * int(m_orderList.size()));
 }
 
 QRect TopRightConfigView::rowRect(int row) const
@@ -291,14 +296,70 @@ QRect TopRightConfigView::rowRect(int row) const
     return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size());
 }
 
-int TopRightConfigView::insertionPlaceAt(int y) const
+int TopRightConfigView::dragTargetAt(int y) const
 {
-    int place = 0;
-    for (int i = 0; i < m_rowWidgets.size(); ++i) {
-        if (rowRect(i).center().y() < y)
-            place = i + 1;
+    // The place whose slot is nearest to where the dragged row's top would be.
+    const int top = y - m_grabOffset - m_rowsBox->mapTo(this, QPoint(0, 0)).y();
+    int target = 0;
+    for (int i = 1; i < m_slotTops.size(); ++i) {
+        if (std::abs(m_slotTops[i] - top) < std::abs(m_slotTops[target] - top))
+            target = i;
     }
-    return place;
+    return target;
+}
+
+void TopRightConfigView::followDrag(int y)
+{
+    // The dragged row follows the pointer over the list; the others make room for it at the
+    // place it would land on.
+    const int target = dragTargetAt(y);
+    int slot = 0;
+    for (int i = 0; i < m_rowWidgets.size(); ++i) {
+        if (i == m_dragRow)
+            continue;
+        if (slot == target)
+            ++slot;
+        m_rowWidgets[i]->move(m_rowWidgets[i]->x(), m_slotTops[slot]);
+        ++slot;
+    }
+    QWidget *dragged = m_rowWidgets[m_dragRow];
+    const int top = y - m_grabOffset - m_rowsBox->mapTo(this, QPoint(0, 0)).y();
+    dragged->move(dragged->x(), std::clamp(top, m_slotTops.first(), m_slotTops.last()));
+    dragged->raise();
+}
+
+void TopRightConfigView::startDrag(int row, int y)
+{
+    m_dragRow = row;
+    m_grabOffset = y - rowRect(row).top();
+    // The places the rows stand on now are the places they can move to.
+    m_slotTops.clear();
+    for (QWidget *each : std::as_const(m_rowWidgets))
+        m_slotTops.append(each->y());
+    QWidget *dragged = m_rowWidgets[row];
+    // The lifted row is drawn opaque over the rows it passes.
+    dragged->setAutoFillBackground(true);
+    QPalette palette = dragged->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dragged->setPalette(palette);
+    dragged->raise();
+}
+
+void TopRightConfigView::endDrag(int y)
+{
+    const int from = m_dragRow;
+    const int target = dragTargetAt(y);
+    m_dragRow = -1;
+    if (target == from) {
+        // Back to its own place: the layout puts every row where it was.
+        m_rowWidgets[from]->setAutoFillBackground(false);
+        m_rows->invalidate();
+        m_rows->activate();
+        return;
+    }
+    // As a reorderable list reports it: the insertion place in the list before the move.
+    const int to = target > from ? target + 1 : target;
+    QTimer::singleShot(0, this, [this, from, to]() { moveRow(from, to); });
 }
 
 bool TopRightConfigView::eventFilter(QObject *watched, QEvent *event)
@@ -306,20 +367,22 @@ bool TopRightConfigView::eventFilter(QObject *watched, QEvent *event)
     auto *handle = qobject_cast<QWidget *>(watched);
     if (!handle || handle->objectName() != QLatin1String("dragHandle"))
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_dragRow = handle->property("orderRow").toInt();
+    const auto pointerY = [this, handle, event]() {
+        return handle->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint()).y();
+    };
+    const int row = handle->property("orderRow").toInt();
+    if (event->type() == QEvent::MouseButtonPress && row >= 0 && row < m_rowWidgets.size()) {
+        startDrag(row, pointerY());
         handle->setCursor(Qt::ClosedHandCursor);
         return true;
     }
+    if (event->type() == QEvent::MouseMove && m_dragRow >= 0) {
+        followDrag(pointerY());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease && m_dragRow >= 0) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const int y = handle->mapTo(this, mouse->position().toPoint()).y();
-        const int from = m_dragRow;
-        m_dragRow = -1;
-        const int to = insertionPlaceAt(y);
-        // Dropping a row on its own place changes nothing.
-        if (to != from && to != from + 1)
-            QTimer::singleShot(0, this, [this, from, to]() { moveRow(from, to); });
+        handle->setCursor(Qt::OpenHandCursor);
+        endDrag(pointerY());
         return true;
     }
     return QWidget::eventFilter(watched, event);

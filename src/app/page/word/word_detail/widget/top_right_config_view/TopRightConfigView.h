@@ -80,7 +80,11 @@ private:
     void rebuildRows();
     void notifyParent();
     WordDetailSetting record() const;
-    int insertionPlaceAt(int y) const;
+    // Dragging a row by its handle; `y` is the pointer in this view's coordinates.
+    int dragTargetAt(int y) const;
+    void startDrag(int row, int y);
+    void followDrag(int y);
+    void endDrag(int y);
 
     OnConfigChanged m_onConfigChanged;
     bool m_showCard = true;
@@ -95,6 +99,8 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QList<QWidget *> m_rowWidgets;
     int m_dragRow = -1;
+    int m_grabOffset = 0; // from the dragged row's top to the pointer
+    QList<int> m_slotTops; // where each place's row stood when the drag began
 };
 
 } // namespace wordstudy

@@ -176,16 +176,7 @@ QWidget *WriteView::buildMeanings()
             column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(16, 15)), kMeaning));
     }
     column->addStretch();
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setProperty("layoutScrolls", true);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // the scroll area turns it on
-    return scroll;
+    return makeVerticalScroll(content);
 }
 
 void WriteView::build()

@@ -1,0 +1,52 @@
+#pragma once
+
+// A row of pictures (or any views) on a horizontal pager that turns by itself: page dots over
+// its lower edge mark the item in view; with more than one item it loops round and steps on
+// every `interval`, until the learner first drags it. With one item it neither loops nor turns.
+// The turn waits on Qt's animation clock, like the slide.
+
+#include "widget/HorizontalPager.h"
+
+class QVariantAnimation;
+
+namespace core {
+
+class CarouselDots;
+
+class Carousel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultIntervalMs = 3000;
+    static constexpr int kDefaultSlideMs = 300;
+
+    explicit Carousel(QWidget *parent = nullptr);
+
+    // Replaces the items; the carousel starts again on the first.
+    void setItems(const QList<QWidget *> &items);
+    void setInterval(int ms);
+    HorizontalPager *pager() const { return m_pager; }
+    int count() const { return m_pager->count(); }
+    int currentIndex() const { return m_pager->currentIndex(); }
+    QWidget *currentItem() const { return m_pager->page(m_pager->currentIndex()); }
+    // Whether it still turns by itself.
+    bool isAutoplaying() const { return m_autoplay; }
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void waitForNextTurn();
+    void placeDots();
+
+    HorizontalPager *m_pager;
+    CarouselDots *m_dots;
+    QVariantAnimation *m_wait;
+    bool m_autoplay = false;
+};
+
+} // namespace core

@@ -1,0 +1,397 @@
+#include "widget/HorizontalPager.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <utility>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+// Nested pagers see the same mouse events; the innermost one that can move in the drag's
+// direction takes the drag.
+QPointer<HorizontalPager> s_dragOwner;
+
+HorizontalPager *dragOwnerFor(QObject *watched, double deltaX)
+{
+    for (QObject *object = watched; object; object = object->parent()) {
+        auto *pager = qobject_cast<HorizontalPager *>(object);
+        if (pager && pager->canMove(deltaX < 0 ? 1 : -1))
+            return pager;
+    }
+    return nullptr;
+}
+} // namespace
+
+HorizontalPager::HorizontalPager(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+{
+    // Pages beyond the edges are the neighbours waiting to slide in.
+    setProperty("layoutScrolls", true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_animation->setDuration(kDefaultSlideMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setPosition(value.toDouble()); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this]() {
+        setPosition(m_animation->endValue().toDouble());
+        settle();
+    });
+    connect(this, &HorizontalPager::settled, this, &HorizontalPager::dropTransientPagesBesides);
+}
+
+QSize HorizontalPager::sizeHint() const
+{
+    QSize size(0, 0);
+    for (QWidget *page : m_pages)
+        size = size.expandedTo(page->sizeHint());
+    return size;
+}
+
+QSize HorizontalPager::minimumSizeHint() const
+{
+    QSize size(0, 0);
+    for (QWidget *page : m_pages)
+        size = size.expandedTo(page->minimumSizeHint());
+    return size;
+}
+
+void HorizontalPager::setSlideDuration(int ms)
+{
+    m_animation->setDuration(ms);
+}
+
+void HorizontalPager::setWraps(bool wraps)
+{
+    m_wraps = wraps;
+    placePages();
+}
+
+bool HorizontalPager::canMove(int direction) const
+{
+    if (!m_swipeEnabled || !isVisible())
+        return false;
+    if (m_wraps)
+        return count() > 1;
+    return direction > 0 ? m_index < count() - 1 : m_index > 0;
+}
+
+void HorizontalPager::addPage(QWidget *page)
+{
+    page->setParent(this);
+    m_pages << page;
+    installFilterOn(page);
+    placePages();
+}
+
+void HorizontalPager::addTransientPage(std::function<QWidget *()> build)
+{
+    m_transient << int(m_pages.size());
+    addLazyPage(std::move(build));
+}
+
+void HorizontalPager::addLazyPage(std::function<QWidget *()> build)
+{
+    auto *standIn = new QWidget;
+    m_builders.insert(int(m_pages.size()), std::move(build));
+    m_standIns.insert(int(m_pages.size()), standIn);
+    addPage(standIn);
+}
+
+void HorizontalPager::clear()
+{
+    m_animation->stop();
+    m_dragging = m_pressed = false;
+    const QList<QWidget *> pages = std::exchange(m_pages, {});
+    qDeleteAll(pages);
+    m_builders.clear();
+    m_standIns.clear();
+    m_transient.clear();
+    m_index = 0;
+    m_position = 0;
+}
+
+void HorizontalPager::replacePage(int index, QWidget *page)
+{
+    QWidget *old = m_pages[index];
+    old->hide();
+    // The old page may be the one whose event led here; it goes once that event is over.
+    old->deleteLater();
+    page->setParent(this);
+    m_pages[index] = page;
+    installFilterOn(page);
+}
+
+void HorizontalPager::buildPagesInSight()
+{
+    for (auto it = m_standIns.begin(); it != m_standIns.end();) {
+        const int index = it.key();
+        if (std::abs(wrapped(index - m_position)) >= 1.0 || isPassedOver(index)) {
+            ++it;
+            continue;
+        }
+        it = m_standIns.erase(it);
+        replacePage(index, m_builders.value(index)());
+    }
+}
+
+void HorizontalPager::dropTransientPagesBesides(int index)
+{
+    for (int transient : std::as_const(m_transient)) {
+        if (transient == index || m_standIns.contains(transient))
+            continue;
+        auto *standIn = new QWidget;
+        m_standIns.insert(transient, standIn);
+        replacePage(transient, standIn);
+    }
+    placePages();
+}
+
+bool HorizontalPager::isPassedOver(int index) const
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return false;
+    const double from = m_animation->startValue().toDouble();
+    const double to = m_animation->endValue().toDouble();
+    return index > std::min(from, to) && index < std::max(from, to);
+}
+
+int HorizontalPager::targetIndex() const
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return m_index;
+    const int n = std::max(1, count());
+    const int target = int(std::lround(m_animation->endValue().toDouble()));
+    return m_wraps ? ((target % n) + n) % n : target;
+}
+
+bool HorizontalPager::isMoving() const
+{
+    return m_dragging || m_animation->state() == QAbstractAnimation::Running;
+}
+
+void HorizontalPager::animateTo(int index)
+{
+    if (!m_wraps) {
+        slideTo(std::clamp(index, 0, std::max(0, count() - 1)));
+        return;
+    }
+    // Round the shorter way.
+    slideTo(m_position + wrapped(index - m_position));
+}
+
+void HorizontalPager::step(int direction)
+{
+    if (m_wraps)
+        slideTo(m_index + direction);
+    else
+        animateTo(m_index + direction);
+}
+
+void HorizontalPager::slideTo(double target)
+{
+    m_animation->stop();
+    if (std::abs(m_position - target) < 1e-9) {
+        setPosition(target);
+        settle();
+        return;
+    }
+    m_animation->setStartValue(m_position);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void HorizontalPager::jumpTo(int index)
+{
+    m_animation->stop();
+    setPosition(std::clamp(index, 0, std::max(0, count() - 1)));
+    settle();
+}
+
+void HorizontalPager::settle()
+{
+    const int n = std::max(1, count());
+    const int index = int(std::lround(m_position));
+    m_index = m_wraps ? ((index % n) + n) % n : index;
+    setPosition(m_index);
+    emit settled(m_index);
+}
+
+void HorizontalPager::dragTo(double position)
+{
+    m_animation->stop();
+    // Only between the neighbours of the page the drag began on.
+    double low = m_index - 1.0;
+    double high = m_index + 1.0;
+    if (!m_wraps) {
+        low = std::max(0.0, low);
+        high = std::min(double(count() - 1), high);
+    }
+    setPosition(std::clamp(position, low, std::max(low, high)));
+}
+
+void HorizontalPager::endDrag()
+{
+    m_dragging = false;
+    // Past two fifths of the width the drag turns the page (a half-way drag does, whichever
+    // way); short of it the page springs back.
+    const double moved = m_position - m_index;
+    const int turn = moved > kTurnFraction ? 1 : moved < -kTurnFraction ? -1 : 0;
+    slideTo(m_wraps ? m_index + turn : std::clamp(m_index + turn, 0, std::max(0, count() - 1)));
+}
+
+void HorizontalPager::setPosition(double position)
+{
+    if (std::abs(position - m_position) < 1e-9)
+        return;
+    m_position = position;
+    placePages();
+    emit positionChanged(position);
+}
+
+double HorizontalPager::wrapped(double offset) const
+{
+    const int n = count();
+    if (!m_wraps || n < 2)
+        return offset;
+    double d = std::fmod(offset, double(n));
+    if (d > n / 2.0)
+        d -= n;
+    else if (d <= -n / 2.0)
+        d += n;
+    return d;
+}
+
+void HorizontalPager::placePages()
+{
+    buildPagesInSight();
+    const int w = width();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const int x = int(std::lround(wrapped(i - m_position) * w));
+        m_pages[i]->setGeometry(x, 0, w, height());
+        // Pages out of sight take no events and no painting.
+        m_pages[i]->setVisible(x > -w && x < w);
+    }
+}
+
+void HorizontalPager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePages();
+}
+
+void HorizontalPager::installFilterOn(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void HorizontalPager::cancelChildPress(QObject *pressed, bool touch)
+{
+    m_cancellingPress = true;
+    if (touch) {
+        // A list that took the finger hears that the touch is over.
+        QTouchEvent cancel(QEvent::TouchCancel);
+        QCoreApplication::sendEvent(pressed, &cancel);
+    } else {
+        // The child that took the press hears a release far outside itself, so a button comes
+        // up without a click and a tap area sees no tap.
+        const QPointF outside(-1e6, -1e6);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pressed, &release);
+    }
+    m_cancellingPress = false;
+}
+
+void HorizontalPager::press(const QPointF &global)
+{
+    if (!m_swipeEnabled)
+        return;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPoint = global;
+    m_pressPosition = m_position;
+}
+
+bool HorizontalPager::move(QObject *watched, const QPointF &global, bool touch)
+{
+    if (!m_pressed || width() <= 0)
+        return false;
+    const QPointF delta = global - m_pressPoint;
+    if (!m_dragging && std::abs(delta.x()) > kDragThreshold && std::abs(delta.x()) > std::abs(delta.y()) * 1.5) {
+        if (!s_dragOwner)
+            s_dragOwner = dragOwnerFor(watched, delta.x());
+        m_dragging = s_dragOwner == this;
+        if (!m_dragging && s_dragOwner)
+            m_pressed = false;
+        if (m_dragging) {
+            cancelChildPress(watched, touch);
+            emit dragStarted();
+        }
+    }
+    if (!m_dragging)
+        return false;
+    dragTo(m_pressPosition - delta.x() / width());
+    return true;
+}
+
+bool HorizontalPager::release()
+{
+    if (s_dragOwner == this)
+        s_dragOwner = nullptr;
+    if (!m_pressed)
+        return false;
+    m_pressed = false;
+    if (!m_dragging)
+        return false;
+    endDrag();
+    return true; // a drag is no tap
+}
+
+bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_cancellingPress)
+        return false;
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            installFilterOn(child);
+        return false;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            press(static_cast<QMouseEvent *>(event)->globalPosition());
+        return false;
+    case QEvent::MouseMove:
+        return move(watched, static_cast<QMouseEvent *>(event)->globalPosition(), false);
+    case QEvent::MouseButtonRelease:
+        return release();
+    // Children that take touches themselves (a list's viewport) get no mouse presses made of
+    // them; the first finger drives the drag the same way.
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            return false;
+        const QPointF at = touch->points().first().globalPosition();
+        if (event->type() == QEvent::TouchBegin) {
+            press(at);
+            return false;
+        }
+        if (event->type() == QEvent::TouchUpdate)
+            return move(watched, at, true);
+        return release();
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace core

@@ -1,0 +1,120 @@
+#pragma once
+
+// Pages side by side of which one fills the view. The learner swipes between neighbours with
+// the mouse or a finger (as touches, or as the mouse presses Qt makes of them), and a press
+// that lands on any child (a label, a list, a button) and turns into a horizontal drag moves
+// the pager; a press that does not stays the child's tap. Released past two fifths of the
+// width, the drag turns the page with a slide; short of it, the page springs back.
+// The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace core {
+
+class HorizontalPager : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSlideMs = 240;
+    // Past this many pixels a horizontal press-and-move turns into a drag.
+    static constexpr double kDragThreshold = 12;
+    // A drag released past this part of the width turns the page.
+    static constexpr double kTurnFraction = 0.4;
+
+    explicit HorizontalPager(QWidget *parent = nullptr);
+
+    void addPage(QWidget *page);
+    // A page that starts afresh on every visit: built by `build` when it comes into sight and
+    // deleted once the pager settles on another page. Until then page() is an empty stand-in.
+    void addTransientPage(std::function<QWidget *()> build);
+    // A page built by `build` when it first comes into sight and kept from then on. A slide
+    // across several pages shows the stand-ins of the pages it passes over, so they are not
+    // built (nor load what they show) on the way.
+    void addLazyPage(std::function<QWidget *()> build);
+    // Deletes every page at once (so not from inside an event of one of them).
+    void clear();
+    int count() const { return int(m_pages.size()); }
+    QWidget *page(int index) const { return m_pages.value(index); }
+    int indexOf(QWidget *page) const { return int(m_pages.indexOf(page)); }
+
+    // The settled page.
+    int currentIndex() const { return m_index; }
+    // The page a slide is heading for (the settled page when none runs).
+    int targetIndex() const;
+    double position() const { return m_position; }
+    bool isMoving() const;
+    bool isDragging() const { return m_dragging; }
+
+    void setSlideDuration(int ms);
+    // The last page's next neighbour is the first (and the other way round).
+    void setWraps(bool wraps);
+    bool wraps() const { return m_wraps; }
+
+    // Slides to `index` (clamped, or taken round when the pager wraps).
+    void animateTo(int index);
+    // Slides one page on (1) or back (-1); round the end when the pager wraps.
+    void step(int direction);
+    void jumpTo(int index);
+    // Moves to `position` as a drag would (for the drag itself and for tests).
+    void dragTo(double position);
+    // Ends a drag: turns to the neighbour it was dragged two fifths of the way to, or back.
+    void endDrag();
+    void setSwipeEnabled(bool enabled) { m_swipeEnabled = enabled; }
+    bool swipeEnabled() const { return m_swipeEnabled; }
+    // Whether a drag may move to the next (1) or previous (-1) page.
+    bool canMove(int direction) const;
+
+    // Like a stack of its pages: as large as the largest of them.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void positionChanged(double position);
+    // The pager settled on `index` (also when it came back to the same page).
+    void settled(int index);
+    // The learner's drag took hold of the pager.
+    void dragStarted();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void slideTo(double target);
+    void setPosition(double position);
+    double wrapped(double position) const;
+    void settle();
+    void placePages();
+    void installFilterOn(QWidget *widget);
+    void buildPagesInSight();
+    bool isPassedOver(int index) const;
+    void dropTransientPagesBesides(int index);
+    void replacePage(int index, QWidget *page);
+    void cancelChildPress(QObject *pressed, bool touch);
+    void press(const QPointF &global);
+    // A move of the press: true once it has become this pager's drag.
+    bool move(QObject *watched, const QPointF &global, bool touch);
+    // The press ends: true when it was a drag (so no tap).
+    bool release();
+
+    QList<QWidget *> m_pages;
+    QHash<int, std::function<QWidget *()>> m_builders;
+    QHash<int, QWidget *> m_standIns; // pages built on sight and not built at the moment
+    QList<int> m_transient;           // of those, the ones dropped again when out of sight
+    int m_index = 0;
+    double m_position = 0;
+    QVariantAnimation *m_animation;
+    bool m_wraps = false;
+    bool m_swipeEnabled = true;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_cancellingPress = false;
+    QPointF m_pressPoint;
+    double m_pressPosition = 0;
+};
+
+} // namespace core
