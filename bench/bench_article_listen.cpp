@@ -3,6 +3,7 @@
 // listening list's own scroll is stepped frame by frame. A plain label holding all the
 // sentences, built and painted in the same run, is the reference.
 #include "../tests/article/ListenTestSupport.h"
+#include "BenchRow.h"
 
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
@@ -97,6 +98,11 @@ int main(int argc, char **argv)
     std::printf("follow-read list first painted: %.2f ms (target 100)\n", followRead);
     std::printf("position update to highlight moved: %.2f ms (target 2)\n", highlight);
     std::printf("worst auto-scroll frame: %.2f ms (target 16)\n", worst);
+    benchrow::print("article_listen", "listening list first paint", listening, "ms", reference, benchrow::atMost(100));
+    benchrow::print("article_listen", "follow-read list first paint", followRead, "ms", reference, benchrow::atMost(100));
+    benchrow::print("article_listen", "position to highlight moved", highlight, "ms", benchrow::kNoReference,
+                    benchrow::atMost(2));
+    benchrow::print("article_listen", "worst auto-scroll frame", worst, "ms", benchrow::kNoReference, benchrow::atMost(16));
     delete follow;
     delete mode;
     return 0;

@@ -8,6 +8,7 @@
 // alive during the scroll. The reference, in the same run: a QListWidget with the same 1,100
 // lines (titles and articles), built, painted and scrolled the same way.
 #include "../tests/articlehome/ArticleHomeTestSupport.h"
+#include "BenchRow.h"
 
 #include "page/article/daily_update/DailyUpdateRoute.h"
 #include "page/article/daily_update/DailyUpdateView.h"
@@ -61,6 +62,13 @@ struct Frames {
     }
 };
 
+// What one list gave, for the summary rows against the reference.
+struct ListFigures {
+    double firstPaint = -1;
+    double scrollP99 = -1;
+    double tapMs = -1;
+};
+
 double elapsedMs(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 // One frame: pending events (with the deletions an event loop would run), then a paint of
@@ -100,7 +108,7 @@ Frames scrollThrough(QWidget *window, QScrollBar *bar, QPixmap &target, int &max
     return frames;
 }
 
-void groupedList(const Layout &layout, QPixmap &target)
+ListFigures groupedList(const Layout &layout, QPixmap &target)
 {
     std::vector<DailyUpdateGroupedListView::Group> groups;
     for (int d = 0; d < kGroups; ++d)
@@ -123,9 +131,10 @@ void groupedList(const Layout &layout, QPixmap &target)
     scroll.print("grouped list: scroll 40 px");
     std::printf("  %-36s %d of %d (viewport %d px, content %d px)\n", "grouped list: most article rows alive", maxLive,
                 kGroups * kPerGroup, list->list()->viewportHeight(), list->list()->contentHeight());
+    return {firstPaint, scroll.percentile(0.99)};
 }
 
-void dailyUpdatePage(const Layout &layout, testsupport::FakeHttpServer &server, QPixmap &target)
+ListFigures dailyUpdatePage(const Layout &layout, testsupport::FakeHttpServer &server, QPixmap &target)
 {
     articletest::ArticleFixture fixture(server, layout);
     server.route(articletest::kClockPath,
@@ -143,7 +152,7 @@ void dailyUpdatePage(const Layout &layout, testsupport::FakeHttpServer &server, 
     auto *view = fixture.open<browse::DailyUpdateView>(browse::DailyUpdateRoute::kName);
     if (!view) {
         std::printf("  daily-update page did not open\n");
-        return;
+        return {};
     }
     browse::DailyUpdateController *c = view->controller();
     (void)QTest::qWaitFor([&]() { return c->loadState() == core::LoadState::success && !c->flatRows().empty(); }, 10000);
@@ -177,9 +186,10 @@ void dailyUpdatePage(const Layout &layout, testsupport::FakeHttpServer &server, 
     std::printf("  %-36s %d of %zu (viewport %d px)\n", "daily update: most article rows alive", maxLive,
                 c->flatRows().size(), list->viewportHeight());
     std::printf("  %-36s %.2f ms%s\n", "daily update: tap on 往期 settled", tapMs, settled.isSettled() ? "" : " (not settled)");
+    return {firstPaint, scroll.percentile(0.99), settled.isSettled() ? tapMs : -1};
 }
 
-void reference(const Layout &layout, QPixmap &target)
+ListFigures reference(const Layout &layout, QPixmap &target)
 {
     QWidget window;
     window.resize(layout.window);
@@ -203,6 +213,7 @@ void reference(const Layout &layout, QPixmap &target)
     const Frames scroll = scrollThrough(&window, list->verticalScrollBar(), target, unused, []() { return 0; });
     std::printf("  %-36s %.2f ms\n", "reference QListWidget: first paint", firstPaint);
     scroll.print("reference QListWidget: scroll 40 px");
+    return {firstPaint, scroll.percentile(0.99)};
 }
 
 } // namespace
@@ -220,10 +231,19 @@ int main(int argc, char **argv)
                     layout.window.height(), kGroups * kPerGroup, kGroups);
         core::ScreenAdaptation::instance().configure(QSizeF(layout.window), layout.design);
         QPixmap target(layout.window);
-        groupedList(layout, target);
-        dailyUpdatePage(layout, server, target);
+        const ListFigures grouped = groupedList(layout, target);
+        const ListFigures daily = dailyUpdatePage(layout, server, target);
         core::ScreenAdaptation::instance().configure(QSizeF(layout.window), layout.design);
-        reference(layout, target);
+        const ListFigures plain = reference(layout, target);
+        const auto row = [&layout](const char *figure, double value, double referenceValue, const benchrow::Goal &goal) {
+            const std::string name = layout.name.toStdString() + ": " + figure;
+            benchrow::print("article_lists", name.c_str(), value, "ms", referenceValue, goal);
+        };
+        row("grouped list first paint", grouped.firstPaint, plain.firstPaint, benchrow::atMost(100));
+        row("grouped list scroll p99", grouped.scrollP99, plain.scrollP99, benchrow::atMost(16));
+        row("daily update first paint", daily.firstPaint, plain.firstPaint, benchrow::atMost(100));
+        row("daily update scroll p99", daily.scrollP99, plain.scrollP99, benchrow::atMost(16));
+        row("tap on 往期 settled", daily.tapMs, benchrow::kNoReference, benchrow::atMost(400));
     }
     return 0;
 }

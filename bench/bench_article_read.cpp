@@ -2,6 +2,7 @@
 // special words built and first painted, scrolled frame by frame, and repainted after a tap
 // highlights 300 occurrences of one word; a plain label holding the same text, built and
 // painted in the same run, is the reference.
+#include "BenchRow.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 
@@ -130,5 +131,9 @@ int main(int argc, char **argv)
     std::printf("build and first paint: %.1f ms (plain label reference %.1f ms)\n", build, referenceBuild);
     std::printf("worst scroll frame: %.1f ms\n", worstScroll);
     std::printf("highlight 300 occurrences and repaint: %.1f ms\n", highlight);
+    benchrow::print("article_read", "build and first paint", build, "ms", referenceBuild, benchrow::atMostAndRatio(100, 2));
+    benchrow::print("article_read", "worst scroll frame", worstScroll, "ms", benchrow::kNoReference, benchrow::atMost(16));
+    benchrow::print("article_read", "highlight 300 occurrences", highlight, "ms", benchrow::kNoReference,
+                    benchrow::atMost(16));
     return 0;
 }

@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_batch_remove [repeats]
 
 #include "../tests/notebook/NotebookTestSupport.h"
+#include "BenchRow.h"
 
 #include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
 
@@ -81,9 +82,25 @@ bool isInside(QWidget *widget, const QList<QWidget *> &rows)
     return false;
 }
 
+// The word rows the page has built (only those near the viewport are).
+QList<QWidget *> builtRows(const notebook::WordsBatchRemoveView *view)
+{
+    QList<QWidget *> rows;
+    for (int row = 0; row < view->rowCount(); ++row)
+        if (QWidget *built = view->builtRow(row))
+            rows << built;
+    return rows;
+}
+
 struct Figures {
     QList<double> values;
     void add(double ms) { values << ms; }
+    double median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.isEmpty() ? -1 : sorted.at(sorted.size() / 2);
+    }
     QString text() const
     {
         QList<double> sorted = values;
@@ -139,9 +156,9 @@ private slots:
             probe.counts = [&view](QWidget *w) {
                 if (!view)
                     view = notetest::findView<notebook::WordsBatchRemoveView>(w->window());
-                return view && view->rows().size() == kWords && isInside(w, view->rows());
+                return view && view->rowCount() == kWords && isInside(w, builtRows(view));
             };
-            probe.ready = [&view]() { return view && view->rows().size() == kWords; };
+            probe.ready = [&view]() { return view && view->rowCount() == kWords && view->builtRowCount() > 0; };
             qApp->installEventFilter(&probe);
             probe.clock.start();
             probe.arm();
@@ -218,12 +235,16 @@ private slots:
         std::printf("\n%d words, %d repeats each\n", kWords, repeats);
         std::printf("first paint  page: %s   [target 100 ms]\n", qPrintable(m_pageFirst.text()));
         std::printf("  of which until the list request reached the server: %s\n", qPrintable(m_pageAsked.text()));
-        std::printf("  of which until the 300 rows were built (next layout event): %s\n", qPrintable(m_pageBuilt.text()));
+        std::printf("  of which until the rows were built (next layout event): %s\n", qPrintable(m_pageBuilt.text()));
         std::printf("             plain QLabel list: %s\n", qPrintable(m_refFirst.text()));
         std::printf("select all   page: %s   [target 16 ms]\n", qPrintable(m_pageSelectAll.text()));
         std::printf("  of which until the tap returned: %s\n", qPrintable(m_pageTapReturned.text()));
         std::printf("             plain QLabel list: %s\n", qPrintable(m_refSelectAll.text()));
         std::fflush(stdout);
+        benchrow::print("batch_remove", "first paint, 300 words (median)", m_pageFirst.median(), "ms",
+                        m_refFirst.median(), benchrow::atMostAndRatio(100, 2));
+        benchrow::print("batch_remove", "select all repainted (median)", m_pageSelectAll.median(), "ms",
+                        m_refSelectAll.median(), benchrow::atMost(16));
     }
 };
 

@@ -1,6 +1,7 @@
 // Decoding a large chapter answer (about 1 MB: many sentences, each with scored words and
 // phones) into beans, against a plain JSON parse of the same bytes in the same run. Decoding
 // includes that parse, so the ratio shows what the beans add on top of it.
+#include "BenchRow.h"
 #include "common/repository/model/CatalogueDetailData.h"
 
 #include <QElapsedTimer>
@@ -101,6 +102,8 @@ private slots:
         qInfo("answer: %zu bytes, %zu sentences", bytes.size(), sentences);
         qInfo("plain parse: %lld us, decode into beans: %lld us, ratio %.2f", parseUs, decodeUs,
               double(decodeUs) / double(parseUs));
+        benchrow::print("bean_decode", "decode a 1 MB chapter into beans", double(decodeUs), "us", double(parseUs),
+                        benchrow::none());
     }
 
     void plainParse()

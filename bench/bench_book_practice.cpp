@@ -4,6 +4,7 @@
 // plain QListWidget of the same texts measured in the same run. Run by hand (offscreen or under
 // Xvfb): bench_book_practice [turns]
 
+#include "BenchRow.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
@@ -122,6 +123,9 @@ int main(int argc, char **argv)
     std::printf("first paint, reference QListWidget:          %.1f ms\n", referenceFirst);
     std::printf("longest frame while turning (%d turns):      %.1f ms (reference %.1f ms)\n", turns, worstTurn,
                 worstReference);
+    benchrow::print("book_practice", "read-after list first paint", listFirst, "ms", referenceFirst, benchrow::atMost(100));
+    benchrow::print("book_practice", "exercise page first paint", exerciseFirst, "ms", referenceFirst, benchrow::atMost(100));
+    benchrow::print("book_practice", "longest frame while turning", worstTurn, "ms", worstReference, benchrow::atMost(16));
     navigator->pop();
     QCoreApplication::processEvents();
     return 0;

@@ -4,6 +4,7 @@
 // the same texts measured in the same run. Run by hand (offscreen or under Xvfb):
 // bench_book_read [positions]
 
+#include "BenchRow.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "core/base/ControllerRegistry.h"
 #include "widget/media/LyricView.h"
@@ -97,6 +98,9 @@ int main(int argc, char **argv)
                 referenceSettle);
     std::printf("longest frame over %d positions: LyricView %.1f ms, QListWidget %.1f ms (goal: 16 ms)\n", positions,
                 worstLyric, worstReference);
+    benchrow::print("book_read", "first paint, 2,000 sentences", lyricFirst, "ms", referenceFirst, benchrow::atMost(100));
+    benchrow::print("book_read", "longest frame following playback", worstLyric, "ms", worstReference,
+                    benchrow::atMost(16));
     core::ControllerRegistry::instance().reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 // scrolls from top to bottom 40 pixels a frame. Each append and each scroll step is one frame:
 // the list updated and painted. The reference, in the same run, is a plain scroll area that
 // holds a widget for every one of the 1,000 rows, scrolled the same way.
+#include "BenchRow.h"
 #include "core/async/Future.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/read/article_list/BookPager.h"
@@ -163,5 +164,11 @@ int main(int argc, char **argv)
     std::printf("%-34s %.2f ms\n", "reference: build + first paint", plainFirst);
     plainScroll.print("reference: scroll 40 px");
     std::printf("%-34s %d\n", "reference: row widgets alive", kTarget);
+    benchrow::print("book_rows", "scroll frame p99", scroll.percentile(0.99), "ms", plainScroll.percentile(0.99),
+                    benchrow::atMost(16));
+    benchrow::print("book_rows", "scroll frames under 16 ms", scroll.under16() * 100, "%", plainScroll.under16() * 100,
+                    benchrow::atLeast(99));
+    benchrow::print("book_rows", "append a page of 16, p50", append.percentile(0.5), "ms", benchrow::kNoReference,
+                    benchrow::atMost(16));
     return 0;
 }

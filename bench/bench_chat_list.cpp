@@ -4,6 +4,7 @@
 // QLabels in a QScrollArea in the same run. Run by hand (QT_QPA_PLATFORM=offscreen or under
 // Xvfb): bench_chat_list [ticks]
 
+#include "BenchRow.h"
 #include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/widget/ChatUI.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
@@ -276,5 +277,9 @@ int main(int argc, char *argv[])
                 chat.tick.medianMs <= kTickTargetMs ? "met" : "MISSED");
     std::printf("message widgets painted per tick: chat %.2f   reference %.2f\n", chat.tick.bubblesPaintedPerTick,
                 reference.tick.bubblesPaintedPerTick);
+    benchrow::print("chat_list", "first paint, 500 messages", chat.firstPaintMs, "ms", reference.firstPaintMs,
+                    benchrow::atMost(kFirstPaintTargetMs));
+    benchrow::print("chat_list", "reveal tick, median", chat.tick.medianMs, "ms", reference.tick.medianMs,
+                    benchrow::atMost(kTickTargetMs));
     return 0;
 }

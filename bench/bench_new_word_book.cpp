@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_new_word_book [repeats]
 
 #include "../tests/bookshelf/BookshelfTestSupport.h"
+#include "BenchRow.h"
 
 #include "common/audio/TxVoiceUtils.h"
 #include "page/bookshelf/BookShelfWordWidget.h"
@@ -123,5 +124,8 @@ int main(int argc, char **argv)
                 first.mean(), first.worst, refFirst.mean(), refFirst.worst);
     std::printf("worst scroll frame        book: mean %8.2f ms, worst %8.2f ms | QLabel list: mean %8.2f ms, worst %8.2f ms\n",
                 scroll.mean(), scroll.worst, refScroll.mean(), refScroll.worst);
+    benchrow::print("new_word_book", "merged and first painted, mean", first.mean(), "ms", refFirst.mean(),
+                    benchrow::atMost(100));
+    benchrow::print("new_word_book", "worst scroll frame", scroll.worst, "ms", refScroll.worst, benchrow::atMost(16));
     return 0;
 }

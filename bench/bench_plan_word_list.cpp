@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_plan_word_list [repeats]
 
 #include "../tests/wordplan/WordPlanTestSupport.h"
+#include "BenchRow.h"
 
 #include "common/audio/TxVoiceUtils.h"
 #include "page/word/word_study_plan/WordsListPlanRoute.h"
@@ -56,6 +57,8 @@ void report(const char *what, const Figures &list, const Figures &reference)
 {
     std::printf("%-22s plan list: mean %7.2f ms, worst %7.2f ms | QLabel list: mean %7.2f ms, worst %7.2f ms\n", what,
                 list.mean(), list.worst, reference.mean(), reference.worst);
+    const std::string figure = std::string(what) + ", worst";
+    benchrow::print("plan_word_list", figure.c_str(), list.worst, "ms", reference.worst, benchrow::atMost(16));
 }
 
 Figures scrollFrames(QWidget *window, QScrollBar *bar)

@@ -2,6 +2,7 @@
 // envelope, AES decryption, JSON) against a raw QNetworkAccessManager GET of the same bytes,
 // both against the loopback fake API server in the same run.
 #include "../tests/net/NetTestSupport.h"
+#include "BenchRow.h"
 #include "FakeHttpServer.h"
 
 #include "common/http/DioInstance.h"
@@ -105,5 +106,6 @@ int main(int argc, char **argv)
     std::printf("signed+decrypted DioInstance request: %.1f us\n", piped);
     std::printf("raw QNetworkAccessManager GET:        %.1f us\n", raw);
     std::printf("ratio: %.2fx\n", piped / raw);
+    benchrow::print("request", "signed, decrypted request", piped, "us", raw, benchrow::none());
     return 0;
 }

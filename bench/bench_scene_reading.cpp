@@ -4,6 +4,7 @@
 // QScrollArea in the same run. Run by hand (QT_QPA_PLATFORM=offscreen or under Xvfb):
 // bench_scene_reading [updates]
 
+#include "BenchRow.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticeRead.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticeReadLogic.h"
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
     }
     std::printf("first paint, %d sentences: tab %.1f ms (target %.0f ms), plain labels %.1f ms\n", kSentences, tab,
                 kFirstPaintTargetMs, reference);
+    benchrow::print("scene_reading", "first paint, best of 3", tab, "ms", reference, benchrow::atMost(kFirstPaintTargetMs));
 
     // (b) position updates of the current sentence.
     SentencePracticeReadLogic logic;
@@ -189,5 +191,7 @@ int main(int argc, char **argv)
     std::printf("position update: mean %.3f ms, worst %.3f ms (target %.0f ms); plain label %.3f ms; "
                 "paints of other sentence cards: %d\n",
                 total / updates, worst, kUpdateTargetMs, referenceTotal / updates, strayPaints);
+    benchrow::print("scene_reading", "position update, worst", worst, "ms", referenceTotal / updates,
+                    benchrow::atMost(kUpdateTargetMs));
     return 0;
 }

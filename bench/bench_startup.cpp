@@ -3,6 +3,7 @@
 // the same run. Run by hand (QT_QPA_PLATFORM=offscreen or under Xvfb): bench_startup [runs]
 
 #include "AppDelegate.h"
+#include "BenchRow.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -138,5 +139,9 @@ int main(int argc, char *argv[])
         << median(appPaint) / median(barePaint) << "\n";
     out << "resident at idle: app " << median(appMemory) << " MB, bare window " << median(bareMemory)
         << " MB, ratio " << median(appMemory) / median(bareMemory) << "\n";
+    out.flush();
+    benchrow::print("startup", "first paint", median(appPaint), "ms", median(barePaint), benchrow::ratioAtMost(2.0));
+    benchrow::print("startup", "resident memory at idle", median(appMemory), "MB", median(bareMemory),
+                    benchrow::ratioAtMost(1.6));
     return 0;
 }

@@ -4,6 +4,7 @@
 // each next to a plain QListWidget of the same texts measured in the same run. Run by hand
 // (offscreen or under Xvfb): bench_textbook_listen
 
+#include "BenchRow.h"
 #include "common/audio/DefaultVoiceUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookListenTab.h"
@@ -142,5 +143,9 @@ int main(int argc, char **argv)
     std::sort(scrollFrames.begin(), scrollFrames.end());
     std::printf("  scrolling, worst frame of 200: %.2f ms, median %.2f ms (QListWidget worst %.2f ms)\n", worstScroll,
                 scrollFrames[scrollFrames.size() / 2], worstReferenceScroll);
+    benchrow::print("textbook_listen", "build and first paint", tabFirst, "ms", referenceFirst, benchrow::atMost(100));
+    benchrow::print("textbook_listen", "position report, worst", worstReport, "ms", benchrow::kNoReference,
+                    benchrow::atMost(16));
+    benchrow::print("textbook_listen", "scroll frame, worst", worstScroll, "ms", worstReferenceScroll, benchrow::atMost(16));
     return 0;
 }

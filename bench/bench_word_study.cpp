@@ -7,6 +7,7 @@
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
 #include "../tests/net/NetTestSupport.h"
+#include "BenchRow.h"
 
 #include "app/GetControllerUtils.h"
 #include "common/http/DioInstance.h"
@@ -130,7 +131,7 @@ int main(int argc, char *argv[])
         []() { return QStringLiteral("desktop"); }});
     core::GetControllerUtils::instance().lazyInitAllController();
 
-    std::vector<double> opens, loads, frames, references;
+    std::vector<double> opens, loads, afterAnswers, frames, references;
     for (int run = 0; run < runs; ++run) {
         references.push_back(referenceMs());
         Window window;
@@ -145,6 +146,8 @@ int main(int argc, char *argv[])
         QTest::qWaitFor([&]() { return watch.paints > 0; }, 10000);
         opens.push_back(timer.nsecsElapsed() / 1e6);
         loads.push_back(loadedAt);
+        if (loadedAt >= 0)
+            afterAnswers.push_back(opens.back() - loadedAt);
 
         auto *page = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
         double worst = 0;
@@ -166,5 +169,10 @@ int main(int argc, char *argv[])
                 " read %.1f ms (reference: 1,000 tab labels %.1f ms)\n",
                 median(opens), runs, median(loads), median(references));
     std::printf("longest frame after a word change: median %.1f ms (budget 16 ms)\n", median(frames));
+    benchrow::print("word_study", "first study screen painted", median(opens), "ms", median(references), benchrow::none());
+    benchrow::print("word_study", "study screen after answers and settings", afterAnswers.empty() ? -1 : median(afterAnswers),
+                    "ms", benchrow::kNoReference, benchrow::atMost(100));
+    benchrow::print("word_study", "longest frame after a word change", median(frames), "ms", benchrow::kNoReference,
+                    benchrow::atMost(16));
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "NotebookTestSupport.h"
 
 #include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
+#include "widget/AssetIconView.h"
+#include "widget/list_row/LazyRowList.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace notebook;
 using notetest::FakeReply;
@@ -13,6 +16,12 @@ namespace {
 const QString kOwnList = QStringLiteral("/userSelfBook/getSelfBookWordsList");
 const QString kDefaultList = QStringLiteral("/user-new-word/userNewWordPageList");
 const QString kRemove = QStringLiteral("/userSelfBook/removeBatchSelfBookWords");
+
+QString markOf(QWidget *row)
+{
+    auto *mark = row ? row->findChild<core::AssetIconView *>() : nullptr;
+    return mark ? mark->assetPath().section(QLatin1Char('/'), -1) : QString();
+}
 
 } // namespace
 
@@ -93,14 +102,14 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->pageTitle(), arguments.value("title").toString());
         QCOMPARE(m_world->server->last(listPath).json().dump(), listBody.dump());
-        QCOMPARE(view->rows().size(), 3);
-        QTest::mouseClick(view->rows().at(2), Qt::LeftButton);
-        QTest::mouseClick(view->rows().at(0), Qt::LeftButton);
+        QCOMPARE(view->rowCount(), 3);
+        QTest::mouseClick(view->builtRow(2), Qt::LeftButton);
+        QTest::mouseClick(view->builtRow(0), Qt::LeftButton);
         QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 2 词"));
         QTest::mouseClick(view->removeButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kRemove) == 1; }, 3000));
         QCOMPARE(m_world->server->last(kRemove).json().dump(), Json({{"bookId", bookId}, {"idList", {3, 1}}}).dump());
-        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([view]() { return view->rowCount() == 1; }, 3000));
         QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 0 词"));
         QVERIFY(QTest::qWaitFor([]() { return !core::LoadingManager::isShowing(); }, 2000));
     }
@@ -110,12 +119,81 @@ private slots:
         serveNotebook(350);
         auto *view = openPage(own());
         QVERIFY(view);
-        QCOMPARE(view->rows().size(), 300);
+        QCOMPARE(view->rowCount(), 300);
         QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
         QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 300 词"));
         view->controller()->deleteSelectedWords(view);
-        QVERIFY(QTest::qWaitFor([view]() { return view->rows().size() == 50; }, 20000));
+        QVERIFY(QTest::qWaitFor([view]() { return view->rowCount() == 50; }, 20000));
         QVERIFY(view->controller()->words()().front().wordsBasicId == 301);
+    }
+
+    // A full page builds only the rows near the viewport; selecting all marks the built rows in
+    // place, and rows built later, further down, come with their mark.
+    void aLongListBuildsOnlyWhatIsNearAndMarksInPlace()
+    {
+        serveNotebook(300);
+        auto *view = openPage(own());
+        QVERIFY(view);
+        QCOMPARE(view->rowCount(), 300);
+        QVERIFY(view->builtRowCount() > 0);
+        QVERIFY2(view->builtRowCount() < 40, qPrintable(QString::number(view->builtRowCount())));
+        QWidget *first = view->builtRow(0);
+        QVERIFY(first);
+        QCOMPARE(markOf(first), QStringLiteral("multi_unselect.svg"));
+        QTest::mouseClick(view->selectAllButton(), Qt::LeftButton);
+        QCOMPARE(view->builtRow(0), first);
+        QCOMPARE(markOf(first), QStringLiteral("multi_select.svg"));
+        QTest::mouseClick(first, Qt::LeftButton);
+        QCOMPARE(markOf(first), QStringLiteral("multi_unselect.svg"));
+        QCOMPARE(view->countLabel()->text(), QStringLiteral("已选 299 词"));
+
+        auto *list = view->findChild<browse::LazyRowList *>(QStringLiteral("batchRemoveList"));
+        QVERIFY(list);
+        list->jumpTo(list->maxOffset());
+        QTRY_VERIFY(view->builtRow(299) != nullptr);
+        QCOMPARE(markOf(view->builtRow(299)), QStringLiteral("multi_select.svg"));
+        QVERIFY(!view->builtRow(0));
+    }
+
+    // The list places rows at heights counted from their texts before they are built: a built
+    // row's own layout must ask for exactly that height, or cards would overlap or leave gaps.
+    void rowsTakeTheHeightTheirLayoutAsks_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("translations");
+        const QStringList longMeaning{QStringLiteral("n. 国际化；使国际化的过程；在多种语言与地区之间通用的设计与实现方式"),
+                                      QStringLiteral("v. 使国际化；把某物放到国际共管之下；在世界范围内推广使用"),
+                                      QStringLiteral("adj. 国际的；跨越国界的")};
+        for (const QSize &size : {notetest::kLandscape, notetest::kPortrait}) {
+            const char *layout = size.width() > size.height() ? "landscape" : "portrait";
+            QTest::addRow("%s, one line", layout) << size << QStringLiteral("book") << QStringList{QStringLiteral("n. 书")};
+            QTest::addRow("%s, no meaning", layout) << size << QStringLiteral("book") << QStringList{};
+            QTest::addRow("%s, cut after three lines", layout) << size << QStringLiteral("internationalization") << longMeaning;
+        }
+    }
+
+    void rowsTakeTheHeightTheirLayoutAsks()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, name);
+        QFETCH(QStringList, translations);
+        m_world->resize(size);
+        m_world->server->setHandler([&](const testsupport::RecordedRequest &) -> FakeReply {
+            return FakeReply::envelope(Json{{"wordsNum", 2}, {"wordsListData", {notetest::word(1, name, translations),
+                                                                                 notetest::word(2, name, translations)}}});
+        });
+        auto *view = openPage(own());
+        QVERIFY(view);
+        QTRY_VERIFY(view->builtRow(0) && view->builtRow(1));
+        for (int row = 0; row < 2; ++row) {
+            QWidget *card = view->builtRow(row);
+            const int asked = card->hasHeightForWidth() ? card->heightForWidth(card->width()) : card->sizeHint().height();
+            QCOMPARE(card->height(), asked);
+        }
+        QWidget *upper = view->builtRow(0);
+        QWidget *lower = view->builtRow(1);
+        QVERIFY(lower->mapTo(view, QPoint(0, 0)).y() > upper->mapTo(view, QPoint(0, upper->height() - 1)).y());
     }
 
     void selectAllTogglesAndARowTogglesBack()
@@ -151,14 +229,14 @@ private slots:
         m_failRemoval = true;
         auto *view = openPage(own());
         QVERIFY(view);
-        QTest::mouseClick(view->rows().at(1), Qt::LeftButton);
+        QTest::mouseClick(view->builtRow(1), Qt::LeftButton);
         QTest::mouseClick(view->removeButton(), Qt::LeftButton);
         QVERIFY(m_world->toastShown(QStringLiteral("删除失败")));
         // The toast comes with the answer; the removal settles (and takes its loading layer
         // down) in a step after it.
         QTRY_VERIFY(!core::LoadingManager::isShowing());
         QVERIFY(view->controller()->selectedIds()() == std::vector<qint64>{2});
-        QCOMPARE(view->rows().size(), 3);
+        QCOMPARE(view->rowCount(), 3);
     }
 
     void nothingToWorkOnShowsNoWords_data()

@@ -7,14 +7,17 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/StatePages.h"
+#include "widget/list_row/LazyRowList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace notebook {
 
@@ -31,6 +34,69 @@ void setTextColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
+// The measures of a word row, shared by the row and by the list that knows every row's height
+// before the row is built.
+struct RowMetrics {
+    int pad = px(SizeExtension::r(14));
+    int spacing = px(SizeExtension::w(12));
+    int textSpacing = px(SizeExtension::h(4));
+    double markSide = SizeExtension::r(20);
+    QFont nameFont = core::widgetFont(SizeExtension::dr(17, 16), QFont::Bold, true);
+    QFont meaningFont = core::widgetFont(SizeExtension::dr(14, 13));
+
+    int meaningWidth(int rowWidth) const { return rowWidth - 2 * pad - int(std::ceil(markSide)) - spacing; }
+};
+
+// At most three lines, the rest cut with an ellipsis.
+QString threeLines(const QString &full, const QFontMetrics &metrics, int width)
+{
+    width = std::max(1, width);
+    const int three = metrics.lineSpacing() * 3;
+    const auto height = [&](const QString &text) {
+        return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
+    };
+    if (height(full) <= three)
+        return full;
+    int low = 0;
+    int high = int(full.size());
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (height(full.left(mid) + QStringLiteral("…")) <= three)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return full.left(low) + QStringLiteral("…");
+}
+
+// Counts the height a row's layout gives at a width, without building the row: two labels set
+// up as the row's own ask for the sizes the layout would take from them.
+class RowMeasure {
+public:
+    RowMeasure()
+    {
+        m_name.setFont(m_metrics.nameFont);
+        m_meaning.setFont(m_metrics.meaningFont);
+        m_meaning.setWordWrap(true);
+    }
+
+    int height(const QString &name, const QString &translation, int rowWidth)
+    {
+        const int width = std::max(1, m_metrics.meaningWidth(rowWidth));
+        m_name.setText(name);
+        m_meaning.setText(threeLines(translation, m_meaning.fontMetrics(), width));
+        const int meaningHeight = m_meaning.hasHeightForWidth() ? m_meaning.heightForWidth(width)
+                                                                : m_meaning.sizeHint().height();
+        const int texts = m_name.sizeHint().height() + m_metrics.textSpacing + meaningHeight;
+        return 2 * m_metrics.pad + std::max(int(std::ceil(m_metrics.markSide)), texts);
+    }
+
+private:
+    RowMetrics m_metrics;
+    QLabel m_name;
+    QLabel m_meaning;
+};
+
 class WordRow : public QWidget {
 public:
     WordRow(const WordListItem &word, bool selected, std::function<void()> onTap)
@@ -38,17 +104,16 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("batchRow"));
+        const RowMetrics metrics;
         auto *row = new QHBoxLayout(this);
-        const int pad = px(SizeExtension::r(14));
-        row->setContentsMargins(pad, pad, pad, pad);
-        row->setSpacing(px(SizeExtension::w(12)));
-        const double side = SizeExtension::r(20);
-        m_mark = new core::AssetIconView(markPath(selected), QSizeF(side, side));
+        row->setContentsMargins(metrics.pad, metrics.pad, metrics.pad, metrics.pad);
+        row->setSpacing(metrics.spacing);
+        m_mark = new core::AssetIconView(markPath(selected), QSizeF(metrics.markSide, metrics.markSide));
         row->addWidget(m_mark, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(px(SizeExtension::h(4)));
+        texts->setSpacing(metrics.textSpacing);
         auto *name = new QLabel(word.wordName.value_or(QString()));
-        name->setFont(core::widgetFont(SizeExtension::dr(17, 16), QFont::Bold, true));
+        name->setFont(metrics.nameFont);
         // Colours through palettes: a style sheet on each of hundreds of labels costs a style
         // of its own per label when the page is built.
         setTextColor(name, QColor(0x19, 0x1D, 0x31));
@@ -56,7 +121,7 @@ public:
         const QString translation = WordsBatchRemoveController::translations(word);
         auto *meaning = new QLabel;
         meaning->setObjectName(QStringLiteral("translation"));
-        meaning->setFont(core::widgetFont(SizeExtension::dr(14, 13)));
+        meaning->setFont(metrics.meaningFont);
         setTextColor(meaning, QColor(0x4A, 0x52, 0x63));
         meaning->setWordWrap(true);
         meaning->setProperty("fullText", translation);
@@ -81,25 +146,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        // At most three lines, the rest cut with an ellipsis.
-        const QString full = m_meaning->property("fullText").toString();
-        const QFontMetrics metrics(m_meaning->font());
-        const int width = std::max(1, m_meaning->width());
-        const QRect three(0, 0, width, metrics.lineSpacing() * 3);
-        QString shown = full;
-        if (metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, full).height() > three.height()) {
-            int low = 0;
-            int high = int(full.size());
-            while (low < high) {
-                const int mid = (low + high + 1) / 2;
-                const QString candidate = full.left(mid) + QStringLiteral("…");
-                if (metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, candidate).height() <= three.height())
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            shown = full.left(low) + QStringLiteral("…");
-        }
+        // The meaning's width follows from the row's, as in rowHeight(): the text is cut before
+        // the layout places the label, so the row's height matches the one the list counted with.
+        const QString shown = threeLines(m_meaning->property("fullText").toString(), QFontMetrics(m_meaning->font()),
+                                         RowMetrics().meaningWidth(width()));
         if (m_meaning->text() != shown)
             m_meaning->setText(shown);
     }
@@ -121,6 +171,31 @@ private:
     bool m_selected;
     core::AssetIconView *m_mark = nullptr;
     QLabel *m_meaning = nullptr;
+};
+
+// One row of the list: the word card inset from the list's sides, with the gap to the next row
+// (and the room above the first and under the last) as margins, so the list only stacks slots.
+class RowSlot : public QWidget {
+public:
+    RowSlot(WordRow *card, const QMargins &margins) : m_card(card), m_margins(margins)
+    {
+        // The list's viewport has the Base role, which would turn the labels' text role to Text
+        // and leave their WindowText colours unused.
+        setBackgroundRole(QPalette::Window);
+        card->setParent(this);
+    }
+    WordRow *card() const { return m_card; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_card->setGeometry(rect().marginsRemoved(m_margins));
+    }
+
+private:
+    WordRow *m_card;
+    QMargins m_margins;
 };
 
 class TapLabel : public QLabel {
@@ -177,33 +252,77 @@ void WordsBatchRemoveView::_toggleSelection(qint64 wordId)
     controller()->toggleSelection(wordId);
 }
 
+// The room around a row: the list's side margins, the gap under each row, and above the first
+// row the list's top margin, under the last the room for the floating button.
+static QMargins slotMargins(int row, int count)
+{
+    const int side = px(SizeExtension::dw(16, 12));
+    const int gap = px(SizeExtension::h(12));
+    const int top = row == 0 ? px(SizeExtension::h(14)) : 0;
+    const int bottom = row == count - 1 ? gap + px(SizeExtension::h(46) + SizeExtension::dh(24, 40)) : gap;
+    return {side, top, side, bottom};
+}
+
+int WordsBatchRemoveView::rowCount() const { return m_list ? m_list->rowCount() : 0; }
+
+QWidget *WordsBatchRemoveView::builtRow(int row) const
+{
+    auto *slot = m_list ? dynamic_cast<RowSlot *>(m_list->rowWidget(row)) : nullptr;
+    return slot ? slot->card() : nullptr;
+}
+
+int WordsBatchRemoveView::builtRowCount() const { return m_list ? m_list->builtCount() : 0; }
+
+std::function<int(int)> WordsBatchRemoveView::_rowHeights()
+{
+    m_measuredWidth = m_list->viewport()->width();
+    WordsBatchRemoveController *c = controller();
+    auto measure = std::make_shared<RowMeasure>();
+    return [c, width = m_measuredWidth, measure](int row) {
+        const auto &words = c->words()();
+        const QMargins margins = slotMargins(row, int(words.size()));
+        const WordListItem &word = words[size_t(row)];
+        return margins.top() + margins.bottom()
+               + measure->height(word.wordName.value_or(QString()), WordsBatchRemoveController::translations(word),
+                                 width - margins.left() - margins.right());
+    };
+}
+
 void WordsBatchRemoveView::_buildWordListView()
 {
-    if (!m_rowsBox)
+    if (!m_list)
         return;
     WordsBatchRemoveController *c = controller();
-    // The tapped row itself may be rebuilt: old rows leave from the event loop.
-    for (QWidget *old : std::as_const(m_rows)) {
-        m_rowsBox->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    m_rows.clear();
-    for (const auto &word : c->words()()) {
+    const int count = int(c->words()().size());
+    // Rows are built when they come near the viewport; every height is measured from the texts
+    // without building anything, and again when the list's width changes.
+    m_list->setRows(count, _rowHeights(), [this, c, count](int row) -> QWidget * {
+        const auto &words = c->words()();
+        if (row >= int(words.size()))
+            return nullptr;
+        const WordListItem &word = words[size_t(row)];
         const qint64 id = word.wordsBasicId.value_or(0);
-        auto *row = new WordRow(word, c->isSelected(word), [this, id]() { _toggleSelection(id); });
-        m_rowsBox->insertWidget(m_rowsBox->count() - 2, row);
-        m_rows << row;
-    }
+        auto *card = new WordRow(word, c->isSelected(word), [this, id]() { _toggleSelection(id); });
+        return new RowSlot(card, slotMargins(row, count));
+    });
 }
 
 void WordsBatchRemoveView::_showSelection()
 {
     const auto &ids = controller()->selectedIds()();
     const QSet<qint64> selected(ids.begin(), ids.end());
-    for (QWidget *row : std::as_const(m_rows))
-        if (auto *word = dynamic_cast<WordRow *>(row))
+    for (int row = 0; m_list && row < m_list->rowCount(); ++row)
+        if (auto *word = dynamic_cast<WordRow *>(builtRow(row)))
             word->setSelected(selected.contains(word->wordId()));
+}
+
+bool WordsBatchRemoveView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Rows wrap their meanings at the list's width: a new width measures them again.
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize
+        && m_list->viewport()->width() != m_measuredWidth)
+        m_list->setHeights(_rowHeights());
+    return BaseView::eventFilter(watched, event);
 }
 
 QWidget *WordsBatchRemoveView::_buildWordList()
@@ -211,25 +330,14 @@ QWidget *WordsBatchRemoveView::_buildWordList()
     auto *panel = new RoundedTopPanel(0.6, 16);
     auto *box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    const int side = px(SizeExtension::dw(16, 12));
-    column->setContentsMargins(side, px(SizeExtension::h(14)), side, 0);
-    column->setSpacing(px(SizeExtension::h(12)));
-    // Room under the last row for the floating button; rows go in before it.
-    auto *tail = new QWidget;
-    tail->setFixedHeight(px(SizeExtension::h(46) + SizeExtension::dh(24, 40)));
-    column->addWidget(tail);
-    column->addStretch();
-    m_rowsBox = column;
-    scroll->setWidget(content);
-    box->addWidget(scroll);
+    auto *list = new browse::LazyRowList;
+    list->setObjectName(QStringLiteral("batchRemoveList"));
+    list->viewport()->installEventFilter(this);
+    // The panel shows through the list and the scroll bar's groove. The sheet reaches the rows
+    // too (they are drawn through it, as the word colours expect), but only the few built ones.
+    list->setStyleSheet(QStringLiteral("QAbstractScrollArea, QAbstractScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_list = list;
+    box->addWidget(list);
     return panel;
 }
 

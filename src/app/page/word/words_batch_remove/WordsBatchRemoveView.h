@@ -8,8 +8,13 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <QLabel>
-#include <QVBoxLayout>
+
+namespace browse {
+class LazyRowList;
+}
 
 namespace notebook {
 
@@ -23,16 +28,24 @@ public:
     std::optional<Qt::AspectRatioMode> backgroundImageFit() const override { return Qt::IgnoreAspectRatio; }
     QWidget *buildWidget() override;
 
-    QList<QWidget *> rows() const { return m_rows; }
+    // The words shown (built or not), and the word card of a row while it is built (rows are
+    // built only near the viewport).
+    int rowCount() const;
+    QWidget *builtRow(int row) const;
+    int builtRowCount() const;
     QLabel *countLabel() const { return m_count; }
     QWidget *selectAllButton() const { return m_selectAll; }
     QWidget *removeButton() const { return m_remove; }
     bool showsEmpty() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *_buildRemoveContent();
     QWidget *_buildWordList();
     void _buildWordListView();
+    std::function<int(int)> _rowHeights();
     QWidget *_buildRemoveButton();
     void _toggleSelection(qint64 wordId);
     void _showSelection();
@@ -43,8 +56,8 @@ private:
     QPointer<QWidget> m_remove;
     QPointer<QWidget> m_listPage;
     QPointer<QWidget> m_empty;
-    QPointer<QVBoxLayout> m_rowsBox;
-    QList<QWidget *> m_rows;
+    QPointer<browse::LazyRowList> m_list;
+    int m_measuredWidth = -1;
 };
 
 } // namespace notebook
