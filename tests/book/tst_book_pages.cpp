@@ -499,8 +499,8 @@ void BookPagesTest::wordListFailedLoadMoreIsReportedAsFailed()
     QVERIFY(waitForSettled(logic->onLoading()));
     QVERIFY(refresh->lastLoadFailed());
     QCOMPARE(refresh->phase(), core::RefreshController::Phase::idle);
-    // The footer asks again on the next pull, for the same page.
-    QCOMPARE(refresh->footerText(), core::RefreshController::kFooterIdle);
+    // The footer says so; the next pull asks again, for the same page.
+    QCOMPARE(refresh->footerText(), core::RefreshController::kFooterFailed);
     QCOMPARE(logic->pageNo(), 1);
     QCOMPARE(logic->wordList().size(), size_t(16));
 }

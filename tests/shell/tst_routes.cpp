@@ -125,6 +125,7 @@ void RoutesTest::featurePagesInOrder()
                                  "/article_read_tab",
                                  "/page/article/classify",
                                  "/page/article/past_exam_classify",
+                                 "/bookInfoPage",
                                  "/textbook_unit_list",
                                  "/textbook_reading_page",
                                  "/words_note_list",

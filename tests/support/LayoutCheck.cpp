@@ -337,11 +337,13 @@ bool isSeeThrough(const QWidget *widget)
     return flag(widget, "layoutSeeThrough");
 }
 
-// Whether `child` is drawn on purpose over something other than its parent: a declared overlay
-// over an earlier sibling (an undeclared overlap is a fault of its own).
+// Whether `child` is drawn on purpose over something other than its parent and must hide it: a
+// declared overlay panel over an earlier sibling (an undeclared overlap is a fault of its own).
+// A small control laid over content (an icon, a badge, a close button on a picture) is drawn as
+// a glyph on what lies beneath; only a panel covering a good part of its parent is a surface.
 bool liesOverSibling(const QWidget *child, const QList<QWidget *> &siblings)
 {
-    if (!flag(child, "layoutOverlay"))
+    if (!flag(child, "layoutOverlay") || !child->parentWidget() || !isPanelOf(child, child->parentWidget()))
         return false;
     for (const QWidget *sibling : siblings) {
         if (sibling == child)

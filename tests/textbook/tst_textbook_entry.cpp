@@ -735,7 +735,7 @@ void TextbookEntryTest::coverSheetShowsSeveralRows()
     const int visible = list->height() - grid->mapTo(list, QPoint(0, 0)).y();
     QVERIFY2(visible >= 2 * rowHeight, qPrintable(QStringLiteral("%1 px visible, rows of %2").arg(visible).arg(rowHeight)));
     QVERIFY(grid->cells().first()->width() <= textbook::kCoverPreferredWidth * 1.6);
-    testsupport::checkLayout(list);
+    testsupport::checkLayout(list->window()); // the list lies on its sheet, which paints it
 }
 
 void TextbookEntryTest::coverCellsAndNameBand()

@@ -17,6 +17,7 @@
 #include "core/channel/ServiceRegistry.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/utils/LoadingManager.h"
+#include "page/read/book/widget/BookSheet.h"
 #include "page/spoken_ai/SpokenOpeners.h"
 #include "page/spoken_ai/chat_details/AiChatPageArguments.h"
 #include "page/spoken_ai/sentence_practice/AiModelController.h"
@@ -1197,7 +1198,8 @@ void TutorPracticeTest::screenshots()
     QTest::qWait(250);
     // The drawer.
     QVERIFY(page->readTab()->openDrawer());
-    QTest::qWait(300);
+    // The drawer slides in from the side; it is whole once the slide has ended.
+    QTRY_VERIFY(window.findChild<reader::SheetBarrier *>() && !window.findChild<reader::SheetBarrier *>()->isSliding());
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_drawer_") + layout).isEmpty());
     navigator->pop();
     QTest::qWait(300);

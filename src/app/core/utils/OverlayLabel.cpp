@@ -10,6 +10,7 @@ OverlayMessage::OverlayMessage(Navigator *host, Placement place) : QWidget(host)
 {
     // Clicks go through to the page below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setProperty("layoutSeeThrough", true); // a band across the page; only its pill is painted
     host->installEventFilter(this);
     host->addOverlay(this);
 }

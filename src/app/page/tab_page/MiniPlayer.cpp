@@ -1,4 +1,5 @@
 #include "page/tab_page/MiniPlayer.h"
+#include "widget/ElidedLabel.h"
 
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/navigation/RouteUtils.h"
@@ -98,22 +99,6 @@ private:
     bool m_playing = false;
 };
 
-// One line, cut with an ellipsis at whatever width the row gives it.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-};
-
 // A tap opens the chapter; a drag that starts here moves the whole mini player.
 class DragOrTapArea : public QWidget {
 public:
@@ -179,7 +164,7 @@ MiniPlayer::MiniPlayer(media::TxVodPlayerGetController *player, QWidget *parent)
     auto *texts = new QVBoxLayout(m_textArea);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    m_title = new ElidedLabel(m_textArea);
+    m_title = new ElidedLabel(QString(), m_textArea);
     m_time = new QLabel(m_textArea);
     texts->addWidget(m_title);
     texts->addWidget(m_time);
@@ -216,7 +201,7 @@ void MiniPlayer::applySizes(double windowWidth)
     refresh();
 }
 
-QString MiniPlayer::titleText() const { return m_title->text(); }
+QString MiniPlayer::titleText() const { return m_title->fullText(); }
 QString MiniPlayer::positionText() const { return m_time->text(); }
 double MiniPlayer::progress() const { return m_control->progress(); }
 
@@ -237,7 +222,7 @@ void MiniPlayer::refresh()
     const milliseconds duration = m_player->duration();
     m_control->setState(miniPlayerProgress(m_position, duration), miniPlayerShowsPlaying(m_state, m_position, duration));
     const QString title = m_player->title();
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_time->setText(TextUtils::formatDuration(m_position));
 }
 

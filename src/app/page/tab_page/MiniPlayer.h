@@ -18,6 +18,8 @@ class TxVodPlayerGetController;
 
 namespace core {
 
+class ElidedLabel;
+
 // Progress = whole seconds played / whole seconds of the chapter, within 0..1; a chapter
 // shorter than one second shows an empty ring.
 double miniPlayerProgress(std::chrono::milliseconds position, std::chrono::milliseconds duration);
@@ -52,7 +54,7 @@ private:
     media::MediaPlayerState m_state = media::MediaPlayerState::stopped;
     PlayControl *m_control;
     DragOrTapArea *m_textArea;
-    QLabel *m_title;
+    ElidedLabel *m_title;
     QLabel *m_time;
     QToolButton *m_close;
 };

@@ -12,9 +12,10 @@ LyricRowList::LyricRowList(QWidget *parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The rows lie on the window's colour, as a scroll area's own content widget does.
+    // The rows lie on whatever the page paints behind the list; the Window role keeps their
+    // texts in the window's text colour (a viewport's Base role would turn grey texts black).
     viewport()->setBackgroundRole(QPalette::Window);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAutoFillBackground(false);
     setProperty("layoutScrolls", true);
     m_offsets.push_back(0);
 }

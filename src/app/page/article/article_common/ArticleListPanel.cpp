@@ -182,6 +182,7 @@ ArticleBanner::ArticleBanner(const model::sw_book_list_by_time::BookInfoList &ar
 
     m_top = new QWidget(this);
     m_top->setProperty("layoutOverlay", true);
+    m_top->setProperty("layoutSeeThrough", true); // its texts lie on the banner picture
     m_top->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *top = new QHBoxLayout(m_top);
     top->setContentsMargins(px(SizeExtension::r(10)), px(SizeExtension::r(10)), px(SizeExtension::r(10)), 0);
@@ -199,6 +200,7 @@ ArticleBanner::ArticleBanner(const model::sw_book_list_by_time::BookInfoList &ar
     m_bottom = new ShadeBox;
     m_bottom->setParent(this);
     m_bottom->setProperty("layoutOverlay", true);
+    m_bottom->setProperty("layoutSeeThrough", true); // a shade that darkens the picture's foot
     m_bottom->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *bottom = new QVBoxLayout(m_bottom);
     const int pad = px(SizeExtension::r(12));

@@ -43,6 +43,7 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setProperty("layoutOverlay", true);
+        setProperty("layoutSeeThrough", true); // only the dots are painted; the page shows around them
     }
 
 protected:

@@ -311,6 +311,7 @@ void Suggestion_Page::rebuildImages()
         picture->setGeometry(0, 0, tileSide, tileSide);
         auto *open = new QPushButton(tile);
         open->setProperty("layoutOverlay", true); // the tap area lies over the picture on purpose
+        open->setProperty("layoutSeeThrough", true); // and paints nothing of its own
         open->setGeometry(0, 0, tileSide, tileSide);
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("background: transparent; border: none;"));

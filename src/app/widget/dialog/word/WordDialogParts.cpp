@@ -32,6 +32,7 @@ WordDialogBarrier::WordDialogBarrier(QWidget *box, WordFrame frame, std::functio
                                      QWidget *parent)
     : QWidget(parent), m_box(box), m_frame(frame), m_preferredHeight(std::move(preferredHeight))
 {
+    setProperty("layoutSeeThrough", true); // the dimmed page shows around the word box
     setObjectName(QStringLiteral("wordDialogBarrier"));
     box->setParent(this);
     box->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "page/article/study_record/error_record/ErrorRecordView.h"
+#include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
 #include "page/article/study_record/error_record/ErrorRecordRoute.h"
@@ -257,6 +258,7 @@ void ErrorRecordContent::rebuild()
     layout->addStretch(1);
     m_column = column;
     m_scroll->setWidget(column);
+    core::letContentShowThrough(m_scroll); // the panel's translucent white lies behind the column
     m_scroll->verticalScrollBar()->setValue(scrollValue);
     layoutButtons();
 }

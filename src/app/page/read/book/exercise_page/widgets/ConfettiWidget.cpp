@@ -17,6 +17,7 @@ ConfettiWidget::ConfettiWidget(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setProperty("layoutOverlay", true);
+    setProperty("layoutSeeThrough", true); // pieces fall over the cell, which shows between them
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, [this] { step(); });
 }
