@@ -509,10 +509,14 @@ private slots:
         QTRY_COMPARE(page->videoMarks(), QList<bool>({true, false}));
 
         // A swipe that starts on a video's name moves to the next kind, which is then listed.
-        auto *pager = page->findChild<core::HorizontalPager *>(QStringLiteral("kindPager"));
-        QVERIFY(pager);
+        // The pager is the one holding that name: the build it replaced may still wait for its
+        // deletion beside it.
         auto *name = page->videoItems().first()->findChild<QLabel *>();
         QVERIFY(name);
+        core::HorizontalPager *pager = nullptr;
+        for (QWidget *w = name; w && !pager; w = w->parentWidget())
+            pager = qobject_cast<core::HorizontalPager *>(w);
+        QVERIFY(pager);
         testsupport::dragHorizontally(name, -pager->width() / 2);
         QTRY_COMPARE(logic->tabController()->index(), 1);
         QTRY_COMPARE(logic->selectedKindId(), 2);

@@ -200,12 +200,14 @@ void TestLayoutCheck::faults_data()
         floating->setGeometry(20, 10, 40, 40);
     }) << QStringList();
 
-    QTest::newRow("overlay that shows what lies behind it") << Build([](QWidget *root) {
+    // A panel laid over the page (a sheet, a card) must hide it; a small control over content
+    // (an icon, a badge) is a glyph on what lies beneath and is not asked to.
+    QTest::newRow("overlay panel that shows what lies behind it") << Build([](QWidget *root) {
         label(QStringLiteral("昵称"), root, "nickname")->setGeometry(0, 0, 80, 30);
         auto *floating = new QWidget(root);
         floating->setObjectName(QStringLiteral("floating"));
         floating->setProperty("layoutOverlay", true);
-        floating->setGeometry(20, 10, 40, 40);
+        floating->setGeometry(20, 10, 300, 300);
         label(QStringLiteral("新"), floating, "badge")->setGeometry(0, 0, 30, 30);
     }) << QStringList{QStringLiteral("QWidget#floating"), QStringLiteral("see-through")};
 
