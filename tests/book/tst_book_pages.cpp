@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using booktest::BookFixture;
 using booktest::chapterIdAt;
 using booktest::FakeReply;
@@ -89,14 +91,19 @@ private:
     template <typename Page>
     Page *push(Page *page);
     void setLayout(bool landscape);
-    // Every picture shown in `page` has arrived (or failed) and finished fading in.
+    // Every picture shown in `page` has arrived (or failed) and finished fading in. The pictures
+    // are looked up again on every try: a part of the page built anew while it settles deletes
+    // the ones it had, so a list taken once would point at freed widgets.
     static void picturesSettled(QWidget *page)
     {
-        for (auto *image : page->findChildren<core::CustomNetworkImage *>()) {
-            if (!image->isVisible())
-                continue;
-            QTRY_VERIFY(image->phase() != core::CustomNetworkImage::Phase::loading && !image->isFadingIn());
-        }
+        auto settled = [page] {
+            const auto images = page->findChildren<core::CustomNetworkImage *>();
+            return std::none_of(images.begin(), images.end(), [](const core::CustomNetworkImage *image) {
+                return image->isVisible() &&
+                       (image->phase() == core::CustomNetworkImage::Phase::loading || image->isFadingIn());
+            });
+        };
+        QTRY_VERIFY(settled());
     }
 
     testsupport::FakeHttpServer m_server;
