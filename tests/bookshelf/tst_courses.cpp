@@ -510,7 +510,9 @@ private slots:
 
         // A swipe that starts on a video's name moves to the next kind, which is then listed.
         // The pager is the one holding that name: the build it replaced may still wait for its
-        // deletion beside it.
+        // deletion beside it. A finger lands on what is shown: the newest build is laid out and
+        // shown a little after it is made.
+        QTRY_VERIFY(!page->videoItems().isEmpty() && page->videoItems().first()->isVisible());
         auto *name = page->videoItems().first()->findChild<QLabel *>();
         QVERIFY(name);
         core::HorizontalPager *pager = nullptr;
