@@ -244,6 +244,9 @@ private slots:
 private:
     void usePortraitWindow();
     WordDetailPage *openPage(const WordDetailParam &param);
+    // The single-word page of "internationalization" (a long meaning, long options) in the
+    // window of the layout the row names.
+    WordDetailPage *openLongWordPage();
     template <typename V>
     V *stepOf(WordDetailPage *page, StepType type)
     {
@@ -283,6 +286,23 @@ void WordStepsPageTest::cleanup()
     WordScorer::setInstance(nullptr);
     m_recorder.reset();
     m_env.finish();
+}
+
+// Rows of the two window layouts, for a test that takes its layout from a `landscape` column.
+static void addLayoutRows()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape") << true;
+    QTest::newRow("portrait") << false;
+}
+
+WordDetailPage *WordStepsPageTest::openLongWordPage()
+{
+    QFETCH(bool, landscape);
+    if (!landscape)
+        usePortraitWindow();
+    m_env.server.setHandler(longListReply);
+    return openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
 }
 
 WordDetailPage *WordStepsPageTest::openPage(const WordDetailParam &param)
@@ -475,18 +495,12 @@ void WordStepsPageTest::spellFitsEveryLength()
 
 void WordStepsPageTest::longWordLinesScrollWithTheWheel_data()
 {
-    QTest::addColumn<bool>("landscape");
-    QTest::newRow("landscape") << true;
-    QTest::newRow("portrait") << false;
+    addLayoutRows();
 }
 
 void WordStepsPageTest::longWordLinesScrollWithTheWheel()
 {
-    QFETCH(bool, landscape);
-    if (!landscape)
-        usePortraitWindow();
-    m_env.server.setHandler(longListReply);
-    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    WordDetailPage *page = openLongWordPage();
     QVERIFY(page);
 
     // The learn card: the word is wider than the card; the wheel brings its button into view.
@@ -522,18 +536,13 @@ void WordStepsPageTest::longWordLinesScrollWithTheWheel()
 
 void WordStepsPageTest::practiceLongOptionAndBadge_data()
 {
-    QTest::addColumn<bool>("landscape");
-    QTest::newRow("landscape") << true;
-    QTest::newRow("portrait") << false;
+    addLayoutRows();
 }
 
 void WordStepsPageTest::practiceLongOptionAndBadge()
 {
     QFETCH(bool, landscape);
-    if (!landscape)
-        usePortraitWindow();
-    m_env.server.setHandler(longListReply);
-    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    WordDetailPage *page = openLongWordPage();
     QVERIFY(page);
     goToStep(page, StepType::practice);
     auto *practice = stepOf<PracticeView>(page, StepType::practice);
