@@ -162,9 +162,7 @@ void StudyRecordPageTest::tabBarFollowsPages()
 // All four chips, "配音作品" too, lie whole inside the bar and hold their whole text.
 void StudyRecordPageTest::chipsStayWhole_data()
 {
-    QTest::addColumn<Layout>("layout");
-    QTest::newRow("landscape") << kLandscape;
-    QTest::newRow("portrait") << kPortrait;
+    snapshots_data(); // both layouts
 }
 
 void StudyRecordPageTest::chipsStayWhole()
