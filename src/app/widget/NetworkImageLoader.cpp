@@ -1,4 +1,5 @@
 #include "widget/NetworkImageLoader.h"
+#include "core/base/ProcessObjects.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -37,7 +38,7 @@ NetworkImageLoader::NetworkImageLoader(QObject *parent)
 
 NetworkImageLoader &NetworkImageLoader::shared()
 {
-    static auto *loader = new NetworkImageLoader();
+    static auto *loader = core::keptUntilApplicationEnds(new NetworkImageLoader());
     return *loader;
 }
 

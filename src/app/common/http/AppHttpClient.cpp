@@ -1,17 +1,19 @@
 #include "common/http/AppHttpClient.h"
 
-#include <QCoreApplication>
+#include "core/base/ProcessObjects.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
+#include <QPointer>
 
 namespace net {
 
 namespace {
 
-QNetworkAccessManager *processClient(QNetworkAccessManager *&slot)
+QNetworkAccessManager *processClient(QPointer<QNetworkAccessManager> &slot)
 {
     if (!slot) {
-        slot = AppHttpClient::createHttpClient(QCoreApplication::instance());
+        slot = core::keptUntilApplicationEnds(AppHttpClient::createHttpClient(nullptr));
         // Outside services get 30 s without progress before a transfer is given up.
         slot->setTransferTimeout(DioClient::kTimeoutMs);
     }
@@ -42,13 +44,13 @@ void AppHttpOverrides::install() { QNetworkProxyFactory::setUseSystemConfigurati
 
 QNetworkAccessManager *DioClient::instance()
 {
-    static QNetworkAccessManager *client = nullptr;
+    static QPointer<QNetworkAccessManager> client;
     return processClient(client);
 }
 
 QNetworkAccessManager *DioClientOcr::instance()
 {
-    static QNetworkAccessManager *client = nullptr;
+    static QPointer<QNetworkAccessManager> client;
     return processClient(client);
 }
 

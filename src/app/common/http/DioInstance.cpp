@@ -5,6 +5,7 @@
 #include "common/http/NetFailure.h"
 #include "common/http/SettledSteps.h"
 #include "common/http/TransferWatch.h"
+#include "core/base/ProcessObjects.h"
 #include "core/utils/LogUtils.h"
 
 #include <QCoreApplication>
@@ -71,9 +72,9 @@ bool isSuccessStatus(int status) { return status >= 200 && status <= 299; }
 
 DioInstance &DioInstance::instance()
 {
-    // Created on first use and kept until the process ends.
+    // Created on first use and kept until the application ends.
     static DioInstance *dio = [] {
-        auto *created = new DioInstance(QCoreApplication::instance());
+        auto *created = core::keptUntilApplicationEnds(new DioInstance(nullptr));
         created->setServices(appPipelineServices());
         created->initDio();
         return created;

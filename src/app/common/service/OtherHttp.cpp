@@ -5,6 +5,7 @@
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/SqlUtils.h"
 #include "common/utils/StUtils.h"
+#include "core/base/ProcessObjects.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ VoiceWordDto failedWord()
 
 OtherHttp &OtherHttp::instance()
 {
-    static auto *client = new OtherHttp(SqlUtils::instance());
+    static auto *client = core::keptUntilApplicationEnds(new OtherHttp(SqlUtils::instance()));
     return *client;
 }
 

@@ -4,6 +4,7 @@
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/MediaDirectories.h"
 #include "core/utils/Clock.h"
+#include "core/base/ProcessObjects.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,7 +82,7 @@ Json requestBody(const TtsManager::Token &token, const QString &uid, const QStri
 
 TtsManager &TtsManager::instance()
 {
-    static auto *manager = new TtsManager;
+    static auto *manager = core::keptUntilApplicationEnds(new TtsManager);
     return *manager;
 }
 

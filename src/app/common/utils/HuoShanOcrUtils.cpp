@@ -3,6 +3,7 @@
 #include "common/service/MediaFeedback.h"
 #include "common/service/ServiceHttp.h"
 #include "common/service/SpeechServerApi.h"
+#include "core/base/ProcessObjects.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString wordText(const Json &value)
 
 HuoShanOcrUtils &HuoShanOcrUtils::instance()
 {
-    static auto *utils = new HuoShanOcrUtils;
+    static auto *utils = core::keptUntilApplicationEnds(new HuoShanOcrUtils);
     return *utils;
 }
 

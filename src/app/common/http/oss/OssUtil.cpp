@@ -7,6 +7,7 @@
 #include "common/http/oss/OssClient.h"
 #include "common/repository/api/OssApi.h"
 #include "core/utils/RandomUtils.h"
+#include "core/base/ProcessObjects.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ OssState &state()
 {
     static OssState s;
     if (!s.context)
-        s.context = new QObject(QCoreApplication::instance());
+        s.context = core::keptUntilApplicationEnds(new QObject);
     return s;
 }
 

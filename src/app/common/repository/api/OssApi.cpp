@@ -3,13 +3,13 @@
 #include "common/http/DioInstance.h"
 #include "common/http/NetFailure.h"
 
-#include <QCoreApplication>
+#include "core/base/ProcessObjects.h"
 
 namespace net {
 
 OssApi &OssApi::instance()
 {
-    static auto *api = new OssApi(QCoreApplication::instance());
+    static auto *api = core::keptUntilApplicationEnds(new OssApi(nullptr));
     return *api;
 }
 
