@@ -7,10 +7,10 @@
 
 #include "common/controller/UserInfoController.h"
 #include "common/navigation/RouteUtils.h"
-#include "common/repository/api/AccountApi.h"
 #include "common/repository/model/HomeDataInfo.h"
 #include "core/base/RefreshController.h"
 #include "core/widgets/PageStateViews.h"
+#include "main.h"
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookShelfWordWidget.h"
@@ -214,14 +214,7 @@ void PagedListFailuresTest::initTestCase()
 {
     QVERIFY(m_server.listen());
     // The user controller reaches its endpoints as the running application wires them.
-    core::UserInfoController::setAccountApi(core::UserAccountApi{
-        []() { return net::UserApi::instance().getUserDetail(); },
-        []() {
-            return net::UserApi::instance().judgeUserJumpWx().then(
-                QCoreApplication::instance(),
-                [](const auto &jump) { return std::optional<core::UserInfoController::JudgeUserJumpWx>(jump); });
-        },
-        []() { return net::UserApi::instance().getUserMenuList(); }});
+    core::UserInfoController::setAccountApi(app::userAccountApi());
 }
 
 void PagedListFailuresTest::failuresLookLikeFailures_data()
