@@ -27,6 +27,18 @@
 
 namespace app {
 
+core::UserAccountApi userAccountApi()
+{
+    return core::UserAccountApi{
+        []() { return net::UserApi::instance().getUserDetail(); },
+        []() {
+            return net::UserApi::instance().judgeUserJumpWx().then(QCoreApplication::instance(), [](const auto &jump) {
+                return std::optional<core::UserInfoController::JudgeUserJumpWx>(jump);
+            });
+        },
+        []() { return net::UserApi::instance().getUserMenuList(); }};
+}
+
 namespace {
 
 // Joins the layers that must not know each other: the logged-in user reaches its account
@@ -34,15 +46,7 @@ namespace {
 // services and the chapter player reach the API.
 void connectLayers()
 {
-    QObject *process = QCoreApplication::instance();
-    core::UserInfoController::setAccountApi(core::UserAccountApi{
-        []() { return net::UserApi::instance().getUserDetail(); },
-        [process]() {
-            return net::UserApi::instance().judgeUserJumpWx().then(process, [](const auto &jump) {
-                return std::optional<core::UserInfoController::JudgeUserJumpWx>(jump);
-            });
-        },
-        []() { return net::UserApi::instance().getUserMenuList(); }});
+    core::UserInfoController::setAccountApi(userAccountApi());
     core::PlatformDialog::setLoginProbe([]() {
         auto *user = core::UserInfoController::to();
         return user && user->isLogin();

@@ -558,7 +558,7 @@ void UserPageTest::pullToRefreshReloadsPerLogin()
     QTest::qWait(50);
     m_server.clearRequests();
     page->pullToRefresh();
-    QCOMPARE(core::Toast::instance().currentMessage(), kRefreshSuccessText);
+    QTRY_COMPARE(core::Toast::instance().currentMessage(), kRefreshSuccessText);
     QTRY_VERIFY(!m_server.last(kMenuPath).path.isEmpty());
     QTest::qWait(50);
     QCOMPARE(!m_server.last(kDetailPath).path.isEmpty(), loggedIn);

@@ -178,6 +178,12 @@ core::Future<void> BookShelfWordWidget::loadUserWordList(int pageNo)
                       m_state.refresh->setNoMoreData(true);
                   m_pageNo = pageNo;
                   m_lastPage = page;
+                  // Page 1 starts the list afresh: the words shown until now give way only
+                  // to an answer, so a reload that fails keeps them under its failure mark.
+                  if (pageNo == 1) {
+                      m_dateKeys.clear();
+                      m_groups.clear();
+                  }
                   merge(page);
                   m_state.loading.set(false);
                   redraw();
@@ -187,10 +193,7 @@ core::Future<void> BookShelfWordWidget::loadUserWordList(int pageNo)
                 return;
             if (pageNo > 1)
                 m_loadingMore = false;
-            if (m_state.refresh->phase() == Phase::refreshing)
-                m_state.refresh->refreshFailed();
-            if (m_state.refresh->phase() == Phase::loading)
-                m_state.refresh->loadFailed();
+            m_state.refresh->failed();
             m_state.loading.set(false);
             redraw();
         });
@@ -200,9 +203,6 @@ core::Future<void> BookShelfWordWidget::reloadFromFirstPage()
 {
     ++m_generation;
     m_loadingMore = false;
-    m_pageNo = 1;
-    m_dateKeys.clear();
-    m_groups.clear();
     if (m_state.refresh->phase() == Phase::loading)
         m_state.refresh->loadComplete();
     m_state.refresh->resetNoData();

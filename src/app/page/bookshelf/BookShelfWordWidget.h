@@ -50,7 +50,8 @@ public:
 
     // Loads page `pageNo` and merges its words into the date groups.
     core::Future<void> loadUserWordList(int pageNo = 1);
-    // Empties the groups and loads page 1 again (pull-down, after a removal or word study).
+    // Loads page 1 again (pull-down, after a removal or word study); its answer replaces the
+    // groups, a failure keeps them.
     core::Future<void> reloadFromFirstPage();
     // The pull-up: the page after the last one that arrived.
     core::Future<void> loadMore();

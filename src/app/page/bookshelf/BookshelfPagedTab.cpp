@@ -171,10 +171,7 @@ void BookshelfPagedTab::requestFailed(quint64 generation)
 {
     if (!isCurrent(generation))
         return;
-    if (_refreshController->phase() == Phase::refreshing)
-        _refreshController->refreshFailed();
-    else if (_refreshController->phase() == Phase::loading)
-        _refreshController->loadFailed();
+    _refreshController->failed();
     _isLoading = false;
     buildStateWrapper();
 }

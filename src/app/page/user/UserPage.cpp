@@ -273,11 +273,16 @@ void UserPage::resizeEvent(QResizeEvent *event)
 
 void UserPage::pullToRefresh()
 {
-    if (auto *c = controller())
-        c->refresh();
-    else
+    auto *c = controller();
+    if (!c) {
         core::showToast(kRefreshSuccessText);
-    m_refresh->refreshCompleted();
+        m_refresh->refreshCompleted();
+        return;
+    }
+    // The header ends with how the reloads ended, not before they have answered.
+    (void)c->refresh()
+        .then(this, [this]() { m_refresh->refreshCompleted(); })
+        .onFailed(this, [this](const core::Failure &) { m_refresh->refreshFailed(); });
 }
 
 void UserPage::rebuild()

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <vector>
+
 namespace usercenter {
 
 namespace {
@@ -122,16 +124,19 @@ void UserPageController::loadTabData()
     }
 }
 
-void UserPageController::refresh()
+core::Future<void> UserPageController::refresh()
 {
+    std::vector<core::Future<void>> reloads;
     if (auto *info = userInfo()) {
         if (info->isLogin()) {
-            startQuietly(info->refreshUserInfo());
-            startQuietly(info->refreshJudgeUserJumpWx());
+            reloads.push_back(info->refreshUserInfo().toVoid());
+            reloads.push_back(info->refreshJudgeUserJumpWx().toVoid());
         }
-        startQuietly(info->getUserMenuList());
+        reloads.push_back(info->getUserMenuList());
     }
-    core::showToast(kRefreshSuccessText);
+    // "刷新成功" only once every reload has answered: a refresh the server refused is no
+    // success, and the tab's header says so instead.
+    return core::whenAll(reloads).then(this, []() { core::showToast(kRefreshSuccessText); });
 }
 
 core::Future<void> UserPageController::onMenuTap(QWidget *context, const net::user_menu::UserMenu &menu)

@@ -63,8 +63,9 @@ public:
 
     // What the tab starts once it is on screen: the menu and the WeChat prompt settings.
     void loadTabData();
-    // Pull-to-refresh: reloads without waiting and reports success at once.
-    void refresh();
+    // Pull-to-refresh: reloads what the tab shows; settles once every reload has answered,
+    // failing with the first that failed ("刷新成功" is shown only on success).
+    core::Future<void> refresh();
     // A tap on a menu entry; settles once the entry has acted (the feedback state arrived).
     core::Future<void> onMenuTap(QWidget *context, const net::user_menu::UserMenu &menu);
     // Asks "退出登录" and logs out on "确认".

@@ -99,8 +99,7 @@ public:
             .onFailed(&m_context, [this, generation](const core::Failure &) {
                 if (generation != m_generation)
                     return;
-                if (refreshController->phase() == core::RefreshController::Phase::loading)
-                    refreshController->loadFailed();
+                refreshController->failed();
                 finish();
             });
     }
@@ -189,8 +188,7 @@ protected:
                   })
             .onFailed(&m_context, [this, generation, done](const core::Failure &) {
                 if (generation == m_generation) {
-                    if (refreshController->phase() == core::RefreshController::Phase::refreshing)
-                        refreshController->refreshFailed();
+                    refreshController->failed();
                     finish();
                 }
                 done.resolve();

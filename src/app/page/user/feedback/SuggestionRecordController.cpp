@@ -30,9 +30,10 @@ core::Future<void> SuggestionRecordController::getData(int pageNo)
                       m_refresh->loadNoData();
               })
         .onFailed(this, [this, pageNo](const core::Failure &) {
-            // The list stays usable: the next pull-up asks for the same page again.
+            // The footer says the page did not arrive, and the list stays usable: the next
+            // pull-up asks for the same page again.
             m_pageNo = pageNo - 1;
-            m_refresh->loadComplete();
+            m_refresh->loadFailed();
         });
 }
 

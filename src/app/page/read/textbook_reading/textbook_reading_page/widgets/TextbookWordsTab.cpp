@@ -177,6 +177,10 @@ core::Future<void> TextbookWordsPager::load(bool next)
     return api.getBookCourseWordsListByPage(m_bookId, m_courseId, m_startWordId)
         .then(this,
               [this, next](const BookCourseWords &page) {
+                  // Free before the footer ends: a pull-up the footer's end lets start must
+                  // not find this request still marked as running, or it would be dropped
+                  // with the footer left at "加载中".
+                  m_loading = false;
                   const auto words = page.bookCourseWordsListDtoList.value_or(std::vector<BookCourseWordsListDtoList>());
                   const bool last = int(words.size()) < kWordsPageSize;
                   m_lastPage = page;
@@ -194,12 +198,12 @@ core::Future<void> TextbookWordsPager::load(bool next)
               })
         .recover(this,
                  [this, next](const core::Failure &) {
+                     m_loading = false;
                      // The footer shows the failure; the cursor is unchanged, so the next pull
                      // asks for the same page once more.
                      next ? m_loader.loadFailed() : m_loader.refreshFailed();
                      emit changed();
-                 })
-        .finally(this, [this]() { m_loading = false; });
+                 });
 }
 
 // --- tab -----------------------------------------------------------------------------------
