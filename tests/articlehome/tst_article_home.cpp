@@ -65,6 +65,15 @@ Json homeWithPictures(testsupport::FakeHttpServer &server)
 }
 
 // The banner on screen now (the blocks are built again when the width or the data changes).
+// The page builds its blocks again whenever its data or its viewport's width changes (late, on a
+// busy machine), so a widget of it is looked up right before it is tapped, never kept across
+// a wait.
+QWidget *namedChild(QWidget *view, const QString &name, int index)
+{
+    const QList<QWidget *> found = view->findChildren<QWidget *>(name);
+    return index < found.size() ? found[index] : nullptr;
+}
+
 QWidget *shownBanner(QWidget *view)
 {
     for (QWidget *banner : view->findChildren<QWidget *>(QStringLiteral("pastExamBanner")))
@@ -294,13 +303,14 @@ void ArticleHomeTest::articleTaps()
     QVERIFY(view);
     QTRY_COMPARE(view->controller()->loadState(), LoadState::success);
     QTest::qWait(30);
-    QList<QWidget *> cards = view->findChildren<QWidget *>(QStringLiteral("dailyCard"));
-    QCOMPARE(cards.size(), 3);
+    const auto card = [view](int index) { return namedChild(view, QStringLiteral("dailyCard"), index); };
+    QCOMPARE(view->findChildren<QWidget *>(QStringLiteral("dailyCard")).size(), 3);
 
     // Logged out: the login prompt, nothing opened.
     fixture.loggedIn = false;
     const int depth = fixture.navigator->depth();
-    tapCentre(cards[0]);
+    QVERIFY(card(0));
+    tapCentre(card(0));
     QTest::qWait(20);
     QVERIFY(fixture.opened.isEmpty());
     QCOMPARE(fixture.navigator->depth(), depth + 1);
@@ -309,11 +319,13 @@ void ArticleHomeTest::articleTaps()
 
     // Without an id nothing opens (it would be another article).
     fixture.loggedIn = true;
-    tapCentre(cards[2]);
+    QVERIFY(card(2));
+    tapCentre(card(2));
     QTest::qWait(20);
     QVERIFY(fixture.opened.isEmpty());
 
-    tapCentre(cards[1]);
+    QVERIFY(card(1));
+    tapCentre(card(1));
     QTRY_COMPARE(fixture.opened.size(), 1);
     QCOMPARE(fixture.opened[0].first, QStringLiteral("/article_read_tab"));
     QCOMPARE(fixture.opened[0].second.toMap(), (QVariantMap{{"bookId", qint64(2)}}));
@@ -349,9 +361,10 @@ void ArticleHomeTest::headerAndCardTaps()
     // The second level's second category opens the category page with both ids.
     view->controller()->setCurrentKindIndex(1);
     QTest::qWait(30);
-    QList<QWidget *> cards = view->findChildren<QWidget *>(QStringLiteral("categoryCard"));
-    QCOMPARE(cards.size(), 3);
-    tapCentre(cards[1]);
+    QCOMPARE(view->findChildren<QWidget *>(QStringLiteral("categoryCard")).size(), 3);
+    QWidget *category = namedChild(view, QStringLiteral("categoryCard"), 1);
+    QVERIFY(category);
+    tapCentre(category);
     QTRY_VERIFY(dynamic_cast<browse::ClassifyView *>(fixture.top()));
     auto *page = dynamic_cast<browse::ClassifyView *>(fixture.top());
     QCOMPARE(page->controller()->arguments, (QVariantMap{{"kindId", qint64(2)}, {"categoryId", qint64(22)}}));
