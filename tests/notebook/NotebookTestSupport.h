@@ -6,6 +6,7 @@
 
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
+#include "FixtureContent.h"
 #include "PreferenceFixture.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
@@ -110,6 +111,13 @@ public:
 
     QWidget *top() const { return navigator->topRoute()->widget(); }
 
+    // A notebook cover the fake server hands out (a route, so only for tests without a handler).
+    QString coverUrl()
+    {
+        return testsupport::servePicture(*server, QStringLiteral("/pictures/notebook-cover.png"), QColor(0x6C, 0x9E, 0xE8),
+                                         QSize(136, 180));
+    }
+
     bool toastShown(const QString &text, int timeoutMs = 3000)
     {
         return QTest::qWaitFor([&]() { return toasts.contains(text); }, timeoutMs);
@@ -121,6 +129,7 @@ public:
     {
         QCoreApplication::processEvents();
         QTest::qWait(30);
+        QVERIFY2(testsupport::waitForPictures(window.get()), qPrintable(name));
         QVERIFY(!testsupport::saveSnapshot(window.get(), name).isEmpty());
         testsupport::checkLayout(top());
     }
@@ -164,6 +173,48 @@ inline Json words(int first, int count)
     Json list = Json::array();
     for (int i = 0; i < count; ++i)
         list.push_back(word(first + i, QStringLiteral("word%1").arg(first + i)));
+    return list;
+}
+
+// The words a screenshot shows at their longest: a long word with a long meaning, a phrase
+// with two meanings, a word meaning a forty-character title. `id` is the first one's id.
+inline Json longWords(int id)
+{
+    using namespace testsupport;
+    return Json::array({word(id, kLongWord, {kLongOption}),
+                        word(id + 1, kLongPhrase, {QStringLiteral("v. 考虑到"), kLongOption}),
+                        word(id + 2, QStringLiteral("textbook"), {kLongChineseTitle})});
+}
+
+// `words` with its first rows (as many as there are) replaced by longWords(), ids kept.
+inline Json withLongWords(Json words)
+{
+    if (words.empty())
+        return words;
+    const Json long_ = longWords(words[0].value("wordsBasicId", 1));
+    for (size_t i = 0; i < words.size() && i < long_.size(); ++i) {
+        const Json id = words[i].value("wordsBasicId", Json());
+        words[i] = long_[i];
+        words[i]["wordsBasicId"] = id;
+    }
+    return words;
+}
+
+inline Json withCover(Json book, const QString &cover)
+{
+    book["bookCover"] = cover.toStdString();
+    return book;
+}
+
+// Notebooks with long names and real covers: `cover` is a picture the fake server hands out.
+inline Json longNotebooks(int firstId, const QString &cover)
+{
+    using namespace testsupport;
+    Json list = Json::array();
+    const QStringList names{kLongName, kLongChineseTitle, kLongWord};
+    for (int i = 0; i < names.size(); ++i) {
+        list.push_back(withCover(notebook(firstId + i, names.at(i), 1000 + i * 2345), cover));
+    }
     return list;
 }
 

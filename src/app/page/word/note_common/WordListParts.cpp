@@ -282,7 +282,10 @@ std::pair<int, int> columnWidths(const RowMetrics &m, const WordRowView::Sizing 
                 left = leftHint;
                 right = space - left;
             } else if (rightHint > right) {
-                right = rightHint;
+                // The meanings widen only as far as the word beside them still has the room it
+                // needs: a long meaning wraps, a word squeezed to a sliver cannot be read.
+                const int wordNeed = std::min(left, leftFits ? s.wordAdvance : leftHint);
+                right = std::min(rightHint, space - wordNeed);
                 left = space - right;
             }
         } else if (leftHint > left && leftHint <= space * 2 / 3) {
