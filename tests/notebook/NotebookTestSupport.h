@@ -186,16 +186,14 @@ inline Json longWords(int id)
                         word(id + 2, QStringLiteral("textbook"), {kLongChineseTitle})});
 }
 
-// `words` with its first rows (as many as there are) replaced by longWords(), ids kept.
+// `words` with the names and meanings of its first rows (as many as there are) taken from
+// longWords(); everything else kept.
 inline Json withLongWords(Json words)
 {
-    if (words.empty())
-        return words;
-    const Json long_ = longWords(words[0].value("wordsBasicId", 1));
+    const Json long_ = longWords(0);
     for (size_t i = 0; i < words.size() && i < long_.size(); ++i) {
-        const Json id = words[i].value("wordsBasicId", Json());
-        words[i] = long_[i];
-        words[i]["wordsBasicId"] = id;
+        words[i]["wordName"] = long_[i]["wordName"];
+        words[i]["wordTranslateList"] = long_[i]["wordTranslateList"];
     }
     return words;
 }
