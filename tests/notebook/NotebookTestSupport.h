@@ -129,11 +129,15 @@ public:
     {
         QCoreApplication::processEvents();
         QTest::qWait(30);
-        QVERIFY2(testsupport::waitForPictures(window.get()), qPrintable(name));
+        const bool picturesShown = testsupport::waitForPictures(window.get());
+        QVERIFY2(picturesShown || !requireShownPictures, qPrintable(name));
         QVERIFY(!testsupport::saveSnapshot(window.get(), name).isEmpty());
         testsupport::checkLayout(top());
     }
 
+    // Whether a screenshot fails when a picture on it failed to arrive (rather than showing
+    // the failure view).
+    bool requireShownPictures = true;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::unique_ptr<testsupport::FakeHttpServer> server;
     std::unique_ptr<testsupport::PreferenceFixture> prefs;
