@@ -6,6 +6,7 @@
 
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
+#include "FixtureContent.h"
 #include "PreferenceFixture.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
@@ -110,6 +111,13 @@ public:
 
     QWidget *top() const { return navigator->topRoute()->widget(); }
 
+    // A notebook cover the fake server hands out (a route, so only for tests without a handler).
+    QString coverUrl()
+    {
+        return testsupport::servePicture(*server, QStringLiteral("/pictures/notebook-cover.png"), QColor(0x6C, 0x9E, 0xE8),
+                                         QSize(136, 180));
+    }
+
     bool toastShown(const QString &text, int timeoutMs = 3000)
     {
         return QTest::qWaitFor([&]() { return toasts.contains(text); }, timeoutMs);
@@ -121,10 +129,15 @@ public:
     {
         QCoreApplication::processEvents();
         QTest::qWait(30);
+        const bool picturesShown = testsupport::waitForPictures(window.get());
+        QVERIFY2(picturesShown || !requireShownPictures, qPrintable(name));
         QVERIFY(!testsupport::saveSnapshot(window.get(), name).isEmpty());
         testsupport::checkLayout(top());
     }
 
+    // Whether a screenshot fails when a picture on it failed to arrive (rather than showing
+    // the failure view).
+    bool requireShownPictures = true;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::unique_ptr<testsupport::FakeHttpServer> server;
     std::unique_ptr<testsupport::PreferenceFixture> prefs;
@@ -164,6 +177,46 @@ inline Json words(int first, int count)
     Json list = Json::array();
     for (int i = 0; i < count; ++i)
         list.push_back(word(first + i, QStringLiteral("word%1").arg(first + i)));
+    return list;
+}
+
+// The words a screenshot shows at their longest: a long word with a long meaning, a phrase
+// with two meanings, a word meaning a forty-character title. `id` is the first one's id.
+inline Json longWords(int id)
+{
+    using namespace testsupport;
+    return Json::array({word(id, kLongWord, {kLongOption}),
+                        word(id + 1, kLongPhrase, {QStringLiteral("v. 考虑到"), kLongOption}),
+                        word(id + 2, QStringLiteral("textbook"), {kLongChineseTitle})});
+}
+
+// `words` with the names and meanings of its first rows (as many as there are) taken from
+// longWords(); everything else kept.
+inline Json withLongWords(Json words)
+{
+    const Json long_ = longWords(0);
+    for (size_t i = 0; i < words.size() && i < long_.size(); ++i) {
+        words[i]["wordName"] = long_[i]["wordName"];
+        words[i]["wordTranslateList"] = long_[i]["wordTranslateList"];
+    }
+    return words;
+}
+
+inline Json withCover(Json book, const QString &cover)
+{
+    book["bookCover"] = cover.toStdString();
+    return book;
+}
+
+// Notebooks with long names and real covers: `cover` is a picture the fake server hands out.
+inline Json longNotebooks(int firstId, const QString &cover)
+{
+    using namespace testsupport;
+    Json list = Json::array();
+    const QStringList names{kLongName, kLongChineseTitle, kLongWord};
+    for (int i = 0; i < names.size(); ++i) {
+        list.push_back(withCover(notebook(firstId + i, names.at(i), 1000 + i * 2345), cover));
+    }
     return list;
 }
 

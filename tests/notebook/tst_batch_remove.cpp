@@ -33,6 +33,8 @@ private:
     // The notebook on the fake server: word ids in order; removals take them out.
     std::vector<int> m_ids;
     bool m_failRemoval = false;
+    // The first rows carry the longest words and meanings (for the screenshots).
+    bool m_longWords = false;
 
     void serveNotebook(int count)
     {
@@ -47,6 +49,8 @@ private:
                     list.push_back(request.path == kOwnList
                                        ? notetest::word(m_ids[i], QStringLiteral("w%1").arg(m_ids[i]))
                                        : Json{{"wordsBasicId", m_ids[i]}, {"wordName", "w"}, {"wordTranslate", "义"}});
+                if (m_longWords && request.path == kOwnList)
+                    list = notetest::withLongWords(list);
                 return FakeReply::envelope(request.path == kOwnList ? Json{{"wordsNum", m_ids.size()}, {"wordsListData", list}}
                                                                     : Json{{"allWordNum", m_ids.size()}, {"wordList", list}});
             }
@@ -71,13 +75,18 @@ private:
         return view;
     }
 
-    static QVariantMap own(const QString &id = QStringLiteral("12"))
+    static QVariantMap own(const QString &id = QStringLiteral("12"), const QString &title = QStringLiteral("旅行"))
     {
-        return {{"notebookId", id}, {"type", 1}, {"title", QStringLiteral("旅行")}};
+        return {{"notebookId", id}, {"type", 1}, {"title", title}};
     }
 
 private slots:
-    void init() { m_world = std::make_unique<notetest::World>(); m_failRemoval = false; }
+    void init()
+    {
+        m_world = std::make_unique<notetest::World>();
+        m_failRemoval = false;
+        m_longWords = false;
+    }
     void cleanup() { m_world.reset(); }
 
     void bothKindsAskAndRemoveTheirWay_data()
@@ -285,8 +294,9 @@ private slots:
     {
         QFETCH(QSize, size);
         m_world->resize(size);
+        m_longWords = true;
         serveNotebook(8);
-        auto *view = openPage(own());
+        auto *view = openPage(own(QStringLiteral("12"), testsupport::kLongChineseTitle));
         QVERIFY(view);
         view->controller()->toggleSelection(2);
         view->controller()->toggleSelection(5);

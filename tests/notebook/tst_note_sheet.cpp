@@ -61,10 +61,13 @@ private slots:
 
     void rowsShowNameCountAndMark()
     {
-        auto *sheet = openSheet(Json::array({notetest::notebook(0, "默认生词本", 5, true), notetest::notebook(3, "旅行", std::nullopt, false),
-                                             notetest::notebook(4, "无标记", 2)}));
+        const QString cover = m_world->coverUrl();
+        auto *sheet = openSheet(Json::array({notetest::withCover(notetest::notebook(0, "默认生词本", 5, true), cover),
+                                             notetest::withCover(notetest::notebook(3, testsupport::kLongChineseTitle, std::nullopt, false), cover),
+                                             notetest::withCover(notetest::notebook(4, testsupport::kLongWord, 2), cover),
+                                             notetest::withCover(notetest::notebook(5, testsupport::kLongName, 123456), cover)}));
         QCOMPARE(sheet->content(), AddWordToNoteDialog::Content::list);
-        QCOMPARE(sheet->rows().size(), 3);
+        QCOMPARE(sheet->rows().size(), 4);
         QCOMPARE(marksOf(sheet->rows().at(0)), QStringList({"已收藏", "collect.svg"}));
         QCOMPARE(marksOf(sheet->rows().at(1)), QStringList{"collect_not.svg"});
         QCOMPARE(marksOf(sheet->rows().at(2)), QStringList{});
@@ -188,7 +191,7 @@ private slots:
         QFETCH(QList<bool>, results);
         const QString add = QStringLiteral("/user-new-word/addNewWord");
         m_world->server->route(add, FakeReply::envelope(Json(true)).held());
-        auto *sheet = openSheet(Json::array({notetest::notebook(0, "默认", 1, false)}));
+        auto *sheet = openSheet(Json::array({notetest::withCover(notetest::notebook(0, "默认", 1, false), m_world->coverUrl())}));
         QVERIFY(!sheet->showsBusy());
         tap(sheet->rows().at(0));
         QTRY_COMPARE(m_world->server->heldCount(), 1);
@@ -248,12 +251,15 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, height);
         m_world->resize(size);
-        auto *sheet = openSheet(Json::array({notetest::notebook(0, "默认生词本", 5, true), notetest::notebook(3, "一个很长很长很长很长很长很长很长很长的名字", 1, false)}));
+        const QString cover = m_world->coverUrl();
+        auto *sheet = openSheet(Json::array({notetest::withCover(notetest::notebook(0, "默认生词本", 5, true), cover),
+                                             notetest::withCover(notetest::notebook(3, testsupport::kLongChineseTitle, 1, false), cover),
+                                             notetest::withCover(notetest::notebook(4, testsupport::kLongName, 123456, true), cover)}));
         QCOMPARE(sheet->height(), height);
         QCOMPARE(sheet->width(), size.width());
         QCOMPARE(sheet->geometry().bottom(), size.height() - 1);
-        if (size == notetest::kPortrait)
-            m_world->snapshot(QStringLiteral("notebook_sheet_list_portrait"));
+        m_world->snapshot(size == notetest::kPortrait ? QStringLiteral("notebook_sheet_list_portrait")
+                                                      : QStringLiteral("notebook_sheet_tall_landscape"));
     }
 };
 

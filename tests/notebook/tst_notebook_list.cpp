@@ -292,7 +292,7 @@ private slots:
 
     void cardsStandTwoToARowOnlyInAWideWindow()
     {
-        auto *view = openList(listAnswer(Json::array({notetest::notebook(1, "一"), notetest::notebook(2, "二"), notetest::notebook(3, "三")}), 0));
+        auto *view = openList(listAnswer(notetest::longNotebooks(1, m_world->coverUrl()), 123456));
         QVERIFY(view);
         CardGrid *grid = view->customSection();
         QCOMPARE(grid->columns(), 2);
@@ -319,7 +319,7 @@ private slots:
         QFETCH(QSize, size);
         const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
         m_world->resize(size);
-        auto *view = openList(listAnswer(Json::array({notetest::notebook(4, "我的单词本", 8)}), 3));
+        auto *view = openList(listAnswer(notetest::longNotebooks(4, m_world->coverUrl()), 3));
         QVERIFY(view);
         view->newNotebook();
         QVERIFY(openDialog<EditNoteNameDialog>());

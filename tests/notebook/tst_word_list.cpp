@@ -21,9 +21,9 @@ namespace {
 const QString kPage = QStringLiteral("/userSelfBook/getSelfBookWordsList");
 const QString kRemoveOne = QStringLiteral("/userSelfBook/removeSelfBookWords");
 
-QVariantMap arguments()
+QVariantMap arguments(const QString &name = QStringLiteral("旅行"))
 {
-    return {{"notebookId", qint64(12)}, {"notebookCover", "https://cover.test/c.png"}, {"notebookName", QStringLiteral("旅行")},
+    return {{"notebookId", qint64(12)}, {"notebookCover", "https://cover.test/c.png"}, {"notebookName", name},
             {"wordsNumber", "20"}};
 }
 
@@ -37,6 +37,8 @@ private:
     int m_total = 20;
     QList<int> m_failPages;
     QList<int> m_delayPages;
+    // Page 1 starts with the longest words and meanings, under a long title (for the screenshots).
+    bool m_longWords = false;
     QList<std::pair<QString, net::SelfWordDetailParams>> m_studies;
 
     void serveWords(int total)
@@ -51,7 +53,10 @@ private:
                 }
                 const int first = (page - 1) * 16 + 1;
                 const int count = std::max(0, std::min(16, m_total - first + 1));
-                FakeReply reply = FakeReply::envelope(Json{{"wordsNum", m_total}, {"wordsListData", notetest::words(first, count)}});
+                Json words = notetest::words(first, count);
+                if (m_longWords && page == 1)
+                    words = notetest::withLongWords(words);
+                FakeReply reply = FakeReply::envelope(Json{{"wordsNum", m_total}, {"wordsListData", words}});
                 if (m_delayPages.contains(page))
                     reply.withDelay(400);
                 return reply;
@@ -64,7 +69,8 @@ private:
 
     WordsListCustomNotebookView *openPage()
     {
-        auto *view = m_world->open<WordsListCustomNotebookView>(WordsListCustomNotebookRoute::kName, arguments());
+        auto *view = m_world->open<WordsListCustomNotebookView>(
+            WordsListCustomNotebookRoute::kName, m_longWords ? arguments(testsupport::kLongChineseTitle) : arguments());
         if (view)
             (void)QTest::qWaitFor([view]() { return !view->controller()->state.loading() && view->listArea(); }, 3000);
         QTest::qWait(30);
@@ -86,6 +92,7 @@ private slots:
         m_failPages.clear();
         m_delayPages.clear();
         m_studies.clear();
+        m_longWords = false;
         setSelfWordStudyOpener([this](QWidget *context, const QString &title, const net::SelfWordDetailParams &params) {
             m_studies.append({title, params});
             return core::RouteUtils::push(context, new QWidget);
@@ -170,6 +177,7 @@ private slots:
 
     void swipingOutAWordLowersTheCount()
     {
+        m_longWords = true;
         serveWords(3);
         auto *view = openPage();
         QVERIFY(view);
@@ -231,6 +239,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, wordHidden);
         QFETCH(bool, meaningHidden);
+        m_longWords = true;
         serveWords(20);
         auto *view = openPage();
         QVERIFY(view);
@@ -346,6 +355,7 @@ private slots:
 
     void menuLeadsToAddWordsAndBatchRemoval()
     {
+        m_longWords = true;
         serveWords(3);
         auto *view = openPage();
         QVERIFY(view);
@@ -370,7 +380,7 @@ private slots:
         view->chooseMenu(kBatchRemoveMenuText);
         QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsBatchRemoveView>(m_world->top()); }, 3000));
         auto *removal = notetest::findView<WordsBatchRemoveView>(m_world->top());
-        QCOMPARE(removal->pageTitle(), QStringLiteral("旅行"));
+        QCOMPARE(removal->pageTitle(), testsupport::kLongChineseTitle);
         QTest::qWait(100);
         before = m_world->server->count(kPage);
         m_world->navigator->pop();

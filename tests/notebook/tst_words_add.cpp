@@ -26,9 +26,9 @@ const QString kRename = QStringLiteral("/userSelfBook/updateSelfBookName");
 const QString kAdd = QStringLiteral("/userSelfBook/addSelfBookWords");
 const QString kBot = QStringLiteral("/api/v3/bots/chat/completions");
 
-QVariantMap arguments()
+QVariantMap arguments(const QString &cover = {})
 {
-    return {{"notebookId", "12"}, {"notebookCover", ""}, {"notebookName", QStringLiteral("旅行")}};
+    return {{"notebookId", "12"}, {"notebookCover", cover}, {"notebookName", QStringLiteral("旅行")}};
 }
 
 // The recognition token points at the second loopback server; it can fail on demand.
@@ -73,9 +73,9 @@ private:
     std::shared_ptr<FakeSpeechApi> m_speech;
     QTemporaryDir m_dir;
 
-    WordsAddView *openPage()
+    WordsAddView *openPage(const QString &cover = {})
     {
-        auto *view = m_world->open<WordsAddView>(WordsAddRoute::kName, arguments());
+        auto *view = m_world->open<WordsAddView>(WordsAddRoute::kName, arguments(cover));
         if (view)
             (void)QTest::qWaitFor([view]() { return view->wordBox() != nullptr; }, 3000);
         return view;
@@ -175,7 +175,7 @@ private slots:
 
     void resultDialogConfirmReturnsTheResult()
     {
-        auto *view = openPage();
+        auto *view = openPage(m_world->coverUrl());
         QVERIFY(view);
         view->nameField()->setText(QStringLiteral("新名"));
         view->wordBox()->setPlainText(QStringLiteral("cat"));
@@ -424,9 +424,12 @@ private slots:
         QFETCH(QSize, size);
         const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
         m_world->resize(size);
-        auto *view = openPage();
+        auto *view = openPage(m_world->coverUrl());
         QVERIFY(view);
-        view->wordBox()->setPlainText(QStringLiteral("apple\npear\nbanana"));
+        view->nameField()->setText(testsupport::kLongName);
+        view->wordBox()->setPlainText(QStringList{QStringLiteral("apple"), testsupport::kLongWord, testsupport::kLongPhrase,
+                                                  testsupport::kLongChineseTitle + testsupport::kLongWord}
+                                          .join(QLatin1Char('\n')));
         m_world->snapshot(QStringLiteral("notebook_add_words_") + layout);
         core::CustomCoverPopView::show(view, [](int) {});
         m_world->snapshot(QStringLiteral("notebook_add_words_photo_source_") + layout);

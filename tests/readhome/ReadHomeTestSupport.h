@@ -8,6 +8,7 @@
 #include "AsyncTestSupport.h"
 #include "FakeHttpServer.h"
 #include "FakeService.h"
+#include "FixtureContent.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
 #include "../net/NetTestSupport.h"
@@ -128,6 +129,45 @@ inline Json books(int count, int firstId = 1)
     return list;
 }
 
+// `home` with a real picture at every cover and kind icon, and the longest names where the
+// server sends names: a kind, a block, card titles and subtitles.
+inline Json withPicturesAndLongNames(Json home, const std::string &picture)
+{
+    using namespace testsupport;
+    for (auto &kind : home["allKindList"])
+        kind["kindImage"] = picture;
+    if (!home["allKindList"].empty())
+        home["allKindList"][0]["kindName"] = kLongName.toStdString();
+    for (auto &b : home["homeKindList"]) {
+        for (auto &card : b["bookInfoList"])
+            card["dataImage"] = picture;
+        if (b["bookInfoList"].size() >= 2) {
+            b["bookInfoList"][0]["title"] = kLongChineseTitle.toStdString();
+            b["bookInfoList"][0]["secondTitle"] = kLongPhrase.toStdString();
+            b["bookInfoList"][1]["title"] = kLongWord.toStdString();
+        }
+    }
+    if (!home["homeKindList"].empty())
+        home["homeKindList"][0]["kindName"] = kLongChineseTitle.toStdString();
+    return home;
+}
+
+// Books with a real cover each; the first two carry the longest title and word.
+inline Json booksWithPictures(int count, const std::string &picture, int firstId = 1)
+{
+    using namespace testsupport;
+    Json list = books(count, firstId);
+    for (auto &book : list)
+        book["bookUrl"] = picture;
+    if (list.size() >= 2) {
+        list[0]["bookName"] = kLongChineseTitle.toStdString();
+        list[0]["bookDesc"] = kLongPhrase.toStdString();
+        list[0]["bookTagList"] = Json::array({kLongWord.toStdString(), "A1"});
+        list[1]["bookName"] = kLongWord.toStdString();
+    }
+    return list;
+}
+
 // A plain picture in `colour`, for the pictures the fake server hands out.
 inline QByteArray picturePng(QColor colour, QSize size = QSize(120, 120))
 {
@@ -244,6 +284,12 @@ public:
             return false;
         QTest::qWait(20);
         return true;
+    }
+
+    // The address of a real picture the fake server hands out.
+    std::string pictureUrl()
+    {
+        return testsupport::servePicture(server, kPicturePath, QColor(0x7F, 0xB8, 0xF0)).toStdString();
     }
 
     core::Route *top() const { return navigator->topRoute(); }

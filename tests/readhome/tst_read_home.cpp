@@ -679,17 +679,16 @@ void ReadHomeTest::screenshots()
     QFETCH(bool, loggedIn);
     QFETCH(QString, name);
     Json blocks = Json::array({block(1, "热门文章", 12), block(3, "经典名著", 6, 1), block(4, "演讲访谈", 4, 2, 5)});
-    Json home = homeData(8, blocks);
+    const std::string picture = m_fx.pictureUrl();
+    Json home = withPicturesAndLongNames(homeData(8, blocks), picture);
+    Json textbook = textbookHome();
+    textbook["bookCover"] = picture;
+    textbook["bookName"] = testsupport::kLongChineseTitle.toStdString();
+    textbook["typeName"] = testsupport::kLongName.toStdString();
+    m_fx.server.route(kTextbookHomePath, FakeReply::envelope(textbook));
     if (name.contains("pictures")) {
-        m_fx.server.route(kPicturePath, FakeReply::withStatus(200, picturePng(QColor(0x7F, 0xB8, 0xF0)), "image/png"));
         m_fx.server.route(QStringLiteral("/pictures/banner.png"),
                           FakeReply::withStatus(200, picturePng(QColor(0xF5, 0xA6, 0x23), QSize(400, 140)), "image/png"));
-        const std::string picture = m_fx.server.url(kPicturePath).toString().toStdString();
-        for (auto &kind : home["allKindList"])
-            kind["kindImage"] = picture;
-        for (auto &b : home["homeKindList"])
-            for (auto &card : b["bookInfoList"])
-                card["dataImage"] = picture;
         const std::string banner = m_fx.server.url(QStringLiteral("/pictures/banner.png")).toString().toStdString();
         m_fx.server.route(kBannerPath, FakeReply::envelope(Json::array({Json{{"bannerImg", banner}, {"type", 3}},
                                                                         Json{{"bannerImg", banner}, {"type", 3}}})));
@@ -701,7 +700,8 @@ void ReadHomeTest::screenshots()
     QVERIFY(page);
     if (loggedIn)
         QTRY_VERIFY(page->textbookCard());
-    QTest::qWait(600);
+    QVERIFY(testsupport::waitForPictures(m_fx.window.get()));
+    QTest::qWait(100);
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), name).isEmpty());
 }
 

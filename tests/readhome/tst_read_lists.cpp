@@ -654,12 +654,15 @@ void ReadListsTest::screenshots()
 {
     QFETCH(QSize, size);
     QFETCH(QString, layout);
+    const std::string picture = m_fx.pictureUrl();
     m_fx.server.route(kAllKindPath, FakeReply::envelope(studyKinds({{100, {11, 12, 13}}, {101, {}}, {102, {}}})));
-    m_fx.server.route(kKindBooksPath, FakeReply::envelope(books(6)));
-    auto *tabs = showCategoryTabs(homeKinds(8), 0, size);
+    m_fx.server.route(kKindBooksPath, FakeReply::envelope(booksWithPictures(6, picture)));
+    Kinds kinds = homeKinds(8);
+    kinds[1].kindName = testsupport::kLongName;
+    auto *tabs = showCategoryTabs(kinds, 0, size);
     QVERIFY(tabs);
     QTRY_VERIFY(tabs->tabPage(0) && tabs->tabPage(0)->bookList()->rowCount() == 6);
-    QTest::qWait(100);
+    QVERIFY(testsupport::waitForPictures(m_fx.window.get()));
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "readhome_category_tabs_" + layout).isEmpty());
     tap(tabs->categoriesButton());
     QTRY_VERIFY(m_fx.topWidget()->findChild<core::CategorySheet *>());
@@ -675,19 +678,21 @@ void ReadListsTest::screenshots()
     QTRY_COMPARE(library->bookCells().size(), 6);
     tap(library->subKindEntries().at(1));
     QTRY_COMPARE(library->bookCells().size(), 6);
-    QTest::qWait(100);
+    QVERIFY(testsupport::waitForPictures(m_fx.window.get()));
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "readhome_library_" + layout).isEmpty());
     core::RouteUtils::pop(library);
     QTest::qWait(50);
 
-    m_fx.server.route(kSearchPath, FakeReply::envelope(books(4)));
-    auto *search = showSearch(QStringLiteral("[\"dinosaur\",\"the little prince\",\"cat\",\"黑布林\",\"fox\"]"), size);
+    m_fx.server.route(kSearchPath, FakeReply::envelope(booksWithPictures(4, picture)));
+    const QString recent = QStringLiteral("[\"dinosaur\",\"%1\",\"%2\",\"%3\",\"fox\"]")
+                               .arg(testsupport::kLongPhrase, testsupport::kLongWord, testsupport::kLongChineseTitle);
+    auto *search = showSearch(recent, size);
     QVERIFY(search);
     QTRY_COMPARE(search->recentChips().size(), 5);
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "readhome_search_recent_" + layout).isEmpty());
     submit(search, QStringLiteral("prince"));
     QTRY_VERIFY(search->resultList() && search->resultList()->rowCount() == 4);
-    QTest::qWait(100);
+    QVERIFY(testsupport::waitForPictures(m_fx.window.get()));
     QVERIFY(!testsupport::snapshotAndCheck(m_fx.window.get(), "readhome_search_results_" + layout).isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The feedback form and the feedback history against the loopback API server.
 
 #include "SettingsTestSupport.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
@@ -88,6 +89,26 @@ FeedBackList answeredRecord()
         {"contentFileList", {"https://oss.example/app/feedBack/1.png", "https://oss.example/app/feedBack/2.png"}},
         {"createDatetime", "2026-11-30 09:12:00"},
         {"questionAndAnswerList", {{{"datetime", "2026-12-01 14:00"}, {"message", "您好，已为您修复短信通道，请重试。"}, {"role", "admin"}}}},
+        {"status", 2},
+        {"type", 2}});
+}
+
+// A record at its longest: a long question with pictures at `pictureBase` (the fake server's
+// address), and a long answer.
+FeedBackList longAnsweredRecord(const QString &pictureBase)
+{
+    using namespace testsupport;
+    const QString content = kLongChineseTitle + QStringLiteral("，拼写 ") + kLongWord + QStringLiteral(" 和 ") + kLongPhrase +
+                            QStringLiteral(" 时没有声音。");
+    return FeedBackList::fromJson(nlohmann::ordered_json{
+        {"autoId", 7},
+        {"content", content.toStdString()},
+        {"contentFileList", {(pictureBase + QStringLiteral("/feedBack/1.png")).toStdString(),
+                             (pictureBase + QStringLiteral("/feedBack/2.png")).toStdString()}},
+        {"createDatetime", "2026-11-30 09:12:00"},
+        {"questionAndAnswerList",
+         {{{"datetime", "2026-12-01 14:00"}, {"message", (QStringLiteral("您好，") + kLongOption + kLongChineseTitle).toStdString()},
+           {"role", "admin"}}}},
         {"status", 2},
         {"type", 2}});
 }
@@ -523,24 +544,29 @@ void UserFeedbackTest::snapshots()
         core::ScreenAdaptation::instance().configure(QSizeF(size), size.width() > size.height() ? QSizeF(834, 556)
                                                                                                : QSizeF(375, 812));
         auto *form = new Suggestion_Page(std::nullopt, fakes.services());
-        form->logic()->setDescription(QStringLiteral("打开单词本时偶尔白屏，需要重新进入。"));
+        form->logic()->setDescription(testsupport::kLongChineseTitle + testsupport::kLongWord + QLatin1Char(' ') +
+                                      testsupport::kLongPhrase);
         QVERIFY(waitForSettled(form->logic()->convertToSRGB(imageFile(dir, QStringLiteral("a.png")))));
         m_world->showPage(form, size);
         testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_form_") + suffix);
 
         m_world->reset();
-        m_world->showPage(new Suggestion_Page(answeredRecord()), size);
+        const QString pictures = m_world->server->url().toString().chopped(1);
+        for (const QString path : {QStringLiteral("/feedBack/1.png"), QStringLiteral("/feedBack/2.png")})
+            testsupport::servePicture(*m_world->server, path, QColor(0xE0, 0x8A, 0x3C), QSize(160, 240));
+        m_world->showPage(new Suggestion_Page(longAnsweredRecord(pictures)), size);
+        QVERIFY(testsupport::waitForPictures(m_world->window.get()));
         testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_answered_") + suffix);
 
         m_world->reset();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        list.push_back(answeredRecord().toJson());
-        list.push_back(settingstest::record(2, 0, QStringLiteral("希望增加夜间模式")));
+        list.push_back(longAnsweredRecord(pictures).toJson());
+        list.push_back(settingstest::record(2, 0, testsupport::kLongWord + testsupport::kLongChineseTitle));
         m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
         auto *history = new SuggestionRecordPage;
         m_world->showPage(history, size);
         QTRY_COMPARE(history->cardCount(), 2);
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitForPictures(m_world->window.get()));
         testsupport::snapshotAndCheck(m_world->window.get(), QStringLiteral("usercenter_feedback_history_") + suffix);
     }
     core::ScreenAdaptation::instance().reset();

@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "PreferenceFixture.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
@@ -749,9 +750,12 @@ void UserPageTest::screenshots()
         user["nickName"] = "一二三四五六七八九十一二三四五";
         logIn(user);
     }
-    setMenus(Json::array({menuEntry(5, {{"menuName", "意见反馈"}}), menuEntry(2, {{"menuName", "联系客服"}}),
-                          menuEntry(4, {{"menuName", "用户协议与隐私"}}), menuEntry(3, {{"menuName", "给个好评"}}),
-                          menuEntry(6, {{"menuName", "更多设置"}})}));
+    m_server.route(QStringLiteral("/menu-icon.png"), FakeReply::text(pngBytes(QSize(48, 48), Qt::darkYellow), "image/png"));
+    const std::string icon = (m_server.url().toString() + QStringLiteral("menu-icon.png")).toStdString();
+    // A menu name as long as the server may send one.
+    setMenus(Json::array({menuEntry(5, {{"menuName", "意见反馈"}, {"iconUrl", icon}}), menuEntry(2, {{"menuName", "联系客服"}, {"iconUrl", icon}}),
+                          menuEntry(4, {{"menuName", testsupport::kLongChineseTitle.toStdString()}, {"iconUrl", icon}}),
+                          menuEntry(3, {{"menuName", "给个好评"}, {"iconUrl", icon}}), menuEntry(6, {{"menuName", "更多设置"}, {"iconUrl", icon}})}));
     core::UserInfoController::to()->hasNewVersion = true;
     // Half as large again as the design: a length left unscaled shows as a fault.
     auto *page = showPage(landscape ? kScaledLandscape : kScaledPortrait);
@@ -766,7 +770,7 @@ void UserPageTest::screenshots()
         QTRY_COMPARE(page->findChild<ProfilePhoto *>()->findChild<core::CustomNetworkImage *>()->phase(),
                      core::CustomNetworkImage::Phase::shown);
     }
-    QTest::qWait(600); // pictures fade in
+    QVERIFY(testsupport::waitForPictures(m_window.get()));
     const QString name = QStringLiteral("usercenter_user_tab_%1_%2")
                              .arg(landscape ? "landscape" : "portrait", loggedIn ? "logged_in" : "logged_out");
     testsupport::snapshotAndCheck(m_window.get(), name);

@@ -25,17 +25,22 @@ Json types()
                         Json{{"typeId", 5}, {"typeName", "高中"}}});
 }
 
-// `count` books of a type, ids type*100 + offset ...
-Json books(int typeId, int first, int count)
+const QString kCoverPath = QStringLiteral("/pictures/word-book.png");
+
+// `count` books of a type, ids type*100 + offset ..., each with the cover at `cover`; the
+// type's first book has the longest names.
+Json books(int typeId, int first, int count, const QString &cover)
 {
     Json list = Json::array();
     for (int i = 0; i < count; ++i) {
         const int id = typeId * 100 + first + i;
+        const bool longNames = first + i == 0;
         list.push_back(Json{{"bookId", id},
-                            {"bookName", QStringLiteral("核心词汇 %1").arg(id).toStdString()},
-                            {"bookTypeName", "必备词汇"},
-                            {"bookWordsNum", 1600},
-                            {"bookCover", ""}});
+                            {"bookName", longNames ? testsupport::kLongChineseTitle.toStdString()
+                                                   : QStringLiteral("核心词汇 %1").arg(id).toStdString()},
+                            {"bookTypeName", longNames ? testsupport::kLongName.toStdString() : "必备词汇"},
+                            {"bookWordsNum", longNames ? 123456 : 1600},
+                            {"bookCover", cover.toStdString()}});
     }
     return list;
 }
@@ -72,13 +77,16 @@ private:
                 const int total = m_sizes.value(type, 20);
                 const int first = (page - 1) * 16;
                 FakeReply reply = FakeReply::envelope(
-                    Json{{"dataBeans", books(type, first, std::max(0, std::min(16, total - first)))}, {"totalSize", total}});
+                    Json{{"dataBeans", books(type, first, std::max(0, std::min(16, total - first)), m_world->server->url(kCoverPath).toString())},
+                         {"totalSize", total}});
                 if (m_holdTypes.contains(type)) {
                     m_holdTypes.removeOne(type);
                     reply.held();
                 }
                 return reply;
             }
+            if (request.path == kCoverPath)
+                return FakeReply::withStatus(200, testsupport::fixturePng(QColor(0x3E, 0xA7, 0x6A), QSize(120, 160)), "image/png");
             if (request.path == kChoose)
                 return m_chooseFails ? FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("选择失败"))
                                      : FakeReply::envelope(Json("1"));

@@ -124,6 +124,7 @@ private slots:
 
     void tabsAndTheFirstDaysRows()
     {
+        m_calendar["reviewList"]["dataBeans"] = notetest::withLongWords(m_calendar["reviewList"]["dataBeans"]);
         auto *view = openPage();
         QVERIFY(view);
         QCOMPARE(view->controller()->loadState(), core::LoadState::success);

@@ -36,6 +36,8 @@ private:
     testsupport::ManualTimerSource m_timers;
     int m_total = 30;
     Json m_extra = Json::object();
+    // Page 1 starts with the longest words and meanings (for the screenshots).
+    bool m_longWords = false;
     QList<int> m_failPages;
     QList<int> m_holdPages;
     QList<std::pair<QString, PlanStudyParams>> m_studies;
@@ -52,6 +54,8 @@ private:
                 return FakeReply::envelope(std::nullopt, 500, std::nullopt, QStringLiteral("服务繁忙"));
             }
             Json rows = plantest::pageOf(m_total, page);
+            if (m_longWords && page == 1)
+                rows = notetest::withLongWords(rows);
             for (auto &row : rows)
                 for (auto it = m_extra.begin(); it != m_extra.end(); ++it)
                     if (it.value().contains(std::to_string(row["wordsBasicId"].get<int>())))
@@ -100,6 +104,7 @@ private slots:
         m_failPages.clear();
         m_holdPages.clear();
         m_extra = Json::object();
+        m_longWords = false;
         m_studies.clear();
         PlanWordListController::setTimerSource(&m_timers);
         setPlanWordStudyOpener([this](QWidget *context, const QString &title, const PlanStudyParams &params) {
@@ -118,6 +123,7 @@ private slots:
 
     void pagesUntilAnEmptyPageWithThePlanIdAsText()
     {
+        m_longWords = true;
         serve(30);
         auto *view = openPage();
         QVERIFY(view);
@@ -161,6 +167,7 @@ private slots:
 
     void coveringRowByRow()
     {
+        m_longWords = true;
         serve(30);
         auto *view = openPage();
         QVERIFY(view);
@@ -196,6 +203,7 @@ private slots:
 
     void learnedRowsCarryTheMark()
     {
+        m_longWords = true;
         m_extra = Json{{"studyStatus", Json{{"2", 1}, {"3", 0}}}};
         serve(4);
         auto *view = openPage();
@@ -304,6 +312,7 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(int, mode);
+        m_longWords = true;
         m_extra = Json{{"studyStatus", Json{{"1", 1}, {"3", 1}}}};
         serve(20);
         m_world->resize(size);

@@ -29,7 +29,7 @@ LoginPlanBookInfoBean planBook()
 {
     LoginPlanBookInfoBean bean;
     bean.bookId = 9;
-    bean.bookName = QStringLiteral("初中英语核心词汇");
+    bean.bookName = testsupport::kLongChineseTitle; // the dialog shows the longest names
     return bean;
 }
 

@@ -205,8 +205,9 @@ private slots:
         QFETCH(bool, full);
         m_world->resize(size);
         if (full)
-            place(book({{"bookId", 9}, {"bookName", "初中英语核心词汇 1600"}, {"bookTypeName", "中考必备"}, {"studyNum", 30},
-                        {"bookWordsNum", 120}}),
+            place(book({{"bookId", 9}, {"bookName", testsupport::kLongChineseTitle.toStdString()},
+                        {"bookTypeName", testsupport::kLongName.toStdString()}, {"bookCover", m_world->coverUrl().toStdString()},
+                        {"studyNum", 30}, {"bookWordsNum", 120}}),
                   today({{"planId", 3}, {"todayStudyNum", 4}, {"todayAllNum", 20}, {"todayReviewedDataNum", 1},
                          {"todayReviewDataNum", 6}}));
         else

@@ -47,6 +47,14 @@ void FlowLayout::setGeometry(const QRect &rect)
     arrange(rect, true);
 }
 
+QSize FlowLayout::itemSize(QLayoutItem *item, const QRect &area)
+{
+    // An item wider than a whole line gets the line (and shortens its text itself): placed at
+    // its own width it would stick out of the box.
+    const QSize hint = item->sizeHint();
+    return {std::min(hint.width(), std::max(area.width(), 0)), hint.height()};
+}
+
 int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
@@ -55,7 +63,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
     int lineHeight = 0;
     QList<QLayoutItem *> line;
     for (QLayoutItem *item : m_items) {
-        const QSize hint = item->sizeHint();
+        const QSize hint = itemSize(item, area);
         if (!line.isEmpty() && lineWidth + m_hSpacing + hint.width() > area.width()) {
             if (apply)
                 placeLine(line, area, y, lineWidth);
@@ -77,7 +85,7 @@ void FlowLayout::placeLine(const QList<QLayoutItem *> &line, const QRect &area, 
 {
     int x = area.x() + (m_centred ? std::max(0, (area.width() - lineWidth) / 2) : 0);
     for (QLayoutItem *item : line) {
-        const QSize hint = item->sizeHint();
+        const QSize hint = itemSize(item, area);
         item->setGeometry(QRect(QPoint(x, y), hint));
         x += hint.width() + m_hSpacing;
     }

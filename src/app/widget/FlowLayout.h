@@ -26,6 +26,7 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
+    static QSize itemSize(QLayoutItem *item, const QRect &area);
     int arrange(const QRect &rect, bool apply) const;
     void placeLine(const QList<QLayoutItem *> &line, const QRect &area, int y, int lineWidth) const;
 

@@ -5,6 +5,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/AssetPath.h"
+#include "widget/ElidedLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -232,7 +233,9 @@ QWidget *BaseViewWidget::buildAppBar()
     connect(back, &QToolButton::clicked, this, [this]() { RouteUtils::pop(this); });
     row->addWidget(back);
 
-    auto *title = new QLabel(pageTitle(), bar);
+    // A title made of a learner's or the server's names can be any length: it is cut with an
+    // ellipsis rather than pushing the back control and the actions out of the bar.
+    auto *title = new ElidedLabel(pageTitle(), bar);
     title->setObjectName(QStringLiteral("appBarTitle"));
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();

@@ -15,6 +15,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
+#include "widget/ElidedLabel.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/TapArea.h"
 #include "widget/user_name_dialog_widget/UserNameDialogWidget.h"
@@ -443,7 +444,12 @@ QWidget *UserPage::buildMenuRow(const UserMenu &menu, int index, int count)
     auto *picture = new core::CustomNetworkImage(menu.iconUrl.value_or(QString()), options, row);
     picture->setFixedSize(qRound(icon), qRound(icon));
     line->addWidget(picture);
-    line->addWidget(textLabel(menu.menuName.value_or(QString()), 15, QStringLiteral("#1D1D1F"), QFont::Normal, row), 1);
+    // A menu name comes from the server: a long one is cut with an ellipsis rather than
+    // widening the whole page past the window.
+    auto *name = new core::ElidedLabel(menu.menuName.value_or(QString()), row);
+    name->setFont(core::widgetFont(SizeExtension::fs(15)));
+    name->setStyleSheet(QStringLiteral("color: #1D1D1F; background: transparent;"));
+    line->addWidget(name, 1);
     const double arrow = SizeExtension::r(14);
     line->addWidget(new core::AssetIconView(kRowArrow, QSizeF(arrow, arrow), row));
     column->addLayout(line, 1);

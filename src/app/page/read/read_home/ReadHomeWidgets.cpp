@@ -113,13 +113,17 @@ KindCellView::KindCellView(const QString &name, const QString &networkPicture, c
     image->setFixedSize(px(picture.width()), px(picture.height()));
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(image, 0, Qt::AlignHCenter);
-    auto *label = new QLabel(name);
+    // A long kind name is cut with an ellipsis under its picture; taken at its full width it
+    // widened its cell and pushed the other kinds aside.
+    auto *label = new ElidedLabel(name);
     label->setObjectName(QStringLiteral("kindName"));
-    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignHCenter);
     label->setFont(core::widgetFont(SizeExtension::fs(kKindNameSize), QFont::Medium));
+    // Room for the usual four-character name ("全部分类") whatever the picture's width.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("全部分类")));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTitleColor.name()));
-    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addWidget(label);
 }
 
 BlockCardView::BlockCardView(const model::home_data_info::BookInfoList &card, const Style &style, QWidget *parent)

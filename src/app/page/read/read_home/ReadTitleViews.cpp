@@ -4,6 +4,7 @@
 #include "page/read/read_home/ReadHomeNavigation.h"
 #include "page/read/read_home/ReadHomeRules.h"
 #include "widget/AssetPainter.h"
+#include "widget/ElidedLabel.h"
 #include "widget/NetworkImageLoader.h"
 
 #include <QGuiApplication>
@@ -96,20 +97,21 @@ ReadTitleToBoxAdapter::ReadTitleToBoxAdapter(model::home_data_info::HomeKindList
 
     const QString logoUrl = m_block.logoUrl.value_or(QString());
     if (logoUrl.isEmpty()) {
-        m_name = new QLabel(m_block.kindName.value_or(QString()));
+        // The server's block name can be long: it takes the row up to "更多" and is cut there
+        // with an ellipsis instead of widening the page past the window.
+        m_name = new core::ElidedLabel(m_block.kindName.value_or(QString()));
         m_name->setObjectName(QStringLiteral("blockName"));
-        m_name->setTextFormat(Qt::PlainText);
         m_name->setFont(core::widgetFont(SizeExtension::fs(kNameSize), QFont::Medium));
         m_name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColor.name()));
-        row->addWidget(m_name);
+        row->addWidget(m_name, 1);
     } else {
         m_logo = new QLabel;
         m_logo->setObjectName(QStringLiteral("blockLogo"));
         m_logo->setFixedHeight(int(std::round(SizeExtension::r(kLogoHeight))));
         row->addWidget(m_logo);
         loadLogo(logoUrl);
+        row->addStretch(1);
     }
-    row->addStretch(1);
     if (showMore) {
         m_more = new MoreLink;
         row->addWidget(m_more, 0, Qt::AlignVCenter);

@@ -70,7 +70,11 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
         painter.setPen(kChipText);
         painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, m_term);
+        // A term longer than the row is cut with an ellipsis inside its box.
+        const int room = width() - px(SizeExtension::w(24));
+        const bool fits = width() >= sizeHint().width();
+        painter.drawText(rect(), Qt::AlignCenter,
+                         fits ? m_term : fontMetrics().elidedText(m_term, Qt::ElideRight, std::max(room, 0)));
     }
 
 private:

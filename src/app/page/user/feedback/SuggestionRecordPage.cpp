@@ -32,7 +32,12 @@ const QString kAnsweredColor = QStringLiteral("#18BDFF");
 class WrappedTitle : public QLabel {
 public:
     using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), fontMetrics().height()}; }
+    // As tall as its lines at the width it has: a card squeezed below that cut the last lines of
+    // a long question off.
+    QSize minimumSizeHint() const override
+    {
+        return {QLabel::minimumSizeHint().width(), width() > 0 ? heightForWidth(width()) : fontMetrics().height()};
+    }
     QSize sizeHint() const override
     {
         const QSize hint = QLabel::sizeHint();

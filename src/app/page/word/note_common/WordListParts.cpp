@@ -228,6 +228,8 @@ struct RowMetrics {
     }
 };
 
+int g_rowMetricsGeneration = 0;
+
 const RowMetrics &rowMetrics()
 {
     static std::unique_ptr<RowMetrics> cached;
@@ -238,6 +240,7 @@ const RowMetrics &rowMetrics()
         cached = std::make_unique<RowMetrics>(core::widgetFont(SizeExtension::dr(18, 17), QFont::Bold, true),
                                               core::widgetFont(SizeExtension::dr(14, 13)));
         key = now;
+        ++g_rowMetricsGeneration;
     }
     return *cached;
 }
@@ -282,7 +285,10 @@ std::pair<int, int> columnWidths(const RowMetrics &m, const WordRowView::Sizing 
                 left = leftHint;
                 right = space - left;
             } else if (rightHint > right) {
-                right = rightHint;
+                // The meanings widen only as far as the word beside them still has the room it
+                // needs: a long meaning wraps, a word squeezed to a sliver cannot be read.
+                const int wordNeed = std::min(left, leftFits ? s.wordAdvance : leftHint);
+                right = std::min(rightHint, space - wordNeed);
                 left = space - right;
             }
         } else if (leftHint > left && leftHint <= space * 2 / 3) {
@@ -336,6 +342,12 @@ int WordRowView::heightAt(const Sizing &s, int width)
     return content + 2 * m.vpad + s.extra;
 }
 
+int WordRowView::metricsGeneration()
+{
+    rowMetrics();
+    return g_rowMetricsGeneration;
+}
+
 WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, bool hasEndMark)
 {
     const RowMetrics &m = rowMetrics();
@@ -359,11 +371,9 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    const RowMetrics &m = rowMetrics();
     // Placed by hand (place()) at the spots layoutFor() measured, so the row is exactly as tall
     // as the list reckoned.
     m_word = new TintedLabel(m_data.wordName, this);
-    m_word->setFont(m.wordFont);
     m_word->setWordWrap(true);
     m_word->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_voice = new media::BookWordVoiceWidget(QStringLiteral("/") + m_data.wordSymbolEn + QStringLiteral("/"), m_data.wordVoiceEn,
@@ -372,11 +382,21 @@ WordRowView::WordRowView(WordRowData data, bool covered, int coverMode, bool sel
     m_translation = new TintedLabel(joinedTranslations(m_data), this);
     m_translation->setWordWrap(true);
     m_translation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
+    applyMetrics();
+    applyColors();
+}
+
+void WordRowView::applyMetrics()
+{
+    const RowMetrics &m = rowMetrics();
+    m_fontsGeneration = g_rowMetricsGeneration;
+    m_word->setFont(m.wordFont);
     m_translation->setMinimumHeight(m.minTranslation);
     m_translation->setFont(m.translationFont);
-    m_translation->setContentsMargins(m.tpad, m.tpad, m.tpad, m.tpad);
-    m_translation->setAttribute(Qt::WA_TransparentForMouseEvents);
-    applyColors();
+    // The end mark sits inside the meanings box, at its right end: the text keeps clear of it.
+    const int endRoom = m_endMarkPath.isEmpty() ? 0 : m.endMark;
+    m_translation->setContentsMargins(m.tpad, m.tpad, m.tpad + endRoom, m.tpad);
 }
 
 int WordRowView::heightForWidth(int width) const
@@ -398,6 +418,9 @@ void WordRowView::resizeEvent(QResizeEvent *event)
 
 void WordRowView::place()
 {
+    // A row built in the other layout takes this one's fonts before it is placed by them.
+    if (m_fontsGeneration != metricsGeneration())
+        applyMetrics();
     const Layout layout = layoutFor(m_data, width(), !m_endMarkPath.isEmpty());
     m_word->setGeometry(layout.word);
     const QSize voice = m_voice->sizeHint();
@@ -440,14 +463,12 @@ void WordRowView::setEndMark(const QString &assetPath)
     m_endMarkPath = assetPath;
     delete m_endMark;
     m_endMark = nullptr;
-    const int tpad = px(SizeExtension::w(8));
+    applyMetrics();
     if (assetPath.isEmpty()) {
-        m_translation->setContentsMargins(tpad, tpad, tpad, tpad);
         place();
         return;
     }
     const double side = SizeExtension::r(34);
-    m_translation->setContentsMargins(tpad, tpad, tpad + px(side), tpad);
     m_endMark = new core::AssetIconView(assetPath, QSizeF(side, side), m_translation);
     m_endMark->setObjectName(QStringLiteral("wordEndMark"));
     m_endMark->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -558,7 +579,8 @@ int WordListArea::measuredHeight(int row)
         return px(SizeExtension::h(36));
     if (!m_sizingOf)
         return 0;
-    if (m_sizings.size() != std::size_t(m_count)) {
+    if (m_sizings.size() != std::size_t(m_count) || m_sizingsGeneration != WordRowView::metricsGeneration()) {
+        m_sizingsGeneration = WordRowView::metricsGeneration();
         m_sizings.clear();
         m_sizings.reserve(std::size_t(m_count));
         for (int i = 0; i < m_count; ++i)

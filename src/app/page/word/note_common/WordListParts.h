@@ -62,6 +62,9 @@ public:
         int height = 0;
     };
     static Layout layoutFor(const WordRowData &data, int width, bool hasEndMark);
+    // Changes whenever the row fonts and spacings change (the window turned to the other
+    // layout): sizes and fonts taken before are stale then.
+    static int metricsGeneration();
 
     // What a row's height depends on besides the width, worked out once per row: its texts and
     // the widths they take on one line. `extra` pixels are added to the height (a divider).
@@ -117,8 +120,10 @@ private:
     QWidget *m_endMark = nullptr;
     QString m_endMarkPath;
     bool m_playing = false;
+    int m_fontsGeneration = -1;
 
     void applyColors();
+    void applyMetrics();
     void place();
     void placeEndMark();
 };
@@ -173,6 +178,7 @@ private:
     int m_count = 0;
     SizingOf m_sizingOf;
     std::vector<WordRowView::Sizing> m_sizings;
+    int m_sizingsGeneration = -1;
     RowFactory m_factory;
     QString m_footerText;
     int m_measuredWidth = -1;

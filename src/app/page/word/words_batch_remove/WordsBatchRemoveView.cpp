@@ -6,6 +6,7 @@
 #include "page/word/note_common/WordListState.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/ElidedLabel.h"
 #include "widget/StatePages.h"
 #include "widget/list_row/LazyRowList.h"
 
@@ -426,8 +427,8 @@ QWidget *WordsBatchRemoveView::buildWidget()
     });
     c->loading().watch(page, [this]() { showState(); });
     c->title().watch(page, [this]() {
-        if (auto *title = findChild<QLabel *>(QStringLiteral("appBarTitle")))
-            title->setText(pageTitle());
+        if (auto *title = findChild<core::ElidedLabel *>(QStringLiteral("appBarTitle")))
+            title->setFullText(pageTitle());
     });
     QPointer<WordsBatchRemoveView> self(this);
     QObject::connect(c, &WordsBatchRemoveController::closeRequested, page, [self]() {

@@ -25,6 +25,8 @@ public:
     explicit SwitchBadge(std::function<void()> onTap) : m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("switchBookBadge"));
+        // The strip lies over the bottom of the cover picture on purpose.
+        setProperty("layoutOverlay", true);
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
