@@ -16,6 +16,9 @@ function(quorvane_add_test name)
   quorvane_guard_test_main(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  # Qt wants the runtime folder to exist and be private; it does not make it itself.
+  file(MAKE_DIRECTORY ${home}/runtime)
+  file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   # The sanitizers make every test several times slower.
   set(timeout 300)
   if(QUORVANE_SANITIZE)

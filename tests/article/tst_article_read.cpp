@@ -16,6 +16,8 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 Q_DECLARE_METATYPE(QList<model::sw_book_read_detail::SpecialWords>)
 
@@ -237,17 +239,23 @@ void ArticleReadTest::wordTapHighlightsEqualTokensOneLookupAtATime()
         for (auto *sentence : page->intensiveParagraphs())
             for (const auto &span : sentence->spans())
                 count += span.background.has_value();
+        // What the paragraphs paint, not only what their spans say.
         for (auto *paragraph : page->extensiveList()->paragraphs())
-            for (const auto &span : paragraph->view()->spans())
-                count += span.background.has_value();
+            count += int(paragraph->view()->paragraph()->marks().size());
         return count;
     };
+    // A highlight repaints the marked paragraphs; their text keeps its layout.
+    int extensiveRelayouts = 0;
+    for (auto *paragraph : page->extensiveList()->paragraphs())
+        connect(paragraph->view()->paragraph()->document()->documentLayout(), &QAbstractTextDocumentLayout::update,
+                page, [&extensiveRelayouts]() { ++extensiveRelayouts; });
     // "The" opens every sentence of both modes.
     QVERIFY(page->intensiveParagraphs().first()->tapSpan(0));
     QTRY_COMPARE(env.lookedUp.size(), 1);
     QCOMPARE(env.lookedUp.first(), QStringLiteral("article"));
     QCOMPARE(page->currentWord(), QStringLiteral("The"));
     QCOMPARE(highlighted(), 2 + 2);
+    QCOMPARE(extensiveRelayouts, 0);
     // A second tap during the look-up is dropped.
     QVERIFY(page->intensiveParagraphs().first()->tapSpan(1));
     QTest::qWait(50);

@@ -42,6 +42,23 @@ void RichParagraph::setFont(const QFont &font)
     textChanged();
 }
 
+void RichParagraph::setMarks(std::vector<TextMark> marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = std::move(marks);
+    update();
+}
+
+// Setting the width lays the whole document out again even when it is the same, and painting,
+// measuring and hit testing all ask for it: only a new width costs a layout (a text change
+// lays the document out by itself).
+void RichParagraph::layOutAt(int width) const
+{
+    if (m_document->textWidth() != width)
+        m_document->setTextWidth(width);
+}
+
 void RichParagraph::textChanged()
 {
     updateGeometry();
@@ -55,7 +72,7 @@ QString RichParagraph::plainText() const
 
 int RichParagraph::heightForWidth(int width) const
 {
-    m_document->setTextWidth(width);
+    layOutAt(width);
     return int(std::ceil(m_document->size().height()));
 }
 
@@ -68,12 +85,12 @@ QSize RichParagraph::sizeHint() const
 void RichParagraph::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_document->setTextWidth(width());
+    layOutAt(width());
 }
 
 std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullLineHeight) const
 {
-    m_document->setTextWidth(m_measureWidth.value_or(width()));
+    layOutAt(m_measureWidth.value_or(width()));
     std::vector<QRectF> boxes;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -100,7 +117,10 @@ std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullL
 void RichParagraph::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_document->setTextWidth(width());
+    layOutAt(width());
+    for (const TextMark &mark : m_marks)
+        for (const QRectF &box : selectionBoxes(mark.range.start, mark.range.end, false))
+            painter.fillRect(box, mark.color);
     m_document->drawContents(&painter);
 }
 

@@ -9,10 +9,19 @@
 
 #include "common/interaction/ParagraphAnnotations.h"
 
+#include <QColor>
 #include <QTextDocument>
 #include <QWidget>
 
 namespace interaction {
+
+// A range of the text painted on a background of its own.
+struct TextMark {
+    TextRange range;
+    QColor color;
+
+    bool operator==(const TextMark &) const = default;
+};
 
 class RichParagraph : public QWidget, public ParagraphLayout {
     Q_OBJECT
@@ -23,6 +32,10 @@ public:
     void setHtml(const QString &html);
     void setPlainText(const QString &text);
     void setFont(const QFont &font);
+    // Backgrounds painted under the laid-out text: changing them repaints, it never lays the
+    // text out again (a highlight that moves over a long text costs one paint).
+    void setMarks(std::vector<TextMark> marks);
+    const std::vector<TextMark> &marks() const { return m_marks; }
 
     QString plainText() const override;
     std::vector<QRectF> selectionBoxes(int start, int end, bool fullLineHeight) const override;
@@ -40,8 +53,10 @@ protected:
 
 private:
     void textChanged();
+    void layOutAt(int width) const;
 
     QTextDocument *m_document;
+    std::vector<TextMark> m_marks;
     mutable std::optional<int> m_measureWidth;
 };
 

@@ -49,22 +49,16 @@ int leadingSpaces(const QString &text)
     return count;
 }
 
-struct SpecialEntry {
-    QStringList elements; // trimmed
-    QString words;        // the display text, may be empty
-    bool hasWords = false;
-    QString translation;
-};
+} // namespace
 
-// Special words worth looking for, grouped by their first element; each group longest first.
-std::map<QString, std::vector<SpecialEntry>> groupSpecialWords(const std::vector<SpecialWords> &specialWords)
+SpecialWordIndex::SpecialWordIndex(const std::vector<SpecialWords> &specialWords)
 {
     std::vector<QString> order;
-    std::map<QString, SpecialEntry> byKey;
+    std::map<QString, SpecialWordEntry> byKey;
     for (const SpecialWords &special : specialWords) {
         if (special.wordsList.empty() || special.wordsList.front().trimmed().isEmpty())
             continue;
-        SpecialEntry entry;
+        SpecialWordEntry entry;
         QJsonArray keyArray;
         for (const QString &element : special.wordsList) {
             entry.elements << element.trimmed();
@@ -83,21 +77,30 @@ std::map<QString, std::vector<SpecialEntry>> groupSpecialWords(const std::vector
             found->second = std::move(entry);
         }
     }
-    std::map<QString, std::vector<SpecialEntry>> groups;
     for (const QString &key : order) {
-        const SpecialEntry &entry = byKey.at(key);
-        groups[entry.elements.front()].push_back(entry);
+        const SpecialWordEntry &entry = byKey.at(key);
+        m_groups[entry.elements.front()].push_back(entry);
     }
-    for (auto &[first, entries] : groups)
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const SpecialEntry &a, const SpecialEntry &b) { return a.elements.size() > b.elements.size(); });
-    return groups;
+    for (auto &[first, entries] : m_groups)
+        std::stable_sort(entries.begin(), entries.end(), [](const SpecialWordEntry &a, const SpecialWordEntry &b) {
+            return a.elements.size() > b.elements.size();
+        });
 }
 
-} // namespace
+const std::vector<SpecialWordEntry> *SpecialWordIndex::startingWith(const QString &first) const
+{
+    const auto group = m_groups.find(first);
+    return group == m_groups.end() ? nullptr : &group->second;
+}
 
 ExtensiveParagraphContent::ExtensiveParagraphContent(const std::vector<TextList> &tokens,
                                                      const std::vector<SpecialWords> &specialWords)
+    : ExtensiveParagraphContent(tokens, SpecialWordIndex(specialWords))
+{
+}
+
+ExtensiveParagraphContent::ExtensiveParagraphContent(const std::vector<TextList> &tokens,
+                                                     const SpecialWordIndex &specialWords)
 {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const QString raw = tokens[i].words.value_or(QString());
@@ -116,21 +119,20 @@ ExtensiveParagraphContent::ExtensiveParagraphContent(const std::vector<TextList>
     findPhrases(specialWords);
 }
 
-void ExtensiveParagraphContent::findPhrases(const std::vector<SpecialWords> &specialWords)
+void ExtensiveParagraphContent::findPhrases(const SpecialWordIndex &specialWords)
 {
-    const auto groups = groupSpecialWords(specialWords);
-    if (groups.empty())
+    if (specialWords.isEmpty())
         return;
     const int count = int(m_words.size());
     int j = 0;
     while (j < count) {
-        const auto group = groups.find(m_words[j].raw.trimmed());
-        if (group == groups.end()) {
+        const auto *group = specialWords.startingWith(m_words[j].raw.trimmed());
+        if (!group) {
             ++j;
             continue;
         }
-        const SpecialEntry *match = nullptr;
-        for (const SpecialEntry &entry : group->second) {
+        const SpecialWordEntry *match = nullptr;
+        for (const SpecialWordEntry &entry : *group) {
             const int n = int(entry.elements.size());
             if (j + n > count)
                 continue;

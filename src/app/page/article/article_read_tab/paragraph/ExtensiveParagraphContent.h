@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace article {
@@ -41,11 +42,36 @@ struct ExtensivePhrase {
     bool operator==(const ExtensivePhrase &) const = default;
 };
 
+struct SpecialWordEntry {
+    QStringList elements; // trimmed
+    QString words;        // the display text, may be empty
+    bool hasWords = false;
+    QString translation;
+};
+
+// An article's special words made ready to look for: one entry per distinct word list (a
+// later entry with a translation replacing one without), grouped by their first element, each
+// group longest first. Built once per article, shared by its paragraphs.
+class SpecialWordIndex {
+public:
+    SpecialWordIndex() = default;
+    explicit SpecialWordIndex(const std::vector<model::sw_book_read_detail::SpecialWords> &specialWords);
+
+    bool isEmpty() const { return m_groups.empty(); }
+    // The entries whose first element is `first`, longest first; null when none.
+    const std::vector<SpecialWordEntry> *startingWith(const QString &first) const;
+
+private:
+    std::map<QString, std::vector<SpecialWordEntry>> m_groups;
+};
+
 class ExtensiveParagraphContent {
 public:
     ExtensiveParagraphContent() = default;
     ExtensiveParagraphContent(const std::vector<model::sw_book_read_detail::TextList> &tokens,
                               const std::vector<model::sw_book_read_detail::SpecialWords> &specialWords);
+    ExtensiveParagraphContent(const std::vector<model::sw_book_read_detail::TextList> &tokens,
+                              const SpecialWordIndex &specialWords);
 
     const QString &text() const { return m_text; }
     const std::vector<ExtensiveWord> &words() const { return m_words; }
@@ -56,7 +82,7 @@ public:
     const ExtensivePhrase *phraseAt(int index) const;
 
 private:
-    void findPhrases(const std::vector<model::sw_book_read_detail::SpecialWords> &specialWords);
+    void findPhrases(const SpecialWordIndex &specialWords);
 
     QString m_text;
     std::vector<ExtensiveWord> m_words;

@@ -64,7 +64,7 @@ QWidget *ExtensiveParagraphText::bubble() const
     return m_popup->bubbleOverlay();
 }
 
-void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, const std::vector<SpecialWords> &specialWords,
+void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, const SpecialWordIndex &specialWords,
                                               const ExtensiveParagraphStyle &style, const QString &highlight,
                                               const ExtensiveParagraphHost &host)
 {
@@ -78,18 +78,20 @@ void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, co
         const bool fontChanged = style.fontSizeValue != m_style.fontSizeValue || style.fontWeight != m_style.fontWeight;
         closeAfterFrame = textChanged || phraseGone || fontChanged;
     }
-    // A paragraph none of whose words or phrases is (or was) the highlighted text keeps its
-    // drawing when only the highlight changes: a tap redraws the paragraphs it marks, not all.
-    const bool sameDrawing = m_configured && content.text() == m_content.text() &&
-                             content.phrases() == m_content.phrases() && style == m_style &&
-                             !showsHighlight(highlight) && !showsHighlight(m_highlight);
+    // When only the highlight changes the text keeps its layout: the paragraphs that mark (or
+    // marked) the highlighted text repaint their backgrounds, the others stay as they are.
+    const bool sameText = m_configured && content.text() == m_content.text() &&
+                          content.phrases() == m_content.phrases() && style == m_style;
+    const bool marksChange = showsHighlight(highlight) || showsHighlight(m_highlight);
     m_content = std::move(content);
     m_style = style;
     m_highlight = highlight;
     m_host = host;
     m_configured = true;
-    if (!sameDrawing)
+    if (!sameText)
         renderSpans();
+    else if (marksChange)
+        m_view->setBackgrounds(spanBackgrounds());
     if (closeAfterFrame)
         scheduleClose();
 }
@@ -106,6 +108,19 @@ bool ExtensiveParagraphText::showsHighlight(const QString &highlight) const
     return false;
 }
 
+std::vector<std::optional<QColor>> ExtensiveParagraphText::spanBackgrounds() const
+{
+    std::vector<std::optional<QColor>> backgrounds(m_content.words().size());
+    if (m_highlight.isEmpty())
+        return backgrounds;
+    for (int j = 0; j < int(backgrounds.size()); ++j) {
+        const ExtensivePhrase *phrase = m_content.phraseAt(j);
+        if ((phrase ? phrase->text : m_content.words()[std::size_t(j)].raw) == m_highlight)
+            backgrounds[std::size_t(j)] = m_style.highlight;
+    }
+    return backgrounds;
+}
+
 void ExtensiveParagraphText::renderSpans()
 {
     std::vector<TokenSpan> spans;
@@ -117,9 +132,6 @@ void ExtensiveParagraphText::renderSpans()
         TokenSpan span;
         span.display = word.display;
         span.tapRange = word.range;
-        const QString key = phrase ? phrase->text : word.raw;
-        if (!m_highlight.isEmpty() && key == m_highlight)
-            span.background = m_style.highlight;
         if (phrase) {
             if (!phrase->translation.trimmed().isEmpty()) {
                 span.tapRange = phrase->range;
@@ -136,6 +148,9 @@ void ExtensiveParagraphText::renderSpans()
         }
         spans.push_back(std::move(span));
     }
+    const auto backgrounds = spanBackgrounds();
+    for (std::size_t j = 0; j < spans.size(); ++j)
+        spans[j].background = backgrounds[j];
     TokenParagraphStyle style;
     style.font = core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true);
     style.color = m_style.primary;
@@ -254,9 +269,10 @@ void ExtensiveParagraphListWidget::setConfiguration(const std::vector<ExtensiveL
         }
     }
     const double space = style.paragraphSpace.value_or(SizeExtension::dh(12, 28));
+    const SpecialWordIndex index(specialWords);
     for (int i = 0; i < int(paragraphs.size()); ++i) {
         const ExtensiveList &paragraph = paragraphs[std::size_t(i)];
-        m_texts[i]->setConfiguration(paragraph, specialWords, style, highlight, host);
+        m_texts[i]->setConfiguration(paragraph, index, style, highlight, host);
         QLabel *chinese = m_chinese[i];
         chinese->setVisible(style.showChinese);
         chinese->setText(paragraph.sentenceCn.value_or(QString()));

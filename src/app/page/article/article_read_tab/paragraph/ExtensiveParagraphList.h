@@ -53,9 +53,8 @@ public:
     ~ExtensiveParagraphText() override;
 
     void setConfiguration(const model::sw_book_read_detail::ExtensiveList &paragraph,
-                          const std::vector<model::sw_book_read_detail::SpecialWords> &specialWords,
-                          const ExtensiveParagraphStyle &style, const QString &highlight,
-                          const ExtensiveParagraphHost &host);
+                          const SpecialWordIndex &specialWords, const ExtensiveParagraphStyle &style,
+                          const QString &highlight, const ExtensiveParagraphHost &host);
 
     const ExtensiveParagraphContent &content() const { return m_content; }
     TokenParagraphView *view() const { return m_view; }
@@ -70,6 +69,8 @@ protected:
 
 private:
     void renderSpans();
+    // Each word's background for the current highlight.
+    std::vector<std::optional<QColor>> spanBackgrounds() const;
     // Whether some word or phrase of the current content is drawn marked for `highlight`.
     bool showsHighlight(const QString &highlight) const;
     void openPhrase(const ExtensivePhrase &phrase, const QPointF &globalPos);

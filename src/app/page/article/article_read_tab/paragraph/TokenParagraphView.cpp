@@ -40,6 +40,27 @@ void TokenParagraphView::setTrailingImage(const QImage &image, const QSizeF &siz
     render();
 }
 
+void TokenParagraphView::setBackgrounds(const std::vector<std::optional<QColor>> &backgrounds)
+{
+    for (std::size_t i = 0; i < m_spans.size() && i < backgrounds.size(); ++i)
+        m_spans[i].background = backgrounds[i];
+    markBackgrounds();
+}
+
+// A span's background covers the whole of what it shows, its trailing space included.
+void TokenParagraphView::markBackgrounds()
+{
+    std::vector<interaction::TextMark> marks;
+    int offset = 0;
+    for (const TokenSpan &span : m_spans) {
+        const int end = offset + int(span.display.size());
+        if (span.background && end > offset)
+            marks.push_back({{offset, end}, *span.background});
+        offset = end;
+    }
+    paragraph()->setMarks(std::move(marks));
+}
+
 QString TokenParagraphView::text() const
 {
     QString all;
@@ -65,8 +86,6 @@ void TokenParagraphView::render(bool announce)
         QTextCharFormat format;
         format.setFont(m_style.font);
         format.setForeground(m_style.color);
-        if (span.background)
-            format.setBackground(*span.background);
         cursor.insertText(span.display, format);
     }
     if (!m_image.isNull()) {
@@ -82,6 +101,7 @@ void TokenParagraphView::render(bool announce)
     }
     cursor.endEditBlock();
     document->blockSignals(false);
+    markBackgrounds();
     if (announce)
         emit document->contentsChanged();
 }

@@ -36,6 +36,9 @@ public:
 
     void setContent(const std::vector<TokenSpan> &spans, const TokenParagraphStyle &style,
                     std::vector<interaction::ParagraphAnnotation> annotations = {});
+    // Replaces the spans' backgrounds (one per span, in order): a repaint, the text keeps its
+    // layout.
+    void setBackgrounds(const std::vector<std::optional<QColor>> &backgrounds);
     // A picture drawn inline after the text, `size` in pixels, centred on the line.
     void setTrailingImage(const QImage &image, const QSizeF &size, std::function<void()> onTap);
 
@@ -56,6 +59,7 @@ protected:
 private:
     // Builds the text; `announce`: lays the view out for it at once.
     void render(bool announce = true);
+    void markBackgrounds();
 
     std::vector<TokenSpan> m_spans;
     TokenParagraphStyle m_style;
