@@ -1,6 +1,7 @@
 // The word-study page with a list of 1,000 words: time from pushing the page to its first
-// painted study screen, and the longest frame while moving between words; a plain row of
-// 1,000 tab labels painted in the same run is the reference. Run by hand:
+// painted study screen, the part of it after the last server answer arrived (the settings
+// read, the step views and the first paint), and the longest frame while moving between words;
+// a plain row of 1,000 tab labels painted in the same run is the reference. Run by hand:
 //     QT_QPA_PLATFORM=offscreen bench_word_study [runs]
 
 #include "FakeHttpServer.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -139,15 +141,20 @@ int main(int argc, char *argv[])
         application.installEventFilter(&watch);
         QElapsedTimer timer;
         timer.start();
+        // The manager reports a finished reply before the request's own handlers see it.
+        double answeredAt = -1;
+        const auto answers = QObject::connect(net::DioInstance::instance().manager(), &QNetworkAccessManager::finished,
+                                              [&]() { answeredAt = timer.nsecsElapsed() / 1e6; });
         wordstudy::WordDetailPage::push(window.page, wordstudy::WordDetailParam::plan("计划", {1, 1}));
         auto *opened = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
         double loadedAt = -1;
         opened->loaded().then(opened, [&]() { loadedAt = timer.nsecsElapsed() / 1e6; });
         QTest::qWaitFor([&]() { return watch.paints > 0; }, 10000);
         opens.push_back(timer.nsecsElapsed() / 1e6);
+        QObject::disconnect(answers);
         loads.push_back(loadedAt);
-        if (loadedAt >= 0)
-            afterAnswers.push_back(opens.back() - loadedAt);
+        if (answeredAt >= 0)
+            afterAnswers.push_back(opens.back() - answeredAt);
 
         auto *page = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
         double worst = 0;
@@ -165,12 +172,12 @@ int main(int argc, char *argv[])
         window.navigator->pop();
         QTest::qWait(50);
     }
-    std::printf("first study screen painted: median %.1f ms over %d runs, of which the three answers and the settings"
-                " read %.1f ms (reference: 1,000 tab labels %.1f ms)\n",
-                median(opens), runs, median(loads), median(references));
+    std::printf("first study screen painted: median %.1f ms over %d runs, loaded (three answers and the settings read)"
+                " after %.1f ms, painted %.1f ms after the last answer (reference: 1,000 tab labels %.1f ms)\n",
+                median(opens), runs, median(loads), median(afterAnswers), median(references));
     std::printf("longest frame after a word change: median %.1f ms (budget 16 ms)\n", median(frames));
     benchrow::print("word_study", "first study screen painted", median(opens), "ms", median(references), benchrow::none());
-    benchrow::print("word_study", "study screen after answers and settings", afterAnswers.empty() ? -1 : median(afterAnswers),
+    benchrow::print("word_study", "study screen after the last answer", afterAnswers.empty() ? -1 : median(afterAnswers),
                     "ms", benchrow::kNoReference, benchrow::atMost(100));
     benchrow::print("word_study", "longest frame after a word change", median(frames), "ms", benchrow::kNoReference,
                     benchrow::atMost(16));

@@ -134,7 +134,7 @@ void TabPageTest::tabsPerChannel()
 void TabPageTest::barListsOfDifferentLengthsAreRefused()
 {
     try {
-        NavigationBarWidget bar({new QWidget, new QWidget}, {"a", "b"}, {"x"}, {"y", "z"}, Qt::gray, 20, 20);
+        NavigationBarWidget bar({[] { return new QWidget; }, [] { return new QWidget; }}, {"a", "b"}, {"x"}, {"y", "z"}, Qt::gray, 20, 20);
         QFAIL("no error raised");
     } catch (const std::invalid_argument &error) {
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("tabItems、tabLabels、tabIcons、tabActiveIcon length must same！ "));
@@ -147,6 +147,9 @@ void TabPageTest::tappingSwitchesTabsAndKeepsTheirPages()
     NavigationBarWidget *bar = page->navigationBar();
     QWidget *reading = bar->page(0);
     QCOMPARE(bar->currentIndex(), 0);
+    // Start-up builds only the first tab's page; the others come when first opened.
+    for (int tab = 1; tab < bar->count(); ++tab)
+        QVERIFY(!bar->page(tab));
     bar->tap(3);
     QCOMPARE(bar->currentIndex(), 3);
     QVERIFY(bar->page(3)->isVisible());

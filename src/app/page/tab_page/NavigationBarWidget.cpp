@@ -77,22 +77,19 @@ private:
     QLabel *m_textLabel;
 };
 
-NavigationBarWidget::NavigationBarWidget(QList<QWidget *> tabItems, QStringList tabLabels, QStringList tabIcons,
+NavigationBarWidget::NavigationBarWidget(QList<PageMaker> tabItems, QStringList tabLabels, QStringList tabIcons,
                                          QStringList tabActiveIcons, QColor inactiveColor, double iconWidth,
                                          double iconHeight, QWidget *parent)
-    : QWidget(parent), m_labels(tabLabels), m_iconWidth(iconWidth), m_iconHeight(iconHeight)
+    : QWidget(parent), m_labels(tabLabels), m_makers(std::move(tabItems)), m_iconWidth(iconWidth), m_iconHeight(iconHeight)
 {
-    const auto length = tabItems.size();
-    if (tabLabels.size() != length || tabIcons.size() != length || tabActiveIcons.size() != length) {
-        qDeleteAll(tabItems);
+    const auto length = m_makers.size();
+    if (tabLabels.size() != length || tabIcons.size() != length || tabActiveIcons.size() != length)
         throw std::invalid_argument(kLengthMismatch);
-    }
+    m_built.resize(length, nullptr);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_pages = new QStackedWidget(this);
-    for (QWidget *item : tabItems)
-        m_pages->addWidget(item);
     column->addWidget(m_pages, 1);
 
     m_bar = new QWidget(this);
@@ -112,7 +109,7 @@ NavigationBarWidget::NavigationBarWidget(QList<QWidget *> tabItems, QStringList 
     applySizes();
 }
 
-QWidget *NavigationBarWidget::page(int index) const { return m_pages->widget(index); }
+QWidget *NavigationBarWidget::page(int index) const { return m_built.value(index); }
 
 void NavigationBarWidget::tap(int index)
 {
@@ -138,7 +135,11 @@ void NavigationBarWidget::setIconSize(double width, double height)
 
 void NavigationBarWidget::showCurrent()
 {
-    m_pages->setCurrentIndex(m_currentIndex);
+    if (m_currentIndex < m_built.size() && !m_built[m_currentIndex]) {
+        m_built[m_currentIndex] = m_makers[m_currentIndex]();
+        m_pages->addWidget(m_built[m_currentIndex]);
+    }
+    m_pages->setCurrentWidget(m_built.value(m_currentIndex));
     for (int i = 0; i < m_items.size(); ++i)
         m_items[i]->apply(i == m_currentIndex, QSizeF(m_iconWidth, m_iconHeight));
 }

@@ -85,11 +85,11 @@ QStringList TabPage::tabLabels() const
     return labels;
 }
 
-QList<QWidget *> TabPage::tabItems() const
+QList<std::function<QWidget *()>> TabPage::tabItems() const
 {
-    QList<QWidget *> pages;
+    QList<std::function<QWidget *()>> pages;
     for (const Tab &tab : tabs())
-        pages.append(tab.page());
+        pages.append(tab.page);
     return pages;
 }
 

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 namespace core {
 
 class DraggableFloatingActionButton;
@@ -23,7 +25,8 @@ public:
     // Channels 8 and 11 have no spoken-English tab.
     bool hideSpokenModule() const;
     QStringList tabLabels() const;
-    QList<QWidget *> tabItems() const;
+    // Each tab's page maker: the bar makes a page when its tab is first shown.
+    QList<std::function<QWidget *()>> tabItems() const;
     QStringList tabIcons() const;
     QStringList tabActiveIcons() const;
 
