@@ -6,6 +6,7 @@
 
 #include "../tests/bookshelf/BookshelfTestSupport.h"
 #include "BenchRow.h"
+#include "PlainWordRows.h"
 
 #include "common/audio/TxVoiceUtils.h"
 #include "page/bookshelf/BookShelfWordWidget.h"
@@ -93,30 +94,9 @@ int main(int argc, char **argv)
         first.add(clock.nsecsElapsed() / 1e6);
         scroll.add(scrollWorst(window, page->listArea()->scrollArea()->verticalScrollBar()));
 
-        QWidget reference;
-        reference.resize(window->size());
-        QElapsedTimer refClock;
-        refClock.start();
-        auto *area = new QScrollArea(&reference);
-        area->setGeometry(reference.rect());
-        area->setWidgetResizable(true);
-        auto *column = new QWidget;
-        auto *box = new QVBoxLayout(column);
-        for (int i = 0; i < kWords; ++i) {
-            auto *row = new QWidget;
-            auto *line = new QHBoxLayout(row);
-            line->addWidget(new QLabel(QStringLiteral("word%1").arg(i)));
-            auto *meaning = new QLabel(QStringLiteral("n. 单词"));
-            meaning->setMinimumHeight(82);
-            line->addWidget(meaning);
-            box->addWidget(row);
-        }
-        area->setWidget(column);
-        reference.show();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        reference.repaint();
-        refFirst.add(refClock.nsecsElapsed() / 1e6);
-        refScroll.add(scrollWorst(&reference, area->verticalScrollBar()));
+        const benchrow::PlainWordRows reference = benchrow::plainWordRows(window->size(), kWords);
+        refFirst.add(reference.firstPaintMs);
+        refScroll.add(scrollWorst(reference.window.get(), reference.area->verticalScrollBar()));
         media::TxVoiceUtils::instance().disposeAllSources();
     }
     std::printf("%d words in %d date groups, %d runs\n", kWords, kGroups, repeats);

@@ -7,6 +7,7 @@
 
 #include "../tests/wordplan/WordPlanTestSupport.h"
 #include "BenchRow.h"
+#include "PlainWordRows.h"
 
 #include "common/audio/TxVoiceUtils.h"
 #include "page/bookshelf/BookShelfWordWidget.h"
@@ -74,29 +75,7 @@ double afterAnswer(plantest::World &world, const std::function<void()> &open, co
 
 double referenceMs(QSize size)
 {
-    QWidget reference;
-    reference.resize(size);
-    QElapsedTimer clock;
-    clock.start();
-    auto *area = new QScrollArea(&reference);
-    area->setGeometry(reference.rect());
-    area->setWidgetResizable(true);
-    auto *column = new QWidget;
-    auto *box = new QVBoxLayout(column);
-    for (int i = 0; i < kWords; ++i) {
-        auto *row = new QWidget;
-        auto *line = new QHBoxLayout(row);
-        line->addWidget(new QLabel(QStringLiteral("word%1").arg(i)));
-        auto *meaning = new QLabel(QStringLiteral("n. 单词"));
-        meaning->setMinimumHeight(82);
-        line->addWidget(meaning);
-        box->addWidget(row);
-    }
-    area->setWidget(column);
-    reference.show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    reference.repaint();
-    return clock.nsecsElapsed() / 1e6;
+    return benchrow::plainWordRows(size, kWords).firstPaintMs;
 }
 
 Json newWords()

@@ -5,6 +5,7 @@
 // login switch, the toasts shown and a word look-up that records taps instead of showing a
 // dialog.
 
+#include "PngBytes.h"
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
 #include "FakeHttpServer.h"
@@ -122,11 +123,7 @@ inline QByteArray coverPng(QSize size = QSize(320, 200))
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPointF(size.width() * 0.75, size.height() * 0.3), size.height() * 0.12, size.height() * 0.12);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 // The environment of one test function.

@@ -1,6 +1,7 @@
 // The article home: what its loads show, stale answers, the selected level, the layout rules,
 // and where its taps lead.
 
+#include "PngBytes.h"
 #include "WholeProgramSupport.h"
 #include "ArticleHomeTestSupport.h"
 #include "FakeClock.h"
@@ -44,11 +45,7 @@ QByteArray picturePng(QSize size, QColor colour)
     painter.fillRect(image.rect(), ground);
     painter.fillRect(QRect(size.width() / 10, size.height() / 3, size.width() * 8 / 10, size.height() / 3), Qt::white);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 // The home with banners of their own proportions and covers, all served by `server`.

@@ -4,6 +4,7 @@
 // logged-in (or not) learner, the fake audio host under the shared chapter player, the
 // reader settings on a throw-away preference file, and a root navigator that collects toasts.
 
+#include "PngBytes.h"
 #include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
@@ -110,11 +111,7 @@ inline QByteArray scenePng(QColor sky = QColor(0x8E, 0xC9, 0xF5), QSize size = Q
     painter.setBrush(QColor(0x4C, 0xAF, 0x50));
     painter.drawEllipse(QRectF(-size.width() * 0.2, size.height() * 0.6, size.width() * 1.4, size.height() * 0.9));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 // Sentences whose pictures are on `server`: "/img/s1.png" for the second, "/img/s3.png" for the

@@ -4,6 +4,7 @@
 // login check answered by the test) with the learner logged in or out through the user
 // controller, as the application's own login and logout do it.
 
+#include "PngBytes.h"
 #include "../wordplan/WordPlanTestSupport.h"
 
 #include "common/controller/UserInfoController.h"
@@ -40,11 +41,7 @@ inline QByteArray picturePng()
     painter.fillRect(QRect(24, 24, 96, 112), QColor(0xFF, 0xC1, 0x07));
     painter.fillRect(QRect(136, 56, 80, 48), QColor(0x2D, 0xB8, 0x7D));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 class World : public plantest::World {

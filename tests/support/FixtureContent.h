@@ -4,6 +4,7 @@
 // length a learner meets at worst, and real pictures (small PNGs drawn here) that the fake
 // server hands out where the app shows a cover, an avatar or an icon.
 
+#include "PngBytes.h"
 #include "FakeHttpServer.h"
 
 #include "widget/CustomNetworkImage.h"
@@ -37,11 +38,7 @@ inline QByteArray fixturePng(QColor colour, QSize size = QSize(120, 120))
     painter.fillRect(QRect(size.width() / 2, size.height() / 3, size.width() * 3 / 8, size.height() / 3),
                      colour.darker(140));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 // Has `server` hand out a fixture picture at `path` and returns its address.

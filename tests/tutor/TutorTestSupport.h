@@ -4,6 +4,7 @@
 // AI service, the learner, the preferences on a throw-away file, the recordings folder, the
 // reveal timer and a record of the toasts.
 
+#include "PngBytes.h"
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
 #include "FakeClock.h"
@@ -87,11 +88,7 @@ inline QByteArray picturePng(QSize size, QColor from, QColor to)
     const int side = qMin(size.width(), size.height()) / 2;
     painter.drawEllipse(QRect(size.width() / 2 - side / 2, size.height() / 2 - side / 2, side, side));
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return testsupport::pngBytes(image);
 }
 
 class Environment {

@@ -1,5 +1,6 @@
 // Renders every shared widget, and the sheet and dialogs over a window, in the landscape and
 // the portrait layout, to PNG files under <build>/screenshots for a person to look at.
+#include "PngBytes.h"
 #include "AsyncTestSupport.h"
 #include "LoopbackImageServer.h"
 #include "LayoutCheck.h"
@@ -72,11 +73,7 @@ QByteArray coverPicture()
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("封面"));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testsupport::pngBytes(image);
 }
 
 QWidget *section(const QString &caption, const QList<QWidget *> &items, int width)
