@@ -689,7 +689,10 @@ void TextbookReadingTabsTest::failedPageIsAskedAgainWithSameCursor()
 
 void TextbookReadingTabsTest::loadMoreDuringHeldPageSendsNothing()
 {
-    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 16, 40)).held());
+    // A pull-up while the first page is on its way sends nothing then, and is not lost: the
+    // first page goes on to the next one, which ends the footer.
+    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 16, 20)).held());
+    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(16, 4, 20)));
     TextbookWordsPager pager(42, 102);
     auto first = pager.loadFirst();
     QTRY_COMPARE(m_fx.server.heldCount(), 1);
@@ -698,7 +701,10 @@ void TextbookReadingTabsTest::loadMoreDuringHeldPageSendsNothing()
     QCOMPARE(m_fx.server.count(kWordsPath), 1);
     QVERIFY(m_fx.server.release());
     QVERIFY(waitForSettled(first));
-    QCOMPARE(int(pager.words().size()), 16);
+    QTRY_COMPARE(int(pager.words().size()), 20);
+    QCOMPARE(m_fx.server.count(kWordsPath), 2);
+    QVERIFY(!pager.isLoading());
+    QVERIFY(pager.loader()->noMoreData());
 }
 
 void TextbookReadingTabsTest::marksChangeOnlyAfterSuccess()

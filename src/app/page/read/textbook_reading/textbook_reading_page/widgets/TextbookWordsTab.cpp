@@ -17,11 +17,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
-#include <algorithm>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace textbook {
 
@@ -167,7 +169,10 @@ core::Future<void> TextbookWordsPager::loadMore()
 core::Future<void> TextbookWordsPager::load(bool next)
 {
     if (m_loading) {
-        // The footer asked while another page is on its way: that answer decides its state.
+        // The footer asked while another page is on its way: that answer decides its state,
+        // and a first page goes on to the next one, so the learner's pull is not lost.
+        if (next)
+            m_moreAsked = true;
         return core::Future<void>::resolved();
     }
     if (next && !m_words.empty())
@@ -181,6 +186,7 @@ core::Future<void> TextbookWordsPager::load(bool next)
                   // not find this request still marked as running, or it would be dropped
                   // with the footer left at "加载中".
                   m_loading = false;
+                  const bool moreAsked = std::exchange(m_moreAsked, false);
                   const auto words = page.bookCourseWordsListDtoList.value_or(std::vector<BookCourseWordsListDtoList>());
                   const bool last = int(words.size()) < kWordsPageSize;
                   m_lastPage = page;
@@ -192,6 +198,12 @@ core::Future<void> TextbookWordsPager::load(bool next)
                   } else {
                       m_words = words;
                       m_loader.resetNoData();
+                      if (moreAsked && !last) {
+                          // The footer the learner pulled stays busy until the next page is in.
+                          emit changed();
+                          (void)load(true);
+                          return;
+                      }
                       last ? m_loader.loadNoData() : m_loader.loadComplete();
                   }
                   emit changed();
@@ -199,9 +211,10 @@ core::Future<void> TextbookWordsPager::load(bool next)
         .recover(this,
                  [this, next](const core::Failure &) {
                      m_loading = false;
+                     const bool moreAsked = std::exchange(m_moreAsked, false);
                      // The footer shows the failure; the cursor is unchanged, so the next pull
                      // asks for the same page once more.
-                     next ? m_loader.loadFailed() : m_loader.refreshFailed();
+                     next || moreAsked ? m_loader.loadFailed() : m_loader.refreshFailed();
                      emit changed();
                  });
 }

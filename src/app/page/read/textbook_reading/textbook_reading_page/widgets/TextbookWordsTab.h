@@ -66,6 +66,8 @@ private:
     std::optional<BookCourseWords> m_lastPage;
     std::vector<BookCourseWordsListDtoList> m_words;
     bool m_loading = false;
+    // A pull-up came while the first page was on its way: that page goes on to the next one.
+    bool m_moreAsked = false;
     core::RefreshController m_loader;
 };
 
