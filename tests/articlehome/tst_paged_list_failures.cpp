@@ -365,7 +365,12 @@ void PagedListFailuresTest::failuresLookLikeFailures()
     // Some lists load their first page without a pull: its answer must be in before the pull
     // whose ending is looked at, or that pull is dropped and ends with the first page's.
     QVERIFY(nettest::waitForRequestsToEnd(10000));
-    QTRY_COMPARE(shownList(fixture.top())->controller()->phase(), RefreshController::Phase::idle);
+    // The list may be built anew meanwhile: none shown for a moment is a retry, not a crash.
+    const auto shownListIsIdle = [&fixture]() {
+        SmartRefreshWidget *shown = shownList(fixture.top());
+        return shown && shown->controller() && shown->controller()->phase() == RefreshController::Phase::idle;
+    };
+    QTRY_VERIFY(shownListIsIdle());
     // The first page may build the list anew: the list is looked up once it is in.
     SmartRefreshWidget *list = shownList(fixture.top());
     QVERIFY(list);

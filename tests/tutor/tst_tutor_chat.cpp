@@ -351,8 +351,11 @@ void TutorChatTest::brokenAnswerIsMarkedIncomplete()
     chat->listeners.append(std::function<void(const ChatMessagePtr &)>([&completed](const ChatMessagePtr &m) { completed << m; }));
     chat->inputSendMessage(QStringLiteral("Hello"));
     QTRY_VERIFY(answerOf(chat));
-    if (cut)
+    if (cut) {
+        // Cut once the first piece is in: cut before it, the answer never began.
+        QTRY_VERIFY(answerOf(chat) && answerOf(chat)->text == QStringLiteral("Part one. "));
         m_env->server->closeAllConnections();
+    }
     QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
     const auto answer = answerOf(chat);
     QVERIFY(QTest::qWaitFor([&]() {

@@ -148,8 +148,9 @@ inline QList<int> textSizes(QWidget *root)
 
 // Shows a page made by `make` in a window of the landscape design size and in one half as
 // large again, and checks that every text and the page's side padding grew with the window.
-template <typename Make>
-void checkScalesWithTheWindow(World &world, Make make)
+// `ready` says when the shown page has what it loads (its texts are counted then).
+template <typename Make, typename Ready>
+void checkScalesWithTheWindow(World &world, Make make, Ready ready)
 {
     QList<int> sizes[2];
     int padding[2] = {0, 0};
@@ -160,6 +161,7 @@ void checkScalesWithTheWindow(World &world, Make make)
         core::ScreenAdaptation::instance().configure(QSizeF(window), QSizeF(kLandscape));
         QWidget *page = make();
         world.showPage(page, window);
+        QTRY_VERIFY(ready(page));
         sizes[i] = textSizes(page);
         // The first card stands in from the page's left edge by the page padding.
         if (auto *card = page->findChild<QWidget *>(QStringLiteral("whiteCard")))
@@ -174,6 +176,12 @@ void checkScalesWithTheWindow(World &world, Make make)
                  qPrintable(QStringLiteral("text %1: %2 px, then %3 px").arg(i).arg(sizes[0].at(i)).arg(sizes[1].at(i))));
     QVERIFY2(qAbs(padding[1] - 1.5 * padding[0]) <= 1.0,
              qPrintable(QStringLiteral("padding %1 px, then %2 px").arg(padding[0]).arg(padding[1])));
+}
+
+template <typename Make>
+void checkScalesWithTheWindow(World &world, Make make)
+{
+    checkScalesWithTheWindow(world, make, [](QWidget *) { return true; });
 }
 
 inline nlohmann::ordered_json record(int autoId, std::optional<int> status, const QString &content = {})

@@ -527,9 +527,11 @@ void UserFeedbackTest::textScalesWithTheWindow()
             return new Suggestion_Page;
         if (page == QLatin1String("answered"))
             return new Suggestion_Page(answeredRecord());
-        auto *history = new SuggestionRecordPage;
-        QTest::qWait(50); // the first page of records arrives
-        return history;
+        return new SuggestionRecordPage;
+    }, [](QWidget *shown) {
+        // The history's texts are counted once its one record is in.
+        auto *history = dynamic_cast<SuggestionRecordPage *>(shown);
+        return !history || history->cardCount() == 1;
     });
 }
 
