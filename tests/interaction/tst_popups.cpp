@@ -156,8 +156,7 @@ void PopupsTest::popupMenuOpensOnceAndPops()
     // The content is the menu's again and opens a second time.
     QTest::mouseClick(trigger, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&]() { return window.navigator->depth() == depth + 1; }, 2000));
-    QTest::qWait(PopupMenu::kTransitionMs + 50);
-    QVERIFY(content->isVisible());
+    QTRY_VERIFY(content->isVisible());
     // A tap on the dimmed page closes it too.
     QTest::mousePress(window.navigator->topRoute()->widget(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(QTest::qWaitFor([&]() { return window.navigator->depth() == depth; }, 2000));

@@ -1195,7 +1195,8 @@ void TutorPracticeTest::screenshots()
     }
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_cover_menu_") + layout).isEmpty());
     interaction::PopupMenu::pop(page->readTab());
-    QTest::qWait(250);
+    // The menu shrinks into its arrow before it goes; the drawer opens once it has gone.
+    QTRY_VERIFY(!core::RouteUtils::containPopup());
     // The drawer.
     QVERIFY(page->readTab()->openDrawer());
     // The drawer slides in from the side; it is whole once the slide has ended.
