@@ -531,7 +531,13 @@ void UserFeedbackTest::textScalesWithTheWindow()
     }, [](QWidget *shown) {
         // The history's texts are counted once its one record is in.
         auto *history = dynamic_cast<SuggestionRecordPage *>(shown);
-        return !history || history->cardCount() == 1;
+        if (!history)
+            return true;
+        // ... and its pictures have ended loading (a picture still loading shows other texts).
+        for (auto *image : history->findChildren<core::CustomNetworkImage *>())
+            if (image->phase() == core::CustomNetworkImage::Phase::loading || image->isFadingIn())
+                return false;
+        return history->cardCount() == 1;
     });
 }
 
