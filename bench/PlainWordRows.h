@@ -1,7 +1,10 @@
 #pragma once
 
-// The reference of the word-list benches: `words` rows of two plain labels (a word and its
-// meaning, as tall as a list row) in a scroll area, built, laid out and painted.
+// What the word-list benches share: the server's list of `count` new words, and their
+// reference, rows of two plain labels (a word and its meaning, as tall as a list row) in a
+// scroll area, built, laid out and painted.
+
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,8 +15,22 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace benchrow {
+
+// `count` words as the new-word list answers them, `perDay` to a date group.
+inline nlohmann::ordered_json newWordsAnswer(int count, int perDay)
+{
+    auto words = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i)
+        words.push_back({{"wordsBasicId", i + 1},
+                         {"wordName", "word" + std::to_string(i)},
+                         {"wordSymbolEn", "wɜːd"},
+                         {"wordTranslate", "n. 单词"},
+                         {"showDateStr", "day " + std::to_string(i / perDay)}});
+    return words;
+}
 
 struct PlainWordRows {
     std::unique_ptr<QWidget> window;

@@ -64,13 +64,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    Json words = Json::array();
-    for (int i = 0; i < kWords; ++i)
-        words.push_back(Json{{"wordsBasicId", i + 1},
-                             {"wordName", "word" + std::to_string(i)},
-                             {"wordSymbolEn", "wɜːd"},
-                             {"wordTranslate", "n. 单词"},
-                             {"showDateStr", "day " + std::to_string(i * kGroups / kWords)}});
+    const Json words = benchrow::newWordsAnswer(kWords, kWords / kGroups);
     Figures first, scroll, refFirst, refScroll;
     for (int run = 0; run < repeats; ++run) {
         shelftest::World world;

@@ -80,14 +80,7 @@ double referenceMs(QSize size)
 
 Json newWords()
 {
-    Json words = Json::array();
-    for (int i = 0; i < kWords; ++i)
-        words.push_back(Json{{"wordsBasicId", i + 1},
-                             {"wordName", "word" + std::to_string(i)},
-                             {"wordSymbolEn", "wɜːd"},
-                             {"wordTranslate", "n. 单词"},
-                             {"showDateStr", "day " + std::to_string(i / 20)}});
-    return words;
+    return benchrow::newWordsAnswer(kWords, 20);
 }
 
 double newWordBook(plantest::World &world)
