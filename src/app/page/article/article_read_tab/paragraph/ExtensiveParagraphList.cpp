@@ -100,12 +100,17 @@ bool ExtensiveParagraphText::showsHighlight(const QString &highlight) const
 {
     if (highlight.isEmpty())
         return false;
-    for (int j = 0; j < int(m_content.words().size()); ++j) {
-        const ExtensivePhrase *phrase = m_content.phraseAt(j);
-        if ((phrase ? phrase->text : m_content.words()[std::size_t(j)].raw) == highlight)
+    for (int j = 0; j < int(m_content.words().size()); ++j)
+        if (highlightKey(j) == highlight)
             return true;
-    }
     return false;
+}
+
+// What a tap on word `index` highlights: its phrase's text, or the word as received.
+QString ExtensiveParagraphText::highlightKey(int index) const
+{
+    const ExtensivePhrase *phrase = m_content.phraseAt(index);
+    return phrase ? phrase->text : m_content.words()[std::size_t(index)].raw;
 }
 
 std::vector<std::optional<QColor>> ExtensiveParagraphText::spanBackgrounds() const
@@ -113,11 +118,9 @@ std::vector<std::optional<QColor>> ExtensiveParagraphText::spanBackgrounds() con
     std::vector<std::optional<QColor>> backgrounds(m_content.words().size());
     if (m_highlight.isEmpty())
         return backgrounds;
-    for (int j = 0; j < int(backgrounds.size()); ++j) {
-        const ExtensivePhrase *phrase = m_content.phraseAt(j);
-        if ((phrase ? phrase->text : m_content.words()[std::size_t(j)].raw) == m_highlight)
+    for (int j = 0; j < int(backgrounds.size()); ++j)
+        if (highlightKey(j) == m_highlight)
             backgrounds[std::size_t(j)] = m_style.highlight;
-    }
     return backgrounds;
 }
 

@@ -69,6 +69,7 @@ protected:
 
 private:
     void renderSpans();
+    QString highlightKey(int index) const;
     // Each word's background for the current highlight.
     std::vector<std::optional<QColor>> spanBackgrounds() const;
     // Whether some word or phrase of the current content is drawn marked for `highlight`.
