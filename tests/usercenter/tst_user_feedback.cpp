@@ -81,12 +81,16 @@ nlohmann::ordered_json pageOf(int first, int count, std::optional<int> status = 
     return {{"feedBackList", list}, {"total", count}};
 }
 
-FeedBackList answeredRecord()
+// An answered record whose two pictures the fake `server` serves (a picture on an outside host
+// would make the page wait on a name lookup that may never answer here).
+FeedBackList answeredRecord(testsupport::FakeHttpServer &server)
 {
+    const QString first = testsupport::servePicture(server, QStringLiteral("/feedBack/1.png"), QColor(0x4A, 0x90, 0xE2));
+    const QString second = testsupport::servePicture(server, QStringLiteral("/feedBack/2.png"), QColor(0xE0, 0x8A, 0x3C));
     return FeedBackList::fromJson(nlohmann::ordered_json{
         {"autoId", 7},
         {"content", "登录时验证码一直收不到"},
-        {"contentFileList", {"https://oss.example/app/feedBack/1.png", "https://oss.example/app/feedBack/2.png"}},
+        {"contentFileList", {first.toStdString(), second.toStdString()}},
         {"createDatetime", "2026-11-30 09:12:00"},
         {"questionAndAnswerList", {{{"datetime", "2026-12-01 14:00"}, {"message", "您好，已为您修复短信通道，请重试。"}, {"role", "admin"}}}},
         {"status", 2},
@@ -338,7 +342,7 @@ void UserFeedbackTest::deletingAScreenshotRemovesItsTileAtOnce()
 
 void UserFeedbackTest::answeredRecordIsShownReadOnly()
 {
-    Suggestion_Page page(answeredRecord());
+    Suggestion_Page page(answeredRecord(*m_world->server));
     auto *logic = page.logic();
     QCOMPARE(logic->status(), 2);
     QCOMPARE(logic->type(), 2);
@@ -479,7 +483,7 @@ void UserFeedbackTest::historyCardLinesAreEvenlySpaced()
 {
     QFETCH(QSize, window);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    list.push_back(answeredRecord().toJson());
+    list.push_back(answeredRecord(*m_world->server).toJson());
     list.push_back(settingstest::record(2, 0, QStringLiteral("希望增加夜间模式")));
     m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
     auto *history = new SuggestionRecordPage;
@@ -520,13 +524,13 @@ void UserFeedbackTest::textScalesWithTheWindow()
 {
     QFETCH(QString, page);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    list.push_back(answeredRecord().toJson());
+    list.push_back(answeredRecord(*m_world->server).toJson());
     m_world->server->route(kPagePath, FakeReply::envelope(nlohmann::ordered_json{{"feedBackList", list}}));
     settingstest::checkScalesWithTheWindow(*m_world, [&]() -> QWidget * {
         if (page == QLatin1String("form"))
             return new Suggestion_Page;
         if (page == QLatin1String("answered"))
-            return new Suggestion_Page(answeredRecord());
+            return new Suggestion_Page(answeredRecord(*m_world->server));
         return new SuggestionRecordPage;
     }, [](QWidget *shown) {
         // The history's texts are counted once its one record is in.
@@ -560,7 +564,7 @@ void UserFeedbackTest::snapshots()
 
         m_world->reset();
         const QString pictures = m_world->server->url().toString().chopped(1);
-        for (const QString path : {QStringLiteral("/feedBack/1.png"), QStringLiteral("/feedBack/2.png")})
+        for (const QString &path : {QStringLiteral("/feedBack/1.png"), QStringLiteral("/feedBack/2.png")})
             testsupport::servePicture(*m_world->server, path, QColor(0xE0, 0x8A, 0x3C), QSize(160, 240));
         m_world->showPage(new Suggestion_Page(longAnsweredRecord(pictures)), size);
         QVERIFY(testsupport::waitForPictures(m_world->window.get()));
