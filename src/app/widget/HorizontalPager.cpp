@@ -95,7 +95,7 @@ bool HorizontalPager::takesDrag(int direction) const
 
 void HorizontalPager::addPage(QWidget *page)
 {
-    // A page given back by setPages is a child already; setting the parent again would hide it.
+    // A page given back by setPages is a child already.
     if (page->parent() != this)
         page->setParent(this);
     m_pages << page;
