@@ -1,4 +1,5 @@
 #include "ListenTestSupport.h"
+#include "PagerDrag.h"
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "core/utils/AppEvents.h"
@@ -85,8 +86,20 @@ private slots:
         // The current tab: nothing, not even a pause.
         QVERIFY(testsupport::waitForSettled(tab->handleTabChange(0)));
         QCOMPARE(pauses, 0);
+        // The change ends once the pages have slid across: the phrases fill the view.
         QVERIFY(testsupport::waitForSettled(tab->handleTabChange(1)));
         QCOMPARE(pauses, 1);
+        QCOMPARE(tab->currentTabIndex(), 1);
+        QCOMPARE(tab->pageAt(1)->x(), 0);
+        QVERIFY(tab->pageAt(0)->isHidden());
+        // The pages do not follow a swipe: only the tabs move them.
+        QLabel *phrase = nullptr;
+        for (QLabel *label : tab->pageAt(1)->findChildren<QLabel *>())
+            if (!phrase && label->isVisible())
+                phrase = label;
+        QVERIFY(phrase);
+        testsupport::dragHorizontally(phrase, -tab->pageAt(1)->width() / 2);
+        QCOMPARE(tab->pageAt(1)->x(), 0);
         QCOMPARE(tab->currentTabIndex(), 1);
         // A phrase plays; "重点句型" stops it and clears its playing state.
         tab->handlePhraseTap(2);
