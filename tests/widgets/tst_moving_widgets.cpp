@@ -168,7 +168,10 @@ void TestMovingWidgets::hostDriverKeepsPicturesInStep()
 
     driver->start();
     clock.advanceBy(300);
-    QCOMPARE(first->currentFrame(), 25);
+    // Halfway through: frame 25 of 50. Qt's animation timer reads the wall clock between an
+    // animation's start and the fake driver's first tick, so on a busy machine it may be a
+    // frame further; the two pictures still show the same one.
+    QVERIFY2(qAbs(first->currentFrame() - 25) <= 1, qPrintable(QString::number(first->currentFrame())));
     QCOMPARE(second->currentFrame(), first->currentFrame());
     driver->stop();
     QCOMPARE(first->currentFrame(), 0);
