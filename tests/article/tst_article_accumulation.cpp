@@ -25,8 +25,8 @@ AccumulationTabPage *openAccumulation(ArticleEnv &env, const Json &other, QSize 
     auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 3}}, size);
     if (!view)
         return nullptr;
-    QTest::qWaitFor([&]() { return env.window->findChild<AccumulationTabPage *>() != nullptr; }, 3000);
-    return env.window->findChild<AccumulationTabPage *>();
+    (void)QTest::qWaitFor([&]() { return env.window->findChild<AccumulationTabPage *>() != nullptr; }, 3000);
+    return env.window->findChild<AccumulationTabPage *>(); // the caller checks it is there
 }
 
 QStringList labelsOf(QWidget *root)
