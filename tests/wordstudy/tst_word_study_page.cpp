@@ -127,6 +127,7 @@ private slots:
     void notebookMarkSurvivesMovingAway();
     void lateAnswerForEarlierWordNeverShows();
     void failedWordFetchPutsTabBack();
+    void longListBuildsOnlyTheTabsInView();
 
     void stepEntryCommandsAndSound();
     void quickSeriesOfChangesPlaysOnce();
@@ -408,13 +409,13 @@ void WordStudyPageTest::wordTabHidesWordInSpellAndWrite()
     const QStringList shown{"apple", "apple", "apple", "**", "**"};
     for (int step = 0; step < 5; ++step) {
         studyTo(state, step);
-        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
-        QCOMPARE(page->wordTabs()->tabs().at(1)->text(), QString("banana"));
+        QCOMPARE(page->wordTabs()->tabAt(0)->text(), shown.at(step));
+        QCOMPARE(page->wordTabs()->tabAt(1)->text(), QString("banana"));
         // Tapping the current tab changes nothing, so the mask stays while the step hides the word.
-        QTest::mouseClick(page->wordTabs()->tabs().at(0), Qt::LeftButton);
+        QTest::mouseClick(page->wordTabs()->tabAt(0), Qt::LeftButton);
         m_env.advance(600);
         QCOMPARE(state->currentStepIndex(), step);
-        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
+        QCOMPARE(page->wordTabs()->tabAt(0)->text(), shown.at(step));
     }
 }
 
@@ -479,7 +480,7 @@ void WordStudyPageTest::failedWordFetchPutsTabBack()
             return FakeReply::withStatus(500);
         return Environment::wordReply(request);
     });
-    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    QTest::mouseClick(page->wordTabs()->tabAt(2), Qt::LeftButton);
     QCOMPARE(page->wordTabs()->currentIndex(), 2); // the tab moves at once
     m_env.advance(600);
     QTRY_COMPARE(state->currentWordIndex(), 0);
@@ -487,9 +488,64 @@ void WordStudyPageTest::failedWordFetchPutsTabBack()
     QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("apple"));
     // A tap on the same tab tries again.
     m_env.serveWords();
-    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    QTest::mouseClick(page->wordTabs()->tabAt(2), Qt::LeftButton);
     m_env.advance(600);
     QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("cherry"));
+}
+
+void WordStudyPageTest::longListBuildsOnlyTheTabsInView()
+{
+    // Five hundred words; only the tabs near the visible part of the row exist as widgets.
+    std::vector<std::pair<qint64, std::string>> words;
+    for (int i = 1; i <= 500; ++i)
+        words.emplace_back(1000 + i, "internationalization" + std::to_string(i));
+    m_env.server.setHandler([words](const testsupport::RecordedRequest &request) {
+        if (request.path == kPlanTopPath)
+            return FakeReply::envelope(topJson(words, 0));
+        if (request.path == kPlanListPath) {
+            const qint64 id = request.json().value("wordsBasicId", qint64(1001));
+            Json batch = Json::array();
+            for (qint64 i = id; i < id + 10 && i <= 1500; ++i)
+                batch.push_back(detailJson(i, "internationalization" + std::to_string(i - 1000)));
+            return FakeReply::envelope(Json{{"data", batch}});
+        }
+        return Environment::wordReply(request);
+    });
+    WordDetailPage *page = openPage(WordDetailParam::plan("今日计划", {8, 1001}));
+    QVERIFY(page);
+    WordTabBar *tabs = page->wordTabs();
+    QCOMPARE(tabs->count(), 500);
+    QVERIFY(tabs->tabAt(0));
+    QVERIFY(tabs->tabAt(0)->isCurrent());
+    QVERIFY2(tabs->builtCount() < 40, qPrintable(QString::number(tabs->builtCount())));
+    QVERIFY(!tabs->tabAt(499));
+
+    const auto shownInRow = [tabs](int index) {
+        WordTab *tab = tabs->tabAt(index);
+        if (!tab || !tab->isVisible())
+            return false;
+        const QRect box(tab->mapTo(tabs, QPoint(0, 0)), tab->size());
+        return tabs->rect().contains(box);
+    };
+    // A far word: its tab is built, current and scrolled into view; the built tabs stay few.
+    page->state()->clickPreviousOrNext(WordDetailPageState::tabTap, 400);
+    m_env.advance(600);
+    QTRY_COMPARE(page->state()->currentWordIndex(), 400);
+    QCOMPARE(tabs->currentIndex(), 400);
+    QVERIFY(shownInRow(400));
+    QVERIFY(tabs->tabAt(400)->isCurrent());
+    QCOMPARE(tabs->tabAt(400)->text(), QString("internationalization401"));
+    QVERIFY(!tabs->tabAt(0));
+    QVERIFY(tabs->builtCount() < 40);
+
+    // A tap on a neighbouring tab, a reused widget, reaches the word it shows now.
+    QVERIFY(tabs->tabAt(401));
+    QTest::mouseClick(tabs->tabAt(401), Qt::LeftButton);
+    QCOMPARE(tabs->currentIndex(), 401);
+    m_env.advance(600);
+    QTRY_COMPARE(page->state()->currentWordIndex(), 401);
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("internationalization402"));
+    QVERIFY(shownInRow(401));
 }
 
 // ---- step entry

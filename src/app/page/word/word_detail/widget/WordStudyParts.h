@@ -7,6 +7,7 @@
 #include "widget/HorizontalPager.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,20 +38,32 @@ private:
     QSize m_size;
 };
 
-// The row of word tabs, scrolling horizontally.
+// The row of word tabs, scrolling horizontally. Every tab's place is reckoned from its word up
+// front, but only the tabs near the visible part of the row exist as widgets; tabs that scroll
+// away are kept for reuse, so a list of a thousand words costs what a screenful of tabs costs.
 class WordTabBar : public QWidget {
     Q_OBJECT
 public:
     explicit WordTabBar(std::function<void(int)> onTap, QWidget *parent = nullptr);
     // One tab per name; `current` is selected, its text replaced by "**" when `hideCurrent`.
     void setTabs(const QStringList &names, int current, bool hideCurrent);
+    // Moves the selection within the same names.
+    void setCurrent(int current, bool hideCurrent);
     int currentIndex() const { return m_current; }
-    QList<WordTab *> tabs() const { return m_tabs; }
+    int count() const { return int(m_names.size()); }
+    // The tab at `index` while it is built (near the visible part of the row), else nullptr.
+    WordTab *tabAt(int index) const { return m_built.value(index); }
+    int builtCount() const { return int(m_built.size()); }
     void scrollToCurrent();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void applyLook(int index, bool hideCurrent);
-    QSize tabSize(const QString &name) const;
+    void applyLook(int index);
+    void buildVisibleTabs();
+    WordTab *takeTab();
+    void tapped(WordTab *tab);
 
     std::function<void(int)> m_onTap;
     QFont m_currentFont;
@@ -58,9 +71,11 @@ private:
     bool m_hideCurrent = false;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_strip = nullptr;
-    QHBoxLayout *m_row = nullptr;
-    QList<WordTab *> m_tabs;
     QStringList m_names;
+    // Where tab i starts in the row; the last entry is the row's length.
+    std::vector<int> m_offsets;
+    QHash<int, WordTab *> m_built;
+    std::vector<WordTab *> m_spare;
     int m_current = -1;
 };
 
