@@ -84,6 +84,7 @@ private slots:
     void chips();
     void fullPageThenEmptyPageEndsTheList();
     void failedPageIsAskedAgain();
+    void pageAppendedKeepsTheBuiltRows();
     void failedRefreshKeepsTheBooks();
     void chipSwitchDropsTheOldSubKindsAnswer();
     void sheetListsTheTabsShown();
@@ -306,6 +307,41 @@ void ReadListsTest::failedPageIsAskedAgain()
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 4)["pageNo"]), text(Json(3)));
     QTRY_COMPARE(int(pager->books().size()), 37);
     QVERIFY(pager->refreshController()->noMoreData());
+}
+
+void ReadListsTest::pageAppendedKeepsTheBuiltRows()
+{
+    m_fx.server.route(kAllKindPath, FakeReply::envelope(studyKinds({{100, {}}})));
+    m_fx.server.enqueue(kKindBooksPath, FakeReply::envelope(books(16, 1)));
+    m_fx.server.enqueue(kKindBooksPath, FakeReply::envelope(books(16, 17)));
+    m_fx.server.enqueue(kKindBooksPath, FakeReply::envelope(books(16, 1)));
+    auto *page = showCategoryTabs(homeKinds(1), 0);
+    QVERIFY(page);
+    QTRY_VERIFY(page->tabPage(0));
+    auto *tab = page->tabPage(0);
+    browse::LazyRowList *list = tab->bookList();
+    QTRY_COMPARE(list->rowCount(), 16);
+    QTRY_VERIFY(list->isBuilt(0));
+    list->jumpTo(list->rowHeight(0) / 2);
+    const int offset = list->offset();
+    const QPointer<QWidget> firstRow = list->rowWidget(0);
+    const int rowHeight = list->rowHeight(0);
+    QVERIFY(tab->refreshWidget()->pullUp());
+    QTRY_COMPARE(list->rowCount(), 32);
+    // The rows on screen are the same widgets at the same place; the new ones follow.
+    QVERIFY(firstRow);
+    QCOMPARE(list->rowWidget(0), firstRow.data());
+    QCOMPARE(list->offset(), offset);
+    QCOMPARE(list->rowHeight(31), rowHeight);
+    QCOMPARE(list->contentHeight(), 32 * rowHeight);
+    list->jumpTo(list->maxOffset());
+    QTRY_VERIFY(list->isBuilt(31));
+    // A refresh is a new list: its rows are made anew, from the top.
+    const QPointer<QWidget> lastRow = list->rowWidget(31);
+    QVERIFY(tab->refreshWidget()->pullDown());
+    QTRY_COMPARE(list->rowCount(), 16);
+    QTRY_VERIFY(!lastRow);
+    QCOMPARE(list->offset(), 0);
 }
 
 void ReadListsTest::failedRefreshKeepsTheBooks()

@@ -3,6 +3,8 @@
 #include "common/style/AppTextStyles.h"
 #include "widget/AssetPath.h"
 
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -34,13 +36,34 @@ void paintImage(QPainter &painter, const QImage &image, const QRectF &box, BoxFi
     painter.restore();
 }
 
-QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal devicePixelRatio,
-                   const std::optional<QColor> &tint)
+namespace {
+
+// Decoded pictures by name, pixel size and tint. Rows of a list and repaints ask for the same
+// few icons again and again; decoding a PNG or drawing an SVG each time costs far more than the
+// painting. Bounded in kilobytes, so that a few large backgrounds cannot hold much memory.
+struct RenderedAssets {
+    QMutex mutex;
+    QCache<QString, QImage> images{8 * 1024};
+};
+
+RenderedAssets &renderedAssets()
 {
-    const QString resource = assetResourcePath(assetPath);
-    const QSize pixels = (logicalSize * devicePixelRatio).toSize();
-    if (resource.isEmpty() || pixels.isEmpty())
-        return {};
+    static RenderedAssets cache;
+    return cache;
+}
+
+QString renderedKey(const QString &resource, const QSize &pixels, qreal ratio, const std::optional<QColor> &tint)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5")
+        .arg(resource)
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(ratio)
+        .arg(tint ? tint->name(QColor::HexArgb) : QString());
+}
+
+QImage drawAsset(const QString &resource, const QSize &pixels, qreal devicePixelRatio, const std::optional<QColor> &tint)
+{
     QImage image;
     if (resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer svg(resource);
@@ -64,6 +87,30 @@ QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal de
         painter.fillRect(image.rect(), *tint);
     }
     image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+} // namespace
+
+QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal devicePixelRatio,
+                   const std::optional<QColor> &tint)
+{
+    const QString resource = assetResourcePath(assetPath);
+    const QSize pixels = (logicalSize * devicePixelRatio).toSize();
+    if (resource.isEmpty() || pixels.isEmpty())
+        return {};
+    const QString key = renderedKey(resource, pixels, devicePixelRatio, tint);
+    RenderedAssets &cache = renderedAssets();
+    {
+        QMutexLocker lock(&cache.mutex);
+        if (const QImage *kept = cache.images.object(key))
+            return *kept;
+    }
+    const QImage image = drawAsset(resource, pixels, devicePixelRatio, tint);
+    if (!image.isNull()) {
+        QMutexLocker lock(&cache.mutex);
+        cache.images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
     return image;
 }
 

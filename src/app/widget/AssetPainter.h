@@ -28,7 +28,8 @@ void paintImage(QPainter &painter, const QImage &image, const QRectF &box, BoxFi
 void paintAsset(QPainter &painter, const QString &assetPath, const QRectF &box,
                 BoxFit fit = BoxFit::contain, const std::optional<QColor> &tint = std::nullopt);
 
-// The asset rendered at `logicalSize` for a screen of `devicePixelRatio`, tinted when asked.
+// The asset rendered at `logicalSize` for a screen of `devicePixelRatio`, tinted when asked. Kept
+// once rendered, so asking again for the same picture at the same size costs no decoding.
 QImage renderAsset(const QString &assetPath, const QSizeF &logicalSize, qreal devicePixelRatio,
                    const std::optional<QColor> &tint = std::nullopt);
 

@@ -54,6 +54,21 @@ void LazyRowList::setRows(int count, HeightOf heightOf, Builder builder)
     layoutRows();
 }
 
+void LazyRowList::appendRows(int count, const HeightOf &heightOf)
+{
+    if (count <= 0)
+        return;
+    const int first = rowCount();
+    m_heights.resize(size_t(first + count), 0);
+    m_offsets.resize(m_heights.size() + 1, 0);
+    for (int i = first; i < first + count; ++i) {
+        m_heights[i] = std::max(0, heightOf(i));
+        m_offsets[i + 1] = m_offsets[i] + m_heights[i];
+    }
+    updateRange();
+    layoutRows();
+}
+
 void LazyRowList::setHeights(HeightOf heightOf)
 {
     const int count = rowCount();

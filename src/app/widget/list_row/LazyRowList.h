@@ -30,6 +30,9 @@ public:
     // allows.
     void setRows(int count, HeightOf heightOf, Builder builder);
     int rowCount() const { return int(m_heights.size()); }
+    // Adds `count` rows after the last one (a page that arrived). Built rows, the builder and
+    // the offset stay: only the new rows are measured, and built as they come into view.
+    void appendRows(int count, const HeightOf &heightOf);
     // Measures every row again (their heights changed, e.g. with the width) and places the built
     // ones anew; built rows stay.
     void setHeights(HeightOf heightOf);

@@ -24,6 +24,12 @@ void prepareBookRowList(LazyRowList *list)
 
 void showBookRows(LazyRowList *list, int count, const LazyRowList::Builder &builder, bool newList)
 {
+    // A page that arrived only adds rows: the rows already built stay as they are.
+    if (!newList && list->rowCount() > 0 && count >= list->rowCount()) {
+        const int height = list->rowHeight(0);
+        list->appendRows(count - list->rowCount(), [height](int) { return height; });
+        return;
+    }
     // Every row has the book row's own height (the row and its gap below).
     const int height = BookInfoListWidget(net::book_shelf::BookShelf{}).sizeHint().height();
     list->setRows(count, [height](int) { return height; }, builder);

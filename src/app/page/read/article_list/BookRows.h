@@ -13,7 +13,7 @@ namespace browse {
 // Lets the page's background show through the list.
 void prepareBookRowList(LazyRowList *list);
 // Shows `count` rows made by `builder`. A new list starts at its top; more rows of the same
-// list (a page appended) keep the place the learner scrolled to.
+// list (a page appended) keep the place the learner scrolled to and the rows already built.
 void showBookRows(LazyRowList *list, int count, const LazyRowList::Builder &builder, bool newList);
 // The row of `book`; `onCollectCancelled` is told the book's id once the server accepted the
 // cancellation of its collection, so that the list's own copy of the book follows.

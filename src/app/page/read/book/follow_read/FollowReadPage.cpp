@@ -32,6 +32,25 @@ struct ControlRects {
 
 } // namespace
 
+// Parsing the html and laying it out is most of a card's cost, and the list measures each card
+// several times before it paints it: the document is made again only when what it shows changed.
+QTextDocument &ReadAndRecordCell::LaidOutText::at(const QString &html, const QFont &font, double width)
+{
+    if (html != m_html || font != m_font) {
+        m_html = html;
+        m_font = font;
+        m_width = width;
+        m_document = std::make_unique<QTextDocument>();
+        m_document->setDefaultFont(font);
+        m_document->setHtml(html);
+        m_document->setTextWidth(width);
+    } else if (width != m_width) {
+        m_width = width;
+        m_document->setTextWidth(width);
+    }
+    return *m_document;
+}
+
 ReadAndRecordCell::ReadAndRecordCell(FollowReadController *controller, int index, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_index(index)
 {
@@ -167,8 +186,6 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
     const auto &sentence = m_controller->sentences()[m_index];
     const ScoreResultEntity *e = entity();
     const double pad = SizeExtension::r(14);
-    QTextDocument doc;
-    doc.setDefaultFont(core::widgetFont(SizeExtension::r(16), QFont::Medium, true));
     QString html;
     if (e && e->hasWords()) {
         for (const auto &word : e->result->textScoreList)
@@ -178,8 +195,8 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
         html = QStringLiteral("<span style='color:%1'>%2</span>")
                    .arg((current ? kTitle : kInactive).name(), sentence.sentenceEn.value_or(QString()).toHtmlEscaped());
     }
-    doc.setHtml(html);
-    doc.setTextWidth(card.width() - 2 * pad - SizeExtension::r(30));
+    QTextDocument &doc = m_english.at(html, core::widgetFont(SizeExtension::r(16), QFont::Medium, true),
+                                      card.width() - 2 * pad - SizeExtension::r(30));
     if (painter) {
         p.save();
         p.translate(card.left() + pad, card.top() + pad);
@@ -188,11 +205,9 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
     }
     double y = card.top() + pad + doc.size().height();
     if (current) {
-        QTextDocument cn;
-        cn.setDefaultFont(core::widgetFont(SizeExtension::r(12)));
-        cn.setHtml(QStringLiteral("<span style='color:%1'>%2</span>")
-                       .arg(kChinese.name(), sentence.sentenceCn.value_or(QString()).toHtmlEscaped()));
-        cn.setTextWidth(card.width() - 2 * pad);
+        QTextDocument &cn = m_chinese.at(QStringLiteral("<span style='color:%1'>%2</span>")
+                                             .arg(kChinese.name(), sentence.sentenceCn.value_or(QString()).toHtmlEscaped()),
+                                         core::widgetFont(SizeExtension::r(12)), card.width() - 2 * pad);
         if (painter) {
             p.save();
             p.translate(card.left() + pad, y + 4);

@@ -8,10 +8,13 @@
 #include "core/base/BaseView.h"
 #include "widget/PositionedList.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace reader {
@@ -43,6 +46,20 @@ private:
     const ScoreResultEntity *entity() const;
     int draw(QPainter *painter, int width, int height);
     void showMovingMark(const QString &assetPath, const QRect &box);
+
+    // A text document kept laid out for the last html, font and width it was asked for.
+    class LaidOutText {
+    public:
+        QTextDocument &at(const QString &html, const QFont &font, double width);
+
+    private:
+        std::unique_ptr<QTextDocument> m_document;
+        QString m_html;
+        QFont m_font;
+        double m_width = -1;
+    };
+    LaidOutText m_english;
+    LaidOutText m_chinese;
     QPointer<FollowReadController> m_controller;
     QPointer<QWidget> m_movingMark;
     int m_index;
