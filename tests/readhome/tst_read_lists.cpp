@@ -334,13 +334,12 @@ void ReadListsTest::pageAppendedKeepsTheBuiltRows()
     QCOMPARE(list->offset(), offset);
     QCOMPARE(list->rowHeight(31), rowHeight);
     QCOMPARE(list->contentHeight(), 32 * rowHeight);
-    list->jumpTo(list->maxOffset());
-    QTRY_VERIFY(list->isBuilt(31));
     // A refresh is a new list: its rows are made anew, from the top.
-    const QPointer<QWidget> lastRow = list->rowWidget(31);
+    const QPointer<QWidget> topRow = list->rowWidget(0);
+    QTRY_COMPARE(tab->controller()->pager()->refreshController()->phase(), core::RefreshController::Phase::idle);
     QVERIFY(tab->refreshWidget()->pullDown());
     QTRY_COMPARE(list->rowCount(), 16);
-    QTRY_VERIFY(!lastRow);
+    QTRY_VERIFY(!topRow);
     QCOMPARE(list->offset(), 0);
 }
 
