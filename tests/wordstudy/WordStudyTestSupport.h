@@ -144,11 +144,11 @@ inline Json fullDetailJson(qint64 id, const std::string &name, const std::string
     const std::string voice = "https://voice.test/sen-" + std::to_string(id);
     detail["bookWordsSentencesDataList"] = Json::array(
         {sentenceJson("Our teacher explained " + name +
-                          " slowly and twice , so that every pupil in the class could read the lessons , dates and "
-                          "numbers of the new book in their own language without waiting for help .",
+                          " slowly and twice, so that every pupil in the class could read the lessons, dates and "
+                          "numbers of the new book in their own language without waiting for help.",
                       "老师慢慢地把" + name + "讲了两遍，让班上每个学生都能用自己的语言读懂新书里的课文、日期和数字，不用等别人帮忙。",
                       voice + "-1.mp3"),
-         sentenceJson("I like " + name + " .", "我喜欢它。", voice + "-2.mp3")});
+         sentenceJson("I like " + name + " very much.", "我非常喜欢它。", voice + "-2.mp3")});
     detail["optionsList"] =
         Json::array({Json{{"chineseWordTranslate", "[n.] 苹果"}, {"rightFlg", false}},
                      Json{{"chineseWordTranslate", "[n.] " + name + " 的意思"}, {"rightFlg", true}},
