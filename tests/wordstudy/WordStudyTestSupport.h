@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace wordtest {
 
@@ -121,6 +122,20 @@ inline const std::vector<std::pair<qint64, std::string>> kLongWords{
     {41, testsupport::kLongWord.toStdString()}, {42, testsupport::kLongPhrase.toStdString()}, {11, "apple"}};
 
 inline const QString kPicturePrefix = QStringLiteral("/pictures/word-");
+
+// The address of word `id`'s picture on the fake server that answered `request`.
+inline std::string pictureUrlFor(const testsupport::RecordedRequest &request, qint64 id)
+{
+    return "http://" + request.header("Host").toStdString() + kPicturePrefix.toStdString() + std::to_string(id) + ".png";
+}
+
+// The fake server's answer when `request` asks for a word picture.
+inline std::optional<FakeReply> pictureReply(const testsupport::RecordedRequest &request)
+{
+    if (!request.path.startsWith(kPicturePrefix))
+        return std::nullopt;
+    return FakeReply::withStatus(200, testsupport::fixturePng(QColor(0x7F, 0xC8, 0x6A), QSize(240, 160)), "image/png");
+}
 
 // A sentence as the server sends it: the text cut into its words, its voice and translation.
 inline Json sentenceJson(const std::string &text, const std::string &chinese, const std::string &voice)
@@ -253,14 +268,12 @@ struct Environment {
 
     // The word routines answering `kLongWords` in full, each word with its picture; `index` is
     // where the lists start.
-    FakeReply longWordReply(const testsupport::RecordedRequest &request, int index = 0) const
+    static FakeReply longWordReply(const testsupport::RecordedRequest &request, int index = 0)
     {
-        if (request.path.startsWith(kPicturePrefix))
-            return FakeReply::withStatus(200, testsupport::fixturePng(QColor(0x7F, 0xC8, 0x6A), QSize(240, 160)),
-                                         "image/png");
-        const std::string base = server.url().toString().toStdString();
-        return listReply(request, kLongWords, [&base](qint64 id, const std::string &name) {
-            return fullDetailJson(id, name, base + kPicturePrefix.toStdString() + std::to_string(id) + ".png");
+        if (auto picture = pictureReply(request))
+            return *picture;
+        return listReply(request, kLongWords, [&request](qint64 id, const std::string &name) {
+            return fullDetailJson(id, name, pictureUrlFor(request, id));
         }, index);
     }
 

@@ -898,10 +898,10 @@ void WordStudyPageTest::screenshots()
         m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
     }
     const int startIndex = view == "phrase" ? 1 : 0;
-    m_env.server.setHandler([this, view, startIndex](const testsupport::RecordedRequest &request) {
+    m_env.server.setHandler([view, startIndex](const testsupport::RecordedRequest &request) {
         if (view == "failure" && !request.path.startsWith(kPicturePrefix))
             return FakeReply::withStatus(500);
-        FakeReply reply = m_env.longWordReply(request, startIndex);
+        FakeReply reply = Environment::longWordReply(request, startIndex);
         if (view == "loading")
             reply.held();
         return reply;
