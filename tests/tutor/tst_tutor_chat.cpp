@@ -358,10 +358,7 @@ void TutorChatTest::brokenAnswerIsMarkedIncomplete()
     }
     QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
     const auto answer = answerOf(chat);
-    QVERIFY(QTest::qWaitFor([&]() {
-        m_env->tick();
-        return !completed.isEmpty();
-    }, 5000));
+    QVERIFY(revealUntil(*m_env, chat, [&]() { return !completed.isEmpty(); }));
     QCOMPARE(answer->text, QStringLiteral("Part one. "));
     QCOMPARE(answer->displayText(), QStringLiteral("Part one. "));
     QVERIFY(answer->isIncomplete());
