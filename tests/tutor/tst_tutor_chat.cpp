@@ -685,6 +685,8 @@ void TutorChatTest::overlappingAnswersFeedTheirOwn()
     QTRY_COMPARE(first->text, QStringLiteral("AAAaaa"));
     QCOMPARE(first->displayText(), QStringLiteral("AAAaaa"));
     QCOMPARE(second->text, QStringLiteral("BBB"));
+    // Its reveal completes only once its stream has ended, which may come after its text.
+    QTRY_VERIFY(nettest::requestsEnded(chat));
     m_env->tick(4);
     QCOMPARE(second->displayText(), QStringLiteral("BBB"));
     QVERIFY(!second->isStreaming);
