@@ -1,5 +1,6 @@
 #include "WordStudyTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/navigation/Route.h"
@@ -13,6 +14,7 @@
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
@@ -57,6 +59,48 @@ QString orderText(const std::vector<LearnOrderSetting> &list)
     return text;
 }
 
+// The word answers of the fake server with two example sentences for every word.
+FakeReply withSentences(const testsupport::RecordedRequest &request)
+{
+    const Json sentences = Json::array(
+        {Json{{"name", "I like apples."}, {"textVoiceEn", "https://voice.test/sen-1.mp3"}, {"textCh", "我喜欢苹果。"}},
+         Json{{"name", "Apples are red."}, {"textVoiceEn", "https://voice.test/sen-2.mp3"}, {"textCh", "苹果是红的。"}}});
+    auto withSentences = [&sentences](qint64 id, const std::string &name) {
+        Json detail = detailJson(id, name);
+        detail["bookWordsSentencesDataList"] = sentences;
+        return detail;
+    };
+    if (request.path == kPlanListPath) {
+        Json batch = Json::array();
+        for (const auto &[id, name] : kWords)
+            batch.push_back(withSentences(id, name));
+        return FakeReply::envelope(Json{{"data", batch}, {"wordIndex", 0}});
+    }
+    if (request.path == kDetailPath) {
+        const qint64 id = request.json().value("wordsBasicId", qint64(0));
+        for (const auto &[wordId, name] : kWords) {
+            if (wordId == id)
+                return FakeReply::envelope(withSentences(id, name));
+        }
+    }
+    return Environment::wordReply(request);
+}
+
+// The first label shown in `area` whose nearest pager is `pager`, not one nested inside it.
+QLabel *labelOwnedBy(QWidget *area, core::HorizontalPager *pager)
+{
+    for (QLabel *label : area->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->rect().isEmpty())
+            continue;
+        QWidget *owner = label->parentWidget();
+        while (owner && !qobject_cast<core::HorizontalPager *>(owner))
+            owner = owner->parentWidget();
+        if (owner == pager)
+            return label;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class WordStudyPageTest : public QObject {
@@ -83,6 +127,7 @@ private slots:
     void notebookMarkSurvivesMovingAway();
     void lateAnswerForEarlierWordNeverShows();
     void failedWordFetchPutsTabBack();
+    void longListBuildsOnlyTheTabsInView();
 
     void stepEntryCommandsAndSound();
     void quickSeriesOfChangesPlaysOnce();
@@ -93,6 +138,8 @@ private slots:
 
     void settingsPanelRules();
     void settingsReportsReshapeThePage();
+
+    void stepPagesFollowADragAndKeepTaps();
 
     void keyboardLiftsTheButtonRow_data();
     void keyboardLiftsTheButtonRow();
@@ -362,13 +409,13 @@ void WordStudyPageTest::wordTabHidesWordInSpellAndWrite()
     const QStringList shown{"apple", "apple", "apple", "**", "**"};
     for (int step = 0; step < 5; ++step) {
         studyTo(state, step);
-        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
-        QCOMPARE(page->wordTabs()->tabs().at(1)->text(), QString("banana"));
+        QCOMPARE(page->wordTabs()->tabAt(0)->text(), shown.at(step));
+        QCOMPARE(page->wordTabs()->tabAt(1)->text(), QString("banana"));
         // Tapping the current tab changes nothing, so the mask stays while the step hides the word.
-        QTest::mouseClick(page->wordTabs()->tabs().at(0), Qt::LeftButton);
+        QTest::mouseClick(page->wordTabs()->tabAt(0), Qt::LeftButton);
         m_env.advance(600);
         QCOMPARE(state->currentStepIndex(), step);
-        QCOMPARE(page->wordTabs()->tabs().at(0)->text(), shown.at(step));
+        QCOMPARE(page->wordTabs()->tabAt(0)->text(), shown.at(step));
     }
 }
 
@@ -433,7 +480,7 @@ void WordStudyPageTest::failedWordFetchPutsTabBack()
             return FakeReply::withStatus(500);
         return Environment::wordReply(request);
     });
-    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    QTest::mouseClick(page->wordTabs()->tabAt(2), Qt::LeftButton);
     QCOMPARE(page->wordTabs()->currentIndex(), 2); // the tab moves at once
     m_env.advance(600);
     QTRY_COMPARE(state->currentWordIndex(), 0);
@@ -441,9 +488,64 @@ void WordStudyPageTest::failedWordFetchPutsTabBack()
     QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("apple"));
     // A tap on the same tab tries again.
     m_env.serveWords();
-    QTest::mouseClick(page->wordTabs()->tabs().at(2), Qt::LeftButton);
+    QTest::mouseClick(page->wordTabs()->tabAt(2), Qt::LeftButton);
     m_env.advance(600);
     QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("cherry"));
+}
+
+void WordStudyPageTest::longListBuildsOnlyTheTabsInView()
+{
+    // Five hundred words; only the tabs near the visible part of the row exist as widgets.
+    std::vector<std::pair<qint64, std::string>> words;
+    for (int i = 1; i <= 500; ++i)
+        words.emplace_back(1000 + i, "internationalization" + std::to_string(i));
+    m_env.server.setHandler([words](const testsupport::RecordedRequest &request) {
+        if (request.path == kPlanTopPath)
+            return FakeReply::envelope(topJson(words, 0));
+        if (request.path == kPlanListPath) {
+            const qint64 id = request.json().value("wordsBasicId", qint64(1001));
+            Json batch = Json::array();
+            for (qint64 i = id; i < id + 10 && i <= 1500; ++i)
+                batch.push_back(detailJson(i, "internationalization" + std::to_string(i - 1000)));
+            return FakeReply::envelope(Json{{"data", batch}});
+        }
+        return Environment::wordReply(request);
+    });
+    WordDetailPage *page = openPage(WordDetailParam::plan("今日计划", {8, 1001}));
+    QVERIFY(page);
+    WordTabBar *tabs = page->wordTabs();
+    QCOMPARE(tabs->count(), 500);
+    QVERIFY(tabs->tabAt(0));
+    QVERIFY(tabs->tabAt(0)->isCurrent());
+    QVERIFY2(tabs->builtCount() < 40, qPrintable(QString::number(tabs->builtCount())));
+    QVERIFY(!tabs->tabAt(499));
+
+    const auto shownInRow = [tabs](int index) {
+        WordTab *tab = tabs->tabAt(index);
+        if (!tab || !tab->isVisible())
+            return false;
+        const QRect box(tab->mapTo(tabs, QPoint(0, 0)), tab->size());
+        return tabs->rect().contains(box);
+    };
+    // A far word: its tab is built, current and scrolled into view; the built tabs stay few.
+    page->state()->clickPreviousOrNext(WordDetailPageState::tabTap, 400);
+    m_env.advance(600);
+    QTRY_COMPARE(page->state()->currentWordIndex(), 400);
+    QCOMPARE(tabs->currentIndex(), 400);
+    QVERIFY(shownInRow(400));
+    QVERIFY(tabs->tabAt(400)->isCurrent());
+    QCOMPARE(tabs->tabAt(400)->text(), QString("internationalization401"));
+    QVERIFY(!tabs->tabAt(0));
+    QVERIFY(tabs->builtCount() < 40);
+
+    // A tap on a neighbouring tab, a reused widget, reaches the word it shows now.
+    QVERIFY(tabs->tabAt(401));
+    QTest::mouseClick(tabs->tabAt(401), Qt::LeftButton);
+    QCOMPARE(tabs->currentIndex(), 401);
+    m_env.advance(600);
+    QTRY_COMPARE(page->state()->currentWordIndex(), 401);
+    QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("internationalization402"));
+    QVERIFY(shownInRow(401));
 }
 
 // ---- step entry
@@ -706,6 +808,70 @@ void WordStudyPageTest::keyboardLiftsTheButtonRow()
         QCOMPARE(page->state()->keyboardOffset.value(), 0);
         QCOMPARE(page->moveRow()->y(), rest);
     }
+}
+
+// ---- swipes
+
+void WordStudyPageTest::stepPagesFollowADragAndKeepTaps()
+{
+    m_env.server.setHandler(withSentences);
+    WordDetailPage *page = openPage(planParam());
+    QVERIFY(page);
+    WordDetailPageState *state = page->state();
+    StepPager *steps = page->stepPager();
+    auto *sentences = steps->page(0)->findChild<LearnSenView *>();
+    QVERIFY(sentences);
+    QCOMPARE(sentences->pageCount(), 2);
+    auto *sentencePager = sentences->findChild<core::HorizontalPager *>();
+    QVERIFY(sentencePager);
+
+    // A drag on a sentence pages the sentences and leaves the step where it is, also when it
+    // pushes on past the last sentence.
+    for (int expected : {1, 1}) {
+        QLabel *sentence = labelOwnedBy(sentencePager->page(sentences->currentPage()), sentencePager);
+        QVERIFY(sentence);
+        testsupport::dragHorizontally(sentence, -sentences->width() / 2);
+        QTRY_VERIFY(!sentencePager->isMoving() && !steps->isMoving());
+        m_env.settle();
+        QCOMPARE(sentences->currentPage(), expected);
+        QCOMPARE(state->currentStepIndex(), 0);
+        QCOMPARE(steps->page(0)->x(), 0);
+    }
+
+    // A drag that starts on a label of the step itself turns the step, and back.
+    QLabel *meaning = labelOwnedBy(steps->page(0), steps);
+    QVERIFY(meaning);
+    testsupport::dragHorizontally(meaning, -steps->width() / 2);
+    QTRY_COMPARE(state->currentStepIndex(), 1);
+    QTRY_VERIFY(!steps->isMoving());
+    QCOMPARE(page->stepBar()->current(), 1);
+    QCOMPARE(steps->page(1)->x(), 0);
+    QLabel *readLabel = labelOwnedBy(steps->page(1), steps);
+    QVERIFY(readLabel);
+    testsupport::dragHorizontally(readLabel, steps->width() / 2);
+    QTRY_COMPARE(state->currentStepIndex(), 0);
+    QTRY_VERIFY(!steps->isMoving());
+    m_env.advance(1400); // past the change lock
+
+    // The step views are kept: the learn step comes back on the sentence it was left at.
+    QCOMPARE(sentences->currentPage(), 1);
+
+    // A tap on a button of the sentence card, and one that wobbles a little, stay taps: each
+    // opens the sentence sheet of the sentence in view.
+    auto *evaluate = sentences->findChild<QWidget *>(QStringLiteral("sentenceEvaluate"));
+    QVERIFY(evaluate);
+    const int depth = m_window->navigator->depth();
+    for (int wobble : {0, 4}) {
+        testsupport::dragHorizontally(evaluate, wobble);
+        m_env.advance(400);
+        QCOMPARE(m_window->navigator->depth(), depth + 1);
+        QCOMPARE(m_window->navigator->topRoute()->widget()->findChild<SenEvaluatingView *>()->sentence(),
+                 QString("Apples are red."));
+        m_window->navigator->pop();
+        m_env.advance(400);
+        QCOMPARE(m_window->navigator->depth(), depth);
+    }
+    QCOMPARE(state->currentStepIndex(), 0);
 }
 
 // ---- screenshots

@@ -1,50 +1,38 @@
 #include "PositionedList.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QWidgetItem>
+
+#include <algorithm>
 
 namespace core {
 
-// Holds one row: empty with the estimated height until the row is built.
-class PositionedList::Slot : public QWidget {
+// The rows' parent inside the scroll area. A row that asks for another size (its text changed,
+// a part of it showed or hid) posts a layout request here, as to any parent without a layout.
+class PositionedList::Rows : public QWidget {
 public:
-    Slot(int estimatedHeight, QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
-    {
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(0);
-        setFixedHeight(estimatedHeight);
-    }
+    explicit Rows(PositionedList *list) : m_list(list) {}
 
-    QWidget *content() const { return m_content; }
-
-    void setContent(QWidget *content)
+protected:
+    bool event(QEvent *event) override
     {
-        if (m_content) {
-            // Later: the old row may be handling the very click that rebuilt it.
-            m_layout->removeWidget(m_content);
-            m_content->hide();
-            m_content->deleteLater();
-        }
-        m_content = content;
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        if (content) {
-            m_layout->addWidget(content);
-            // Shown now, so the layout gives it its place at once (Qt would show it later).
-            content->show();
-        }
+        const bool handled = QWidget::event(event);
+        // New contents margins move and resize every row.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ContentsRectChange)
+            m_list->rowsAskedForSize();
+        return handled;
     }
 
 private:
-    QVBoxLayout *m_layout;
-    QWidget *m_content = nullptr;
+    PositionedList *m_list;
 };
 
-PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_container(new QWidget)
+PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_container(new Rows(this))
 {
-    // The list sizes its container itself (settle), so row places and the scroll range are
-    // known at once rather than after Qt's next layout pass.
+    // The list sizes its container itself, so row places and the scroll range are known at
+    // once rather than after Qt's next layout pass.
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -53,10 +41,7 @@ PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_contain
     // meant to sit on a picture turns the fill off itself.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    m_column = new QVBoxLayout(m_container);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addStretch(1);
+    m_offsets.push_back(0);
     setWidget(m_container);
     // The rows lie on the viewport's fill. setWidget turns the container's own fill on; a
     // container that claims a fill without painting it (a translucent one) leaves a hole
@@ -70,119 +55,266 @@ PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_contain
 
 void PositionedList::setItems(int count, Builder builder, int estimatedHeight)
 {
-    for (Slot *slot : std::as_const(m_slots)) {
-        m_column->removeWidget(slot);
-        slot->hide();
-        slot->deleteLater();
-    }
-    m_slots.clear();
+    for (const Row &row : m_rows)
+        if (row.widget)
+            dropWidget(row.widget);
     m_builder = std::move(builder);
     m_estimatedHeight = std::max(1, estimatedHeight);
-    for (int i = 0; i < count; ++i) {
-        auto *slot = new Slot(m_estimatedHeight, m_container);
-        m_column->insertWidget(i, slot);
-        slot->show();
-        m_slots.append(slot);
-    }
+    m_rows.assign(size_t(std::max(0, count)), Row{nullptr, m_estimatedHeight, false, false});
+    recomputeOffsets();
+    m_placed = false;
+    settle();
     verticalScrollBar()->setValue(0);
     buildVisible();
     emit itemPositionsChanged();
 }
 
-void PositionedList::build(int index)
-{
-    Slot *slot = m_slots.value(index);
-    if (!slot || slot->content() || !m_builder)
-        return;
-    slot->setContent(m_builder(index));
-}
-
-bool PositionedList::isBuilt(int index) const
-{
-    const Slot *slot = m_slots.value(index);
-    return slot && slot->content();
-}
+bool PositionedList::isBuilt(int index) const { return itemWidget(index) != nullptr; }
 
 QWidget *PositionedList::itemWidget(int index) const
 {
-    const Slot *slot = m_slots.value(index);
-    return slot ? slot->content() : nullptr;
+    return index >= 0 && index < itemCount() ? m_rows[size_t(index)].widget.data() : nullptr;
 }
 
 int PositionedList::builtCount() const
 {
-    return int(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot *s) { return s->content() != nullptr; }));
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row &row) { return row.widget != nullptr; }));
 }
 
 void PositionedList::rebuildItem(int index)
 {
-    Slot *slot = m_slots.value(index);
-    if (slot && slot->content() && m_builder)
-        slot->setContent(m_builder(index));
+    if (!isBuilt(index) || !m_builder)
+        return;
+    dropWidget(m_rows[size_t(index)].widget);
+    m_rows[size_t(index)].widget = nullptr;
+    build(index);
+    buildVisible();
 }
 
 void PositionedList::rebuildAll()
 {
-    for (int i = 0; i < m_slots.size(); ++i)
-        rebuildItem(i);
+    // The rows near the viewport at once; built rows far from it go and are built again when
+    // they come near, so a change of every row costs what the screen shows.
+    const int top = verticalScrollBar()->value() - m_container->contentsMargins().top();
+    const int first = rowAt(top - viewport()->height());
+    const int last = rowAt(top + 2 * viewport()->height());
+    for (int i = 0; i < itemCount(); ++i) {
+        Row &row = m_rows[size_t(i)];
+        if (!row.widget)
+            continue;
+        dropWidget(row.widget);
+        row.widget = nullptr;
+        row.measured = false;
+        if (i >= first && i <= last)
+            build(i);
+    }
+    buildVisible();
 }
 
-QRect PositionedList::slotGeometry(int index) const { return m_slots.at(index)->geometry(); }
-
-void PositionedList::settle()
+void PositionedList::rowsAskedForSize()
 {
-    // The rows' places and the scroll range now, not after the next layout pass.
-    QLayout *column = m_container->layout();
-    column->activate();
-    const int width = viewport()->width();
-    const int content = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height();
-    const int height = std::max(viewport()->height(), content);
-    m_container->resize(width, height);
-    m_container->layout()->activate();
-    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
+    for (Row &row : m_rows)
+        if (row.widget)
+            row.measured = false;
+    buildVisible();
+}
+
+int PositionedList::rowWidth() const
+{
+    const QMargins margins = m_container->contentsMargins();
+    return std::max(0, viewport()->width() - margins.left() - margins.right());
+}
+
+int PositionedList::rowTop(int index) const
+{
+    return m_container->contentsMargins().top() + m_offsets[size_t(std::clamp(index, 0, itemCount()))];
+}
+
+int PositionedList::contentHeight() const
+{
+    const QMargins margins = m_container->contentsMargins();
+    return margins.top() + m_offsets.back() + margins.bottom();
+}
+
+int PositionedList::rowAt(int y) const
+{
+    if (m_rows.empty())
+        return -1;
+    // The last row whose start is at or before y.
+    const auto it = std::upper_bound(m_offsets.begin(), m_offsets.end() - 1, y);
+    return std::clamp(int(it - m_offsets.begin()) - 1, 0, itemCount() - 1);
+}
+
+void PositionedList::recomputeOffsets()
+{
+    m_offsets.assign(m_rows.size() + 1, 0);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_offsets[i + 1] = m_offsets[i] + m_rows[i].height;
+}
+
+int PositionedList::measureWidget(QWidget *widget) const
+{
+    // As a vertical box layout would size the row at the list's width.
+    QWidgetItem item(widget);
+    if (item.isEmpty())
+        return 0;
+    if (item.hasHeightForWidth())
+        return std::max(0, item.heightForWidth(rowWidth()));
+    return std::max(0, item.sizeHint().height());
+}
+
+bool PositionedList::measure(int index)
+{
+    Row &row = m_rows[size_t(index)];
+    const int height = row.widget ? measureWidget(row.widget) : 0;
+    const bool changed = height != row.height;
+    row.height = height;
+    row.measured = true;
+    if (changed)
+        m_placed = false;
+    return changed;
+}
+
+bool PositionedList::build(int index)
+{
+    Row &row = m_rows[size_t(index)];
+    QWidget *widget = m_builder ? m_builder(index) : nullptr;
+    if (!widget) {
+        row.empty = true;
+        row.measured = true;
+        const bool changed = row.height != 0;
+        row.height = 0;
+        m_placed = m_placed && !changed;
+        return changed;
+    }
+    row.empty = false;
+    widget->setParent(m_container);
+    // Its width first, so what it lays out by its width is in place when it is measured.
+    widget->setGeometry(m_container->contentsMargins().left(), rowTop(index), rowWidth(), std::max(1, row.height));
+    widget->show();
+    row.widget = widget;
+    measure(index);
+    m_placed = false;
+    return true;
+}
+
+bool PositionedList::buildRange(int first, int last)
+{
+    bool changed = false;
+    for (int i = std::max(0, first); i <= last && i < itemCount(); ++i) {
+        const Row &row = m_rows[size_t(i)];
+        if (row.widget) {
+            if (!row.measured)
+                changed = measure(i) || changed;
+        } else if (!row.empty) {
+            changed = build(i) || changed;
+        }
+    }
+    return changed;
 }
 
 void PositionedList::buildVisible()
 {
-    // Before the list is shown its rows have no places yet; it builds them once it has.
-    if (m_slots.isEmpty() || !isVisible() || !m_container->isVisible() || viewport()->height() <= 0)
+    if (m_laying) {
+        m_again = true;
         return;
-    // Rows built may be taller or shorter than their estimate, which moves the rows below:
-    // repeat until the rows in view are all built.
-    for (int round = 0; round < 8; ++round) {
-        settle();
-        const int top = verticalScrollBar()->value();
-        const int bottom = top + viewport()->height();
-        // One viewport of margin below, so a short scroll finds its rows ready.
-        const int reach = bottom + viewport()->height();
-        bool builtAny = false;
-        for (int i = 0; i < m_slots.size(); ++i) {
-            const QRect g = slotGeometry(i);
-            if (g.bottom() < top)
-                continue;
-            if (g.top() > reach)
-                break;
-            if (!isBuilt(i)) {
-                build(i);
-                builtAny = true;
-            }
-        }
-        if (!builtAny)
+    }
+    m_laying = true;
+    // Resizing the container may show or hide the scroll bar, which changes the width: once
+    // more then.
+    for (int pass = 0; pass < 4; ++pass) {
+        m_again = false;
+        relayoutOnce();
+        if (!m_again)
             break;
     }
+    m_laying = false;
+}
+
+void PositionedList::relayoutOnce()
+{
+    const int width = rowWidth();
+    if (width != m_measuredWidth) {
+        m_measuredWidth = width;
+        m_placed = false;
+        for (Row &row : m_rows)
+            if (row.widget)
+                row.measured = false;
+    }
+    // Before the list is shown its rows have no places yet; it builds them once it has.
+    const bool canBuild = !m_rows.empty() && isVisible() && m_container->isVisible() && viewport()->height() > 0;
+    if (canBuild) {
+        // Rows built may be taller or shorter than their estimate, which moves the rows below:
+        // repeat until the rows in view are all built. Rows a viewport above are measured too,
+        // so a row that changed there is in place before it scrolls in.
+        for (int round = 0; round < 8; ++round) {
+            const int top = verticalScrollBar()->value() - m_container->contentsMargins().top();
+            const int height = viewport()->height();
+            // One viewport of margin below, so a short scroll finds its rows ready.
+            const int last = rowAt(top + 2 * height);
+            bool changed = false;
+            for (int i = rowAt(top - height), first = rowAt(top); i < first; ++i)
+                if (m_rows[size_t(i)].widget && !m_rows[size_t(i)].measured)
+                    changed = measure(i) || changed;
+            changed = buildRange(rowAt(top), last) || changed;
+            if (!changed)
+                break;
+            recomputeOffsets();
+        }
+    }
+    if (!m_placed)
+        recomputeOffsets();
+    settle();
+    place();
+}
+
+void PositionedList::settle()
+{
+    // The rows' places and the scroll range now, not after the next layout pass.
+    const int height = std::max(viewport()->height(), contentHeight());
+    const QSize size(viewport()->width(), height);
+    if (m_container->size() != size)
+        m_container->resize(size);
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void PositionedList::place()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    const int left = m_container->contentsMargins().left();
+    const int width = rowWidth();
+    for (int i = 0; i < itemCount(); ++i) {
+        QWidget *widget = m_rows[size_t(i)].widget;
+        if (!widget)
+            continue;
+        const QRect geometry(left, rowTop(i), width, m_rows[size_t(i)].height);
+        if (widget->geometry() != geometry)
+            widget->setGeometry(geometry);
+    }
+}
+
+void PositionedList::dropWidget(QWidget *widget)
+{
+    // Later: the old row may be handling the very click that rebuilt it.
+    widget->hide();
+    widget->deleteLater();
 }
 
 void PositionedList::jumpTo(int index, double alignment)
 {
-    if (index < 0 || index >= m_slots.size())
+    if (index < 0 || index >= itemCount())
         return;
-    // Build the rows from the target on, so the target's place is known.
+    // Build the rows around the target, so the target's place is known.
     const int rowsInView = viewport()->height() / m_estimatedHeight + 2;
-    for (int i = std::max(0, index - rowsInView); i < std::min(int(m_slots.size()), index + rowsInView); ++i)
-        build(i);
-    settle();
-    const int target = slotGeometry(index).top() - int(alignment * viewport()->height());
+    if (buildRange(index - rowsInView, index + rowsInView - 1) || !m_placed) {
+        recomputeOffsets();
+        settle();
+    }
+    place();
+    const int target = rowTop(index) - int(alignment * viewport()->height());
     verticalScrollBar()->setValue(std::clamp(target, 0, verticalScrollBar()->maximum()));
     buildVisible();
     emit itemPositionsChanged();
@@ -191,12 +323,14 @@ void PositionedList::jumpTo(int index, double alignment)
 QList<PositionedList::ItemPosition> PositionedList::itemPositions() const
 {
     QList<ItemPosition> positions;
+    if (m_rows.empty())
+        return positions;
     const double height = std::max(1, viewport()->height());
     const int top = verticalScrollBar()->value();
-    for (int i = 0; i < m_slots.size(); ++i) {
-        const QRect g = slotGeometry(i);
-        const double leading = (g.top() - top) / height;
-        const double trailing = (g.top() + g.height() - top) / height;
+    for (int i = rowAt(top - rowTop(0)); i < itemCount(); ++i) {
+        const int y = rowTop(i);
+        const double leading = (y - top) / height;
+        const double trailing = (y + m_rows[size_t(i)].height - top) / height;
         if (trailing <= 0)
             continue;
         if (leading >= 1)
@@ -217,9 +351,17 @@ bool PositionedList::isFullyVisible(int index) const
 void PositionedList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    settle();
     buildVisible();
     emit itemPositionsChanged();
+}
+
+bool PositionedList::viewportEvent(QEvent *event)
+{
+    const bool handled = QScrollArea::viewportEvent(event);
+    // The viewport's width changes as the scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        buildVisible();
+    return handled;
 }
 
 void PositionedList::showEvent(QShowEvent *event)
@@ -227,7 +369,6 @@ void PositionedList::showEvent(QShowEvent *event)
     QScrollArea::showEvent(event);
     // The rows get their places once everything inside is shown.
     QTimer::singleShot(0, this, [this] {
-        settle();
         buildVisible();
         emit itemPositionsChanged();
     });

@@ -41,14 +41,21 @@ std::optional<QString> optionalText(const Json &json, const char *key)
 
 BaseModel BaseModel::fromJson(const Json &json)
 {
+    Json copy = json;
+    return fromJson(std::move(copy));
+}
+
+BaseModel BaseModel::fromJson(Json &&json)
+{
     if (!json.is_object())
         failAnswer(QStringLiteral("不是 JSON 对象"));
     BaseModel model;
-    if (const Json *data = present(json, "data"))
-        model.data = *data;
     model.code = optionalInteger(json, "code");
     model.encrypt = optionalInteger(json, "encrypt");
     model.msg = optionalText(json, "msg");
+    // A list of thousands of words is moved out of the answer, not copied.
+    if (const auto it = json.find("data"); it != json.end() && !it->is_null())
+        model.data = std::move(*it);
     return model;
 }
 

@@ -21,6 +21,7 @@ struct BaseModel {
     // Reads the four keys strictly: "code" and "encrypt" integers or null, "msg" a text or
     // null. Throws NetException (bad_answer) otherwise.
     static BaseModel fromJson(const Json &json);
+    static BaseModel fromJson(Json &&json);
 };
 
 } // namespace net

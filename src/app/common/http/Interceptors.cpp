@@ -101,10 +101,10 @@ Response RspInterceptor::unwrap(const Response &response) const
                                              QVariantMap{{QStringLiteral("status"), response.statusCode},
                                                          {QStringLiteral("path"), response.request.path}}));
     }
-    const Json body = Json::parse(response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
+    Json body = Json::parse(response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
     if (body.is_discarded())
         failAnswer(QStringLiteral("不是 JSON"));
-    const BaseModel envelope = BaseModel::fromJson(body);
+    BaseModel envelope = BaseModel::fromJson(std::move(body));
     if (envelope.code != BaseModel::kCodeSuccess)
         failServerCode(response, envelope.code, envelope.msg);
 
@@ -115,7 +115,7 @@ Response RspInterceptor::unwrap(const Response &response) const
     else if (envelope.encrypt == BaseModel::kEncryptedData)
         unwrapped.data = decryptData(envelope.data);
     else
-        unwrapped.data = envelope.data;
+        unwrapped.data = std::move(envelope.data);
     return unwrapped;
 }
 

@@ -11,6 +11,9 @@ class LocalStorage {
 public:
     static Future<void> save(const QString &key, const QString &value);
     static Future<QString> get(const QString &key);
+    // The text at once once the preferences of the run have been read, else nothing: a
+    // caller on a hot path skips the turns of the event loop that `get` takes.
+    static std::optional<QString> known(const QString &key);
     // Starts the removal; callers never wait for it.
     static void remove(const QString &key);
 };

@@ -36,6 +36,13 @@ Future<QVariant> PreferenceStore::value(const QString &key)
     return load().then(this, [this, key]() { return m_values.value(key); });
 }
 
+std::optional<QVariant> PreferenceStore::loadedValue(const QString &key) const
+{
+    if (!m_loaded)
+        return std::nullopt;
+    return m_values.value(key);
+}
+
 Future<QVariantMap> PreferenceStore::values()
 {
     return load().then(this, [this]() { return m_values; });

@@ -23,6 +23,9 @@ public:
 
     // Each waits for the load first.
     Future<QVariant> value(const QString &key);
+    // The value at once when the store is loaded (an absent key reads as an invalid value),
+    // nothing before the load.
+    std::optional<QVariant> loadedValue(const QString &key) const;
     // Every stored key with its value (for entries whose keys carry data, such as a prefix).
     Future<QVariantMap> values();
     Future<void> setValue(const QString &key, const QVariant &value);

@@ -346,10 +346,16 @@ void WordDetailPage::refresh()
     if (m_state->phase() != WordDetailPageState::Phase::studying)
         return;
     if (m_tabs) {
-        QStringList names;
-        for (int i = 0; i < m_state->wordCount(); ++i)
-            names << m_state->wordNameAt(i);
-        m_tabs->setTabs(names, m_state->currentWordIndex(), m_state->hideWordName());
+        // The word list is fixed for the visit: a bar built for it only moves its selection.
+        if (m_tabs->count() != m_state->wordCount()) {
+            QStringList names;
+            names.reserve(m_state->wordCount());
+            for (int i = 0; i < m_state->wordCount(); ++i)
+                names << m_state->wordNameAt(i);
+            m_tabs->setTabs(names, m_state->currentWordIndex(), m_state->hideWordName());
+        } else {
+            m_tabs->setCurrent(m_state->currentWordIndex(), m_state->hideWordName());
+        }
     }
     if (m_stepBar)
         m_stepBar->setSteps(m_state->stepList(), m_state->currentStepIndex());

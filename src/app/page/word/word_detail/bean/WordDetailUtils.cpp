@@ -207,6 +207,10 @@ WordDetailSetting WordDetailUtils::configFromText(const QString &text)
 
 core::Future<WordDetailSetting> WordDetailUtils::getConfig()
 {
+    // The preferences are read once per run; after that every page open parses the kept
+    // record at once instead of waiting several turns of the event loop for it.
+    if (const std::optional<QString> text = core::LocalStorage::known(kDetailConfigKey); text && !text->isEmpty())
+        return core::Future<WordDetailSetting>::resolved(configFromText(*text));
     return core::LocalStorage::get(kDetailConfigKey).then(&anchor(), [](const QString &text) {
         if (!text.isEmpty())
             return core::Future<WordDetailSetting>::resolved(configFromText(text));

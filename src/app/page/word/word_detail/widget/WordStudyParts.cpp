@@ -7,7 +7,6 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -16,9 +15,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wordstudy {
 
@@ -27,9 +27,6 @@ using core::SizeExtension;
 namespace {
 
 const QString kHiddenWord = QStringLiteral("**");
-constexpr int kPageMoveMs = 150;
-// A swipe of this share of the page's width turns the page.
-constexpr double kSwipeShare = 0.2;
 
 QLinearGradient blueGradient(const QRectF &box)
 {
@@ -87,72 +84,160 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
     m_strip->setObjectName(QStringLiteral("wordTabStrip"));
     m_strip->setAttribute(Qt::WA_TranslucentBackground);
     m_strip->setStyleSheet(QStringLiteral("#wordTabStrip { background: transparent; }"));
-    m_row = new QHBoxLayout(m_strip);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(0);
-    m_row->addStretch();
+    m_strip->setFixedWidth(0);
     m_scroll->setWidget(m_strip);
     layout->addWidget(m_scroll);
     setFixedHeight(px(SizeExtension::dh(40, 40)));
+    m_scroll->viewport()->installEventFilter(this);
+    m_strip->installEventFilter(this);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this]() { buildVisibleTabs(); });
 }
 
-QSize WordTabBar::tabSize(const QString &name) const
+void WordTabBar::applyLook(int index)
 {
-    const QFontMetricsF metrics(m_currentFont);
-    return QSize(px(metrics.horizontalAdvance(name) + SizeExtension::dw(24, 20)), px(SizeExtension::dh(40, 40)));
-}
-
-void WordTabBar::applyLook(int index, bool hideCurrent)
-{
-    if (index < 0 || index >= m_tabs.size())
+    WordTab *tab = m_built.value(index);
+    if (!tab)
         return;
     const bool current = index == m_current;
     const QString &name = m_names.at(index);
-    m_tabs[index]->setLook(current && hideCurrent ? kHiddenWord : name, current, current ? m_currentFont : m_otherFont,
-                           tabSize(name));
+    tab->setLook(current && m_hideCurrent ? kHiddenWord : name, current, current ? m_currentFont : m_otherFont,
+                 QSize(m_offsets[size_t(index) + 1] - m_offsets[size_t(index)], px(SizeExtension::dh(40, 40))));
 }
 
 void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent)
 {
     const int previous = m_current;
+    const bool hideChanged = hideCurrent != m_hideCurrent;
     m_current = current;
+    m_hideCurrent = hideCurrent;
     if (names != m_names) {
-        qDeleteAll(m_tabs);
-        m_tabs.clear();
         m_names = names;
         m_currentFont = style::englishFont(SizeExtension::dr(17, 17), QFont::Bold);
         m_otherFont = style::englishFont(SizeExtension::dr(15, 15));
-        m_strip->setUpdatesEnabled(false);
-        for (int i = 0; i < names.size(); ++i) {
-            auto *tab = new WordTab;
-            connect(tab, &QAbstractButton::clicked, this, [this, i]() {
-                // The tab moves at once; the page loads the word. The mask belongs to the step,
-                // which a tap does not change, so it stays as it is.
-                setTabs(m_names, i, m_hideCurrent);
-                scrollToCurrent();
-                if (m_onTap)
-                    m_onTap(i);
-            });
-            m_row->insertWidget(i, tab);
-            m_tabs.append(tab);
-            applyLook(i, hideCurrent);
+        // A tab is as wide as its word in the current tab's font, so it keeps its width when it
+        // becomes current.
+        const QFontMetricsF metrics(m_currentFont);
+        const double padding = SizeExtension::dw(24, 20);
+        m_offsets.assign(1, 0);
+        m_offsets.reserve(size_t(names.size()) + 1);
+        for (const QString &name : names)
+            m_offsets.push_back(m_offsets.back() + px(metrics.horizontalAdvance(name) + padding));
+        for (WordTab *tab : std::as_const(m_built)) {
+            tab->hide();
+            m_spare.push_back(tab);
         }
-        m_strip->setUpdatesEnabled(true);
-    } else if (previous != current || hideCurrent != m_hideCurrent) {
+        m_built.clear();
+        m_strip->setFixedWidth(m_offsets.back());
+        buildVisibleTabs();
+    } else if (previous != current || hideChanged) {
         // Only the tabs whose look changes are touched: a long list stays quick.
-        applyLook(previous, hideCurrent);
-        applyLook(current, hideCurrent);
+        applyLook(previous);
+        applyLook(current);
     }
-    m_hideCurrent = hideCurrent;
     if (previous != current)
         scrollToCurrent();
 }
 
+void WordTabBar::setCurrent(int current, bool hideCurrent)
+{
+    setTabs(m_names, current, hideCurrent);
+}
+
 void WordTabBar::scrollToCurrent()
 {
-    if (m_current < 0 || m_current >= m_tabs.size())
+    if (m_current < 0 || m_current >= count())
         return;
-    m_scroll->ensureWidgetVisible(m_tabs[m_current], px(SizeExtension::dw(48, 32)), 0);
+    // The tab with a margin on either side comes into view, by the least scroll that shows it.
+    const int margin = px(SizeExtension::dw(48, 32));
+    QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const int view = m_scroll->viewport()->width();
+    const int left = m_offsets[size_t(m_current)];
+    const int right = m_offsets[size_t(m_current) + 1] - 1;
+    const int shownLeft = bar->value();
+    const int shownRight = shownLeft + view - 1;
+    if (left >= shownLeft && right <= shownRight)
+        return;
+    const int from = left - margin;
+    const int to = right + margin;
+    if (to - from + 1 > view)
+        bar->setValue((from + to) / 2 - view / 2);
+    else if (to > shownRight)
+        bar->setValue(to - view + 1);
+    else if (from < shownLeft)
+        bar->setValue(from);
+}
+
+WordTab *WordTabBar::takeTab()
+{
+    if (!m_spare.empty()) {
+        WordTab *tab = m_spare.back();
+        m_spare.pop_back();
+        return tab;
+    }
+    auto *tab = new WordTab(m_strip);
+    connect(tab, &QAbstractButton::clicked, this, [this, tab]() { tapped(tab); });
+    return tab;
+}
+
+void WordTabBar::tapped(WordTab *tab)
+{
+    const int index = m_built.key(tab, -1);
+    if (index < 0)
+        return;
+    // The tab moves at once; the page loads the word. The mask belongs to the step, which a tap
+    // does not change, so it stays as it is.
+    setTabs(m_names, index, m_hideCurrent);
+    scrollToCurrent();
+    if (m_onTap)
+        m_onTap(index);
+}
+
+void WordTabBar::buildVisibleTabs()
+{
+    if (m_names.isEmpty()) {
+        for (WordTab *tab : std::as_const(m_built)) {
+            tab->hide();
+            m_spare.push_back(tab);
+        }
+        m_built.clear();
+        return;
+    }
+    // Half a view on either side is built ahead, so a short scroll shows finished tabs.
+    const int view = m_scroll->viewport()->width();
+    const int from = m_scroll->horizontalScrollBar()->value() - view / 2;
+    const int to = m_scroll->horizontalScrollBar()->value() + view + view / 2;
+    // Tab i covers [m_offsets[i], m_offsets[i + 1]).
+    const int first = int(std::upper_bound(m_offsets.begin(), m_offsets.end(), from) - m_offsets.begin()) - 1;
+    const int last = int(std::lower_bound(m_offsets.begin(), m_offsets.end(), to) - m_offsets.begin()) - 1;
+    const int begin = std::max(0, first);
+    const int end = std::min(count() - 1, last);
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        if (it.key() < begin || it.key() > end) {
+            it.value()->hide();
+            m_spare.push_back(it.value());
+            it = m_built.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const int height = m_strip->height();
+    for (int i = begin; i <= end; ++i) {
+        WordTab *tab = m_built.value(i);
+        if (!tab) {
+            tab = takeTab();
+            m_built.insert(i, tab);
+            applyLook(i);
+        }
+        tab->setGeometry(m_offsets[size_t(i)], 0, m_offsets[size_t(i) + 1] - m_offsets[size_t(i)], height);
+        tab->show();
+    }
+}
+
+bool WordTabBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_strip || watched == m_scroll->viewport()) && event->type() == QEvent::Resize)
+        buildVisibleTabs();
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- step bar
@@ -241,118 +326,26 @@ void StepBar::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- paged step views
 
-StepPager::StepPager(QWidget *parent) : QWidget(parent)
+StepPager::StepPager(QWidget *parent) : core::HorizontalPager(parent)
 {
-    // The pages beside the shown one lie outside on purpose.
-    setProperty("layoutScrolls", true);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kPageMoveMs);
-    // Slow in the middle of the move.
-    m_animation->setEasingCurve(QEasingCurve::OutInCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_offset = value.toDouble();
-        place();
+    setSlideDuration(kMoveMs);
+    setSlideCurve(QEasingCurve::OutInCubic);
+    connect(this, &core::HorizontalPager::dragStarted, this, [this]() { m_dragged = true; });
+    connect(this, &core::HorizontalPager::settled, this, [this](int page) {
+        if (auto done = std::exchange(m_whenSettled, {}))
+            done();
+        if (std::exchange(m_dragged, false))
+            emit pageReported(page);
     });
-    qApp->installEventFilter(this);
-}
-
-StepPager::~StepPager()
-{
-    qApp->removeEventFilter(this);
-}
-
-void StepPager::setPages(const QList<QWidget *> &pages, int current)
-{
-    for (QObject *child : children()) {
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && !pages.contains(widget))
-            widget->hide();
-    }
-    m_pages = pages;
-    for (QWidget *page : pages) {
-        if (page->parent() != this)
-            page->setParent(this);
-        page->show();
-    }
-    m_animation->stop();
-    m_current = std::clamp(current, 0, std::max(0, int(pages.size()) - 1));
-    m_offset = m_current;
-    place();
 }
 
 void StepPager::moveTo(int page, bool animate, std::function<void()> done)
 {
-    page = std::clamp(page, 0, std::max(0, int(m_pages.size()) - 1));
-    m_current = page;
-    m_animation->stop();
-    disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-    if (!animate || !isVisible()) {
-        m_offset = page;
-        place();
-        if (done)
-            done();
-        return;
-    }
-    m_animation->setStartValue(m_offset);
-    m_animation->setEndValue(double(page));
-    connect(m_animation, &QVariantAnimation::finished, this, [this, done]() {
-        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-        if (done)
-            done();
-    });
-    m_animation->start();
-}
-
-bool StepPager::isMoving() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
-}
-
-void StepPager::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void StepPager::place()
-{
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setGeometry(px((i - m_offset) * width()), 0, width(), height());
-}
-
-bool StepPager::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)) || !isVisible())
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF at = mouse->globalPosition();
-    if (type == QEvent::MouseButtonPress) {
-        // A pager inside this one (the learn step's sentences) keeps its own swipes.
-        for (QWidget *inner = widget; inner && inner != this; inner = inner->parentWidget()) {
-            if (inner->property(kOwnsSwipeProperty).toBool()) {
-                m_pressed = false;
-                return false;
-            }
-        }
-        m_pressAt = at;
-        m_pressed = true;
-        return false;
-    }
-    if (!m_pressed)
-        return false;
-    m_pressed = false;
-    const QPointF moved = at - m_pressAt;
-    if (std::abs(moved.x()) < width() * kSwipeShare || std::abs(moved.x()) < 2 * std::abs(moved.y()))
-        return false;
-    const int target = std::clamp(m_current + (moved.x() < 0 ? 1 : -1), 0, std::max(0, int(m_pages.size()) - 1));
-    if (target != m_current) {
-        moveTo(target, true);
-        emit pageReported(target);
-    }
-    return false;
+    m_whenSettled = std::move(done);
+    if (animate && isVisible())
+        animateTo(page);
+    else
+        jumpTo(page);
 }
 
 // ---- previous / next

@@ -4,8 +4,10 @@
 // previous/next buttons and the bottom sheet that holds the settings and sentence sheets.
 
 #include "page/word/word_detail/bean/StepBean.h"
+#include "widget/HorizontalPager.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,7 +16,6 @@
 
 class QHBoxLayout;
 class QScrollArea;
-class QVariantAnimation;
 
 namespace wordstudy {
 
@@ -37,20 +38,32 @@ private:
     QSize m_size;
 };
 
-// The row of word tabs, scrolling horizontally.
+// The row of word tabs, scrolling horizontally. Every tab's place is reckoned from its word up
+// front, but only the tabs near the visible part of the row exist as widgets; tabs that scroll
+// away are kept for reuse, so a list of a thousand words costs what a screenful of tabs costs.
 class WordTabBar : public QWidget {
     Q_OBJECT
 public:
     explicit WordTabBar(std::function<void(int)> onTap, QWidget *parent = nullptr);
     // One tab per name; `current` is selected, its text replaced by "**" when `hideCurrent`.
     void setTabs(const QStringList &names, int current, bool hideCurrent);
+    // Moves the selection within the same names.
+    void setCurrent(int current, bool hideCurrent);
     int currentIndex() const { return m_current; }
-    QList<WordTab *> tabs() const { return m_tabs; }
+    int count() const { return int(m_names.size()); }
+    // The tab at `index` while it is built (near the visible part of the row), else nullptr.
+    WordTab *tabAt(int index) const { return m_built.value(index); }
+    int builtCount() const { return int(m_built.size()); }
     void scrollToCurrent();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void applyLook(int index, bool hideCurrent);
-    QSize tabSize(const QString &name) const;
+    void applyLook(int index);
+    void buildVisibleTabs();
+    WordTab *takeTab();
+    void tapped(WordTab *tab);
 
     std::function<void(int)> m_onTap;
     QFont m_currentFont;
@@ -58,9 +71,11 @@ private:
     bool m_hideCurrent = false;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_strip = nullptr;
-    QHBoxLayout *m_row = nullptr;
-    QList<WordTab *> m_tabs;
     QStringList m_names;
+    // Where tab i starts in the row; the last entry is the row's length.
+    std::vector<int> m_offsets;
+    QHash<int, WordTab *> m_built;
+    std::vector<WordTab *> m_spare;
     int m_current = -1;
 };
 
@@ -86,39 +101,29 @@ private:
     int m_current = 0;
 };
 
-// The step views side by side, one page per step in use; the learner may swipe between them.
-// Swipes that start inside a widget with the property kOwnsSwipeProperty set (a pager within
-// a page) are left to that widget.
-class StepPager : public QWidget {
+// The step views side by side, one page per step in use; the learner may swipe between them,
+// clamped at the ends. setPages (of the pager) takes the step views in order and keeps the ones
+// switched off as hidden children, so a step switched back on comes back with what it holds.
+class StepPager : public core::HorizontalPager {
     Q_OBJECT
 public:
-    static constexpr const char *kOwnsSwipeProperty = "ownsSwipe";
+    // The page's own moves: quick, and slow in the middle.
+    static constexpr int kMoveMs = 150;
 
     explicit StepPager(QWidget *parent = nullptr);
-    ~StepPager() override;
-    // The pages in order (widgets not listed are kept hidden) and the page to show.
-    void setPages(const QList<QWidget *> &pages, int current);
-    // Moves to `page`, over 150 ms when animated; `done` runs when the move has ended.
+    // Moves to `page`, over 150 ms when animated; `done` runs when the move has ended (a later
+    // move or a drag that takes over ends it too).
     void moveTo(int page, bool animate, std::function<void()> done = {});
-    int currentPage() const { return m_current; }
-    bool isMoving() const;
+    // The page shown, or the one a move is heading for.
+    int currentPage() const { return targetIndex(); }
 
 signals:
     // The learner swiped to `page`.
     void pageReported(int page);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void place();
-    QList<QWidget *> m_pages;
-    int m_current = 0;
-    double m_offset = 0;
-    QVariantAnimation *m_animation = nullptr;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    std::function<void()> m_whenSettled;
+    bool m_dragged = false;
 };
 
 // "上一词" / "下一词": filled when the move is possible, outlined when it is not.
