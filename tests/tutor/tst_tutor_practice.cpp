@@ -510,8 +510,13 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
     });
     {
         spoken::AiModelController ai;
+        // The conversation's session is known once its opening answer has been taken in, which
+        // comes after the server has counted the request.
+        bool opened = false;
+        ai.onUpdate = [&opened]() { opened = true; };
         ai.reRefreshAiChat(7);
-        QTRY_COMPARE(answers, 1);
+        QTRY_VERIFY(opened);
+        QCOMPARE(answers, 1);
         QCOMPARE(server.last(QStringLiteral("/chat/getTempAIBotTokenByAppId")).queryValue(QStringLiteral("appId")), QStringLiteral("app-7"));
         spoken::ChatController *chat = ai.chatController();
         chat->inputSendMessage(QStringLiteral("Hello there"));
