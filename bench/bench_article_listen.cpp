@@ -46,7 +46,10 @@ int main(int argc, char **argv)
     env.server.route(kDetailPath, FakeReply::envelope(listenDetail(kSentences)));
     article::ArticleReadTabController controller(42, std::nullopt, std::nullopt);
     controller.onInit();
-    QTest::qWaitFor([&]() { return controller.loadState() == core::LoadState::success; }, 10000);
+    if (!QTest::qWaitFor([&]() { return controller.loadState() == core::LoadState::success; }, 10000)) {
+        std::fprintf(stderr, "the article did not load\n");
+        return 1;
+    }
     article::ListenTabHandler *handler = controller.listenTabHandler();
 
     // Reference: one label with every sentence.

@@ -226,7 +226,8 @@ public:
         for (const auto &closer : dialogClosers)
             if (!closer.isSettled())
                 closer.resolve();
-        QTest::qWaitFor([]() { return !interaction::WordClick::instance().isDialogOpen(); }, 2000);
+        if (!QTest::qWaitFor([]() { return !interaction::WordClick::instance().isDialogOpen(); }, 2000))
+            QFAIL("the word lookup did not close");
         QTest::qWait(30);
     }
 

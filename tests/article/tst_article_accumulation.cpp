@@ -1,4 +1,5 @@
 #include "ListenTestSupport.h"
+#include "PagerDrag.h"
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "core/utils/AppEvents.h"
@@ -25,8 +26,8 @@ AccumulationTabPage *openAccumulation(ArticleEnv &env, const Json &other, QSize 
     auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 3}}, size);
     if (!view)
         return nullptr;
-    QTest::qWaitFor([&]() { return env.window->findChild<AccumulationTabPage *>() != nullptr; }, 3000);
-    return env.window->findChild<AccumulationTabPage *>();
+    (void)QTest::qWaitFor([&]() { return env.window->findChild<AccumulationTabPage *>() != nullptr; }, 3000);
+    return env.window->findChild<AccumulationTabPage *>(); // the caller checks it is there
 }
 
 QStringList labelsOf(QWidget *root)
@@ -85,8 +86,20 @@ private slots:
         // The current tab: nothing, not even a pause.
         QVERIFY(testsupport::waitForSettled(tab->handleTabChange(0)));
         QCOMPARE(pauses, 0);
+        // The change ends once the pages have slid across: the phrases fill the view.
         QVERIFY(testsupport::waitForSettled(tab->handleTabChange(1)));
         QCOMPARE(pauses, 1);
+        QCOMPARE(tab->currentTabIndex(), 1);
+        QCOMPARE(tab->pageAt(1)->x(), 0);
+        QVERIFY(tab->pageAt(0)->isHidden());
+        // The pages do not follow a swipe: only the tabs move them.
+        QLabel *phrase = nullptr;
+        for (QLabel *label : tab->pageAt(1)->findChildren<QLabel *>())
+            if (!phrase && label->isVisible())
+                phrase = label;
+        QVERIFY(phrase);
+        testsupport::dragHorizontally(phrase, -tab->pageAt(1)->width() / 2);
+        QCOMPARE(tab->pageAt(1)->x(), 0);
         QCOMPARE(tab->currentTabIndex(), 1);
         // A phrase plays; "重点句型" stops it and clears its playing state.
         tab->handlePhraseTap(2);

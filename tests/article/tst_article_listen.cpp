@@ -62,7 +62,8 @@ ListenScreen openListen(ArticleEnv &env, QSize size = QSize(834, 556), int sente
         return s;
     s.mode = s.page->listenMode();
     s.handler = s.view->controller()->listenTabHandler();
-    QTest::qWaitFor([&]() { return !playerWithSource(env, kEnMale).isEmpty(); }, 3000);
+    if (!QTest::qWaitFor([&]() { return !playerWithSource(env, kEnMale).isEmpty(); }, 3000))
+        return s;
     s.player = playerWithSource(env, kEnMale);
     env.audio.sendDuration(s.player, 24000);
     QTest::qWait(30);

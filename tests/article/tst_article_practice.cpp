@@ -19,16 +19,8 @@
 using namespace article;
 using namespace articletest;
 using model::sw_book_read_other_detail::ExercisesList;
-using model::sw_book_read_other_detail::Opts;
 
 namespace {
-
-Opts option(const QString &key)
-{
-    Opts opts;
-    opts.k = key;
-    return opts;
-}
 
 PracticeTabPage *practicePage(ArticleReadTabView *view)
 {

@@ -197,7 +197,8 @@ public:
     {
         navigator->pushNamed(name, arguments);
         V *view = nullptr;
-        QTest::qWaitFor([&]() {
+        // Null when it does not show in time: the caller checks.
+        (void)QTest::qWaitFor([&]() {
             QWidget *page = top();
             view = page ? dynamic_cast<V *>(page) : nullptr;
             if (!view && page)

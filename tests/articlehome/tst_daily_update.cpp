@@ -12,8 +12,10 @@
 #include "page/article/daily_update/DailyUpdateRoute.h"
 #include "page/article/daily_update/DailyUpdateView.h"
 #include "widget/list_row/LazyRowList.h"
+#include "widget/CustomNetworkImage.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QFontMetricsF>
 
 #include <ctime>
@@ -238,8 +240,7 @@ void DailyUpdateTest::refreshDropsAnOlderHistoryAnswer()
     QTRY_COMPARE(m_server.heldCount(), 1);
     QVERIFY(testsupport::waitForSettled(c->refreshData()));
     QVERIFY(m_server.release());
-    QTest::qWait(100);
-    QCOMPARE(c->sectionList().back().bookInfoList->size(), size_t(10));
+    QTRY_COMPARE(c->sectionList().back().bookInfoList->size(), size_t(10));
     QCOMPARE(c->historyPageNo, 2);
 }
 
@@ -344,7 +345,8 @@ void DailyUpdateTest::tapGuardsTheSelection()
     QVERIFY(!c->isProgrammaticScrolling);
 
     auto tap = c->onTapCalendarByIndex(0);
-    QTest::qWait(20);
+    // The guard's time counts from the end of the scroll, which settles from the event loop.
+    QTRY_COMPARE(timers.pending(), 1);
     QCOMPARE(c->selectedCalendarIndex(), 0);
     QCOMPARE(list.offset, 3000.0);
     QVERIFY(c->isProgrammaticScrolling);
@@ -434,7 +436,14 @@ void DailyUpdateTest::snapshots()
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("每日更新"));
     QVERIFY(QFontMetricsF(title->titleFont()).horizontalAdvance(title->text()) <= title->textArea().width());
-    QTest::qWait(600); // the covers' fade-in
+    // The covers have arrived and faded in.
+    const auto coversSettled = [&fixture]() {
+        const auto images = fixture.window->findChildren<core::CustomNetworkImage *>();
+        return std::none_of(images.begin(), images.end(), [](const core::CustomNetworkImage *image) {
+            return image->phase() == core::CustomNetworkImage::Phase::loading || image->isFadingIn();
+        });
+    };
+    QTRY_VERIFY(coversSettled());
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_daily_update_%1").arg(layout.name));
 }
 

@@ -7,6 +7,7 @@
 #include "common/http/HttpSettings.h"
 
 #include "common/http/DioInstance.h"
+#include "AsyncTestSupport.h"
 
 #include <QByteArray>
 #include <QNetworkReply>
@@ -38,8 +39,13 @@ inline void configure(const QString &apiHost)
 // the application's end, so a test must not leave one behind.
 inline bool waitForRequestsToEnd(int timeoutMs = 5000)
 {
-    return QTest::qWaitFor(
-        [] { return net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty(); }, timeoutMs);
+    if (!QTest::qWaitFor([] { return net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty(); },
+                         timeoutMs))
+        return false;
+    // The answers have arrived; the steps that hand them on to whoever asked run from the
+    // event loop.
+    testsupport::runQueuedSteps();
+    return true;
 }
 
 // Every request made by a network manager under `owner` has ended. Clients other than the

@@ -175,6 +175,7 @@ private slots:
 
     void titlesAndEngines_data();
     void titlesAndEngines();
+    void sentencesTurnOnlyByThePage();
     void keyboardRoomHidesTheBar();
     void barsDimAtTheEndsAndPlayNeedsLogin();
     void quickKeyUReachesEveryToolbarAndClosingLeavesNoListener();
@@ -218,6 +219,24 @@ void PracticePagesTest::titlesAndEngines()
     QCOMPARE(page->controller()->helper()->engineName(), engine);
     QTRY_VERIFY(page->pager() != nullptr);
     QCOMPARE(page->pager()->currentPage(), 1);
+}
+
+void PracticePagesTest::sentencesTurnOnlyByThePage()
+{
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::offlineDictation, 1));
+    QTRY_VERIFY(page->pager() != nullptr && page->controller()->helper());
+    ExercisePager *pager = page->pager();
+    QTRY_VERIFY(pager->width() > 0);
+    // A swipe on the sentence card leaves it where it is.
+    testsupport::dragHorizontally(testsupport::pressPointIn(pager->page(1)), -pager->width() / 2);
+    QVERIFY(!pager->isAnimating());
+    QCOMPARE(pager->currentPage(), 1);
+    QCOMPARE(pager->page(1)->x(), 0);
+    // The next-sentence command slides it on, and the engine follows once it has settled.
+    page->controller()->helper()->toNextSentence();
+    QTRY_COMPARE(pager->currentPage(), 2);
+    QTRY_COMPARE(page->controller()->helper()->currentIndex(), 2);
+    QCOMPARE(pager->page(2)->x(), 0);
 }
 
 void PracticePagesTest::keyboardRoomHidesTheBar()

@@ -311,6 +311,15 @@ inline void tap(QWidget *widget, QPoint at = {})
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
 }
 
+// A tap on the middle of the banner in view, landing on whatever the banner shows there.
+inline void tapBanner(browse::ReadCarousel *carousel)
+{
+    QWidget *page = carousel->currentPage();
+    QWidget *under = page ? page->childAt(page->rect().center()) : nullptr;
+    QWidget *target = under ? under : page ? page : static_cast<QWidget *>(carousel);
+    tap(target);
+}
+
 } // namespace readhometest
 
 Q_DECLARE_METATYPE(net::Json)

@@ -6,6 +6,7 @@
 #include "ReadHomeTestSupport.h"
 #include "FakeAnimationClock.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 
 #include "page/read/ReadPage.h"
 #include "page/read/article_list/ArticleListController.h"
@@ -523,30 +524,40 @@ void ReadHomeTest::carouselFollowsADrag()
     QVERIFY(m_fx.show(carousel));
     QTRY_COMPARE(int(carousel->banners().size()), 3);
     QTest::qWait(20);
-    const int y = carousel->height() / 2;
-    auto drag = [&](int fromX, int toX) {
-        QTest::mousePress(carousel, Qt::LeftButton, {}, QPoint(fromX, y));
-        QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), carousel->mapToGlobal(QPointF(toX, y)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(carousel, &move);
-        QTest::mouseRelease(carousel, Qt::LeftButton, {}, QPoint(toX, y));
-        clock.advanceBy(400);
+    // The finger lands on the banner's picture, which the pager has to take the drag from.
+    auto drag = [&](int dx) {
+        testsupport::dragHorizontally(testsupport::pressPointIn(carousel->currentPage()), dx);
+        clock.advanceBy(1);
+        clock.advanceBy(browse::ReadCarousel::kSlideMs + 100);
+        clock.advanceBy(1);
     };
     const int w = carousel->width();
-    // Right to left past a fifth: the next page; left to right from the first: the last one.
-    drag(w * 3 / 4, w / 4);
+    // Right to left past two fifths: the next page; left to right from the first: the last one.
+    drag(-w / 2);
     QCOMPARE(carousel->currentIndex(), 1);
-    drag(w / 4, w * 3 / 4);
-    drag(w / 4, w * 3 / 4);
+    drag(w / 2);
+    drag(w / 2);
     QCOMPARE(carousel->currentIndex(), 2);
     // A short drag springs back and opens nothing.
-    drag(w / 2, w / 2 - w / 10);
+    drag(-w / 10);
     QCOMPARE(carousel->currentIndex(), 2);
     QCOMPARE(m_fx.launcher->count(QStringLiteral("launch")), 0);
-    tap(carousel);
+    tapBanner(carousel);
     QTRY_COMPARE(m_fx.launcher->count(QStringLiteral("launch")), 1);
     QCOMPARE(m_fx.launcher->last(QStringLiteral("launch")).arg(QStringLiteral("url")).toString(),
              QStringLiteral("https://www.example.com/2"));
+
+    // After a drag the carousel turns on, a full interval after the drag has settled.
+    drag(-w / 2);
+    QCOMPARE(carousel->currentIndex(), 0);
+    m_fx.timers.advance(std::chrono::milliseconds(browse::ReadCarousel::kTurnIntervalMs - 1));
+    clock.advanceBy(browse::ReadCarousel::kSlideMs + 100);
+    QCOMPARE(carousel->currentIndex(), 0);
+    m_fx.timers.advance(std::chrono::milliseconds(1));
+    clock.advanceBy(1);
+    clock.advanceBy(browse::ReadCarousel::kSlideMs + 100);
+    clock.advanceBy(1);
+    QCOMPARE(carousel->currentIndex(), 1);
 }
 
 void ReadHomeTest::bannerTaps_data()
@@ -577,7 +588,7 @@ void ReadHomeTest::bannerTaps()
     QVERIFY(m_fx.show(carousel));
     QTRY_COMPARE(int(carousel->banners().size()), 1);
     QTest::qWait(20);
-    tap(carousel);
+    tapBanner(carousel);
     QTest::qWait(50);
     QCOMPARE(m_fx.launcher->count(QStringLiteral("launch")), launched.isEmpty() ? 0 : 1);
     if (!launched.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/async/Future.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace testsupport {
@@ -19,6 +20,21 @@ template <typename T>
 bool waitForSettled(const core::Future<T> &future, int timeoutMs = 5000)
 {
     return QTest::qWaitFor([&future]() { return future.isSettled(); }, scaledTimeout(timeoutMs));
+}
+
+// Runs what the event loop holds queued, `turns` times over: a future's continuation runs from
+// the event loop and may queue the next one, so work that has ended (a reply that has finished)
+// reaches its last step (the page that took the answer in) only a few turns later. Each turn
+// queues a marker behind everything queued so far and runs events until the marker has run.
+inline void runQueuedSteps(int turns = 20)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&reached]() { reached = true; }, Qt::QueuedConnection);
+        while (!reached)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 } // namespace testsupport

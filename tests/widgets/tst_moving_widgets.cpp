@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -87,6 +88,9 @@ private slots:
     void dragPastTheEdgeStaysOnThePage();
     void wrappingPagerGoesRound();
     void lazyPagesAreBuiltWhenTheyComeIntoSight();
+    void innerPagerAtItsEnd_data();
+    void innerPagerAtItsEnd();
+    void setPagesKeepsThePagesItLeavesOut();
 
     void carouselTurnsByItselfAndMarksTheItemWithADot();
     void carouselStopsTurningOnceDragged();
@@ -164,7 +168,10 @@ void TestMovingWidgets::hostDriverKeepsPicturesInStep()
 
     driver->start();
     clock.advanceBy(300);
-    QCOMPARE(first->currentFrame(), 25);
+    // Halfway through: frame 25 of 50. Qt's animation timer reads the wall clock between an
+    // animation's start and the fake driver's first tick, so on a busy machine it may be a
+    // frame further; the two pictures still show the same one.
+    QVERIFY2(qAbs(first->currentFrame() - 25) <= 1, qPrintable(QString::number(first->currentFrame())));
     QCOMPARE(second->currentFrame(), first->currentFrame());
     driver->stop();
     QCOMPARE(first->currentFrame(), 0);
@@ -291,6 +298,80 @@ void TestMovingWidgets::lazyPagesAreBuiltWhenTheyComeIntoSight()
     QTRY_COMPARE(pager.currentIndex(), 1);
     QCOMPARE(built, 1); // the neighbour that slid in, not the ones beyond
     QCOMPARE(pager.page(1)->objectName(), QStringLiteral("page1"));
+}
+
+void TestMovingWidgets::innerPagerAtItsEnd_data()
+{
+    QTest::addColumn<bool>("keepsDrags");
+    QTest::addColumn<int>("outerAfter");
+    QTest::newRow("passes the drag on") << false << 1;
+    QTest::newRow("keeps the drag") << true << 0;
+}
+
+void TestMovingWidgets::innerPagerAtItsEnd()
+{
+    QFETCH(bool, keepsDrags);
+    QFETCH(int, outerAfter);
+    HorizontalPager outer;
+    auto *first = new QWidget;
+    auto *column = new QVBoxLayout(first);
+    auto *inner = new HorizontalPager;
+    inner->setKeepsDragsAtEnds(keepsDrags);
+    inner->addPage(makePage(10));
+    inner->addPage(makePage(11));
+    column->addWidget(inner);
+    outer.addPage(first);
+    outer.addPage(makePage(1));
+    outer.resize(kPagerSize);
+    outer.show();
+    QCoreApplication::processEvents();
+
+    // Within the inner pager's pages the drag is its own.
+    testsupport::dragHorizontally(childOf(inner->page(0), QStringLiteral("text")), -kPagerSize.width() / 2);
+    QTRY_VERIFY(!inner->isMoving() && !outer.isMoving());
+    QCOMPARE(inner->currentIndex(), 1);
+    QCOMPARE(outer.currentIndex(), 0);
+
+    // Pushed on past its last page, it hands the drag to the outer pager or keeps it.
+    testsupport::dragHorizontally(childOf(inner->page(1), QStringLiteral("text")), -kPagerSize.width() / 2);
+    QTRY_VERIFY(!inner->isMoving() && !outer.isMoving());
+    QCOMPARE(inner->currentIndex(), 1);
+    QCOMPARE(outer.currentIndex(), outerAfter);
+    QCOMPARE(inner->page(1)->x(), 0);
+}
+
+void TestMovingWidgets::setPagesKeepsThePagesItLeavesOut()
+{
+    auto pager = makePager(3);
+    QPointer<QWidget> first = pager->page(0);
+    QPointer<QWidget> second = pager->page(1);
+    QPointer<QWidget> third = pager->page(2);
+    auto *text = first->findChild<QLabel *>(QStringLiteral("text"));
+    text->setText(QStringLiteral("typed by the learner"));
+
+    // The second page switched off: the others close up, the second waits hidden.
+    pager->setPages({first, third}, 1);
+    QCOMPARE(pager->count(), 2);
+    QCOMPARE(pager->page(1), third.data());
+    QCOMPARE(pager->currentIndex(), 1);
+    QCOMPARE(third->x(), 0);
+    QVERIFY(second && second->isHidden());
+    testsupport::dragHorizontally(childOf(third, QStringLiteral("text")), kPagerSize.width() / 2);
+    QTRY_COMPARE(pager->currentIndex(), 0);
+    QTRY_VERIFY(!pager->isMoving());
+
+    // Switched on again, the same page comes back, and so do drags on it, while one left out
+    // no longer moves the pager.
+    pager->setPages({second, first}, 0);
+    QVERIFY(third && third->isHidden());
+    QCOMPARE(pager->page(0), second.data());
+    QCOMPARE(text->text(), QStringLiteral("typed by the learner"));
+    testsupport::dragHorizontally(childOf(third, QStringLiteral("text")), -kPagerSize.width() / 2);
+    QVERIFY(!pager->isMoving());
+    QCOMPARE(pager->currentIndex(), 0);
+    testsupport::dragHorizontally(childOf(second, QStringLiteral("text")), -kPagerSize.width() / 2);
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    QCOMPARE(pager->page(1), first.data());
 }
 
 namespace {

@@ -537,8 +537,7 @@ void WordStepsLearnTest::sentenceColoursAndPager()
     QCOMPARE(view->pageCount(), 3);
     view->showPage(2);
     settleAll();
-    QTest::qWait(200);
-    QCOMPARE(view->currentPage(), 2);
+    QTRY_COMPARE(view->currentPage(), 2);
     Json next = catWord();
     next["bookWordsSentencesDataList"] = word["bookWordsSentencesDataList"];
     view->setBean(showWord(next));
@@ -586,7 +585,7 @@ void WordStepsLearnTest::sentenceButtons()
     WordDetailController::to()->detailBackState.watch(
         this, [&message]() { message = WordDetailController::to()->detailBackState.value().callBack; });
     view->showPage(1);
-    QTest::qWait(200);
+    QTRY_COMPARE(view->currentPage(), 1);
     view->tapEvaluate();
     QVERIFY(message && message->learnBackBean);
     QCOMPARE(message->stepType, StepType::learn);

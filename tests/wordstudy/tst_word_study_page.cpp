@@ -1,5 +1,6 @@
 #include "WordStudyTestSupport.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/navigation/Route.h"
@@ -13,6 +14,7 @@
 #include "page/word/word_detail/WriteController.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
@@ -57,6 +59,48 @@ QString orderText(const std::vector<LearnOrderSetting> &list)
     return text;
 }
 
+// The word answers of the fake server with two example sentences for every word.
+FakeReply withSentences(const testsupport::RecordedRequest &request)
+{
+    const Json sentences = Json::array(
+        {Json{{"name", "I like apples."}, {"textVoiceEn", "https://voice.test/sen-1.mp3"}, {"textCh", "我喜欢苹果。"}},
+         Json{{"name", "Apples are red."}, {"textVoiceEn", "https://voice.test/sen-2.mp3"}, {"textCh", "苹果是红的。"}}});
+    auto withSentences = [&sentences](qint64 id, const std::string &name) {
+        Json detail = detailJson(id, name);
+        detail["bookWordsSentencesDataList"] = sentences;
+        return detail;
+    };
+    if (request.path == kPlanListPath) {
+        Json batch = Json::array();
+        for (const auto &[id, name] : kWords)
+            batch.push_back(withSentences(id, name));
+        return FakeReply::envelope(Json{{"data", batch}, {"wordIndex", 0}});
+    }
+    if (request.path == kDetailPath) {
+        const qint64 id = request.json().value("wordsBasicId", qint64(0));
+        for (const auto &[wordId, name] : kWords) {
+            if (wordId == id)
+                return FakeReply::envelope(withSentences(id, name));
+        }
+    }
+    return Environment::wordReply(request);
+}
+
+// The first label shown in `area` whose nearest pager is `pager`, not one nested inside it.
+QLabel *labelOwnedBy(QWidget *area, core::HorizontalPager *pager)
+{
+    for (QLabel *label : area->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->rect().isEmpty())
+            continue;
+        QWidget *owner = label->parentWidget();
+        while (owner && !qobject_cast<core::HorizontalPager *>(owner))
+            owner = owner->parentWidget();
+        if (owner == pager)
+            return label;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class WordStudyPageTest : public QObject {
@@ -93,6 +137,8 @@ private slots:
 
     void settingsPanelRules();
     void settingsReportsReshapeThePage();
+
+    void stepPagesFollowADragAndKeepTaps();
 
     void keyboardLiftsTheButtonRow_data();
     void keyboardLiftsTheButtonRow();
@@ -706,6 +752,70 @@ void WordStudyPageTest::keyboardLiftsTheButtonRow()
         QCOMPARE(page->state()->keyboardOffset.value(), 0);
         QCOMPARE(page->moveRow()->y(), rest);
     }
+}
+
+// ---- swipes
+
+void WordStudyPageTest::stepPagesFollowADragAndKeepTaps()
+{
+    m_env.server.setHandler(withSentences);
+    WordDetailPage *page = openPage(planParam());
+    QVERIFY(page);
+    WordDetailPageState *state = page->state();
+    StepPager *steps = page->stepPager();
+    auto *sentences = steps->page(0)->findChild<LearnSenView *>();
+    QVERIFY(sentences);
+    QCOMPARE(sentences->pageCount(), 2);
+    auto *sentencePager = sentences->findChild<core::HorizontalPager *>();
+    QVERIFY(sentencePager);
+
+    // A drag on a sentence pages the sentences and leaves the step where it is, also when it
+    // pushes on past the last sentence.
+    for (int expected : {1, 1}) {
+        QLabel *sentence = labelOwnedBy(sentencePager->page(sentences->currentPage()), sentencePager);
+        QVERIFY(sentence);
+        testsupport::dragHorizontally(sentence, -sentences->width() / 2);
+        QTRY_VERIFY(!sentencePager->isMoving() && !steps->isMoving());
+        m_env.settle();
+        QCOMPARE(sentences->currentPage(), expected);
+        QCOMPARE(state->currentStepIndex(), 0);
+        QCOMPARE(steps->page(0)->x(), 0);
+    }
+
+    // A drag that starts on a label of the step itself turns the step, and back.
+    QLabel *meaning = labelOwnedBy(steps->page(0), steps);
+    QVERIFY(meaning);
+    testsupport::dragHorizontally(meaning, -steps->width() / 2);
+    QTRY_COMPARE(state->currentStepIndex(), 1);
+    QTRY_VERIFY(!steps->isMoving());
+    QCOMPARE(page->stepBar()->current(), 1);
+    QCOMPARE(steps->page(1)->x(), 0);
+    QLabel *readLabel = labelOwnedBy(steps->page(1), steps);
+    QVERIFY(readLabel);
+    testsupport::dragHorizontally(readLabel, steps->width() / 2);
+    QTRY_COMPARE(state->currentStepIndex(), 0);
+    QTRY_VERIFY(!steps->isMoving());
+    m_env.advance(1400); // past the change lock
+
+    // The step views are kept: the learn step comes back on the sentence it was left at.
+    QCOMPARE(sentences->currentPage(), 1);
+
+    // A tap on a button of the sentence card, and one that wobbles a little, stay taps: each
+    // opens the sentence sheet of the sentence in view.
+    auto *evaluate = sentences->findChild<QWidget *>(QStringLiteral("sentenceEvaluate"));
+    QVERIFY(evaluate);
+    const int depth = m_window->navigator->depth();
+    for (int wobble : {0, 4}) {
+        testsupport::dragHorizontally(evaluate, wobble);
+        m_env.advance(400);
+        QCOMPARE(m_window->navigator->depth(), depth + 1);
+        QCOMPARE(m_window->navigator->topRoute()->widget()->findChild<SenEvaluatingView *>()->sentence(),
+                 QString("Apples are red."));
+        m_window->navigator->pop();
+        m_env.advance(400);
+        QCOMPARE(m_window->navigator->depth(), depth);
+    }
+    QCOMPARE(state->currentStepIndex(), 0);
 }
 
 // ---- screenshots

@@ -1,5 +1,6 @@
 #include "widget/Carousel.h"
 
+#include "common/audio/TimerSource.h"
 #include "core/extension/SizeExtension.h"
 
 #include <QPainter>
@@ -67,24 +68,40 @@ Carousel::Carousel(QWidget *parent)
     m_wait->setEndValue(1.0);
     m_wait->setDuration(kDefaultIntervalMs);
     m_pager->setSlideDuration(kDefaultSlideMs);
+    // The standard "ease" curve (cubic 0.25, 0.1, 0.25, 1.0).
+    QEasingCurve ease(QEasingCurve::BezierSpline);
+    ease.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+    m_pager->setSlideCurve(ease);
     connect(m_pager, &HorizontalPager::settled, this, [this](int index) {
         m_dots->set(count(), index);
         emit currentChanged(index);
         waitForNextTurn();
     });
     connect(m_pager, &HorizontalPager::dragStarted, this, [this]() {
-        m_autoplay = false;
-        m_wait->stop();
+        // A carousel that keeps turning waits again once the drag has settled.
+        if (!m_keepsTurningAfterDrag)
+            m_autoplay = false;
+        stopWaiting();
     });
-    connect(m_wait, &QAbstractAnimation::finished, this, [this]() {
-        if (m_autoplay && !m_pager->isMoving())
-            m_pager->step(1);
-    });
+    connect(m_wait, &QAbstractAnimation::finished, this, &Carousel::turn);
+}
+
+void Carousel::turn()
+{
+    if (m_autoplay && !m_pager->isMoving())
+        m_pager->step(1);
+}
+
+void Carousel::setTimerSource(media::TimerSource *source)
+{
+    stopWaiting();
+    m_timerSource = source;
+    waitForNextTurn();
 }
 
 void Carousel::setItems(const QList<QWidget *> &items)
 {
-    m_wait->stop();
+    stopWaiting();
     m_pager->clear();
     for (QWidget *item : items)
         m_pager->addPage(item);
@@ -103,9 +120,24 @@ void Carousel::setInterval(int ms)
 
 void Carousel::waitForNextTurn()
 {
-    m_wait->stop();
-    if (m_autoplay && isVisible())
+    stopWaiting();
+    if (!m_autoplay || !isVisible())
+        return;
+    if (!m_timerSource) {
         m_wait->start();
+        return;
+    }
+    const quint64 generation = m_waitGeneration;
+    m_timerSource->singleShot(this, std::chrono::milliseconds(m_wait->duration()), [this, generation]() {
+        if (generation == m_waitGeneration)
+            turn();
+    });
+}
+
+void Carousel::stopWaiting()
+{
+    m_wait->stop();
+    ++m_waitGeneration;
 }
 
 void Carousel::showEvent(QShowEvent *event)
@@ -117,7 +149,7 @@ void Carousel::showEvent(QShowEvent *event)
 void Carousel::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_wait->stop();
+    stopWaiting();
 }
 
 void Carousel::resizeEvent(QResizeEvent *event)

@@ -14,15 +14,15 @@
 namespace core {
 
 namespace {
-// Nested pagers see the same mouse events; the innermost one that can move in the drag's
-// direction takes the drag.
+// Nested pagers see the same mouse events; the innermost one that takes a drag in its
+// direction gets it.
 QPointer<HorizontalPager> s_dragOwner;
 
 HorizontalPager *dragOwnerFor(QObject *watched, double deltaX)
 {
     for (QObject *object = watched; object; object = object->parent()) {
         auto *pager = qobject_cast<HorizontalPager *>(object);
-        if (pager && pager->canMove(deltaX < 0 ? 1 : -1))
+        if (pager && pager->takesDrag(deltaX < 0 ? 1 : -1))
             return pager;
     }
     return nullptr;
@@ -66,6 +66,11 @@ void HorizontalPager::setSlideDuration(int ms)
     m_animation->setDuration(ms);
 }
 
+void HorizontalPager::setSlideCurve(const QEasingCurve &curve)
+{
+    m_animation->setEasingCurve(curve);
+}
+
 void HorizontalPager::setWraps(bool wraps)
 {
     m_wraps = wraps;
@@ -81,9 +86,18 @@ bool HorizontalPager::canMove(int direction) const
     return direction > 0 ? m_index < count() - 1 : m_index > 0;
 }
 
+bool HorizontalPager::takesDrag(int direction) const
+{
+    if (m_keepsDragsAtEnds)
+        return m_swipeEnabled && isVisible() && count() > 0;
+    return canMove(direction);
+}
+
 void HorizontalPager::addPage(QWidget *page)
 {
-    page->setParent(this);
+    // A page given back by setPages is a child already.
+    if (page->parent() != this)
+        page->setParent(this);
     m_pages << page;
     installFilterOn(page);
     placePages();
@@ -114,6 +128,29 @@ void HorizontalPager::clear()
     m_transient.clear();
     m_index = 0;
     m_position = 0;
+}
+
+void HorizontalPager::setPages(const QList<QWidget *> &pages, int current)
+{
+    m_animation->stop();
+    m_dragging = m_pressed = false;
+    for (QWidget *old : std::as_const(m_pages)) {
+        if (pages.contains(old))
+            continue;
+        old->hide();
+        removeFilterFrom(old);
+        if (m_standIns.key(old, -1) >= 0)
+            old->deleteLater();
+    }
+    m_pages.clear();
+    m_builders.clear();
+    m_standIns.clear();
+    m_transient.clear();
+    for (QWidget *page : pages)
+        addPage(page);
+    m_index = std::clamp(current, 0, std::max(0, count() - 1));
+    m_position = m_index;
+    placePages();
 }
 
 void HorizontalPager::replacePage(int index, QWidget *page)
@@ -290,6 +327,13 @@ void HorizontalPager::installFilterOn(QWidget *widget)
     widget->installEventFilter(this);
     for (QWidget *child : widget->findChildren<QWidget *>())
         child->installEventFilter(this);
+}
+
+void HorizontalPager::removeFilterFrom(QWidget *widget)
+{
+    widget->removeEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->removeEventFilter(this);
 }
 
 void HorizontalPager::cancelChildPress(QObject *pressed, bool touch)

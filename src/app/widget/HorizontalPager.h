@@ -7,6 +7,7 @@
 // width, the drag turns the page with a slide; short of it, the page springs back.
 // The position (0 to count - 1, fractional while moving) drives whatever follows the pager.
 
+#include <QEasingCurve>
 #include <QHash>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ public:
     void addLazyPage(std::function<QWidget *()> build);
     // Deletes every page at once (so not from inside an event of one of them).
     void clear();
+    // Shows `pages` in this order and settles on `current`, without deleting the pages held
+    // before: those left out stay hidden children, so a page that switches its parts on and
+    // off brings the same views back, with what they hold. Built-on-sight pages are dropped.
+    void setPages(const QList<QWidget *> &pages, int current);
     int count() const { return int(m_pages.size()); }
     QWidget *page(int index) const { return m_pages.value(index); }
     int indexOf(QWidget *page) const { return int(m_pages.indexOf(page)); }
@@ -50,6 +55,7 @@ public:
     bool isDragging() const { return m_dragging; }
 
     void setSlideDuration(int ms);
+    void setSlideCurve(const QEasingCurve &curve);
     // The last page's next neighbour is the first (and the other way round).
     void setWraps(bool wraps);
     bool wraps() const { return m_wraps; }
@@ -65,6 +71,12 @@ public:
     void endDrag();
     void setSwipeEnabled(bool enabled) { m_swipeEnabled = enabled; }
     bool swipeEnabled() const { return m_swipeEnabled; }
+    // A pager inside another one passes a drag it cannot follow (at its first or last page)
+    // on to the outer one; with this set it keeps such drags, so the outer one never turns
+    // under a learner who is paging through the inner one.
+    void setKeepsDragsAtEnds(bool keeps) { m_keepsDragsAtEnds = keeps; }
+    // Whether a drag starting on it in `direction` is this pager's to take.
+    bool takesDrag(int direction) const;
     // Whether a drag may move to the next (1) or previous (-1) page.
     bool canMove(int direction) const;
 
@@ -90,6 +102,7 @@ private:
     void settle();
     void placePages();
     void installFilterOn(QWidget *widget);
+    void removeFilterFrom(QWidget *widget);
     void buildPagesInSight();
     bool isPassedOver(int index) const;
     void dropTransientPagesBesides(int index);
@@ -110,6 +123,7 @@ private:
     QVariantAnimation *m_animation;
     bool m_wraps = false;
     bool m_swipeEnabled = true;
+    bool m_keepsDragsAtEnds = false;
     bool m_pressed = false;
     bool m_dragging = false;
     bool m_cancellingPress = false;

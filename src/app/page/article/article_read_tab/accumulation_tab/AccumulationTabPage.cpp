@@ -7,6 +7,7 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
 #include "widget/AssetPainter.h"
+#include "widget/HorizontalPager.h"
 #include "widget/MovingPicture.h"
 
 #include <QHBoxLayout>
@@ -14,11 +15,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <memory>
 
 namespace article {
 
@@ -132,15 +133,19 @@ AccumulationTabPage::AccumulationTabPage(ArticleReadTabController *controller, Q
     }
     column->addLayout(tabs);
 
-    m_pages = new QStackedWidget(panel);
+    m_pages = new core::HorizontalPager(panel);
     m_pages->setObjectName(QStringLiteral("accumulationPages"));
+    // Only the inner tabs move the pages.
+    m_pages->setSwipeEnabled(false);
+    m_pages->setSlideDuration(kSlideMs);
+    m_pages->setSlideCurve(QEasingCurve::OutCubic);
     m_wordPage = new AccumulationWordPage(m_controller, other && other->wordList ? &*other->wordList : nullptr);
-    m_pages->addWidget(m_wordPage);
+    m_pages->addPage(m_wordPage);
     m_phrasePage = listArea(QStringLiteral("phraseList"), &m_phraseColumn);
-    m_pages->addWidget(m_phrasePage);
+    m_pages->addPage(m_phrasePage);
     if (hasPatterns) {
         m_sentencePage = listArea(QStringLiteral("sentencePatternList"), &m_sentenceColumn);
-        m_pages->addWidget(m_sentencePage);
+        m_pages->addPage(m_sentencePage);
     }
     column->addWidget(m_pages, 1);
 
@@ -171,7 +176,7 @@ AccumulationTabPage::~AccumulationTabPage()
 
 QWidget *AccumulationTabPage::pageAt(int index) const
 {
-    return m_pages->widget(index);
+    return m_pages->page(index);
 }
 
 void AccumulationTabPage::refreshTabs()
@@ -197,8 +202,20 @@ Future<void> AccumulationTabPage::handleTabChange(int index)
     return paused.then(this, [this, index]() {
         m_current = index;
         refreshTabs();
-        m_pages->setCurrentIndex(index);
+        return slideToPage(index);
     });
+}
+
+Future<void> AccumulationTabPage::slideToPage(int index)
+{
+    core::Promise<void> settled;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_pages, &core::HorizontalPager::settled, this, [settled, connection](int) {
+        QObject::disconnect(*connection);
+        settled.resolve();
+    });
+    m_pages->animateTo(index);
+    return settled.future();
 }
 
 void AccumulationTabPage::stopPlayingMark()

@@ -11,9 +11,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class QStackedWidget;
 class QVariantAnimation;
 class QVBoxLayout;
+
+namespace core {
+class HorizontalPager;
+}
 
 namespace article {
 
@@ -49,6 +52,8 @@ private:
     void rebuildPhrases();
     void rebuildSentences();
     void refreshTabs();
+    // Slides the inner pages to `index`; resolves once they have settled.
+    core::Future<void> slideToPage(int index);
     void stopPlayingMark();
 
     QPointer<ArticleReadTabController> m_controller;
@@ -59,7 +64,7 @@ private:
     int m_playingPhrase = -1;
     media::DefaultVoiceUtils *m_player;
     QVariantAnimation *m_animation;
-    QStackedWidget *m_pages = nullptr;
+    core::HorizontalPager *m_pages = nullptr;
     AccumulationWordPage *m_wordPage = nullptr;
     QWidget *m_phrasePage = nullptr;
     QVBoxLayout *m_phraseColumn = nullptr;

@@ -180,7 +180,7 @@ ArticleReadPage::ShownState ArticleReadPage::shownState() const
     const auto &detail = m_controller->readDetail();
     ShownState state;
     state.card = {m_controller->detailGeneration(), m_controller->pageStyle(),
-                  detail ? detail->collectStatus.value_or(0) : 0};
+                  detail ? int(detail->collectStatus.value_or(0)) : 0};
     state.fontSize = m_handler->fontSize;
     state.fontWeight = m_handler->fontWeight;
     state.showTranslation = m_handler->showTranslation;

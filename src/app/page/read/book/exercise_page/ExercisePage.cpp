@@ -12,86 +12,35 @@
 
 #include <QEasingCurve>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
+
+#include <algorithm>
+#include <utility>
 
 namespace reader {
 
 using core::SizeExtension;
 
 ExercisePager::ExercisePager(int count, int initial, Builder builder, QWidget *parent)
-    : QWidget(parent), m_count(count), m_current(std::clamp(initial, 0, std::max(0, count - 1))),
-      m_builder(std::move(builder)), m_animation(new QVariantAnimation(this))
+    : core::HorizontalPager(parent), m_reported(std::clamp(initial, 0, std::max(0, count - 1)))
 {
-    setProperty("layoutScrolls", true);
-    m_animation->setDuration(300);
-    m_animation->setEasingCurve(QEasingCurve::InOutCubic);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { place(v.toDouble()); });
-    connect(m_animation, &QVariantAnimation::finished, this, [this]() {
-        if (m_target < 0)
-            return;
-        if (QWidget *old = m_pages.value(m_current))
-            old->hide();
-        m_current = m_target;
-        m_target = -1;
-        place(0);
-        emit pageChanged(m_current);
+    setSwipeEnabled(false);
+    setSlideDuration(kSlideMs);
+    setSlideCurve(QEasingCurve::InOutCubic);
+    for (int i = 0; i < count; ++i)
+        addLazyPage([builder, i]() { return builder(i); });
+    jumpTo(m_reported);
+    connect(this, &core::HorizontalPager::settled, this, [this](int index) {
+        if (index != std::exchange(m_reported, index))
+            emit pageChanged(index);
     });
-    if (m_count > 0)
-        ensure(m_current)->show();
-}
-
-bool ExercisePager::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
-
-QWidget *ExercisePager::ensure(int index)
-{
-    if (QWidget *page = m_pages.value(index))
-        return page;
-    QWidget *page = m_builder(index);
-    page->setParent(this);
-    page->setGeometry(rect());
-    m_pages.insert(index, page);
-    return page;
 }
 
 void ExercisePager::animateToPage(int index)
 {
-    if (index < 0 || index >= m_count)
-        return;
-    if (isAnimating()) {
-        // A new request starts from the page shown now.
-        m_animation->stop();
-        if (QWidget *old = m_pages.value(m_target))
-            old->hide();
-        m_target = -1;
-        place(0);
-    }
-    if (index == m_current)
-        return;
-    m_target = index;
-    ensure(index)->show();
-    m_animation->start();
+    if (index >= 0 && index < count())
+        animateTo(index);
 }
-
-void ExercisePager::place(double progress)
-{
-    const int w = width();
-    if (QWidget *current = m_pages.value(m_current)) {
-        const int direction = m_target > m_current ? -1 : 1;
-        current->setGeometry(m_target < 0 ? 0 : int(direction * progress * w), 0, w, height());
-    }
-    if (m_target >= 0) {
-        if (QWidget *target = m_pages.value(m_target)) {
-            const int from = m_target > m_current ? w : -w;
-            target->setGeometry(int(from * (1 - progress)), 0, w, height());
-        }
-    }
-}
-
-void ExercisePager::resizeEvent(QResizeEvent *) { place(m_animation->state() == QAbstractAnimation::Running ? m_animation->currentValue().toDouble() : 0); }
 
 ExercisePage::ExercisePage(CatalogueDetailData catalogueDetailData, ExercisePageType type, int startIndex, QWidget *parent)
     : core::BaseState<ExercisePageController>(

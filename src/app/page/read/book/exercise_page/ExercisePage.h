@@ -9,12 +9,10 @@
 #include "core/async/Future.h"
 #include "core/base/BaseView.h"
 #include "core/utils/EventBusHelper.h"
+#include "widget/HorizontalPager.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QVariant>
-
-class QVariantAnimation;
 
 namespace core {
 class AssetIconButton;
@@ -24,33 +22,26 @@ namespace reader {
 
 class ReadingSettingsBottomSheet;
 
-// The sentence pager: pages are made when first shown and kept; a turn slides in 300 ms.
-class ExercisePager : public QWidget {
+// The sentence pager: pages are made when first shown and kept; a turn slides in 300 ms
+// (ease-in-out). Only the page moves it, never a swipe.
+class ExercisePager : public core::HorizontalPager {
     Q_OBJECT
 public:
     using Builder = std::function<QWidget *(int index)>;
+    static constexpr int kSlideMs = 300;
+
     ExercisePager(int count, int initial, Builder builder, QWidget *parent = nullptr);
-    int currentPage() const { return m_current; }
-    int count() const { return m_count; }
-    QWidget *page(int index) const { return m_pages.value(index); }
+    int currentPage() const { return currentIndex(); }
+    // Ignores a page out of range.
     void animateToPage(int index);
-    bool isAnimating() const;
+    bool isAnimating() const { return isMoving(); }
 
 signals:
+    // A slide ended on another page.
     void pageChanged(int index);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QWidget *ensure(int index);
-    void place(double progress);
-    int m_count;
-    int m_current;
-    int m_target = -1;
-    Builder m_builder;
-    QHash<int, QWidget *> m_pages;
-    QVariantAnimation *m_animation;
+    int m_reported;
 };
 
 class ExercisePage : public core::BaseState<ExercisePageController> {

@@ -7,7 +7,6 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
-#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -16,9 +15,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace wordstudy {
 
@@ -27,9 +26,6 @@ using core::SizeExtension;
 namespace {
 
 const QString kHiddenWord = QStringLiteral("**");
-constexpr int kPageMoveMs = 150;
-// A swipe of this share of the page's width turns the page.
-constexpr double kSwipeShare = 0.2;
 
 QLinearGradient blueGradient(const QRectF &box)
 {
@@ -241,118 +237,26 @@ void StepBar::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- paged step views
 
-StepPager::StepPager(QWidget *parent) : QWidget(parent)
+StepPager::StepPager(QWidget *parent) : core::HorizontalPager(parent)
 {
-    // The pages beside the shown one lie outside on purpose.
-    setProperty("layoutScrolls", true);
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(kPageMoveMs);
-    // Slow in the middle of the move.
-    m_animation->setEasingCurve(QEasingCurve::OutInCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_offset = value.toDouble();
-        place();
+    setSlideDuration(kMoveMs);
+    setSlideCurve(QEasingCurve::OutInCubic);
+    connect(this, &core::HorizontalPager::dragStarted, this, [this]() { m_dragged = true; });
+    connect(this, &core::HorizontalPager::settled, this, [this](int page) {
+        if (auto done = std::exchange(m_whenSettled, {}))
+            done();
+        if (std::exchange(m_dragged, false))
+            emit pageReported(page);
     });
-    qApp->installEventFilter(this);
-}
-
-StepPager::~StepPager()
-{
-    qApp->removeEventFilter(this);
-}
-
-void StepPager::setPages(const QList<QWidget *> &pages, int current)
-{
-    for (QObject *child : children()) {
-        if (auto *widget = qobject_cast<QWidget *>(child); widget && !pages.contains(widget))
-            widget->hide();
-    }
-    m_pages = pages;
-    for (QWidget *page : pages) {
-        if (page->parent() != this)
-            page->setParent(this);
-        page->show();
-    }
-    m_animation->stop();
-    m_current = std::clamp(current, 0, std::max(0, int(pages.size()) - 1));
-    m_offset = m_current;
-    place();
 }
 
 void StepPager::moveTo(int page, bool animate, std::function<void()> done)
 {
-    page = std::clamp(page, 0, std::max(0, int(m_pages.size()) - 1));
-    m_current = page;
-    m_animation->stop();
-    disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-    if (!animate || !isVisible()) {
-        m_offset = page;
-        place();
-        if (done)
-            done();
-        return;
-    }
-    m_animation->setStartValue(m_offset);
-    m_animation->setEndValue(double(page));
-    connect(m_animation, &QVariantAnimation::finished, this, [this, done]() {
-        disconnect(m_animation, &QVariantAnimation::finished, this, nullptr);
-        if (done)
-            done();
-    });
-    m_animation->start();
-}
-
-bool StepPager::isMoving() const
-{
-    return m_animation->state() == QAbstractAnimation::Running;
-}
-
-void StepPager::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void StepPager::place()
-{
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setGeometry(px((i - m_offset) * width()), 0, width(), height());
-}
-
-bool StepPager::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)) || !isVisible())
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPointF at = mouse->globalPosition();
-    if (type == QEvent::MouseButtonPress) {
-        // A pager inside this one (the learn step's sentences) keeps its own swipes.
-        for (QWidget *inner = widget; inner && inner != this; inner = inner->parentWidget()) {
-            if (inner->property(kOwnsSwipeProperty).toBool()) {
-                m_pressed = false;
-                return false;
-            }
-        }
-        m_pressAt = at;
-        m_pressed = true;
-        return false;
-    }
-    if (!m_pressed)
-        return false;
-    m_pressed = false;
-    const QPointF moved = at - m_pressAt;
-    if (std::abs(moved.x()) < width() * kSwipeShare || std::abs(moved.x()) < 2 * std::abs(moved.y()))
-        return false;
-    const int target = std::clamp(m_current + (moved.x() < 0 ? 1 : -1), 0, std::max(0, int(m_pages.size()) - 1));
-    if (target != m_current) {
-        moveTo(target, true);
-        emit pageReported(target);
-    }
-    return false;
+    m_whenSettled = std::move(done);
+    if (animate && isVisible())
+        animateTo(page);
+    else
+        jumpTo(page);
 }
 
 // ---- previous / next

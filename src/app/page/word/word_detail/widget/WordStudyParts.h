@@ -4,6 +4,7 @@
 // previous/next buttons and the bottom sheet that holds the settings and sentence sheets.
 
 #include "page/word/word_detail/bean/StepBean.h"
+#include "widget/HorizontalPager.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 class QHBoxLayout;
 class QScrollArea;
-class QVariantAnimation;
 
 namespace wordstudy {
 
@@ -86,39 +86,29 @@ private:
     int m_current = 0;
 };
 
-// The step views side by side, one page per step in use; the learner may swipe between them.
-// Swipes that start inside a widget with the property kOwnsSwipeProperty set (a pager within
-// a page) are left to that widget.
-class StepPager : public QWidget {
+// The step views side by side, one page per step in use; the learner may swipe between them,
+// clamped at the ends. setPages (of the pager) takes the step views in order and keeps the ones
+// switched off as hidden children, so a step switched back on comes back with what it holds.
+class StepPager : public core::HorizontalPager {
     Q_OBJECT
 public:
-    static constexpr const char *kOwnsSwipeProperty = "ownsSwipe";
+    // The page's own moves: quick, and slow in the middle.
+    static constexpr int kMoveMs = 150;
 
     explicit StepPager(QWidget *parent = nullptr);
-    ~StepPager() override;
-    // The pages in order (widgets not listed are kept hidden) and the page to show.
-    void setPages(const QList<QWidget *> &pages, int current);
-    // Moves to `page`, over 150 ms when animated; `done` runs when the move has ended.
+    // Moves to `page`, over 150 ms when animated; `done` runs when the move has ended (a later
+    // move or a drag that takes over ends it too).
     void moveTo(int page, bool animate, std::function<void()> done = {});
-    int currentPage() const { return m_current; }
-    bool isMoving() const;
+    // The page shown, or the one a move is heading for.
+    int currentPage() const { return targetIndex(); }
 
 signals:
     // The learner swiped to `page`.
     void pageReported(int page);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void place();
-    QList<QWidget *> m_pages;
-    int m_current = 0;
-    double m_offset = 0;
-    QVariantAnimation *m_animation = nullptr;
-    QPointF m_pressAt;
-    bool m_pressed = false;
+    std::function<void()> m_whenSettled;
+    bool m_dragged = false;
 };
 
 // "上一词" / "下一词": filled when the move is possible, outlined when it is not.

@@ -11,6 +11,7 @@
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
 #include "widget/AssetIconView.h"
+#include "widget/HorizontalPager.h"
 #include "widget/dialog/word/WordDialogParts.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace wordstudy {
 
@@ -134,10 +138,12 @@ LearnSenView::LearnSenView(QWidget *parent) : QWidget(parent)
     const int side = px(SizeExtension::dw(16, 12));
     column->setContentsMargins(side, px(SizeExtension::dh(12, 10)), side, px(SizeExtension::dh(8, 8)));
     column->setSpacing(px(SizeExtension::dh(6, 6)));
-    m_pager = new StepPager;
-    m_pager->setProperty(StepPager::kOwnsSwipeProperty, true);
+    m_pager = new core::HorizontalPager;
+    // Paging through the sentences never turns the step page around them, also at the first
+    // or last sentence.
+    m_pager->setKeepsDragsAtEnds(true);
     m_pager->setMinimumHeight(px(SizeExtension::dh(85, 100)));
-    connect(m_pager, &StepPager::pageReported, this, [this](int page) { m_dots->set(pageCount(), page); });
+    connect(m_pager, &core::HorizontalPager::positionChanged, this, [this]() { m_dots->set(pageCount(), currentPage()); });
     column->addWidget(m_pager, 1);
     m_dots = new PageDots([this](int page) { showPage(page); });
     column->addWidget(m_dots);
@@ -149,10 +155,17 @@ LearnSenView::LearnSenView(QWidget *parent) : QWidget(parent)
     m_normalGif = new interaction::PlayingAnimation(kNormalGif, iconSide);
     m_slowGif = new interaction::PlayingAnimation(kSlowGif, iconSide);
     auto *evaluate = new core::AssetIconView(kEvaluateIcon, QSizeF(iconSide, iconSide));
-    for (auto [view, action] : {std::pair<QWidget *, void (LearnSenView::*)()>{m_normalGif, &LearnSenView::tapNormal},
-                                {m_slowGif, &LearnSenView::tapSlow},
-                                {evaluate, &LearnSenView::tapEvaluate}}) {
-        auto *box = new ButtonBox(view);
+    struct Button {
+        QWidget *view;
+        void (LearnSenView::*action)();
+        const char *name;
+    };
+    for (const Button &button : {Button{m_normalGif, &LearnSenView::tapNormal, "sentencePlay"},
+                                 Button{m_slowGif, &LearnSenView::tapSlow, "sentenceSlowPlay"},
+                                 Button{evaluate, &LearnSenView::tapEvaluate, "sentenceEvaluate"}}) {
+        auto *box = new ButtonBox(button.view);
+        box->setObjectName(QLatin1String(button.name));
+        const auto action = button.action;
         onTap(box, [this, action]() { (this->*action)(); });
         buttons->addWidget(box);
     }
@@ -195,9 +208,9 @@ void LearnSenView::setBean(const WordDetailBean &bean)
         m_nowId = id;
         m_normalGif->resetToFirstFrame();
         m_slowGif->resetToFirstFrame();
-        m_pager->moveTo(0, false);
+        m_pager->jumpTo(0);
     }
-    m_dots->set(pageCount(), m_pager->currentPage());
+    m_dots->set(pageCount(), currentPage());
 }
 
 int LearnSenView::pageCount() const
@@ -207,13 +220,13 @@ int LearnSenView::pageCount() const
 
 int LearnSenView::currentPage() const
 {
-    return m_pager->currentPage();
+    // The buttons act on the sentence nearest to where the pages stand, also mid-slide.
+    return std::clamp(int(std::lround(m_pager->position())), 0, std::max(0, pageCount() - 1));
 }
 
 void LearnSenView::showPage(int page)
 {
-    m_pager->moveTo(page, true);
-    m_dots->set(pageCount(), m_pager->currentPage());
+    m_pager->animateTo(page);
 }
 
 bool LearnSenView::isNormalPlaying() const
@@ -228,7 +241,7 @@ bool LearnSenView::isSlowPlaying() const
 
 void LearnSenView::rebuildPages()
 {
-    const int current = m_pager->currentPage();
+    const int current = currentPage();
     QList<QWidget *> pages;
     for (int i = 0; i < pageCount(); ++i)
         pages << buildPage(i);
@@ -285,7 +298,7 @@ QWidget *LearnSenView::buildPage(int index)
 
 const BookWordsSentencesDataList *LearnSenView::currentSentence() const
 {
-    const int page = m_pager->currentPage();
+    const int page = currentPage();
     if (!m_bean || page < 0 || page >= pageCount())
         return nullptr;
     return &m_bean->bookWordsSentencesDataList->at(page);

@@ -11,13 +11,16 @@
 
 class QLabel;
 
+namespace core {
+class HorizontalPager;
+}
+
 namespace interaction {
 class PlayingAnimation;
 }
 
 namespace wordstudy {
 
-class StepPager;
 class PageDots;
 
 struct SentenceSegment {
@@ -58,7 +61,7 @@ private:
     qint64 m_nowId = -1;
     int m_playingSenGif = 0;
     QString m_highlightWord;
-    StepPager *m_pager;
+    core::HorizontalPager *m_pager;
     PageDots *m_dots;
     QList<QWidget *> m_pages;
     interaction::PlayingAnimation *m_normalGif;
