@@ -77,6 +77,9 @@ int main(int argc, char **argv)
     paint(follow);
     const double followRead = elapsedMs(timer);
 
+    // The follow-read list's first answers come in before the listening list is timed.
+    (void)QTest::qWaitFor([&]() { return follow->controller()->isReady(); }, 10000);
+
     // A position inside sentence 200: the highlight moves (handler, rows rebuilt, repaint).
     handler->senIndex = 199;
     mode->list()->jumpTo(199);

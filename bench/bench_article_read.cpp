@@ -101,9 +101,11 @@ int main(int argc, char **argv)
     area.render(&canvas);
     const double build = elapsedMs(timer);
 
+    const int built = int(widget->paragraphs().size());
     QString all;
-    for (auto *paragraph : widget->paragraphs())
-        all += paragraph->content().text() + QLatin1Char('\n');
+    const SpecialWordIndex index(specials);
+    for (const ExtensiveList &paragraph : list)
+        all += ExtensiveParagraphContent(*paragraph.textList, index).text() + QLatin1Char('\n');
     QScrollArea reference;
     reference.resize(834, 556);
     reference.setWidgetResizable(true);
@@ -128,7 +130,8 @@ int main(int argc, char **argv)
     area.render(&canvas);
     const double highlight = elapsedMs(timer);
 
-    std::printf("build and first paint: %.1f ms (plain label reference %.1f ms)\n", build, referenceBuild);
+    std::printf("build and first paint: %.1f ms (plain label reference %.1f ms), %d of %d paragraphs built\n", build,
+                referenceBuild, built, kParagraphs);
     std::printf("worst scroll frame: %.1f ms\n", worstScroll);
     std::printf("highlight 300 occurrences and repaint: %.1f ms\n", highlight);
     benchrow::print("article_read", "build and first paint", build, "ms", referenceBuild, benchrow::atMostAndRatio(100, 2));

@@ -103,6 +103,8 @@ private slots:
     void analysisIconOpensTheChat_data();
     void analysisIconOpensTheChat();
     void phraseBubbleClosesOnScrollSwipeAndFontChange();
+    void longArticleBuildsParagraphsNearTheView_data();
+    void longArticleBuildsParagraphsNearTheView();
     void unrelatedChangesKeepTheCard();
     void anArticleWithoutCoverShowsItsCardAlone();
     void screenshots_data();
@@ -461,9 +463,10 @@ void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()
     QVERIFY(open());
     QTRY_COMPARE(page->currentWord(), QStringLiteral("look forward to"));
     // Every occurrence of the expression is marked.
+    // Every occurrence of the expression is marked, in paragraphs built later too.
     int marked = 0;
-    for (auto *paragraph : page->extensiveList()->paragraphs())
-        for (const auto &span : paragraph->view()->spans())
+    for (int i = 0; i < page->extensiveList()->paragraphCount(); ++i)
+        for (const auto &span : page->extensiveList()->paragraphAt(i)->view()->spans())
             marked += span.background.has_value();
     QCOMPARE(marked, 12 * 3);
 
@@ -486,6 +489,79 @@ void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()
 
 // The controller speaks for every tab: a listening sentence, a word look-up in "精读" or a
 // font size change leave the card and its cover picture where they are (no fade-in again).
+void ArticleReadTest::longArticleBuildsParagraphsNearTheView_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("english") << false;
+    QTest::newRow("with chinese") << true;
+}
+
+// Paragraphs are built as they come near the view, at the height measured before: building
+// them never moves what lies below, and the last one is reached by scrolling.
+void ArticleReadTest::longArticleBuildsParagraphsNearTheView()
+{
+    QFETCH(bool, chinese);
+    ArticleEnv env;
+    Json detail = articleDetail();
+    Json paragraphs = Json::array();
+    for (int i = 0; i < 80; ++i) {
+        Json paragraph{{"textList", tokens({"They", "look", "forward", "to", "the", "internationalization", "of",
+                                            "water", "every", "day", "."})},
+                       {"sentenceCn", "他们每天都盼望着水的国际化，这是一个很长的中文句子，用来换行"}};
+        if (i % 3 == 0)
+            paragraph["textList"] = tokens({"Short", "."});
+        paragraphs.push_back(paragraph);
+    }
+    detail["extensiveList"] = paragraphs;
+    env.server.route(kDetailPath, FakeReply::envelope(detail));
+    auto *view = env.open();
+    QVERIFY(view);
+    if (chinese)
+        view->controller()->readTabHandler()->updateTranslation();
+    auto *page = readPage(view);
+    auto *list = page->extensiveList();
+    auto *scroll = qobject_cast<QScrollArea *>(page->modePager()->page(0));
+    QVERIFY(scroll);
+    QTRY_VERIFY(!list->paragraphs().isEmpty());
+    QCOMPARE(list->paragraphCount(), 80);
+    QVERIFY(list->paragraphs().size() < 40);
+    QVERIFY(!list->isBuilt(79));
+    if (chinese)
+        QTRY_VERIFY(list->chineseLines().first()->isVisible());
+    // The list has taken the height its paragraphs were measured at.
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    const int height = list->height();
+    const auto placesOfBuilt = [list]() {
+        QMap<int, QRect> places;
+        for (int i = 0; i < list->paragraphCount(); ++i)
+            if (list->isBuilt(i)) {
+                auto *paragraph = list->paragraphAt(i);
+                places.insert(i, QRect(paragraph->mapTo(list, QPoint(0, 0)), paragraph->size()));
+            }
+        return places;
+    };
+    const QMap<int, QRect> top = placesOfBuilt();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTRY_VERIFY(list->isBuilt(79));
+    QCOMPARE(list->height(), height);
+    // The paragraphs far above the view have gone.
+    QVERIFY(!list->isBuilt(0));
+    // The last paragraph ends where the list ends, but for its Chinese line and the space after it.
+    auto *last = list->paragraphAt(79);
+    const int lastBottom = last->mapTo(list, QPoint(0, last->height())).y();
+    QVERIFY2(height - lastBottom >= 0 && height - lastBottom <= (chinese ? 200 : 60),
+             qPrintable(QStringLiteral("%1 of %2").arg(lastBottom).arg(height)));
+    // Back at the top the first paragraphs are built again where they were.
+    scroll->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(list->isBuilt(0));
+    QCOMPARE(list->height(), height);
+    const QMap<int, QRect> again = placesOfBuilt();
+    QVERIFY(top.contains(0) && again.contains(0));
+    for (auto it = top.begin(); it != top.end(); ++it)
+        if (again.contains(it.key()))
+            QCOMPARE(again.value(it.key()), it.value());
+}
+
 void ArticleReadTest::unrelatedChangesKeepTheCard()
 {
     ArticleEnv env;

@@ -593,15 +593,20 @@ void TextbookEntryTest::choosingATextbook()
     QCOMPARE(jsonText(m_fx.server.last(kChoicePath).json()), jsonText(Json{{"bookId", 102}}));
     if (sheetCloses)
         QTRY_COMPARE(m_fx.navigator->depth(), 1);
-    QTest::qWait(100);
-    QCOMPARE(m_fx.navigator->depth(), sheetCloses ? 1 : 2);
-    QCOMPARE(m_fx.server.count(kHomePath), homes + (reloads ? 1 : 0));
     auto *controller = page->textbookController();
+    const auto homeBookId = [controller]() {
+        return controller->homeTextbook ? controller->homeTextbook->bookId : std::optional<std::int64_t>();
+    };
     if (reloads) {
-        QCOMPARE(controller->homeTextbook->bookId, std::optional<std::int64_t>(102));
+        // The reload's request reaching the server says nothing of its answer having been read.
+        QTRY_COMPARE(homeBookId(), std::optional<std::int64_t>(102));
+        QCOMPARE(m_fx.server.count(kHomePath), homes + 1);
         QCOMPARE(selectionOf(*controller), (Selection{4, 6, QStringLiteral("四年级"), QStringLiteral("外研版")}));
     } else {
-        QCOMPARE(controller->homeTextbook->bookId, std::optional<std::int64_t>(42));
+        QTest::qWait(100);
+        QCOMPARE(m_fx.navigator->depth(), sheetCloses ? 1 : 2);
+        QCOMPARE(m_fx.server.count(kHomePath), homes);
+        QCOMPARE(homeBookId(), std::optional<std::int64_t>(42));
     }
 }
 

@@ -187,4 +187,27 @@ inline spoken::ChatMessagePtr messageAtEnd(const spoken::ChatController *chat, b
 inline spoken::ChatMessagePtr firstMessage(const spoken::ChatController *chat) { return messageAtEnd(chat, false); }
 inline spoken::ChatMessagePtr lastMessage(const spoken::ChatController *chat) { return messageAtEnd(chat, true); }
 
+// Advances the reveal until the chat's newest answer shows all that has arrived of it, and one
+// tick more so that an answer whose stream has ended completes. The reveal shows one code point
+// per tick: a wait that ticked once per try would need a try per letter, and a busy machine
+// makes every try slow enough to run out of time before a short sentence is shown.
+inline void revealArrived(Environment &env, const spoken::ChatController *chat)
+{
+    const spoken::ChatMessagePtr answer = lastMessage(chat);
+    // Bounded by the answer's length: each tick shows one more code point.
+    for (qsizetype left = answer->text.size(); left > 0 && answer->isStreaming && answer->displayText().size() < answer->text.size(); --left)
+        env.tick();
+    env.tick();
+}
+
+// Waits until `done` holds while the reveal shows whatever has arrived.
+template <typename Condition>
+bool revealUntil(Environment &env, const spoken::ChatController *chat, Condition done, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor([&]() {
+        revealArrived(env, chat);
+        return done();
+    }, testsupport::scaledTimeout(timeoutMs));
+}
+
 } // namespace tutortest

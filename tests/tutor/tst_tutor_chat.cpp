@@ -358,10 +358,7 @@ void TutorChatTest::brokenAnswerIsMarkedIncomplete()
     }
     QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
     const auto answer = answerOf(chat);
-    QVERIFY(QTest::qWaitFor([&]() {
-        m_env->tick();
-        return !completed.isEmpty();
-    }, 5000));
+    QVERIFY(revealUntil(*m_env, chat, [&]() { return !completed.isEmpty(); }));
     QCOMPARE(answer->text, QStringLiteral("Part one. "));
     QCOMPARE(answer->displayText(), QStringLiteral("Part one. "));
     QVERIFY(answer->isIncomplete());
@@ -688,6 +685,8 @@ void TutorChatTest::overlappingAnswersFeedTheirOwn()
     QTRY_COMPARE(first->text, QStringLiteral("AAAaaa"));
     QCOMPARE(first->displayText(), QStringLiteral("AAAaaa"));
     QCOMPARE(second->text, QStringLiteral("BBB"));
+    // Its reveal completes only once its stream has ended, which may come after its text.
+    QTRY_VERIFY(nettest::requestsEnded(chat));
     m_env->tick(4);
     QCOMPARE(second->displayText(), QStringLiteral("BBB"));
     QVERIFY(!second->isStreaming);

@@ -329,12 +329,11 @@ void TutorPageTest::brokenAnswerIsNotTakenAsWhole()
     chat->listeners.append(std::function<void(const ChatMessagePtr &)>([&heard](const ChatMessagePtr &) { heard = true; }));
     chat->inputSendMessage(QStringLiteral("Hello"));
     ChatMessagePtr answer;
-    QVERIFY(QTest::qWaitFor([&]() {
-        m_env->tick();
+    QVERIFY(revealUntil(*m_env, chat, [&]() {
         answer = tutortest::lastMessage(chat);
         return answer->role == ChatRoleEnum::assistant && answer->type == MessageType::text && !answer->isStreaming
                && chat->isShowClearHistory();
-    }, 5000));
+    }));
     QCOMPARE(answer->text, QStringLiteral("Let us talk about coffee."));
     QCOMPARE(m_env->toasts.contains(spoken::kStreamCutText), !whole);
     // A whole answer of the free dialogue is read aloud; a broken-off one is not.

@@ -510,16 +510,20 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
     });
     {
         spoken::AiModelController ai;
+        // The conversation's session is known once its opening answer has been taken in, which
+        // comes after the server has counted the request.
+        bool opened = false;
+        ai.onUpdate = [&opened]() { opened = true; };
         ai.reRefreshAiChat(7);
-        QTRY_COMPARE(answers, 1);
+        QTRY_VERIFY(opened);
+        QCOMPARE(answers, 1);
         QCOMPARE(server.last(QStringLiteral("/chat/getTempAIBotTokenByAppId")).queryValue(QStringLiteral("appId")), QStringLiteral("app-7"));
         spoken::ChatController *chat = ai.chatController();
         chat->inputSendMessage(QStringLiteral("Hello there"));
         QTRY_COMPARE(answers, 2);
-        QVERIFY(QTest::qWaitFor([&]() {
-            m_env->tick();
+        QVERIFY(revealUntil(*m_env, chat, [&]() {
             return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
-        }, 5000));
+        }));
         chat->inputSendMessage(QStringLiteral("A coffee please"));
         QTRY_COMPARE(answers, 3);
         QList<std::string> sessions;
@@ -529,10 +533,7 @@ void TutorPracticeTest::aiSessionIdsAndNothingStored()
                 sessions << (input.contains("session_id") ? input["session_id"].get<std::string>() : std::string("-"));
             }
         QCOMPARE(sessions, (QList<std::string>{"-", "s-init", "s-1"}));
-        QVERIFY(QTest::qWaitFor([&]() {
-            m_env->tick();
-            return !lastMessage(chat)->isStreaming;
-        }, 5000));
+        QVERIFY(revealUntil(*m_env, chat, [&]() { return !lastMessage(chat)->isStreaming; }));
         ai.dispose();
     }
     m_dynamic.remove(QStringLiteral("/app/completion"));
@@ -588,10 +589,9 @@ void TutorPracticeTest::aiSceneChangeSettlesAnswerInFlight()
     chat->inputSendMessage(QStringLiteral("Hello again"));
     QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 4);
     QCOMPARE(jstr(server.last(QStringLiteral("/app/completion")).json()["input"]["prompt"]), QStringLiteral("Hello again"));
-    QVERIFY(QTest::qWaitFor([&]() {
-        m_env->tick();
+    QVERIFY(revealUntil(*m_env, chat, [&]() {
         return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
-    }, 5000));
+    }));
     m_dynamic.remove(QStringLiteral("/app/completion"));
     nettest::endRequests();
 }

@@ -78,6 +78,14 @@ Json phonicsWord(qint64 id, const std::string &name, const std::vector<std::arra
     word["phonicsSplitData"] = Json{{"letterSplitDataList", parts}};
     word["exercisePhonicsSplitData"] = Json{{"letterSplitDataList", parts}};
     word = studyWord(word);
+    // A sentence of four lines and more goes first, where the learn step shows it.
+    word["bookWordsSentencesDataList"].insert(
+        word["bookWordsSentencesDataList"].begin(),
+        wordtest::sentenceJson("Our teacher explained " + name +
+                                   " slowly and twice, so that every pupil in the class could read the lessons, dates "
+                                   "and numbers of the new book in their own language without waiting for help.",
+                               "老师慢慢地把" + name + "讲了两遍，让班上每个学生都能用自己的语言读懂新书里的课文、日期和数字。",
+                               "https://voice.test/sen-long-" + name + ".mp3"));
     word["optionsList"].push_back(Json{{"chineseWordTranslate", "[n.] 国际化；使产品、软件或服务在设计之初就能适应多种语言、"
                                                                 "文字书写方向、日期格式和地区习惯而无需改动核心代码的工程过程，"
                                                                 "包括文本提取、资源分离、编码统一、界面布局的弹性设计以及后续各语言版本的本地化翻译与测试"},
@@ -124,14 +132,31 @@ const Json *wordById(qint64 id)
 }
 
 // The server of the list kinds with the long words first, then cat.
+// `word` with its picture on the server that answered `request`.
+Json withPicture(Json word, const testsupport::RecordedRequest &request)
+{
+    word["wordsImage"] = wordtest::pictureUrlFor(request, word["autoId"].get<qint64>());
+    return word;
+}
+
+Json withPictures(const std::vector<Json> &list, const testsupport::RecordedRequest &request)
+{
+    Json batch = Json::array();
+    for (const Json &word : list)
+        batch.push_back(withPicture(word, request));
+    return batch;
+}
+
 FakeReply longListReply(const testsupport::RecordedRequest &request)
 {
+    if (auto picture = wordtest::pictureReply(request))
+        return *picture;
     std::vector<Json> list = longWords();
     list.push_back(words().front());
     const QString path = request.path;
     if (path == wordtest::kDetailPath) {
         const Json *word = wordById(request.json().value("wordsBasicId", qint64(0)));
-        return FakeReply::envelope(word ? *word : list.front());
+        return FakeReply::envelope(withPicture(word ? *word : list.front(), request));
     }
     Json top = Json::array();
     for (const Json &word : list)
@@ -140,7 +165,7 @@ FakeReply longListReply(const testsupport::RecordedRequest &request)
                                  {"wordsBasicId", word["autoId"]}}
                           : Json{{"wordsBasicId", word["autoId"]}, {"wordName", word["wordName"]}});
     if (path == wordtest::kPlanListPath)
-        return FakeReply::envelope(Json{{"data", Json(list)}, {"wordIndex", 0}});
+        return FakeReply::envelope(Json{{"data", withPictures(list, request)}, {"wordIndex", 0}});
     if (path == wordtest::kPlanTopPath)
         return FakeReply::envelope(Json{{"topList", top}, {"wordsIndex", 0}});
     if (path == wordtest::kCourseTopPath)
@@ -192,13 +217,15 @@ QRect rectIn(QWidget *widget, QWidget *root)
 
 FakeReply reply(const testsupport::RecordedRequest &request)
 {
+    if (auto picture = wordtest::pictureReply(request))
+        return *picture;
     const QString path = request.path;
     if (path == wordtest::kDetailPath) {
         const qint64 id = request.json().value("wordsBasicId", qint64(0));
         for (const Json &word : words())
             if (word["autoId"].get<qint64>() == id)
-                return FakeReply::envelope(word);
-        return FakeReply::envelope(words().front());
+                return FakeReply::envelope(withPicture(word, request));
+        return FakeReply::envelope(withPicture(words().front(), request));
     }
     if (path == QLatin1String("/book-info/catalogueWordPageList")) {
         Json list = Json::array();
@@ -209,7 +236,7 @@ FakeReply reply(const testsupport::RecordedRequest &request)
         return FakeReply::envelope(list);
     }
     if (path == wordtest::kPlanListPath)
-        return FakeReply::envelope(Json{{"data", Json(words())}, {"wordIndex", 0}});
+        return FakeReply::envelope(Json{{"data", withPictures(words(), request)}, {"wordIndex", 0}});
     if (path == wordtest::kPlanTopPath) {
         Json list = Json::array();
         for (const Json &word : words())
@@ -642,6 +669,7 @@ void WordStepsPageTest::screenshots()
     }
     settleAll();
     QTest::qWait(50);
+    QVERIFY(testsupport::waitForPictures(page));
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QString("wordsteps_%1_%2").arg(view, landscape ? "landscape" : "portrait"))
                  .isEmpty());
@@ -709,6 +737,7 @@ void WordStepsPageTest::everyStepOfEveryKind()
     }
     settleAll();
     QTest::qWait(50);
+    QVERIFY(testsupport::waitForPictures(page));
     // Nothing inside the cards scrolls sideways with a bar.
     for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>()) {
         if (area->isVisible())

@@ -17,6 +17,7 @@
 #include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
+#include "page/word/word_detail/widget/practice/PracticeView.h"
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
 #include "widget/AssetIconView.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -878,9 +879,11 @@ void WordStudyPageTest::stepPagesFollowADragAndKeepTaps()
 
 void WordStudyPageTest::screenshots_data()
 {
-    QTest::addColumn<QString>("view"); // list, single, settings, loading, failure
+    // learn, read and practice show the steps of the 20-letter word, phrase the learn step of
+    // the phrase; single, settings, loading and failure the page's other forms.
+    QTest::addColumn<QString>("view");
     QTest::addColumn<bool>("landscape");
-    for (const char *view : {"list", "single", "settings", "loading", "failure"}) {
+    for (const char *view : {"learn", "phrase", "read", "practice", "single", "settings", "loading", "failure"}) {
         QTest::newRow(qPrintable(QString("%1_landscape").arg(view))) << QString(view) << true;
         QTest::newRow(qPrintable(QString("%1_portrait").arg(view))) << QString(view) << false;
     }
@@ -894,16 +897,19 @@ void WordStudyPageTest::screenshots()
         m_window.reset();
         m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
     }
-    if (view == "loading") {
-        m_env.server.setHandler([](const testsupport::RecordedRequest &request) {
-            FakeReply reply = Environment::wordReply(request);
+    const int startIndex = view == "phrase" ? 1 : 0;
+    m_env.server.setHandler([view, startIndex](const testsupport::RecordedRequest &request) {
+        if (view == "failure" && !request.path.startsWith(kPicturePrefix))
+            return FakeReply::withStatus(500);
+        FakeReply reply = Environment::longWordReply(request, startIndex);
+        if (view == "loading")
             reply.held();
-            return reply;
-        });
-    } else if (view == "failure") {
-        m_env.server.setHandler([](const testsupport::RecordedRequest &) { return FakeReply::withStatus(500); });
-    }
-    const WordDetailParam param = view == "single" ? WordDetailParam::bookPageOneWord("单词详情", 12, "banana") : planParam();
+        return reply;
+    });
+    const auto &[wordId, wordName] = kLongWords.at(startIndex);
+    const WordDetailParam param =
+        view == "single" ? WordDetailParam::bookPageOneWord(testsupport::kLongChineseTitle, wordId, QString::fromStdString(wordName))
+                         : WordDetailParam::plan(testsupport::kLongChineseTitle, {8, wordId});
     WordDetailPage *page = openPage(param, view != "loading");
     QVERIFY(page);
     if (view == "single") {
@@ -912,11 +918,21 @@ void WordStudyPageTest::screenshots()
         QVERIFY(page->findChild<QLabel *>("pageTitle"));
     }
     m_env.advance(400);
-    if (view == "settings") {
+    if (view == "read") {
+        studyTo(page->state(), 1);
+    } else if (view == "practice") {
+        studyTo(page->state(), 2);
+        auto *practice = page->findChild<PracticeView *>();
+        QVERIFY(practice);
+        practice->tapOption(3); // the long option, wrong
+        m_env.settle();
+    } else if (view == "settings") {
         page->openSettings();
         m_env.settle();
         QTest::qWait(100);
     }
+    if (view != "loading" && view != "failure")
+        QVERIFY(testsupport::waitForPictures(page));
     QWidget *shot = &m_window->window;
     QVERIFY(!testsupport::snapshotAndCheck(shot, QString("wordstudy_%1_%2").arg(view, landscape ? "landscape" : "portrait"))
                  .isEmpty());

@@ -2,6 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
+#include "widget/ElidedLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,7 +18,8 @@ LoadDataView::LoadDataView(std::optional<QString> loadingTitle, std::optional<QS
     const int side = int(SizeExtension::dw(48, 48));
     layout->setContentsMargins(side, int(SizeExtension::dh(16, 12)), side, 0);
     layout->setSpacing(0);
-    m_title = new QLabel(m_loading ? *loadingTitle : failureTitle.value_or(QString()));
+    // A title longer than the window is cut with "…", never stretched past the screen.
+    m_title = new core::ElidedLabel(m_loading ? *loadingTitle : failureTitle.value_or(QString()));
     m_title->setObjectName(QStringLiteral("loadDataTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(style::font(SizeExtension::dr(18, 17), QFont::Bold));
@@ -40,7 +42,7 @@ LoadDataView::LoadDataView(std::optional<QString> loadingTitle, std::optional<QS
 
 QString LoadDataView::titleText() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 } // namespace wordstudy

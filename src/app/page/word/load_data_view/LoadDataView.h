@@ -7,7 +7,9 @@
 
 #include <optional>
 
-class QLabel;
+namespace core {
+class ElidedLabel;
+}
 
 namespace wordstudy {
 
@@ -24,7 +26,7 @@ public:
 
 private:
     bool m_loading = false;
-    QLabel *m_title = nullptr;
+    core::ElidedLabel *m_title = nullptr;
 };
 
 } // namespace wordstudy

@@ -14,6 +14,7 @@
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
 #include "page/word/word_detail/widget/write/WriteView.h"
 #include "widget/AssetIconView.h"
+#include "widget/ElidedLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -39,25 +40,9 @@ int px(double value)
 }
 
 // The page title in one line, cut with "…" when the bar is too narrow for it.
-class ElidedTitle : public QLabel {
-public:
-    explicit ElidedTitle(const QString &text) : QLabel(text), m_full(text) { setProperty("layoutElided", true); }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
-};
-
 QLabel *titleLabel(const QString &text, double size)
 {
-    auto *label = new ElidedTitle(text);
+    auto *label = new core::ElidedLabel(text);
     label->setObjectName(QStringLiteral("pageTitle"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(style::font(size, QFont::Medium));

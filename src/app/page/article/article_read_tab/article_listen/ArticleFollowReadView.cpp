@@ -1,5 +1,4 @@
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
-#include "widget/SeeThroughScroll.h"
 
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
@@ -11,14 +10,13 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/MovingPicture.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -372,19 +370,16 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("followReadList"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    m_column = new QVBoxLayout(content);
-    const int side = px(SizeExtension::dw(16, 12));
-    m_column->setContentsMargins(side, px(SizeExtension::dh(4, 4)), side, 0);
-    m_column->setSpacing(px(SizeExtension::dh(10, 10)));
-    m_scroll->setWidget(content);
-    core::letContentShowThrough(m_scroll);
-    layout->addWidget(m_scroll);
+    // An article may hold hundreds of sentences: only the cards near the view are built.
+    m_list = new browse::MeasuredRowList(this);
+    m_list->setObjectName(QStringLiteral("followReadList"));
+    m_list->setEstimatedHeight(px(SizeExtension::dh(10, 10) + 2 * SizeExtension::dr(14, 14) +
+                                  1.5 * SizeExtension::dr(16, 17)));
+    // Room for the last card above the floating button.
+    auto *room = new QWidget;
+    room->setFixedHeight(px(SizeExtension::dh(42, 46) + SizeExtension::dh(12, 16) + SizeExtension::dh(24, 24)));
+    m_list->setFooter(room);
+    layout->addWidget(m_list);
 
     // Floats over the bottom of the list.
     auto *button = new TapBox(
@@ -403,11 +398,11 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     m_createButton = button;
 
     connect(m_followController, &ArticleListenFollowAndReadController::changed, this, [this]() {
-        for (QWidget *card : std::as_const(m_cards))
+        for (QWidget *card : cards())
             static_cast<ReadAndRecordCell *>(card)->refresh();
     });
     connect(m_followController, &ArticleListenFollowAndReadController::jumpToTopRequested, this, [this]() {
-        QTimer::singleShot(0, this, [this]() { m_scroll->verticalScrollBar()->setValue(0); });
+        QTimer::singleShot(0, this, [this]() { m_list->jumpTo(0); });
     });
     rebuildCards();
 }
@@ -450,24 +445,32 @@ void ArticleListenFollowAndRead::showEvent(QShowEvent *event)
 
 QList<QWidget *> ArticleListenFollowAndRead::cards() const
 {
-    return m_cards;
+    QList<QWidget *> built;
+    for (QWidget *row : m_list->builtWidgets())
+        if (auto *card = row->findChild<ReadAndRecordCell *>(QString(), Qt::FindDirectChildrenOnly))
+            built << card;
+    return built;
+}
+
+// A card in a row of the list's width, with the page's margins and the space above it.
+QWidget *ArticleListenFollowAndRead::buildCard(int index)
+{
+    auto *row = new QWidget;
+    auto *column = new QVBoxLayout(row);
+    const int side = px(SizeExtension::dw(16, 12));
+    const int above = index == 0 ? px(SizeExtension::dh(4, 4)) : px(SizeExtension::dh(10, 10));
+    column->setContentsMargins(side, above, side, 0);
+    column->addWidget(new ReadAndRecordCell(index, m_followController, this));
+    return row;
 }
 
 void ArticleListenFollowAndRead::rebuildCards()
 {
-    qDeleteAll(m_cards);
-    m_cards.clear();
-    while (QLayoutItem *item = m_column->takeAt(0))
-        delete item;
+    QList<browse::MeasuredRowList::Id> ids;
     const int count = int(m_followController->sentences().size());
-    for (int i = 0; i < count; ++i) {
-        auto *card = new ReadAndRecordCell(i, m_followController, this);
-        m_column->addWidget(card);
-        m_cards << card;
-    }
-    // Room for the last card above the floating button.
-    m_column->addSpacing(px(SizeExtension::dh(42, 46) + SizeExtension::dh(12, 16) + SizeExtension::dh(24, 24)));
-    m_column->addStretch(1);
+    for (int i = 0; i < count; ++i)
+        ids << browse::MeasuredRowList::Id(i + 1);
+    m_list->setRows(ids, [this](int index) { return buildCard(index); });
 }
 
 void ArticleListenFollowAndRead::closeGenerationDialog()

@@ -10,8 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
-class QScrollArea;
-class QVBoxLayout;
+namespace browse {
+class MeasuredRowList;
+}
 
 namespace article {
 
@@ -28,7 +29,9 @@ public:
 
     ArticleListenFollowAndReadController *controller() const { return m_followController; }
     DubbingController *dubbingController() const { return m_dubbing; }
+    // The cards built so far: only those near the view exist.
     QList<QWidget *> cards() const;
+    browse::MeasuredRowList *list() const { return m_list; }
     QWidget *createButton() const { return m_createButton; }
     bool isCreating() const { return m_creating; }
     bool isDialogShown() const { return m_dialogShown; }
@@ -50,9 +53,9 @@ private:
     QString m_tag;
     QPointer<ArticleListenFollowAndReadController> m_followController;
     QPointer<DubbingController> m_dubbing;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_column = nullptr;
-    QList<QWidget *> m_cards;
+    QWidget *buildCard(int index);
+
+    browse::MeasuredRowList *m_list = nullptr;
     QWidget *m_createButton = nullptr;
     bool m_readyStarted = false;
     bool m_creating = false;

@@ -248,12 +248,25 @@ int ArticleListenMode::sentenceCount() const
     return d && d->senList ? int(d->senList->size()) : 0;
 }
 
+// Positions arrive many times a second: the starts are read from the sentences once per
+// article and voice.
+const std::vector<std::optional<qint64>> &ArticleListenMode::sentenceStartsNow() const
+{
+    const auto *d = detail();
+    const StartsKey key{d, m_controller ? m_controller->detailGeneration() : 0, m_handler->pronunciation};
+    if (!m_starts || m_startsKey != key) {
+        m_starts = d ? sentenceStarts(*d, m_handler->pronunciation) : std::vector<std::optional<qint64>>{};
+        m_startsKey = key;
+    }
+    return *m_starts;
+}
+
 std::optional<qint64> ArticleListenMode::startOf(int index) const
 {
     const auto *d = detail();
     if (!d)
         return std::nullopt;
-    const auto starts = sentenceStarts(*d, m_handler->pronunciation);
+    const auto &starts = sentenceStartsNow();
     if (index < 0 || index >= int(starts.size()))
         return std::nullopt;
     return starts[std::size_t(index)];
@@ -358,7 +371,7 @@ void ArticleListenMode::onPosition(qint64 positionMs)
     const auto *d = detail();
     if (!d)
         return;
-    const auto starts = sentenceStarts(*d, m_handler->pronunciation);
+    const auto &starts = sentenceStartsNow();
     const auto found = sentenceIndexAt(starts, positionMs);
     if (!found)
         return;
@@ -386,7 +399,7 @@ void ArticleListenMode::syncSentenceByPosition(qint64 positionMs)
     const auto *d = detail();
     if (!d)
         return;
-    const auto found = sentenceIndexAt(sentenceStarts(*d, m_handler->pronunciation), positionMs);
+    const auto found = sentenceIndexAt(sentenceStartsNow(), positionMs);
     if (!found || *found < 0)
         return;
     startManualSeekGuard(*found);

@@ -94,6 +94,7 @@ private:
     const model::sw_book_read_detail::SwBookReadDetail *detail() const;
     int sentenceCount() const;
     std::optional<qint64> startOf(int index) const;
+    const std::vector<std::optional<qint64>> &sentenceStartsNow() const;
     void onPosition(qint64 positionMs);
     void startManualSeekGuard(int index);
     void startPlay();
@@ -124,6 +125,14 @@ private:
     FontSizeEnum m_shownSize = FontSizeEnum::Default;
     FontWeightEnum m_shownWeight = FontWeightEnum::Bold;
     int m_shownGeneration = -1;
+    struct StartsKey {
+        const model::sw_book_read_detail::SwBookReadDetail *detail = nullptr;
+        int generation = 0;
+        PronunciationEnum voice{};
+        bool operator==(const StartsKey &) const = default;
+    };
+    mutable StartsKey m_startsKey;
+    mutable std::optional<std::vector<std::optional<qint64>>> m_starts;
 
     QStackedLayout *m_stack = nullptr;
     core::PositionedList *m_list = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -68,8 +69,14 @@ void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, co
                                               const ExtensiveParagraphStyle &style, const QString &highlight,
                                               const ExtensiveParagraphHost &host)
 {
-    ExtensiveParagraphContent content(paragraph.textList.value_or(std::vector<model::sw_book_read_detail::TextList>{}),
-                                      specialWords);
+    setConfiguration(ExtensiveParagraphContent(paragraph.textList.value_or(std::vector<model::sw_book_read_detail::TextList>{}),
+                                               specialWords),
+                     style, highlight, host);
+}
+
+void ExtensiveParagraphText::setConfiguration(const ExtensiveParagraphContent &content, const ExtensiveParagraphStyle &style,
+                                              const QString &highlight, const ExtensiveParagraphHost &host)
+{
     bool closeAfterFrame = false;
     if (m_configured && m_openPhrase) {
         const bool textChanged = content.text() != m_content.text();
@@ -83,7 +90,8 @@ void ExtensiveParagraphText::setConfiguration(const ExtensiveList &paragraph, co
     const bool sameText = m_configured && content.text() == m_content.text() &&
                           content.phrases() == m_content.phrases() && style == m_style;
     const bool marksChange = showsHighlight(highlight) || showsHighlight(m_highlight);
-    m_content = std::move(content);
+    if (!sameText)
+        m_content = content;
     m_style = style;
     m_highlight = highlight;
     m_host = host;
@@ -233,11 +241,69 @@ bool ExtensiveParagraphText::event(QEvent *event)
 
 // ---- the list ----
 
-ExtensiveParagraphListWidget::ExtensiveParagraphListWidget(QWidget *parent)
-    : QWidget(parent), m_column(new QVBoxLayout(this))
+// One paragraph's place in the list: its measured height until the paragraph is built, then
+// the paragraph itself (its text, its Chinese line and the space after it).
+class ExtensiveParagraphSlot : public QWidget {
+public:
+    ExtensiveParagraphSlot(ExtensiveParagraphListWidget *list, int index) : QWidget(list), m_list(list), m_index(index) {}
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return layout() ? QWidget::heightForWidth(width) : m_list->measuredHeight(m_index, width);
+    }
+    QSize sizeHint() const override
+    {
+        if (layout())
+            return QWidget::sizeHint();
+        return {width(), width() > 0 ? heightForWidth(width()) : 0};
+    }
+    QSize minimumSizeHint() const override { return layout() ? QWidget::minimumSizeHint() : QSize(0, 0); }
+
+private:
+    ExtensiveParagraphListWidget *m_list;
+    int m_index;
+};
+
+namespace {
+
+// The paragraphs' texts as received, to tell new text from the same text highlighted anew.
+QString contentKey(const std::vector<ExtensiveList> &paragraphs, const std::vector<SpecialWords> &specialWords)
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
+    QString key;
+    for (const ExtensiveList &paragraph : paragraphs) {
+        for (const auto &token : paragraph.textList.value_or(std::vector<model::sw_book_read_detail::TextList>{})) {
+            key += token.words.value_or(QString());
+            key += QChar(token.underLine.value_or(0) == 1 ? 0x1F : 0x1D);
+        }
+        key += QChar(0x1E);
+        key += paragraph.sentenceCn.value_or(QString());
+        key += QChar(0x1E);
+    }
+    for (const SpecialWords &special : specialWords) {
+        key += special.words.has_value() ? special.words.value() : QStringLiteral("\x01");
+        key += QChar(0x1F);
+        key += special.wordsList.join(QChar(0x1F));
+        key += QChar(0x1F);
+        key += special.translation.value_or(QString());
+        key += QChar(0x1E);
+    }
+    return key;
+}
+
+} // namespace
+
+ExtensiveParagraphListWidget::ExtensiveParagraphListWidget(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+}
+
+ExtensiveParagraphListWidget::~ExtensiveParagraphListWidget()
+{
+    for (const auto &connection : m_scrollConnections)
+        disconnect(connection);
 }
 
 void ExtensiveParagraphListWidget::setConfiguration(const std::vector<ExtensiveList> &paragraphs,
@@ -245,46 +311,239 @@ void ExtensiveParagraphListWidget::setConfiguration(const std::vector<ExtensiveL
                                                     const ExtensiveParagraphStyle &style, const QString &highlight,
                                                     const ExtensiveParagraphHost &host)
 {
-    // Paragraphs are kept across configurations, so an open bubble survives a highlight change.
-    if (m_texts.size() != int(paragraphs.size())) {
-        for (QWidget *widget : m_texts)
-            delete widget;
-        for (QWidget *widget : m_chinese)
-            delete widget;
-        for (QWidget *widget : m_spaces)
-            delete widget;
-        m_texts.clear();
-        m_chinese.clear();
-        m_spaces.clear();
-        for (int i = 0; i < int(paragraphs.size()); ++i) {
-            auto *text = new ExtensiveParagraphText(i, this);
-            auto *chinese = new QLabel(this);
-            chinese->setObjectName(QStringLiteral("extensiveChinese"));
-            chinese->setTextFormat(Qt::PlainText);
-            chinese->setWordWrap(true);
-            auto *space = new QWidget(this);
-            m_column->addWidget(text);
-            m_column->addWidget(chinese);
-            m_column->addWidget(space);
-            m_texts << text;
-            m_chinese << chinese;
-            m_spaces << space;
+    QString key = contentKey(paragraphs, specialWords);
+    const bool sameLayout = key == m_contentKey && style == m_style && int(paragraphs.size()) == paragraphCount();
+    m_style = style;
+    m_highlight = highlight;
+    m_host = host;
+    if (sameLayout) {
+        // A new highlight only repaints the built paragraphs; the others take it when built.
+        for (int i = 0; i < paragraphCount(); ++i)
+            if (m_paragraphs[std::size_t(i)].text)
+                configureBuilt(i);
+        return;
+    }
+    m_contentKey = std::move(key);
+    // Paragraphs are kept across configurations, so an open bubble survives a change of style.
+    if (int(paragraphs.size()) != paragraphCount()) {
+        for (Paragraph &paragraph : m_paragraphs)
+            delete paragraph.slot;
+        m_paragraphs.clear();
+        m_paragraphs.resize(paragraphs.size());
+        for (int i = 0; i < paragraphCount(); ++i) {
+            m_paragraphs[std::size_t(i)].slot = new ExtensiveParagraphSlot(this, i);
+            layout()->addWidget(m_paragraphs[std::size_t(i)].slot);
         }
     }
-    const double space = style.paragraphSpace.value_or(SizeExtension::dh(12, 28));
     const SpecialWordIndex index(specialWords);
-    for (int i = 0; i < int(paragraphs.size()); ++i) {
-        const ExtensiveList &paragraph = paragraphs[std::size_t(i)];
-        m_texts[i]->setConfiguration(paragraph, index, style, highlight, host);
-        QLabel *chinese = m_chinese[i];
-        chinese->setVisible(style.showChinese);
-        chinese->setText(paragraph.sentenceCn.value_or(QString()));
-        chinese->setFont(core::widgetFont(extensiveChineseSize(style.fontSizeValue), QFont::Normal));
-        QPalette palette = chinese->palette();
-        palette.setColor(QPalette::WindowText, style.secondary);
-        chinese->setPalette(palette);
-        m_spaces[i]->setFixedHeight(int(std::lround(space)));
+    for (int i = 0; i < paragraphCount(); ++i) {
+        Paragraph &paragraph = m_paragraphs[std::size_t(i)];
+        const ExtensiveList &source = paragraphs[std::size_t(i)];
+        paragraph.content = ExtensiveParagraphContent(
+            source.textList.value_or(std::vector<model::sw_book_read_detail::TextList>{}), index);
+        paragraph.chineseText = source.sentenceCn.value_or(QString());
+        paragraph.measured.clear();
+        if (paragraph.text)
+            configureBuilt(i);
+        paragraph.slot->updateGeometry();
     }
+    buildNearView();
+}
+
+QList<ExtensiveParagraphText *> ExtensiveParagraphListWidget::paragraphs() const
+{
+    QList<ExtensiveParagraphText *> built;
+    for (const Paragraph &paragraph : m_paragraphs)
+        if (paragraph.text)
+            built << paragraph.text;
+    return built;
+}
+
+QList<QLabel *> ExtensiveParagraphListWidget::chineseLines() const
+{
+    QList<QLabel *> built;
+    for (const Paragraph &paragraph : m_paragraphs)
+        if (paragraph.chinese)
+            built << paragraph.chinese;
+    return built;
+}
+
+ExtensiveParagraphText *ExtensiveParagraphListWidget::paragraphAt(int index)
+{
+    if (index < 0 || index >= paragraphCount())
+        return nullptr;
+    build(index);
+    return m_paragraphs[std::size_t(index)].text;
+}
+
+bool ExtensiveParagraphListWidget::isBuilt(int index) const
+{
+    return index >= 0 && index < paragraphCount() && m_paragraphs[std::size_t(index)].text;
+}
+
+int ExtensiveParagraphListWidget::spaceHeight() const
+{
+    return int(std::lround(m_style.paragraphSpace.value_or(SizeExtension::dh(12, 28))));
+}
+
+void ExtensiveParagraphListWidget::styleChinese(QLabel *label, const QString &text) const
+{
+    label->setText(text);
+    label->setFont(core::widgetFont(extensiveChineseSize(m_style.fontSizeValue), QFont::Normal));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, m_style.secondary);
+    label->setPalette(palette);
+}
+
+// The height the built paragraph will take at `width`: its text laid out by a paragraph that is
+// never shown, and its Chinese line by a label like the one it will have.
+int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
+{
+    Paragraph &paragraph = m_paragraphs[std::size_t(index)];
+    for (const auto &[measuredWidth, measuredHeight] : paragraph.measured)
+        if (measuredWidth == width)
+            return measuredHeight;
+    if (!isVisible()) {
+        // Layouts try widths of their own before the list is shown: a guess from the text's
+        // length will do until then, when every paragraph is measured at the shown width.
+        const QFontMetrics metrics(core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true));
+        const int lines = 1 + int(paragraph.content.text().size()) * metrics.averageCharWidth() / std::max(1, width);
+        return int(lines * metrics.height() * 1.5) + spaceHeight();
+    }
+    // A probe for each width: the text takes the width first, so it is laid out once, at the
+    // width asked for (a hidden widget's layouts do not place its children, nor lay the same
+    // text out again at another width).
+    if (!m_probe || m_probe->view()->width() != width) {
+        m_probe = std::make_unique<ExtensiveParagraphText>(-1);
+        m_probe->view()->resize(width, 1);
+        m_chineseProbe = std::make_unique<QLabel>();
+        m_chineseProbe->setTextFormat(Qt::PlainText);
+        m_chineseProbe->setWordWrap(true);
+    }
+    m_probe->setConfiguration(paragraph.content, m_style, QString(), ExtensiveParagraphHost{});
+    int height = m_probe->view()->heightForWidth(width);
+    if (m_style.showChinese) {
+        styleChinese(m_chineseProbe.get(), paragraph.chineseText);
+        height += m_chineseProbe->heightForWidth(width);
+    }
+    height += spaceHeight();
+    if (paragraph.measured.size() >= 4)
+        paragraph.measured.erase(paragraph.measured.begin());
+    paragraph.measured.emplace_back(width, height);
+    return height;
+}
+
+void ExtensiveParagraphListWidget::build(int index)
+{
+    Paragraph &paragraph = m_paragraphs[std::size_t(index)];
+    if (paragraph.text)
+        return;
+    auto *column = new QVBoxLayout(paragraph.slot);
+    column->setSpacing(0);
+    paragraph.text = new ExtensiveParagraphText(index, paragraph.slot);
+    paragraph.chinese = new QLabel(paragraph.slot);
+    paragraph.chinese->setObjectName(QStringLiteral("extensiveChinese"));
+    paragraph.chinese->setTextFormat(Qt::PlainText);
+    paragraph.chinese->setWordWrap(true);
+    column->addWidget(paragraph.text);
+    column->addWidget(paragraph.chinese);
+    configureBuilt(index);
+    // Shown at once and placed now: the frame being painted holds the paragraph.
+    paragraph.text->show();
+    column->activate();
+}
+
+void ExtensiveParagraphListWidget::configureBuilt(int index)
+{
+    Paragraph &paragraph = m_paragraphs[std::size_t(index)];
+    paragraph.text->setConfiguration(paragraph.content, m_style, m_highlight, m_host);
+    styleChinese(paragraph.chinese, paragraph.chineseText);
+    paragraph.chinese->setVisible(m_style.showChinese);
+    paragraph.slot->layout()->setContentsMargins(0, 0, 0, spaceHeight());
+}
+
+// Builds the paragraphs that lie within a screen of the scroll area's view; without a scroll
+// area around it the whole list is in view.
+void ExtensiveParagraphListWidget::buildNearView()
+{
+    if (!isVisible() || m_paragraphs.empty())
+        return;
+    QRect reach = rect();
+    QRect keep = rect();
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor)) {
+            QWidget *viewport = area->viewport();
+            const QRect view(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+            reach = view.adjusted(0, -view.height(), 0, view.height());
+            // Paragraphs farther away go, so the widgets (and what a highlight repaints) follow
+            // the view's height, not the article's length.
+            keep = view.adjusted(0, -3 * view.height(), 0, 3 * view.height());
+            break;
+        }
+    }
+    for (int i = 0; i < paragraphCount(); ++i) {
+        const QRect place = m_paragraphs[std::size_t(i)].slot->geometry();
+        if (place.height() <= 0)
+            continue;
+        if (place.intersects(reach))
+            build(i);
+        else if (!place.intersects(keep))
+            drop(i);
+    }
+}
+
+void ExtensiveParagraphListWidget::drop(int index)
+{
+    Paragraph &paragraph = m_paragraphs[std::size_t(index)];
+    if (!paragraph.text)
+        return;
+    // Later: the paragraph may be handling the event that moved the view.
+    for (QWidget *widget : {static_cast<QWidget *>(paragraph.text), static_cast<QWidget *>(paragraph.chinese)}) {
+        widget->hide();
+        widget->deleteLater();
+    }
+    paragraph.text = nullptr;
+    paragraph.chinese = nullptr;
+    // Without its layout the place keeps the measured height.
+    delete paragraph.slot->layout();
+    paragraph.slot->updateGeometry();
+}
+
+void ExtensiveParagraphListWidget::watchScrollAreas()
+{
+    for (const auto &connection : m_scrollConnections)
+        disconnect(connection);
+    m_scrollConnections.clear();
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor))
+            m_scrollConnections.push_back(
+                connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() { buildNearView(); }));
+}
+
+bool ExtensiveParagraphListWidget::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        watchScrollAreas();
+        break;
+    case QEvent::Show:
+        watchScrollAreas();
+        // The guessed heights give way to measured ones before the first frame.
+        for (const Paragraph &paragraph : m_paragraphs)
+            paragraph.slot->updateGeometry();
+        layout()->activate();
+        buildNearView();
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::LayoutRequest:
+        buildNearView();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 } // namespace article

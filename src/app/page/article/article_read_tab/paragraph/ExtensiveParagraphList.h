@@ -14,11 +14,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace article {
 
@@ -54,6 +54,8 @@ public:
 
     void setConfiguration(const model::sw_book_read_detail::ExtensiveList &paragraph,
                           const SpecialWordIndex &specialWords, const ExtensiveParagraphStyle &style,
+                          const QString &highlight, const ExtensiveParagraphHost &host);
+    void setConfiguration(const ExtensiveParagraphContent &content, const ExtensiveParagraphStyle &style,
                           const QString &highlight, const ExtensiveParagraphHost &host);
 
     const ExtensiveParagraphContent &content() const { return m_content; }
@@ -92,23 +94,64 @@ private:
     bool m_configured = false;
 };
 
+class ExtensiveParagraphSlot;
+
+// An article may hold hundreds of paragraphs: each paragraph takes its measured height at once,
+// but its widgets are built only when it comes near the view of the scroll area around the
+// list, and dropped again when it lies far from it. Measuring lays the text out without the widgets, the taps or the
+// bubble, so the list's height, and everything laid out around it, is exact from the start.
 class ExtensiveParagraphListWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ExtensiveParagraphListWidget(QWidget *parent = nullptr);
+    ~ExtensiveParagraphListWidget() override;
 
     void setConfiguration(const std::vector<model::sw_book_read_detail::ExtensiveList> &paragraphs,
                           const std::vector<model::sw_book_read_detail::SpecialWords> &specialWords,
                           const ExtensiveParagraphStyle &style, const QString &highlight,
                           const ExtensiveParagraphHost &host);
-    QList<ExtensiveParagraphText *> paragraphs() const { return m_texts; }
-    QList<QLabel *> chineseLines() const { return m_chinese; }
+    int paragraphCount() const { return int(m_paragraphs.size()); }
+    // The paragraphs built so far (those that came near the view), in order.
+    QList<ExtensiveParagraphText *> paragraphs() const;
+    QList<QLabel *> chineseLines() const;
+    // Paragraph `index`, built now when it was not.
+    ExtensiveParagraphText *paragraphAt(int index);
+    bool isBuilt(int index) const;
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
-    QVBoxLayout *m_column;
-    QList<ExtensiveParagraphText *> m_texts;
-    QList<QLabel *> m_chinese;
-    QList<QWidget *> m_spaces;
+    friend class ExtensiveParagraphSlot;
+    struct Paragraph {
+        ExtensiveParagraphSlot *slot = nullptr;
+        ExtensiveParagraphText *text = nullptr;
+        QLabel *chinese = nullptr;
+        ExtensiveParagraphContent content;
+        QString chineseText;
+        // Heights at the last few widths: a scroll area tries its width with and without its
+        // scroll bar, and each try would otherwise measure every paragraph again.
+        std::vector<std::pair<int, int>> measured; // width, height
+
+    };
+
+    int measuredHeight(int index, int width);
+    int spaceHeight() const;
+    void build(int index);
+    void drop(int index);
+    void configureBuilt(int index);
+    void styleChinese(QLabel *label, const QString &text) const;
+    void buildNearView();
+    void watchScrollAreas();
+
+    std::vector<Paragraph> m_paragraphs;
+    ExtensiveParagraphStyle m_style;
+    QString m_highlight;
+    ExtensiveParagraphHost m_host;
+    QString m_contentKey; // what the paragraphs say, to tell a highlight change from new text
+    std::unique_ptr<ExtensiveParagraphText> m_probe;
+    std::unique_ptr<QLabel> m_chineseProbe;
+    std::vector<QMetaObject::Connection> m_scrollConnections;
 };
 
 } // namespace article

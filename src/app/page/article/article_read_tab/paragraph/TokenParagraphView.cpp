@@ -82,12 +82,11 @@ void TokenParagraphView::render(bool announce)
     QTextBlockFormat block;
     block.setLineHeight(m_style.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(block);
-    for (const TokenSpan &span : m_spans) {
-        QTextCharFormat format;
-        format.setFont(m_style.font);
-        format.setForeground(m_style.color);
-        cursor.insertText(span.display, format);
-    }
+    // Every span has the same format: the text goes in as one piece.
+    QTextCharFormat format;
+    format.setFont(m_style.font);
+    format.setForeground(m_style.color);
+    cursor.insertText(text(), format);
     if (!m_image.isNull()) {
         document->addResource(QTextDocument::ImageResource, kTrailingImageUrl, m_image);
         QTextImageFormat image;

@@ -128,7 +128,9 @@ QWidget *LearnView::buildMeanings()
     column->setSpacing(px(SizeExtension::dh(2, 2)));
     if (m_bean) {
         for (const QString &meaning : m_bean->wordBookTranslateList)
-            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning));
+            // A long meaning wraps inside the box, which scrolls; one line would widen the
+            // whole card past its edge.
+            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning, Qt::AlignCenter, true));
     }
     column->addStretch();
     auto *scroll = makeVerticalScroll(content);
@@ -222,10 +224,13 @@ void LearnView::build()
         right->setSpacing(px(SizeExtension::h(10)));
         if (m_bean && m_bean->wordsImage && !m_bean->wordsImage->isEmpty() && LearnUtil::isWebUrl(m_bean->wordsImage)) {
             core::CustomNetworkImage::Options options;
-            options.height = 160;
+            options.height = px(SizeExtension::h(160));
             options.fit = core::BoxFit::contain;
             auto *picture = new core::CustomNetworkImage(*m_bean->wordsImage, options);
-            picture->setFixedHeight(px(SizeExtension::h(160)));
+            // The picture is fitted whole, so on a low window it gives up height before the
+            // sentences below it are squeezed into one another.
+            picture->setMinimumHeight(0);
+            picture->setMaximumHeight(px(SizeExtension::h(160)));
             right->addWidget(picture);
             m_picture = picture;
         }
