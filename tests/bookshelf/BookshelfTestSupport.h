@@ -52,8 +52,6 @@ public:
     World()
     {
         server->route(kPicturePath, FakeReply::withStatus(200, picturePng(), "image/png"));
-        // Not every bookshelf fixture serves its pictures yet: their failure views may show.
-        requireShownPictures = false;
         auto &registry = core::ControllerRegistry::instance();
         if (!core::UserInfoController::to()) {
             registry.put(new core::UserInfoController);

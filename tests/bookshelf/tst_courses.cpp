@@ -53,17 +53,20 @@ Json detail(const QString &name11 = QStringLiteral("a"))
                                 {{"kindId", 2}, {"videoList", Json::array({video(21, "b"), video(22, "c")})}}})}}}};
 }
 
-Json package(int entries)
+// A course package of `entries` courses, the package and each course with the picture at `iconUrl`.
+Json package(int entries, const QString &iconUrl)
 {
     Json list = Json::array();
     for (int i = 0; i < entries; ++i)
         list.push_back(Json{{"dataId", 11 + i},
+                            {"iconUrl", iconUrl.toStdString()},
                             {"title", QStringLiteral("课程 %1").arg(i + 1).toStdString()},
                             {"subTitle", "副标题"},
                             {"section", 12},
                             {"minute", 90},
                             {"dataType", i % 2 == 0 ? 2 : 1}});
-    return Json{{"backTitle", "英语课程"}, {"title", "王老师"}, {"subTitle", "十年教龄"}, {"courseList", list}};
+    return Json{{"backTitle", "英语课程"}, {"title", "王老师"}, {"subTitle", "十年教龄"},
+                {"iconUrl", iconUrl.toStdString()}, {"courseList", list}};
 }
 
 // A full-featured player maker whose players the test hands out one by one.
@@ -213,7 +216,7 @@ private slots:
     {
         QFETCH(int, entries);
         QFETCH(int, cards);
-        m_world->server->route(kPackagePath, FakeReply::envelope(package(entries)).held());
+        m_world->server->route(kPackagePath, FakeReply::envelope(package(entries, m_world->pictureUrl())).held());
         auto *page = new PurchasedBookPage(7);
         core::RouteUtils::push(m_world->top(), page);
         QCOMPARE(page->cards().size(), PurchasedBookPage::kSlots); // placeholders first
@@ -238,7 +241,7 @@ private slots:
         QFETCH(QSize, size);
         m_world->resize(size);
         const QString longTitle = QStringLiteral("从零开始的国际音标与自然拼读系统训练课程第一季全部四十八个音标精讲合集与配套练习以及家长辅导手册");
-        Json answer = package(2);
+        Json answer = package(2, m_world->pictureUrl());
         answer["courseList"][0]["title"] = longTitle.toStdString();
         answer["courseList"][0]["subTitle"] = "internationalization pronunciation practice for beginners and parents";
         for (auto &entry : answer["courseList"])
@@ -289,7 +292,7 @@ private slots:
     void badgeFollowsTheCourseLoadedLast()
     {
         QVERIFY(testsupport::waitForSettled(media::VideoProgressService::saveLastDataId(11)));
-        m_world->server->route(kPackagePath, FakeReply::envelope(package(3)));
+        m_world->server->route(kPackagePath, FakeReply::envelope(package(3, m_world->pictureUrl())));
         auto *page = new PurchasedBookPage(7);
         core::RouteUtils::push(m_world->top(), page);
         QTRY_VERIFY(page->package().has_value());
@@ -548,7 +551,7 @@ private slots:
         QFETCH(QSize, size);
         const QString layout = size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
         m_world->resize(size);
-        m_world->server->route(kPackagePath, FakeReply::envelope(package(3)));
+        m_world->server->route(kPackagePath, FakeReply::envelope(package(3, m_world->pictureUrl())));
         QVERIFY(testsupport::waitForSettled(media::VideoProgressService::saveLastDataId(12)));
         auto *list = new PurchasedBookPage(7);
         core::RouteUtils::push(m_world->top(), list);
