@@ -321,7 +321,8 @@ void TutorChatTest::cutMidAnswerKeepsPieces()
     m_env->server->route(kStreamPath, FakeReply::text(body, "text/event-stream").chunked(int(deltaLine(QStringLiteral("Part one. ")).size()), 3000));
     auto *chat = startChat();
     chat->inputSendMessage(QStringLiteral("Hello"));
-    QTRY_VERIFY(answerOf(chat));
+    // The cut comes once the first piece is in: cut before it, the answer never began.
+    QTRY_VERIFY(answerOf(chat) && answerOf(chat)->text == QStringLiteral("Part one. "));
     m_env->server->closeAllConnections();
     QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
     const auto answer = answerOf(chat);
