@@ -17,6 +17,7 @@ private slots:
     void recordsMethodPathQueryHeadersAndBody();
     void capturesMultipartParts();
     void playsChunkedAndDelayedReplies();
+    void stalledStreamEndsOnlyWhenCut();
     void dropsTheConnection();
     void holdsUntilReleased();
     void queuedRepliesComeBeforeRoutes();
@@ -103,6 +104,20 @@ void FakeHttpServerTest::playsChunkedAndDelayedReplies()
     auto *slow = finished(m_manager->get(QNetworkRequest(m_server->url("/slow"))));
     QVERIFY(clock.elapsed() >= 250);
     QCOMPARE(slow->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 503);
+}
+
+void FakeHttpServerTest::stalledStreamEndsOnlyWhenCut()
+{
+    m_server->route("/stream", FakeReply::text("data: one\n\ndata: two\n\n", "text/event-stream").chunked(5).stallAfterChunks(1));
+    auto *reply = m_manager->get(QNetworkRequest(m_server->url("/stream")));
+    QByteArray received;
+    connect(reply, &QNetworkReply::readyRead, this, [reply, &received]() { received += reply->readAll(); });
+    QTRY_COMPARE(received, QByteArray("data:"));
+    QVERIFY(!reply->isFinished());
+    m_server->closeAllConnections();
+    finished(reply);
+    QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(received + reply->readAll(), QByteArray("data:"));
 }
 
 void FakeHttpServerTest::dropsTheConnection()

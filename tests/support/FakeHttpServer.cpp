@@ -160,6 +160,12 @@ FakeReply &FakeReply::chunked(int size, int pauseMs)
     return *this;
 }
 
+FakeReply &FakeReply::stallAfterChunks(int chunks)
+{
+    chunksBeforeStall = chunks;
+    return *this;
+}
+
 FakeReply &FakeReply::held()
 {
     hold = true;
@@ -419,14 +425,14 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeReply &reply)
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head);
     if (reply.chunkSize > 0)
-        writeChunks(guard, reply.body, reply.chunkSize, reply.chunkDelayMs);
+        writeChunks(guard, reply.body, reply.chunkSize, reply.chunkDelayMs, reply.chunksBeforeStall);
     else
         socket->write(reply.body);
 }
 
-void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs)
+void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs, int chunksLeft)
 {
-    if (!socket)
+    if (!socket || chunksLeft == 0)
         return;
     if (rest.isEmpty()) {
         socket->write("0\r\n\r\n");
@@ -436,7 +442,10 @@ void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, i
     socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     socket->flush();
     rest.remove(0, piece.size());
-    QTimer::singleShot(pauseMs, this, [this, socket, rest, size, pauseMs]() { writeChunks(socket, rest, size, pauseMs); });
+    const int left = chunksLeft > 0 ? chunksLeft - 1 : chunksLeft;
+    if (left == 0)
+        return;
+    QTimer::singleShot(pauseMs, this, [this, socket, rest, size, pauseMs, left]() { writeChunks(socket, rest, size, pauseMs, left); });
 }
 
 } // namespace testsupport

@@ -64,12 +64,16 @@ struct FakeReply {
     int delayMs = 0;        // wait before the status line is written
     int chunkSize = 0;      // > 0: Transfer-Encoding chunked, in pieces of this size
     int chunkDelayMs = 0;   // pause between chunks
+    int chunksBeforeStall = -1;  // >= 0: send only this many chunks, then keep the connection open, silent
     bool drop = false;      // close the connection without answering
     bool hold = false;      // keep the request waiting until release()
 
     FakeReply &withHeader(const QByteArray &name, const QByteArray &value);
     FakeReply &withDelay(int ms);
     FakeReply &chunked(int size, int pauseMs = 0);
+    // Sends the first `chunks` pieces of a chunked body and then nothing more: a stream that is
+    // still open whenever the test cuts it, however slowly the machine runs.
+    FakeReply &stallAfterChunks(int chunks);
     FakeReply &held();
 
     static FakeReply withStatus(int code, const QByteArray &body = {}, const QByteArray &contentType = {});
@@ -134,7 +138,7 @@ private:
     FakeReply replyFor(const RecordedRequest &request);
     static FakeReply withRangeApplied(const RecordedRequest &request, FakeReply reply);
     void send(QTcpSocket *socket, const FakeReply &reply);
-    void writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs);
+    void writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs, int chunksLeft);
 
     QTcpServer *m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;

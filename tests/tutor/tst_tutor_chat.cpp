@@ -318,7 +318,9 @@ void TutorChatTest::slowStreamRevealsOnePerTick()
 void TutorChatTest::cutMidAnswerKeepsPieces()
 {
     const QByteArray body = deltaLine(QStringLiteral("Part one. ")) + deltaLine(QStringLiteral("Part two."));
-    m_env->server->route(kStreamPath, FakeReply::text(body, "text/event-stream").chunked(int(deltaLine(QStringLiteral("Part one. ")).size()), 3000));
+    m_env->server->route(kStreamPath, FakeReply::text(body, "text/event-stream")
+                                          .chunked(int(deltaLine(QStringLiteral("Part one. ")).size()))
+                                          .stallAfterChunks(1));
     auto *chat = startChat();
     chat->inputSendMessage(QStringLiteral("Hello"));
     // The cut comes once the first piece is in: cut before it, the answer never began.
@@ -346,7 +348,10 @@ void TutorChatTest::brokenAnswerIsMarkedIncomplete()
     QByteArray body = first + deltaLine(QStringLiteral("Part two."));
     if (!cut)
         body = first + "data: {\"type\":\"response.failed\"}\n" + deltaLine(QStringLiteral("never shown"));
-    m_env->server->route(kStreamPath, FakeReply::text(body, "text/event-stream").chunked(int(first.size()), cut ? 3000 : 0));
+    FakeReply reply = FakeReply::text(body, "text/event-stream").chunked(int(first.size()));
+    if (cut)
+        reply.stallAfterChunks(1);
+    m_env->server->route(kStreamPath, reply);
     auto *chat = startChat();
     QList<ChatMessagePtr> completed;
     chat->listeners.append(std::function<void(const ChatMessagePtr &)>([&completed](const ChatMessagePtr &m) { completed << m; }));
