@@ -180,10 +180,15 @@ void ReadListsTest::fromTheGridTheTabOfThePositionOpens()
     page->showTab(5);
     QVERIFY(m_fx.waitForCount(kKindBooksPath, 2));
     QCOMPARE(text(requestBody(m_fx.server, kKindBooksPath, 2)["parentKindId"]), text(Json(0)));
+    // The slide only passed over tab 4, which is not made (nor asks for its books).
+    QTRY_VERIFY(!page->pager()->isMoving());
+    QCOMPARE(page->pager()->currentIndex(), 5);
+    QVERIFY(!page->tabPage(4));
     // Going back keeps the tab's books without asking again.
     page->showTab(3);
-    QTest::qWait(50);
+    QTRY_VERIFY(!page->pager()->isMoving());
     QCOMPARE(m_fx.server.count(kKindBooksPath), 2);
+    QVERIFY(!page->tabPage(4));
 }
 
 void ReadListsTest::findIndex_data()

@@ -52,6 +52,9 @@ public:
     int targetIndex() const;
     double position() const { return m_position; }
     bool isMoving() const;
+    // Whether a running slide only passes over `index` on its way (strictly between its start
+    // and its end): such a page is seen for a moment and need not load what it shows.
+    bool isPassedOver(int index) const;
     bool isDragging() const { return m_dragging; }
 
     void setSlideDuration(int ms);
@@ -104,7 +107,6 @@ private:
     void installFilterOn(QWidget *widget);
     void removeFilterFrom(QWidget *widget);
     void buildPagesInSight();
-    bool isPassedOver(int index) const;
     void dropTransientPagesBesides(int index);
     void replacePage(int index, QWidget *page);
     void cancelChildPress(QObject *pressed, bool touch);

@@ -181,10 +181,13 @@ ArticleListPage::ArticleListPage(std::vector<model::home_data_info::AllKindList>
     connect(m_controller, &ArticleListController::changed, this, &ArticleListPage::rebuildTabs);
     rebuildTabs();
     m_controller->initData();
-    // The learner swipes between the tab pages; a tab's page is made as it slides into sight.
+    // The learner swipes between the tab pages; a tab's page is made as it slides into sight,
+    // except the tabs a jump to a far tab only passes over (they would load for nothing).
     connect(m_pages, &core::HorizontalPager::positionChanged, this, [this](double position) {
-        ensureTabPage(int(std::floor(position)));
-        ensureTabPage(int(std::ceil(position)));
+        for (const int index : {int(std::floor(position)), int(std::ceil(position))}) {
+            if (!m_pages->isPassedOver(index))
+                ensureTabPage(index);
+        }
     });
     connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) {
         if (index != m_current)
