@@ -140,10 +140,13 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     layout->addWidget(m_pages, 1);
 
     // The tab bar follows the page nearest in view while the pages move (a drag or a tap), and
-    // a page's tab is made as soon as any of it slides into sight.
+    // a page's tab is made as soon as any of it slides into sight, unless a jump to a far tab
+    // only passes over it.
     connect(m_pages, &core::HorizontalPager::positionChanged, this, [this](double position) {
-        ensureTab(int(std::floor(position)));
-        ensureTab(int(std::ceil(position)));
+        for (const int index : {int(std::floor(position)), int(std::ceil(position))}) {
+            if (!m_pages->isPassedOver(index))
+                ensureTab(index);
+        }
         if (m_controller && int(std::lround(position)) != m_controller->tabIndex())
             m_controller->onPageShown(int(std::lround(position)));
     });
