@@ -640,7 +640,8 @@ int WordListArea::measuredHeight(int row)
         return px(SizeExtension::h(36));
     if (!m_sizingOf)
         return 0;
-    if (m_sizings.size() != std::size_t(m_count) || m_sizingsGeneration != WordRowView::metricsGeneration()) {
+    // The rows are asked in order: whether the fonts changed is asked once per pass, not per row.
+    if (m_sizings.size() != std::size_t(m_count) || (row == 0 && m_sizingsGeneration != WordRowView::metricsGeneration())) {
         m_sizingsGeneration = WordRowView::metricsGeneration();
         m_sizings.clear();
         m_sizings.reserve(std::size_t(m_count));
