@@ -320,6 +320,46 @@ private slots:
                  std::max({translation->minimumHeight(), translation->heightForWidth(translation->width()), voiceBottom}));
     }
 
+    // Rows are sized from bounds on their texts' widths, taken without shaping: a bound must
+    // never fall short of the shaped width, and a row must come out exactly as tall as from the
+    // measured widths at any width, also where a text just fits its column or just misses it.
+    void boundedSizingMatchesMeasured_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("meanings");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("kerned capitals") << "AVATAR WAVY" << QStringList{"To Tawny Yachts"} << false;
+        QTest::newRow("ligatures") << "officeffluent" << QStringList{"n. 办公室", "fifty affine"} << true;
+        QTest::newRow("Chinese meanings") << "word" << QStringList{QStringLiteral("n. 单词；字；话语；消息"), QStringLiteral("v. 措辞")} << false;
+        QTest::newRow("Chinese word") << QStringLiteral("汉字词语") << QStringList{QStringLiteral("n. 单词")} << true;
+        QTest::newRow("combining accent") << QStringLiteral("cafe\u0301 re\u0301sume\u0301") << QStringList{"n. 咖啡馆"} << false;
+        QTest::newRow("emoji") << "smile" << QStringList{QStringLiteral("n. 微笑 \U0001F600")} << false;
+        QTest::newRow("long word") << "internationalization" << QStringList{QStringLiteral("n. 国际化；国际化进程")} << false;
+        QTest::newRow("empty") << "" << QStringList{} << false;
+    }
+
+    void boundedSizingMatchesMeasured()
+    {
+        QFETCH(QString, word);
+        QFETCH(QStringList, meanings);
+        QFETCH(bool, mark);
+        WordRowData data;
+        data.wordName = word;
+        data.wordTranslateList = meanings;
+        data.hasTranslations = true;
+        for (const QSize &window : {notetest::kLandscape, notetest::kPortrait}) {
+            m_world->resize(window);
+            const WordRowView::Sizing bounded = WordRowView::sizingFor(data, mark);
+            const WordRowView::Sizing measured = WordRowView::sizingFor(data, mark, 0, true);
+            QVERIFY(measured.advancesExact);
+            QVERIFY(bounded.wordAdvance >= measured.wordAdvance);
+            QVERIFY(bounded.translationAdvance >= measured.translationAdvance);
+            for (int width = 120; width <= 1100; width += 3)
+                QVERIFY2(WordRowView::heightAt(bounded, width) == WordRowView::heightAt(measured, width),
+                         qPrintable(QStringLiteral("%1 at %2").arg(word).arg(width)));
+        }
+    }
+
     // After a rename on the add-words page every later page and reload uses the new name.
     void aRenameReachesPagesOpenedLater()
     {

@@ -15,6 +15,7 @@
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -223,15 +224,21 @@ void BookShelfWordWidget::merge(const UserNewWord &page)
 {
     if (!page.wordList)
         return;
+    // A page of thousands of words in a hundred days: the day of each word is looked up, not
+    // searched for.
+    QHash<QString, int> indexOf;
+    indexOf.reserve(m_dateKeys.size());
+    for (int i = 0; i < m_dateKeys.size(); ++i)
+        indexOf.insert(m_dateKeys[i], i);
     for (const auto &word : *page.wordList) {
         const QString date = word.showDateStr.value_or(QString());
-        int index = m_dateKeys.indexOf(date);
-        if (index < 0) {
+        auto found = indexOf.constFind(date);
+        if (found == indexOf.constEnd()) {
             m_dateKeys << date;
             m_groups.emplace_back();
-            index = int(m_dateKeys.size()) - 1;
+            found = indexOf.insert(date, int(m_dateKeys.size()) - 1);
         }
-        m_groups[std::size_t(index)].push_back(word);
+        m_groups[std::size_t(*found)].push_back(word);
     }
 }
 

@@ -15,11 +15,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QFontMetrics>
+#include <QHash>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace notebook {
@@ -223,10 +225,36 @@ struct RowMetrics {
           leftSpacing(px(SizeExtension::h(6))), tpad(px(SizeExtension::w(8))), minTranslation(px(SizeExtension::h(82))),
           endMark(px(SizeExtension::r(34))), voiceHeight(media::BookWordVoiceWidget::pillHeight()),
           latinLine(word.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-                                      QStringLiteral("Ag")).height())
+                                      QStringLiteral("Ag")).height()),
+          wordF(wordFont), translationF(translationFont)
     {
     }
+
+    // Advances of single characters, kept per font: a list of thousands of words asks for the
+    // same few hundred characters again and again, while shaping each text costs far more.
+    QFontMetricsF wordF;
+    QFontMetricsF translationF;
+    mutable QHash<char16_t, qreal> wordAdvances;
+    mutable QHash<char16_t, qreal> translationAdvances;
 };
+
+// A width the shaped text never exceeds: the sum of its characters' own advances (kerning and
+// ligatures only narrow a line), rounded up with room to spare. -1 when the text holds
+// something whose width is not the sum of its characters (combining marks, surrogate pairs,
+// line breaks), which is then measured as a whole.
+int advanceBound(const QString &text, const QFontMetricsF &metrics, QHash<char16_t, qreal> &cache)
+{
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format || c == QLatin1Char('\n'))
+            return -1;
+        auto it = cache.constFind(c.unicode());
+        if (it == cache.constEnd())
+            it = cache.insert(c.unicode(), metrics.horizontalAdvance(c));
+        sum += *it;
+    }
+    return int(std::ceil(sum * 1.02)) + 2;
+}
 
 int g_rowMetricsGeneration = 0;
 
@@ -312,23 +340,56 @@ bool isOneLatinLine(const QString &text)
 
 } // namespace
 
-WordRowView::Sizing WordRowView::sizingFor(const WordRowData &data, bool hasEndMark, int extra)
+WordRowView::Sizing WordRowView::sizingFor(const WordRowData &data, bool hasEndMark, int extra, bool exact)
 {
     const RowMetrics &m = rowMetrics();
     Sizing s;
     s.word = data.wordName;
     s.translation = joinedTranslations(data);
-    s.wordAdvance = m.word.horizontalAdvance(s.word);
-    s.translationAdvance = m.translation.horizontalAdvance(s.translation);
+    // Bounds first: a long list sizes every row before its first paint, and nearly every word
+    // and meaning fits its column by far. The texts are measured exactly only where a bound
+    // leaves it open (exactAt()).
+    s.wordAdvance = exact ? -1 : advanceBound(s.word, m.wordF, m.wordAdvances);
+    s.translationAdvance = exact ? -1 : advanceBound(s.translation, m.translationF, m.translationAdvances);
+    s.advancesExact = s.wordAdvance < 0 || s.translationAdvance < 0;
+    if (s.advancesExact) {
+        s.wordAdvance = m.word.horizontalAdvance(s.word);
+        s.translationAdvance = m.translation.horizontalAdvance(s.translation);
+    }
     s.wordIsLatin = isOneLatinLine(s.word);
     s.hasEndMark = hasEndMark;
     s.extra = extra;
     return s;
 }
 
-int WordRowView::heightAt(const Sizing &s, int width)
+namespace {
+
+// The sizing to lay a row out by at `width`: as it is when its bounds fit their columns (the
+// exact widths fit then too, and nothing else in the layout reads them), else with the texts
+// measured exactly.
+WordRowView::Sizing exactAt(const RowMetrics &m, const WordRowView::Sizing &s, int width)
+{
+    if (s.advancesExact)
+        return s;
+    const int space = std::max(0, width - 2 * m.pad - m.spacing);
+    const int left = (space + 1) / 2;
+    const int right = space - left;
+    const int rightExtra = 2 * m.tpad + (s.hasEndMark ? m.endMark : 0);
+    if (s.wordAdvance <= left && s.translationAdvance + rightExtra <= right)
+        return s;
+    WordRowView::Sizing exact = s;
+    exact.wordAdvance = m.word.horizontalAdvance(s.word);
+    exact.translationAdvance = m.translation.horizontalAdvance(s.translation);
+    exact.advancesExact = true;
+    return exact;
+}
+
+} // namespace
+
+int WordRowView::heightAt(const Sizing &sizing, int width)
 {
     const RowMetrics &m = rowMetrics();
+    const Sizing s = exactAt(m, sizing, width);
     const auto [left, right] = columnWidths(m, s, width);
     const int rightExtra = 2 * m.tpad + (s.hasEndMark ? m.endMark : 0);
     // One line of meanings is far shorter than the box's least height.
@@ -351,7 +412,7 @@ int WordRowView::metricsGeneration()
 WordRowView::Layout WordRowView::layoutFor(const WordRowData &data, int width, bool hasEndMark)
 {
     const RowMetrics &m = rowMetrics();
-    const Sizing s = sizingFor(data, hasEndMark);
+    const Sizing s = exactAt(m, sizingFor(data, hasEndMark), width);
     const auto [left, right] = columnWidths(m, s, width);
     Layout layout;
     layout.leftWidth = left;
@@ -579,7 +640,8 @@ int WordListArea::measuredHeight(int row)
         return px(SizeExtension::h(36));
     if (!m_sizingOf)
         return 0;
-    if (m_sizings.size() != std::size_t(m_count) || m_sizingsGeneration != WordRowView::metricsGeneration()) {
+    // The rows are asked in order: whether the fonts changed is asked once per pass, not per row.
+    if (m_sizings.size() != std::size_t(m_count) || (row == 0 && m_sizingsGeneration != WordRowView::metricsGeneration())) {
         m_sizingsGeneration = WordRowView::metricsGeneration();
         m_sizings.clear();
         m_sizings.reserve(std::size_t(m_count));

@@ -68,16 +68,20 @@ public:
 
     // What a row's height depends on besides the width, worked out once per row: its texts and
     // the widths they take on one line. `extra` pixels are added to the height (a divider).
+    // The widths start as bounds the texts never exceed, taken without shaping; a row whose
+    // bound does not fit its column is measured exactly when its height is asked.
     struct Sizing {
         QString word;
         QString translation;
         int wordAdvance = 0;
         int translationAdvance = 0;
+        bool advancesExact = false;
         bool wordIsLatin = false;
         bool hasEndMark = false;
         int extra = 0;
     };
-    static Sizing sizingFor(const WordRowData &data, bool hasEndMark, int extra = 0);
+    // With `exact` the texts are measured at once, with no bounds.
+    static Sizing sizingFor(const WordRowData &data, bool hasEndMark, int extra = 0, bool exact = false);
     // The row's height at `width`; while both texts fit on one line no text is measured again.
     static int heightAt(const Sizing &sizing, int width);
     static int heightFor(const WordRowData &data, int width, bool hasEndMark) { return heightAt(sizingFor(data, hasEndMark), width); }

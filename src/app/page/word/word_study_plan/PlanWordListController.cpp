@@ -24,7 +24,7 @@ QStringList translations(const model::Values &values)
     if (!values)
         return list;
     for (const auto &value : *values)
-        list << (value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump()));
+        list << (value.is_string() ? QString::fromStdString(value.get_ref<const std::string &>()) : QString::fromStdString(value.dump()));
     return list;
 }
 
