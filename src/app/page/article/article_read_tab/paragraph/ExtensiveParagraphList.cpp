@@ -10,8 +10,13 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace article {
 
@@ -28,6 +33,19 @@ double extensiveChineseSize(int fontSizeValue)
 {
     return SizeExtension::dr(13 + 4.0 * fontSizeValue, 16 + 4.0 * fontSizeValue);
 }
+
+namespace {
+
+TokenParagraphStyle englishStyle(const ExtensiveParagraphStyle &style)
+{
+    TokenParagraphStyle english;
+    english.font = core::widgetFont(extensiveEnglishSize(style.fontSizeValue), style.fontWeight, true);
+    english.color = style.primary;
+    english.lineHeight = 1.5;
+    return english;
+}
+
+} // namespace
 
 ExtensiveParagraphText::ExtensiveParagraphText(int paragraphKey, QWidget *parent)
     : QWidget(parent), m_paragraphKey(paragraphKey), m_view(new TokenParagraphView)
@@ -162,11 +180,7 @@ void ExtensiveParagraphText::renderSpans()
     const auto backgrounds = spanBackgrounds();
     for (std::size_t j = 0; j < spans.size(); ++j)
         spans[j].background = backgrounds[j];
-    TokenParagraphStyle style;
-    style.font = core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true);
-    style.color = m_style.primary;
-    style.lineHeight = 1.5;
-    m_view->setContent(spans, style, m_content.annotations());
+    m_view->setContent(spans, englishStyle(m_style), m_content.annotations());
 }
 
 void ExtensiveParagraphText::openPhraseAt(int phraseIndex)
@@ -293,6 +307,49 @@ QString contentKey(const std::vector<ExtensiveList> &paragraphs, const std::vect
 
 } // namespace
 
+// Measures paragraphs as their built views will lay them out: the text written into one
+// never-shown paragraph as the view writes it, with its underlines' room below, and the Chinese
+// line in a label like the built one. No widgets, taps or bubble per paragraph.
+struct ExtensiveParagraphListWidget::Probe {
+    Probe()
+    {
+        chinese.setTextFormat(Qt::PlainText);
+        chinese.setWordWrap(true);
+    }
+
+    int englishHeight(const ExtensiveParagraphContent &content, const ExtensiveParagraphStyle &style, int width)
+    {
+        const TokenParagraphStyle english = englishStyle(style);
+        QTextDocument *document = text.document();
+        // A new default font lays out the text already there: only when it changes.
+        if (!font || *font != english.font) {
+            text.setFont(english.font);
+            font = english.font;
+        }
+        {
+            const QSignalBlocker blocker(document);
+            document->clear();
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            writeTokenText(cursor, content.text(), english);
+            cursor.endEditBlock();
+        }
+        // As the annotated view measures a width: the text's height, and the underlines' room
+        // below its last line.
+        const int textHeight = text.heightForWidth(width);
+        annotations.setAnnotations(content.annotations());
+        text.setMeasureWidth(width);
+        const int height = int(std::ceil(annotations.layout(text, textHeight)));
+        text.setMeasureWidth(std::nullopt);
+        return height;
+    }
+
+    interaction::RichParagraph text;
+    interaction::RenderAnnotatedParagraph annotations;
+    std::optional<QFont> font;
+    QLabel chinese;
+};
+
 ExtensiveParagraphListWidget::ExtensiveParagraphListWidget(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -324,6 +381,7 @@ void ExtensiveParagraphListWidget::setConfiguration(const std::vector<ExtensiveL
         return;
     }
     m_contentKey = std::move(key);
+    m_guessMetrics.reset();
     // Paragraphs are kept across configurations, so an open bubble survives a change of style.
     if (int(paragraphs.size()) != paragraphCount()) {
         for (Paragraph &paragraph : m_paragraphs)
@@ -406,25 +464,20 @@ int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
     if (!isVisible()) {
         // Layouts try widths of their own before the list is shown: a guess from the text's
         // length will do until then, when every paragraph is measured at the shown width.
-        const QFontMetrics metrics(core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true));
-        const int lines = 1 + int(paragraph.content.text().size()) * metrics.averageCharWidth() / std::max(1, width);
-        return int(lines * metrics.height() * 1.5) + spaceHeight();
+        if (!m_guessMetrics) {
+            const QFontMetrics metrics(core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true));
+            m_guessMetrics = {metrics.averageCharWidth(), metrics.height()};
+        }
+        const auto [charWidth, lineHeight] = *m_guessMetrics;
+        const int lines = 1 + int(paragraph.content.text().size()) * charWidth / std::max(1, width);
+        return int(lines * lineHeight * 1.5) + spaceHeight();
     }
-    // A probe for each width: the text takes the width first, so it is laid out once, at the
-    // width asked for (a hidden widget's layouts do not place its children, nor lay the same
-    // text out again at another width).
-    if (!m_probe || m_probe->view()->width() != width) {
-        m_probe = std::make_unique<ExtensiveParagraphText>(-1);
-        m_probe->view()->resize(width, 1);
-        m_chineseProbe = std::make_unique<QLabel>();
-        m_chineseProbe->setTextFormat(Qt::PlainText);
-        m_chineseProbe->setWordWrap(true);
-    }
-    m_probe->setConfiguration(paragraph.content, m_style, QString(), ExtensiveParagraphHost{});
-    int height = m_probe->view()->heightForWidth(width);
+    if (!m_probe)
+        m_probe = std::make_unique<Probe>();
+    int height = m_probe->englishHeight(paragraph.content, m_style, width);
     if (m_style.showChinese) {
-        styleChinese(m_chineseProbe.get(), paragraph.chineseText);
-        height += m_chineseProbe->heightForWidth(width);
+        styleChinese(&m_probe->chinese, paragraph.chineseText);
+        height += m_probe->chinese.heightForWidth(width);
     }
     height += spaceHeight();
     if (paragraph.measured.size() >= 4)
@@ -447,6 +500,8 @@ void ExtensiveParagraphListWidget::build(int index)
     paragraph.chinese->setWordWrap(true);
     column->addWidget(paragraph.text);
     column->addWidget(paragraph.chinese);
+    // The text takes its width before it is written, so it is laid out once, at that width.
+    paragraph.text->view()->resize(paragraph.slot->width(), paragraph.text->view()->height());
     configureBuilt(index);
     // Shown at once and placed now: the frame being painted holds the paragraph.
     paragraph.text->show();

@@ -98,8 +98,9 @@ class ExtensiveParagraphSlot;
 
 // An article may hold hundreds of paragraphs: each paragraph takes its measured height at once,
 // but its widgets are built only when it comes near the view of the scroll area around the
-// list, and dropped again when it lies far from it. Measuring lays the text out without the widgets, the taps or the
-// bubble, so the list's height, and everything laid out around it, is exact from the start.
+// list, and dropped again when it lies far from it. Measuring lays the text out without the
+// widgets, the taps or the bubble (one document, written and laid out as a built paragraph's),
+// so the list's height, and everything laid out around it, is exact from the start.
 class ExtensiveParagraphListWidget : public QWidget {
     Q_OBJECT
 public:
@@ -149,8 +150,11 @@ private:
     QString m_highlight;
     ExtensiveParagraphHost m_host;
     QString m_contentKey; // what the paragraphs say, to tell a highlight change from new text
-    std::unique_ptr<ExtensiveParagraphText> m_probe;
-    std::unique_ptr<QLabel> m_chineseProbe;
+    struct Probe;
+    std::unique_ptr<Probe> m_probe;
+    // The English text's average character width and line height, for the guesses made
+    // before the list is shown.
+    std::optional<std::pair<int, int>> m_guessMetrics;
     std::vector<QMetaObject::Connection> m_scrollConnections;
 };
 
