@@ -12,10 +12,13 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace article {
@@ -337,11 +340,44 @@ struct ExtensiveParagraphListWidget::Probe {
         // As the annotated view measures a width: the text's height, and the underlines' room
         // below its last line.
         const int textHeight = text.heightForWidth(width);
-        annotations.setAnnotations(content.annotations());
+        auto reaching = annotationsOnLastLine(content.annotations(), *document);
+        if (reaching.empty())
+            return textHeight;
+        annotations.setAnnotations(std::move(reaching));
         text.setMeasureWidth(width);
         const int height = int(std::ceil(annotations.layout(text, textHeight)));
         text.setMeasureWidth(std::nullopt);
         return height;
+    }
+
+    // An underline hangs a few pixels below its line's text, and every line but the last has
+    // half a line of space below it and a whole line after that: only the underlines of the
+    // last line can reach below the text. Those, and the bars under the same phrases (they
+    // move a phrase's dashes lower), are all the height depends on.
+    static std::vector<interaction::ParagraphAnnotation> annotationsOnLastLine(
+        const std::vector<interaction::ParagraphAnnotation> &all, const QTextDocument &document)
+    {
+        using interaction::ParagraphUnderline;
+        const QTextBlock block = document.lastBlock();
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return all;
+        const int lastLineStart = block.position() + layout->lineAt(layout->lineCount() - 1).textStart();
+        std::vector<interaction::ParagraphAnnotation> reaching;
+        std::vector<interaction::TextRange> phrases;
+        for (const auto &annotation : all) {
+            if (annotation.range.end <= lastLineStart)
+                continue;
+            reaching.push_back(annotation);
+            if (annotation.underline == ParagraphUnderline::dashed)
+                phrases.push_back(annotation.range);
+        }
+        for (const auto &annotation : all)
+            if (annotation.underline == ParagraphUnderline::blue && annotation.range.end <= lastLineStart &&
+                std::any_of(phrases.begin(), phrases.end(),
+                            [&annotation](const interaction::TextRange &phrase) { return phrase.overlaps(annotation.range); }))
+                reaching.push_back(annotation);
+        return reaching;
     }
 
     interaction::RichParagraph text;
