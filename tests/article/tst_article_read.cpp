@@ -105,6 +105,7 @@ private slots:
     void phraseBubbleClosesOnScrollSwipeAndFontChange();
     void measuredHeightsAreTheBuiltHeights_data();
     void measuredHeightsAreTheBuiltHeights();
+    void paragraphsAheadAreBuiltWhileIdle();
     void longArticleBuildsParagraphsNearTheView_data();
     void longArticleBuildsParagraphsNearTheView();
     void unrelatedChangesKeepTheCard();
@@ -550,6 +551,54 @@ void ArticleReadTest::measuredHeightsAreTheBuiltHeights()
         QCOMPARE(place, places.at(i));
         QCOMPARE(place->heightForWidth(place->width()), measured.at(i));
     }
+}
+
+// While the event loop is idle the paragraphs a screen beyond the built ones, the way the view
+// moves, are built: a scroll step of a screen then builds none itself.
+void ArticleReadTest::paragraphsAheadAreBuiltWhileIdle()
+{
+    std::vector<model::sw_book_read_detail::ExtensiveList> paragraphs(60);
+    for (auto &paragraph : paragraphs)
+        paragraph.textList = tokenList({"They", "look", "forward", "to", "the", "water", "every", "day", "."}, {5});
+    WordTapRecognizerCache cache([](const QString &) {});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new ExtensiveParagraphListWidget;
+    list->setConfiguration(paragraphs, {}, ExtensiveParagraphStyle{Qt::black, Qt::gray, QColor(0, 0, 0, 31), 0, 500, false, std::nullopt},
+                           QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    area.setWidget(list);
+    area.resize(320, 150);
+    area.show();
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    const QList<QWidget *> places = list->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const int screen = area.viewport()->height();
+    const auto built = [&]() {
+        QList<int> indices;
+        for (int i = 0; i < list->paragraphCount(); ++i)
+            if (list->isBuilt(i))
+                indices << i;
+        return indices;
+    };
+    // Every paragraph meeting [from, to) of the list is built.
+    const auto builtWithin = [&](int from, int to) {
+        for (int i = 0; i < places.size(); ++i)
+            if (places.at(i)->geometry().bottom() >= from && places.at(i)->geometry().top() < to && !list->isBuilt(i))
+                return false;
+        return true;
+    };
+    QScrollBar *bar = area.verticalScrollBar();
+    bar->setValue(screen);
+    QTRY_VERIFY(builtWithin(bar->value(), bar->value() + 3 * screen));
+    const QList<int> before = built();
+    bar->setValue(bar->value() + screen);
+    for (int index : built())
+        QVERIFY2(before.contains(index), qPrintable(QString::number(index)));
+    QTRY_VERIFY(builtWithin(bar->value(), bar->value() + 3 * screen));
+    // Going up, the screen above is built ahead instead.
+    bar->setValue(bar->value() - screen / 2);
+    QTRY_VERIFY(builtWithin(bar->value() - 3 * screen, bar->value() + screen));
 }
 
 // The controller speaks for every tab: a listening sentence, a word look-up in "精读" or a

@@ -561,6 +561,7 @@ void ExtensiveParagraphListWidget::buildNearView()
         return;
     QRect reach = rect();
     QRect keep = rect();
+    m_ahead = QRect();
     for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor)) {
             QWidget *viewport = area->viewport();
@@ -569,6 +570,13 @@ void ExtensiveParagraphListWidget::buildNearView()
             // Paragraphs farther away go, so the widgets (and what a highlight repaints) follow
             // the view's height, not the article's length.
             keep = view.adjusted(0, -3 * view.height(), 0, 3 * view.height());
+            // One more screen the way the view last moved is built while the event loop is
+            // idle, so a scroll step mostly finds its paragraphs built.
+            if (view.top() != m_lastViewTop) {
+                m_aheadUp = view.top() < m_lastViewTop;
+                m_lastViewTop = view.top();
+            }
+            m_ahead = m_aheadUp ? reach.adjusted(0, -view.height(), 0, 0) : reach.adjusted(0, 0, 0, view.height());
             break;
         }
     }
@@ -581,6 +589,45 @@ void ExtensiveParagraphListWidget::buildNearView()
         else if (!place.intersects(keep))
             drop(i);
     }
+    scheduleAhead();
+}
+
+// The unbuilt paragraph ahead of the view nearest to it, or -1.
+int ExtensiveParagraphListWidget::nextAhead() const
+{
+    int next = -1;
+    int distance = 0;
+    const int middle = m_ahead.center().y();
+    for (int i = 0; i < paragraphCount(); ++i) {
+        const Paragraph &paragraph = m_paragraphs[std::size_t(i)];
+        const QRect place = paragraph.slot->geometry();
+        if (paragraph.text || place.height() <= 0 || !place.intersects(m_ahead))
+            continue;
+        const int away = std::abs(place.center().y() - middle);
+        if (next < 0 || away < distance) {
+            next = i;
+            distance = away;
+        }
+    }
+    return next;
+}
+
+void ExtensiveParagraphListWidget::scheduleAhead()
+{
+    if (m_aheadPending || m_ahead.isEmpty() || nextAhead() < 0)
+        return;
+    m_aheadPending = true;
+    // One paragraph per pass of the event loop: input and painting come in between.
+    QTimer::singleShot(0, this, [this]() {
+        m_aheadPending = false;
+        if (!isVisible())
+            return;
+        const int next = nextAhead();
+        if (next < 0)
+            return;
+        build(next);
+        scheduleAhead();
+    });
 }
 
 void ExtensiveParagraphListWidget::drop(int index)

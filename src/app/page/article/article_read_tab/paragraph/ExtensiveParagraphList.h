@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,6 +144,8 @@ private:
     void configureBuilt(int index);
     void styleChinese(QLabel *label, const QString &text) const;
     void buildNearView();
+    int nextAhead() const;
+    void scheduleAhead();
     void watchScrollAreas();
 
     std::vector<Paragraph> m_paragraphs;
@@ -156,6 +159,12 @@ private:
     // before the list is shown.
     std::optional<std::pair<int, int>> m_guessMetrics;
     std::vector<QMetaObject::Connection> m_scrollConnections;
+    // Where paragraphs are built ahead of the view while idle (list coordinates), and where the
+    // view stood last, to tell which way it moves.
+    QRect m_ahead;
+    int m_lastViewTop = std::numeric_limits<int>::min();
+    bool m_aheadUp = false;
+    bool m_aheadPending = false;
 };
 
 } // namespace article
