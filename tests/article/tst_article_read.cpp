@@ -106,6 +106,7 @@ private slots:
     void measuredHeightsAreTheBuiltHeights_data();
     void measuredHeightsAreTheBuiltHeights();
     void paragraphsAheadAreBuiltWhileIdle();
+    void wordTapsReachTheHostsCurrentRecognisers();
     void longArticleBuildsParagraphsNearTheView_data();
     void longArticleBuildsParagraphsNearTheView();
     void unrelatedChangesKeepTheCard();
@@ -599,6 +600,35 @@ void ArticleReadTest::paragraphsAheadAreBuiltWhileIdle()
     // Going up, the screen above is built ahead instead.
     bar->setValue(bar->value() - screen / 2);
     QTRY_VERIFY(builtWithin(bar->value() - 3 * screen, bar->value() + screen));
+}
+
+// A tapped word reaches the host's recogniser for it, also after the host released its
+// recognisers (the same article loaded again keeps its built paragraphs).
+void ArticleReadTest::wordTapsReachTheHostsCurrentRecognisers()
+{
+    std::vector<model::sw_book_read_detail::ExtensiveList> paragraphs(2);
+    for (auto &paragraph : paragraphs)
+        paragraph.textList = tokenList({"They", "look", "forward", "to", "the", "water", "."});
+    const std::vector<SpecialWords> specials{special({"look", "forward", "to"}, QStringLiteral("期待"))};
+    QStringList tapped;
+    WordTapRecognizerCache cache([&tapped](const QString &word) { tapped << word; });
+    const ExtensiveParagraphStyle style{Qt::black, Qt::gray, QColor(0, 0, 0, 31), 0, 500, false, std::nullopt};
+    ExtensiveParagraphListWidget list;
+    list.setConfiguration(paragraphs, specials, style, QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    list.resize(400, 300);
+    list.show();
+    TokenParagraphView *view = list.paragraphAt(1)->view();
+    QVERIFY(view->tapSpan(5));
+    QCOMPARE(tapped, QStringList{"water"});
+    cache.disposeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    list.setConfiguration(paragraphs, specials, style, QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    QCOMPARE(list.paragraphAt(1)->view(), view);
+    QVERIFY(view->tapSpan(0));
+    QCOMPARE(tapped, (QStringList{"water", "They"}));
+    // A phrase's words open its bubble instead of a look-up.
+    QVERIFY(view->tapSpan(2));
+    QCOMPARE(tapped.size(), 2);
 }
 
 // The controller speaks for every tab: a listening sentence, a word look-up in "精读" or a

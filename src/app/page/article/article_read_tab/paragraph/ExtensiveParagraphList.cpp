@@ -171,9 +171,14 @@ void ExtensiveParagraphText::renderSpans()
                 span.onTap = [this, copy](const QPointF &globalPos) { openPhrase(copy, globalPos); };
             }
         } else if (!word.raw.trimmed().isEmpty() && m_host.recognizers) {
-            QPointer<WordTapRecognizer> recognizer = m_host.recognizers(
-                QStringLiteral("extensive_%1_%2").arg(m_paragraphKey).arg(j), word.raw);
-            span.onTap = [recognizer](const QPointF &) {
+            // The host's recogniser is asked for at the tap, not for every word shown: a
+            // paragraph comes into view without a look-up per word, and a tap always reaches
+            // the host's current recogniser.
+            span.onTap = [this, j](const QPointF &) {
+                if (!m_host.recognizers)
+                    return;
+                const QPointer<WordTapRecognizer> recognizer = m_host.recognizers(
+                    QStringLiteral("extensive_%1_%2").arg(m_paragraphKey).arg(j), m_content.words()[std::size_t(j)].raw);
                 if (recognizer)
                     recognizer->tap();
             };
