@@ -499,9 +499,9 @@ void ExtensiveParagraphListWidget::styleChinese(QLabel *label, const QString &te
 int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
 {
     Paragraph &paragraph = m_paragraphs[std::size_t(index)];
-    for (const auto &[measuredWidth, measuredHeight] : paragraph.measured)
-        if (measuredWidth == width)
-            return measuredHeight;
+    for (const Paragraph::Measured &measured : paragraph.measured)
+        if (measured.width == width)
+            return measured.height;
     if (!isVisible()) {
         // Layouts try widths of their own before the list is shown: a guess from the text's
         // length will do until then, when every paragraph is measured at the shown width.
@@ -515,7 +515,8 @@ int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
     }
     if (!m_probe)
         m_probe = std::make_unique<Probe>();
-    int height = m_probe->englishHeight(paragraph.content, m_style, width);
+    const int english = m_probe->englishHeight(paragraph.content, m_style, width);
+    int height = english;
     if (m_style.showChinese) {
         styleChinese(&m_probe->chinese, paragraph.chineseText);
         height += m_probe->chinese.heightForWidth(width);
@@ -523,7 +524,7 @@ int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
     height += spaceHeight();
     if (paragraph.measured.size() >= 4)
         paragraph.measured.erase(paragraph.measured.begin());
-    paragraph.measured.emplace_back(width, height);
+    paragraph.measured.push_back({width, height, english});
     return height;
 }
 
@@ -535,14 +536,15 @@ void ExtensiveParagraphListWidget::build(int index)
     auto *column = new QVBoxLayout(paragraph.slot);
     column->setSpacing(0);
     paragraph.text = new ExtensiveParagraphText(index, paragraph.slot);
-    paragraph.chinese = new QLabel(paragraph.slot);
-    paragraph.chinese->setObjectName(QStringLiteral("extensiveChinese"));
-    paragraph.chinese->setTextFormat(Qt::PlainText);
-    paragraph.chinese->setWordWrap(true);
     column->addWidget(paragraph.text);
-    column->addWidget(paragraph.chinese);
-    // The text takes its width before it is written, so it is laid out once, at that width.
-    paragraph.text->view()->resize(paragraph.slot->width(), paragraph.text->view()->height());
+    // The text takes its place before it is written: it is laid out once, at its width, and
+    // placing it then changes nothing.
+    const int width = paragraph.slot->width();
+    int english = paragraph.text->view()->height();
+    for (const Paragraph::Measured &measured : paragraph.measured)
+        if (measured.width == width)
+            english = measured.english;
+    paragraph.text->view()->resize(width, english);
     configureBuilt(index);
     // Shown at once and placed now: the frame being painted holds the paragraph.
     paragraph.text->show();
@@ -553,8 +555,17 @@ void ExtensiveParagraphListWidget::configureBuilt(int index)
 {
     Paragraph &paragraph = m_paragraphs[std::size_t(index)];
     paragraph.text->setConfiguration(paragraph.content, m_style, m_highlight, m_host);
-    styleChinese(paragraph.chinese, paragraph.chineseText);
-    paragraph.chinese->setVisible(m_style.showChinese);
+    if (m_style.showChinese && !paragraph.chinese) {
+        paragraph.chinese = new QLabel(paragraph.slot);
+        paragraph.chinese->setObjectName(QStringLiteral("extensiveChinese"));
+        paragraph.chinese->setTextFormat(Qt::PlainText);
+        paragraph.chinese->setWordWrap(true);
+        paragraph.slot->layout()->addWidget(paragraph.chinese);
+    }
+    if (paragraph.chinese) {
+        styleChinese(paragraph.chinese, paragraph.chineseText);
+        paragraph.chinese->setVisible(m_style.showChinese);
+    }
     paragraph.slot->layout()->setContentsMargins(0, 0, 0, spaceHeight());
 }
 
@@ -642,6 +653,8 @@ void ExtensiveParagraphListWidget::drop(int index)
         return;
     // Later: the paragraph may be handling the event that moved the view.
     for (QWidget *widget : {static_cast<QWidget *>(paragraph.text), static_cast<QWidget *>(paragraph.chinese)}) {
+        if (!widget)
+            continue;
         widget->hide();
         widget->deleteLater();
     }

@@ -128,12 +128,17 @@ private:
     struct Paragraph {
         ExtensiveParagraphSlot *slot = nullptr;
         ExtensiveParagraphText *text = nullptr;
-        QLabel *chinese = nullptr;
+        QLabel *chinese = nullptr; // made when the Chinese lines are first shown
         ExtensiveParagraphContent content;
         QString chineseText;
         // Heights at the last few widths: a scroll area tries its width with and without its
         // scroll bar, and each try would otherwise measure every paragraph again.
-        std::vector<std::pair<int, int>> measured; // width, height
+        struct Measured {
+            int width = 0;
+            int height = 0;  // the whole paragraph's
+            int english = 0; // its text's alone
+        };
+        std::vector<Measured> measured;
 
     };
 
