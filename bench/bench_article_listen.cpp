@@ -83,7 +83,12 @@ int main(int argc, char **argv)
     // A position inside sentence 200: the highlight moves (handler, rows rebuilt, repaint).
     handler->senIndex = 199;
     mode->list()->jumpTo(199);
-    QApplication::processEvents();
+    // The jump's own work (rows built and laid out, then their repaint) takes more than one
+    // pass of the event loop; it is done before the move is timed, as a frame after the jump
+    // would have done it.
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    paint(mode->list()->viewport());
     timer.restart();
     mode->syncSentenceByPosition(200 * 4000 + 10);
     QApplication::processEvents();

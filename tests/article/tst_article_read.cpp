@@ -103,6 +103,10 @@ private slots:
     void analysisIconOpensTheChat_data();
     void analysisIconOpensTheChat();
     void phraseBubbleClosesOnScrollSwipeAndFontChange();
+    void measuredHeightsAreTheBuiltHeights_data();
+    void measuredHeightsAreTheBuiltHeights();
+    void paragraphsAheadAreBuiltWhileIdle();
+    void wordTapsReachTheHostsCurrentRecognisers();
     void longArticleBuildsParagraphsNearTheView_data();
     void longArticleBuildsParagraphsNearTheView();
     void unrelatedChangesKeepTheCard();
@@ -485,6 +489,146 @@ void ArticleReadTest::phraseBubbleClosesOnScrollSwipeAndFontChange()
     QVERIFY(open());
     view->controller()->readTabHandler()->updateFontSize(FontSizeEnum::Large);
     QTRY_VERIFY(first->bubble() == nullptr);
+}
+
+// A paragraph measured without its widgets takes the height its built view takes: with bars
+// and dashes on its last line (a phrase's dashes sit lower under a bar, even a bar on the line
+// before), narrow or wide, at larger sizes, with its Chinese line.
+void ArticleReadTest::measuredHeightsAreTheBuiltHeights_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("underlined");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<bool>("chinese");
+    const QStringList sentence{"They", "look", "forward", "to", "the", "water", "every", "day", "."};
+    const QStringList phraseLast{"Every", "day", "they", "look", "forward", "to"};
+    QTest::newRow("no marks") << sentence << QList<int>{} << 400 << 0 << false;
+    QTest::newRow("bar on the last word") << sentence << QList<int>{7} << 400 << 0 << false;
+    QTest::newRow("phrase last, under a bar") << phraseLast << QList<int>{3} << 400 << 0 << false;
+    QTest::newRow("phrase last, no bar") << phraseLast << QList<int>{} << 400 << 2 << false;
+    QTest::newRow("phrase over lines, bar on the line before") << phraseLast << QList<int>{3} << 90 << 0 << false;
+    QTest::newRow("bar first, narrow") << sentence << QList<int>{0} << 90 << 1 << false;
+    QTest::newRow("with chinese") << phraseLast << QList<int>{5} << 160 << 2 << true;
+}
+
+void ArticleReadTest::measuredHeightsAreTheBuiltHeights()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, underlined);
+    QFETCH(int, width);
+    QFETCH(int, fontSize);
+    QFETCH(bool, chinese);
+    std::vector<model::sw_book_read_detail::ExtensiveList> paragraphs(8);
+    for (auto &paragraph : paragraphs) {
+        paragraph.textList = tokenList(words, underlined);
+        paragraph.sentenceCn = QStringLiteral("他们每天都盼望着水，这是一个很长的中文句子，用来换行");
+    }
+    const std::vector<SpecialWords> specials{special({"look", "forward", "to"}, QStringLiteral("期待"))};
+    WordTapRecognizerCache cache([](const QString &) {});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new ExtensiveParagraphListWidget;
+    list->setConfiguration(paragraphs, specials,
+                           ExtensiveParagraphStyle{Qt::black, Qt::gray, QColor(0, 0, 0, 31), fontSize, 500, chinese, std::nullopt},
+                           QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    area.setWidget(list);
+    // A short view: only the first paragraphs are built, the others keep their measured height.
+    area.resize(width + area.verticalScrollBar()->sizeHint().width(), 30);
+    area.show();
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    QVERIFY(!list->isBuilt(paragraphs.size() - 1));
+    const QList<QWidget *> places = list->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(places.size(), int(paragraphs.size()));
+    QList<int> measured;
+    for (QWidget *place : places)
+        measured << place->height();
+    for (int i = 0; i < list->paragraphCount(); ++i) {
+        if (list->isBuilt(i))
+            continue;
+        QWidget *place = list->paragraphAt(i)->parentWidget();
+        QCOMPARE(place, places.at(i));
+        QCOMPARE(place->heightForWidth(place->width()), measured.at(i));
+    }
+}
+
+// While the event loop is idle the paragraphs a screen beyond the built ones, the way the view
+// moves, are built: a scroll step of a screen then builds none itself.
+void ArticleReadTest::paragraphsAheadAreBuiltWhileIdle()
+{
+    std::vector<model::sw_book_read_detail::ExtensiveList> paragraphs(60);
+    for (auto &paragraph : paragraphs)
+        paragraph.textList = tokenList({"They", "look", "forward", "to", "the", "water", "every", "day", "."}, {5});
+    WordTapRecognizerCache cache([](const QString &) {});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new ExtensiveParagraphListWidget;
+    list->setConfiguration(paragraphs, {}, ExtensiveParagraphStyle{Qt::black, Qt::gray, QColor(0, 0, 0, 31), 0, 500, false, std::nullopt},
+                           QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    area.setWidget(list);
+    area.resize(320, 150);
+    area.show();
+    QTRY_COMPARE(list->height(), list->heightForWidth(list->width()));
+    const QList<QWidget *> places = list->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const int screen = area.viewport()->height();
+    const auto built = [&]() {
+        QList<int> indices;
+        for (int i = 0; i < list->paragraphCount(); ++i)
+            if (list->isBuilt(i))
+                indices << i;
+        return indices;
+    };
+    // Every paragraph meeting [from, to) of the list is built.
+    const auto builtWithin = [&](int from, int to) {
+        for (int i = 0; i < places.size(); ++i)
+            if (places.at(i)->geometry().bottom() >= from && places.at(i)->geometry().top() < to && !list->isBuilt(i))
+                return false;
+        return true;
+    };
+    QScrollBar *bar = area.verticalScrollBar();
+    bar->setValue(screen);
+    QTRY_VERIFY(builtWithin(bar->value(), bar->value() + 3 * screen));
+    const QList<int> before = built();
+    bar->setValue(bar->value() + screen);
+    for (int index : built())
+        QVERIFY2(before.contains(index), qPrintable(QString::number(index)));
+    QTRY_VERIFY(builtWithin(bar->value(), bar->value() + 3 * screen));
+    // Going up, the screen above is built ahead instead.
+    bar->setValue(bar->value() - screen / 2);
+    QTRY_VERIFY(builtWithin(bar->value() - 3 * screen, bar->value() + screen));
+}
+
+// A tapped word reaches the host's recogniser for it, also after the host released its
+// recognisers (the same article loaded again keeps its built paragraphs).
+void ArticleReadTest::wordTapsReachTheHostsCurrentRecognisers()
+{
+    std::vector<model::sw_book_read_detail::ExtensiveList> paragraphs(2);
+    for (auto &paragraph : paragraphs)
+        paragraph.textList = tokenList({"They", "look", "forward", "to", "the", "water", "."});
+    const std::vector<SpecialWords> specials{special({"look", "forward", "to"}, QStringLiteral("期待"))};
+    QStringList tapped;
+    WordTapRecognizerCache cache([&tapped](const QString &word) { tapped << word; });
+    const ExtensiveParagraphStyle style{Qt::black, Qt::gray, QColor(0, 0, 0, 31), 0, 500, false, std::nullopt};
+    ExtensiveParagraphListWidget list;
+    list.setConfiguration(paragraphs, specials, style, QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    list.resize(400, 300);
+    list.show();
+    TokenParagraphView *view = list.paragraphAt(1)->view();
+    QVERIFY(view->tapSpan(5));
+    QCOMPARE(tapped, QStringList{"water"});
+    cache.disposeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    list.setConfiguration(paragraphs, specials, style, QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
+    QCOMPARE(list.paragraphAt(1)->view(), view);
+    QVERIFY(view->tapSpan(0));
+    QCOMPARE(tapped, (QStringList{"water", "They"}));
+    // A phrase's words open its bubble instead of a look-up.
+    QVERIFY(view->tapSpan(2));
+    QCOMPARE(tapped.size(), 2);
 }
 
 // The controller speaks for every tab: a listening sentence, a word look-up in "精读" or a

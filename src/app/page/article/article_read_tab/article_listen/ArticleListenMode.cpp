@@ -858,6 +858,11 @@ void ArticleListenMode::refreshProgress()
     const bool released = m_player->isReleased();
     const qint64 position = released ? 0 : m_player->positionStream().latest().value_or(std::chrono::milliseconds(0)).count();
     const qint64 duration = released ? 0 : m_player->durationStream().latest().value_or(std::chrono::milliseconds(0)).count();
+    // The bar is refreshed with every notice of the controller (a new current sentence among
+    // them): only what changed repaints, so a moving highlight repaints its rows alone.
+    if (m_shownProgress == std::pair(position, duration))
+        return;
+    m_shownProgress = {position, duration};
     m_slider->setDuration(std::chrono::milliseconds(duration));
     m_slider->setPosition(std::chrono::milliseconds(position));
     m_positionText->setText(core::TextUtils::formatDuration(std::chrono::milliseconds(position)));

@@ -141,6 +141,7 @@ private:
     media::MediaSlider *m_slider = nullptr;
     QLabel *m_positionText = nullptr;
     QLabel *m_durationText = nullptr;
+    std::optional<std::pair<qint64, qint64>> m_shownProgress; // position, duration
     core::AssetIconView *m_cycleIcon = nullptr;
     QLabel *m_cycleText = nullptr;
     QWidget *m_playButton = nullptr;

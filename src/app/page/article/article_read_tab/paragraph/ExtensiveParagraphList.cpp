@@ -10,8 +10,16 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace article {
 
@@ -28,6 +36,19 @@ double extensiveChineseSize(int fontSizeValue)
 {
     return SizeExtension::dr(13 + 4.0 * fontSizeValue, 16 + 4.0 * fontSizeValue);
 }
+
+namespace {
+
+TokenParagraphStyle englishStyle(const ExtensiveParagraphStyle &style)
+{
+    TokenParagraphStyle english;
+    english.font = core::widgetFont(extensiveEnglishSize(style.fontSizeValue), style.fontWeight, true);
+    english.color = style.primary;
+    english.lineHeight = 1.5;
+    return english;
+}
+
+} // namespace
 
 ExtensiveParagraphText::ExtensiveParagraphText(int paragraphKey, QWidget *parent)
     : QWidget(parent), m_paragraphKey(paragraphKey), m_view(new TokenParagraphView)
@@ -150,9 +171,14 @@ void ExtensiveParagraphText::renderSpans()
                 span.onTap = [this, copy](const QPointF &globalPos) { openPhrase(copy, globalPos); };
             }
         } else if (!word.raw.trimmed().isEmpty() && m_host.recognizers) {
-            QPointer<WordTapRecognizer> recognizer = m_host.recognizers(
-                QStringLiteral("extensive_%1_%2").arg(m_paragraphKey).arg(j), word.raw);
-            span.onTap = [recognizer](const QPointF &) {
+            // The host's recogniser is asked for at the tap, not for every word shown: a
+            // paragraph comes into view without a look-up per word, and a tap always reaches
+            // the host's current recogniser.
+            span.onTap = [this, j](const QPointF &) {
+                if (!m_host.recognizers)
+                    return;
+                const QPointer<WordTapRecognizer> recognizer = m_host.recognizers(
+                    QStringLiteral("extensive_%1_%2").arg(m_paragraphKey).arg(j), m_content.words()[std::size_t(j)].raw);
                 if (recognizer)
                     recognizer->tap();
             };
@@ -162,11 +188,7 @@ void ExtensiveParagraphText::renderSpans()
     const auto backgrounds = spanBackgrounds();
     for (std::size_t j = 0; j < spans.size(); ++j)
         spans[j].background = backgrounds[j];
-    TokenParagraphStyle style;
-    style.font = core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true);
-    style.color = m_style.primary;
-    style.lineHeight = 1.5;
-    m_view->setContent(spans, style, m_content.annotations());
+    m_view->setContent(spans, englishStyle(m_style), m_content.annotations());
 }
 
 void ExtensiveParagraphText::openPhraseAt(int phraseIndex)
@@ -293,6 +315,82 @@ QString contentKey(const std::vector<ExtensiveList> &paragraphs, const std::vect
 
 } // namespace
 
+// Measures paragraphs as their built views will lay them out: the text written into one
+// never-shown paragraph as the view writes it, with its underlines' room below, and the Chinese
+// line in a label like the built one. No widgets, taps or bubble per paragraph.
+struct ExtensiveParagraphListWidget::Probe {
+    Probe()
+    {
+        chinese.setTextFormat(Qt::PlainText);
+        chinese.setWordWrap(true);
+    }
+
+    int englishHeight(const ExtensiveParagraphContent &content, const ExtensiveParagraphStyle &style, int width)
+    {
+        const TokenParagraphStyle english = englishStyle(style);
+        QTextDocument *document = text.document();
+        // A new default font lays out the text already there: only when it changes.
+        if (!font || *font != english.font) {
+            text.setFont(english.font);
+            font = english.font;
+        }
+        {
+            const QSignalBlocker blocker(document);
+            document->clear();
+            QTextCursor cursor(document);
+            cursor.beginEditBlock();
+            writeTokenText(cursor, content.text(), english);
+            cursor.endEditBlock();
+        }
+        // As the annotated view measures a width: the text's height, and the underlines' room
+        // below its last line.
+        const int textHeight = text.heightForWidth(width);
+        auto reaching = annotationsOnLastLine(content.annotations(), *document);
+        if (reaching.empty())
+            return textHeight;
+        annotations.setAnnotations(std::move(reaching));
+        text.setMeasureWidth(width);
+        const int height = int(std::ceil(annotations.layout(text, textHeight)));
+        text.setMeasureWidth(std::nullopt);
+        return height;
+    }
+
+    // An underline hangs a few pixels below its line's text, and every line but the last has
+    // half a line of space below it and a whole line after that: only the underlines of the
+    // last line can reach below the text. Those, and the bars under the same phrases (they
+    // move a phrase's dashes lower), are all the height depends on.
+    static std::vector<interaction::ParagraphAnnotation> annotationsOnLastLine(
+        const std::vector<interaction::ParagraphAnnotation> &all, const QTextDocument &document)
+    {
+        using interaction::ParagraphUnderline;
+        const QTextBlock block = document.lastBlock();
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return all;
+        const int lastLineStart = block.position() + layout->lineAt(layout->lineCount() - 1).textStart();
+        std::vector<interaction::ParagraphAnnotation> reaching;
+        std::vector<interaction::TextRange> phrases;
+        for (const auto &annotation : all) {
+            if (annotation.range.end <= lastLineStart)
+                continue;
+            reaching.push_back(annotation);
+            if (annotation.underline == ParagraphUnderline::dashed)
+                phrases.push_back(annotation.range);
+        }
+        for (const auto &annotation : all)
+            if (annotation.underline == ParagraphUnderline::blue && annotation.range.end <= lastLineStart &&
+                std::any_of(phrases.begin(), phrases.end(),
+                            [&annotation](const interaction::TextRange &phrase) { return phrase.overlaps(annotation.range); }))
+                reaching.push_back(annotation);
+        return reaching;
+    }
+
+    interaction::RichParagraph text;
+    interaction::RenderAnnotatedParagraph annotations;
+    std::optional<QFont> font;
+    QLabel chinese;
+};
+
 ExtensiveParagraphListWidget::ExtensiveParagraphListWidget(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -324,6 +422,7 @@ void ExtensiveParagraphListWidget::setConfiguration(const std::vector<ExtensiveL
         return;
     }
     m_contentKey = std::move(key);
+    m_guessMetrics.reset();
     // Paragraphs are kept across configurations, so an open bubble survives a change of style.
     if (int(paragraphs.size()) != paragraphCount()) {
         for (Paragraph &paragraph : m_paragraphs)
@@ -400,36 +499,32 @@ void ExtensiveParagraphListWidget::styleChinese(QLabel *label, const QString &te
 int ExtensiveParagraphListWidget::measuredHeight(int index, int width)
 {
     Paragraph &paragraph = m_paragraphs[std::size_t(index)];
-    for (const auto &[measuredWidth, measuredHeight] : paragraph.measured)
-        if (measuredWidth == width)
-            return measuredHeight;
+    for (const Paragraph::Measured &measured : paragraph.measured)
+        if (measured.width == width)
+            return measured.height;
     if (!isVisible()) {
         // Layouts try widths of their own before the list is shown: a guess from the text's
         // length will do until then, when every paragraph is measured at the shown width.
-        const QFontMetrics metrics(core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true));
-        const int lines = 1 + int(paragraph.content.text().size()) * metrics.averageCharWidth() / std::max(1, width);
-        return int(lines * metrics.height() * 1.5) + spaceHeight();
+        if (!m_guessMetrics) {
+            const QFontMetrics metrics(core::widgetFont(extensiveEnglishSize(m_style.fontSizeValue), m_style.fontWeight, true));
+            m_guessMetrics = {metrics.averageCharWidth(), metrics.height()};
+        }
+        const auto [charWidth, lineHeight] = *m_guessMetrics;
+        const int lines = 1 + int(paragraph.content.text().size()) * charWidth / std::max(1, width);
+        return int(lines * lineHeight * 1.5) + spaceHeight();
     }
-    // A probe for each width: the text takes the width first, so it is laid out once, at the
-    // width asked for (a hidden widget's layouts do not place its children, nor lay the same
-    // text out again at another width).
-    if (!m_probe || m_probe->view()->width() != width) {
-        m_probe = std::make_unique<ExtensiveParagraphText>(-1);
-        m_probe->view()->resize(width, 1);
-        m_chineseProbe = std::make_unique<QLabel>();
-        m_chineseProbe->setTextFormat(Qt::PlainText);
-        m_chineseProbe->setWordWrap(true);
-    }
-    m_probe->setConfiguration(paragraph.content, m_style, QString(), ExtensiveParagraphHost{});
-    int height = m_probe->view()->heightForWidth(width);
+    if (!m_probe)
+        m_probe = std::make_unique<Probe>();
+    const int english = m_probe->englishHeight(paragraph.content, m_style, width);
+    int height = english;
     if (m_style.showChinese) {
-        styleChinese(m_chineseProbe.get(), paragraph.chineseText);
-        height += m_chineseProbe->heightForWidth(width);
+        styleChinese(&m_probe->chinese, paragraph.chineseText);
+        height += m_probe->chinese.heightForWidth(width);
     }
     height += spaceHeight();
     if (paragraph.measured.size() >= 4)
         paragraph.measured.erase(paragraph.measured.begin());
-    paragraph.measured.emplace_back(width, height);
+    paragraph.measured.push_back({width, height, english});
     return height;
 }
 
@@ -441,12 +536,15 @@ void ExtensiveParagraphListWidget::build(int index)
     auto *column = new QVBoxLayout(paragraph.slot);
     column->setSpacing(0);
     paragraph.text = new ExtensiveParagraphText(index, paragraph.slot);
-    paragraph.chinese = new QLabel(paragraph.slot);
-    paragraph.chinese->setObjectName(QStringLiteral("extensiveChinese"));
-    paragraph.chinese->setTextFormat(Qt::PlainText);
-    paragraph.chinese->setWordWrap(true);
     column->addWidget(paragraph.text);
-    column->addWidget(paragraph.chinese);
+    // The text takes its place before it is written: it is laid out once, at its width, and
+    // placing it then changes nothing.
+    const int width = paragraph.slot->width();
+    int english = paragraph.text->view()->height();
+    for (const Paragraph::Measured &measured : paragraph.measured)
+        if (measured.width == width)
+            english = measured.english;
+    paragraph.text->view()->resize(width, english);
     configureBuilt(index);
     // Shown at once and placed now: the frame being painted holds the paragraph.
     paragraph.text->show();
@@ -457,8 +555,17 @@ void ExtensiveParagraphListWidget::configureBuilt(int index)
 {
     Paragraph &paragraph = m_paragraphs[std::size_t(index)];
     paragraph.text->setConfiguration(paragraph.content, m_style, m_highlight, m_host);
-    styleChinese(paragraph.chinese, paragraph.chineseText);
-    paragraph.chinese->setVisible(m_style.showChinese);
+    if (m_style.showChinese && !paragraph.chinese) {
+        paragraph.chinese = new QLabel(paragraph.slot);
+        paragraph.chinese->setObjectName(QStringLiteral("extensiveChinese"));
+        paragraph.chinese->setTextFormat(Qt::PlainText);
+        paragraph.chinese->setWordWrap(true);
+        paragraph.slot->layout()->addWidget(paragraph.chinese);
+    }
+    if (paragraph.chinese) {
+        styleChinese(paragraph.chinese, paragraph.chineseText);
+        paragraph.chinese->setVisible(m_style.showChinese);
+    }
     paragraph.slot->layout()->setContentsMargins(0, 0, 0, spaceHeight());
 }
 
@@ -470,6 +577,7 @@ void ExtensiveParagraphListWidget::buildNearView()
         return;
     QRect reach = rect();
     QRect keep = rect();
+    m_ahead = QRect();
     for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(ancestor)) {
             QWidget *viewport = area->viewport();
@@ -478,6 +586,13 @@ void ExtensiveParagraphListWidget::buildNearView()
             // Paragraphs farther away go, so the widgets (and what a highlight repaints) follow
             // the view's height, not the article's length.
             keep = view.adjusted(0, -3 * view.height(), 0, 3 * view.height());
+            // One more screen the way the view last moved is built while the event loop is
+            // idle, so a scroll step mostly finds its paragraphs built.
+            if (view.top() != m_lastViewTop) {
+                m_aheadUp = view.top() < m_lastViewTop;
+                m_lastViewTop = view.top();
+            }
+            m_ahead = m_aheadUp ? reach.adjusted(0, -view.height(), 0, 0) : reach.adjusted(0, 0, 0, view.height());
             break;
         }
     }
@@ -490,6 +605,45 @@ void ExtensiveParagraphListWidget::buildNearView()
         else if (!place.intersects(keep))
             drop(i);
     }
+    scheduleAhead();
+}
+
+// The unbuilt paragraph ahead of the view nearest to it, or -1.
+int ExtensiveParagraphListWidget::nextAhead() const
+{
+    int next = -1;
+    int distance = 0;
+    const int middle = m_ahead.center().y();
+    for (int i = 0; i < paragraphCount(); ++i) {
+        const Paragraph &paragraph = m_paragraphs[std::size_t(i)];
+        const QRect place = paragraph.slot->geometry();
+        if (paragraph.text || place.height() <= 0 || !place.intersects(m_ahead))
+            continue;
+        const int away = std::abs(place.center().y() - middle);
+        if (next < 0 || away < distance) {
+            next = i;
+            distance = away;
+        }
+    }
+    return next;
+}
+
+void ExtensiveParagraphListWidget::scheduleAhead()
+{
+    if (m_aheadPending || m_ahead.isEmpty() || nextAhead() < 0)
+        return;
+    m_aheadPending = true;
+    // One paragraph per pass of the event loop: input and painting come in between.
+    QTimer::singleShot(0, this, [this]() {
+        m_aheadPending = false;
+        if (!isVisible())
+            return;
+        const int next = nextAhead();
+        if (next < 0)
+            return;
+        build(next);
+        scheduleAhead();
+    });
 }
 
 void ExtensiveParagraphListWidget::drop(int index)
@@ -499,6 +653,8 @@ void ExtensiveParagraphListWidget::drop(int index)
         return;
     // Later: the paragraph may be handling the event that moved the view.
     for (QWidget *widget : {static_cast<QWidget *>(paragraph.text), static_cast<QWidget *>(paragraph.chinese)}) {
+        if (!widget)
+            continue;
         widget->hide();
         widget->deleteLater();
     }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,8 +99,9 @@ class ExtensiveParagraphSlot;
 
 // An article may hold hundreds of paragraphs: each paragraph takes its measured height at once,
 // but its widgets are built only when it comes near the view of the scroll area around the
-// list, and dropped again when it lies far from it. Measuring lays the text out without the widgets, the taps or the
-// bubble, so the list's height, and everything laid out around it, is exact from the start.
+// list, and dropped again when it lies far from it. Measuring lays the text out without the
+// widgets, the taps or the bubble (one document, written and laid out as a built paragraph's),
+// so the list's height, and everything laid out around it, is exact from the start.
 class ExtensiveParagraphListWidget : public QWidget {
     Q_OBJECT
 public:
@@ -126,12 +128,17 @@ private:
     struct Paragraph {
         ExtensiveParagraphSlot *slot = nullptr;
         ExtensiveParagraphText *text = nullptr;
-        QLabel *chinese = nullptr;
+        QLabel *chinese = nullptr; // made when the Chinese lines are first shown
         ExtensiveParagraphContent content;
         QString chineseText;
         // Heights at the last few widths: a scroll area tries its width with and without its
         // scroll bar, and each try would otherwise measure every paragraph again.
-        std::vector<std::pair<int, int>> measured; // width, height
+        struct Measured {
+            int width = 0;
+            int height = 0;  // the whole paragraph's
+            int english = 0; // its text's alone
+        };
+        std::vector<Measured> measured;
 
     };
 
@@ -142,6 +149,8 @@ private:
     void configureBuilt(int index);
     void styleChinese(QLabel *label, const QString &text) const;
     void buildNearView();
+    int nextAhead() const;
+    void scheduleAhead();
     void watchScrollAreas();
 
     std::vector<Paragraph> m_paragraphs;
@@ -149,9 +158,18 @@ private:
     QString m_highlight;
     ExtensiveParagraphHost m_host;
     QString m_contentKey; // what the paragraphs say, to tell a highlight change from new text
-    std::unique_ptr<ExtensiveParagraphText> m_probe;
-    std::unique_ptr<QLabel> m_chineseProbe;
+    struct Probe;
+    std::unique_ptr<Probe> m_probe;
+    // The English text's average character width and line height, for the guesses made
+    // before the list is shown.
+    std::optional<std::pair<int, int>> m_guessMetrics;
     std::vector<QMetaObject::Connection> m_scrollConnections;
+    // Where paragraphs are built ahead of the view while idle (list coordinates), and where the
+    // view stood last, to tell which way it moves.
+    QRect m_ahead;
+    int m_lastViewTop = std::numeric_limits<int>::min();
+    bool m_aheadUp = false;
+    bool m_aheadPending = false;
 };
 
 } // namespace article

@@ -14,6 +14,18 @@ namespace {
 const QUrl kTrailingImageUrl(QStringLiteral("token-paragraph://trailing"));
 } // namespace
 
+void writeTokenText(QTextCursor &cursor, const QString &text, const TokenParagraphStyle &style)
+{
+    QTextBlockFormat block;
+    block.setLineHeight(style.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
+    cursor.setBlockFormat(block);
+    // Every span has the same format: the text goes in as one piece.
+    QTextCharFormat format;
+    format.setFont(style.font);
+    format.setForeground(style.color);
+    cursor.insertText(text, format);
+}
+
 TokenParagraphView::TokenParagraphView(QWidget *parent)
     : interaction::AnnotatedParagraph({}, new interaction::RichParagraph, parent)
 {
@@ -79,14 +91,7 @@ void TokenParagraphView::render(bool announce)
     QTextCursor cursor(document);
     // One edit: the document lays its text out once, not after every span.
     cursor.beginEditBlock();
-    QTextBlockFormat block;
-    block.setLineHeight(m_style.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
-    cursor.setBlockFormat(block);
-    // Every span has the same format: the text goes in as one piece.
-    QTextCharFormat format;
-    format.setFont(m_style.font);
-    format.setForeground(m_style.color);
-    cursor.insertText(text(), format);
+    writeTokenText(cursor, text(), m_style);
     if (!m_image.isNull()) {
         document->addResource(QTextDocument::ImageResource, kTrailingImageUrl, m_image);
         QTextImageFormat image;

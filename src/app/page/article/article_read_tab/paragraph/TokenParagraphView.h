@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QImage>
 
+class QTextCursor;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,6 +30,10 @@ struct TokenParagraphStyle {
     QColor color;
     double lineHeight = 1.5;
 };
+
+// Writes `text` at the cursor as the view writes its spans (font, colour, line height), so a
+// document written here lays out exactly as the view's text does.
+void writeTokenText(QTextCursor &cursor, const QString &text, const TokenParagraphStyle &style);
 
 class TokenParagraphView : public interaction::AnnotatedParagraph {
     Q_OBJECT
