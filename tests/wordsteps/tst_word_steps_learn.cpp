@@ -78,6 +78,7 @@ private slots:
     void sentenceSheetFailureShowsNoScore();
 
     void notebookButtonFollowsSheetResult();
+    void learnStepOpensNoWindowOfItsOwn();
 
 private:
     QStringList played() const;
@@ -691,6 +692,45 @@ void WordStepsLearnTest::notebookButtonFollowsSheetResult()
     core::PlatformDialog::setLoginProbe([]() { return false; });
     view->tapNotebook();
     QCOMPARE(opened, 1);
+}
+
+// Counts windows that show while it lives (a widget shown before it has a parent flashes up as
+// a window of its own and takes the focus window away from the page).
+class WindowShowCounter : public QObject {
+public:
+    WindowShowCounter() { qApp->installEventFilter(this); }
+    ~WindowShowCounter() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            ++shown;
+        return false;
+    }
+};
+
+void WordStepsLearnTest::learnStepOpensNoWindowOfItsOwn()
+{
+    Json withSentence = catWord();
+    withSentence["bookWordsSentencesDataList"] = Json::array(
+        {Json{{"name", "I have a cat."}, {"textCh", "我有一只猫。"}, {"textVoiceEn", "https://voice.test/s1.mp3"}}});
+    showWord(withSentence);
+    WindowShowCounter windows;
+    auto *view = m_window->place(new LearnView(21, WordDetailParam::bookPageOneWord("单词详情", 21, "cat")), {0, 0},
+                                 {1200, 700});
+    settleAll();
+    QCOMPARE(view->sentences()->pageCount(), 1);
+    QVERIFY(view->sentences()->isVisible());
+    // A word without sentences and back again.
+    showWord(catWord());
+    settleAll();
+    QVERIFY(!view->sentences()->isVisible());
+    showWord(withSentence);
+    settleAll();
+    QVERIFY(view->sentences()->isVisible());
+    QCOMPARE(windows.shown, 0);
 }
 
 QTEST_MAIN(WordStepsLearnTest)

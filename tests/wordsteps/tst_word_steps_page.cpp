@@ -13,6 +13,7 @@
 #include "page/word/word_detail/widget/WordStudyParts.h"
 #include "page/word/word_detail/widget/an_other/PhoneticView.h"
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
+#include "page/word/word_detail/widget/learn/LearnPhoneticView.h"
 #include "page/word/word_detail/widget/learn/LearnTopWordView.h"
 #include "page/word/word_detail/widget/learn/LearnSenView.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
@@ -25,6 +26,8 @@
 #include "page/word/word_detail/widget/write/WriteView.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -257,6 +260,7 @@ private slots:
 
     void chapterWordListLeadsThroughAllFiveSteps();
     void learnerGoesThroughAllFiveSteps();
+    void nextWordTakesTheShownStepInPlace();
     void spellFitsEveryLength_data();
     void spellFitsEveryLength();
     void longWordLinesScrollWithTheWheel_data();
@@ -445,10 +449,48 @@ void WordStepsPageTest::learnerGoesThroughAllFiveSteps()
     QCOMPARE(state->currentWordIndex(), 1);
     QCOMPARE(state->currentStep(), std::optional<StepType>(StepType::learn));
     QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName, std::optional<QString>("ship"));
-    QCOMPARE(practice->optionState(1), 0); // the steps start afresh for the new word
     QCOMPARE(spell->spellSlots().size(), 3);
     QVERIFY(!spell->spellSlots()[0].isFill);
     QCOMPARE(write->textController()->text(), QString());
+    // The steps out of sight catch up when shown: each starts afresh for the new word.
+    goToStep(page, StepType::practice);
+    QCOMPARE(practice->optionState(1), 0);
+    goToStep(page, StepType::spell);
+    const QList<QWidget *> slotViews = stepOf<SpellView>(page, StepType::spell)->allView()->slotViews();
+    QCOMPARE(slotViews.size(), 3);
+    goToStep(page, StepType::read);
+    QCOMPARE(stepOf<ReadView>(page, StepType::read)->wordLine()->word(), QString("ship"));
+    QVERIFY(!stepOf<ReadView>(page, StepType::read)->allView()->isScoreShown());
+}
+
+void WordStepsPageTest::nextWordTakesTheShownStepInPlace()
+{
+    WordDetailPage *page = openPage(WordDetailParam::plan("今日计划", {8, 21}));
+    QVERIFY(page);
+    // The steps not shown first are there once the first screen has been painted.
+    for (StepType step : {StepType::read, StepType::practice, StepType::spell, StepType::write})
+        QVERIFY(page->stepView(step));
+    auto *learn = stepOf<LearnView>(page, StepType::learn);
+    const auto shownLabel = [learn](const QString &text) -> QLabel * {
+        for (QLabel *label : learn->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == text)
+                return label;
+        }
+        return nullptr;
+    };
+    QLabel *meaning = shownLabel("n. cat 的意思");
+    QVERIFY(meaning);
+    LearnPhoneticView *phonicsPanel = learn->phonicsPanel();
+
+    page->state()->clickPreviousOrNext(WordDetailPageState::nextWord);
+    m_env.advance(600);
+    settleAll();
+    QCOMPARE(WordDetailController::to()->detailState.value().bean->wordName, std::optional<QString>("ship"));
+    // The same widgets show the new word: nothing of the step was built again.
+    QCOMPARE(shownLabel("n. ship 的意思"), meaning);
+    QVERIFY(!shownLabel("n. cat 的意思"));
+    QCOMPARE(learn->phonicsPanel(), phonicsPanel);
+    QCOMPARE(learn->sentences()->isVisible(), learn->sentences()->pageCount() > 0);
 }
 
 void WordStepsPageTest::usePortraitWindow()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -143,6 +144,11 @@ void WordDetailPage::showEvent(QShowEvent *event)
 
 void WordDetailPage::paintEvent(QPaintEvent *)
 {
+    if (m_state->phase() == WordDetailPageState::Phase::studying && !m_remainingScheduled) {
+        // The first study screen needs only its own step; the others follow once it is up.
+        m_remainingScheduled = true;
+        QTimer::singleShot(0, this, [this]() { createRemainingStepViews(); });
+    }
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0, style::kPageTop);
@@ -213,16 +219,53 @@ QWidget *WordDetailPage::buildTopBar(bool landscape)
     return bar;
 }
 
+QWidget *WordDetailPage::createStepView(StepType type)
+{
+    const qint64 first = m_state->firstWordsBasicId();
+    switch (type) {
+    case StepType::learn:
+        return new LearnView(first, m_param);
+    case StepType::read:
+        return new ReadView(first);
+    case StepType::practice:
+        return new PracticeView(first);
+    case StepType::spell:
+        return new SpellView(first);
+    case StepType::write:
+        return new WriteView(first);
+    }
+    return nullptr;
+}
+
 void WordDetailPage::createStepViews()
 {
+    // Only the step shown first is built with the page; the rest come after its first paint.
     if (!m_stepViews.isEmpty())
         return;
-    const qint64 first = m_state->firstWordsBasicId();
-    m_stepViews.insert(indexOf(StepType::learn), new LearnView(first, m_param));
-    m_stepViews.insert(indexOf(StepType::read), new ReadView(first));
-    m_stepViews.insert(indexOf(StepType::practice), new PracticeView(first));
-    m_stepViews.insert(indexOf(StepType::spell), new SpellView(first));
-    m_stepViews.insert(indexOf(StepType::write), new WriteView(first));
+    const StepType shown = m_state->currentStep().value_or(StepType::learn);
+    m_stepViews.insert(indexOf(shown), createStepView(shown));
+}
+
+void WordDetailPage::createRemainingStepViews()
+{
+    if (!m_pager)
+        return;
+    bool added = false;
+    for (int i = 0; i < kStepTypeCount; ++i) {
+        if (m_stepViews.contains(i))
+            continue;
+        QWidget *view = createStepView(StepType(i));
+        view->hide();
+        view->setParent(m_pager);
+        m_stepViews.insert(i, view);
+        added = true;
+    }
+    if (!added)
+        return;
+    refreshPages();
+    for (const QPointer<QWidget> &standIn : std::as_const(m_standIns))
+        delete standIn;
+    m_standIns.clear();
 }
 
 void WordDetailPage::buildStudying()
@@ -319,8 +362,17 @@ void WordDetailPage::refreshPages()
     if (!m_pager)
         return;
     QList<QWidget *> pages;
-    for (const StepBean &step : m_state->stepList())
-        pages.append(m_stepViews.value(indexOf(step.type)));
+    for (const StepBean &step : m_state->stepList()) {
+        const int index = indexOf(step.type);
+        QWidget *view = m_stepViews.value(index);
+        if (!view) {
+            QPointer<QWidget> &standIn = m_standIns[index];
+            if (!standIn || standIn->parentWidget() != m_pager)
+                standIn = new QWidget(m_pager);
+            view = standIn;
+        }
+        pages.append(view);
+    }
     m_pager->setPages(pages, m_state->currentStepIndex());
     if (m_stepBar)
         m_stepBar->setSteps(m_state->stepList(), m_state->currentStepIndex());

@@ -74,6 +74,8 @@ private:
     void showPhase();
     void buildStudying();
     void createStepViews();
+    QWidget *createStepView(StepType type);
+    void createRemainingStepViews();
     void refresh();
     void refreshPages();
     void placeMoveRow();
@@ -90,6 +92,9 @@ private:
     QPointer<QWidget> m_body;
     QPointer<LoadDataView> m_loadView;
     QHash<int, QWidget *> m_stepViews;
+    // Empty pages standing in for step views not built yet.
+    QHash<int, QPointer<QWidget>> m_standIns;
+    bool m_remainingScheduled = false;
     QPointer<WordTabBar> m_tabs;
     QPointer<StepBar> m_stepBar;
     QPointer<StepPager> m_pager;

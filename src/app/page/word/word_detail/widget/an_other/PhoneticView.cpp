@@ -55,7 +55,7 @@ PhoneticView::PhoneticView(qint64 wordId, StepType stepType, QWidget *parent)
     onTap(this, [this]() { tap(); });
     rebuild();
     if (WordDetailController *details = WordDetailController::to())
-        details->detailState.watch(this, [this]() { rebuild(); });
+        details->detailState.watch(this, [gate = new SightGate(this, [this]() { rebuild(); })]() { gate->request(); });
     if (WordVoiceController *voices = WordVoiceController::to())
         voices->stopAllGif.watch(this, [this]() { m_icon->resetToFirstFrame(); });
 }

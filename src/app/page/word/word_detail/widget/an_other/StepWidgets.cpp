@@ -94,7 +94,13 @@ QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, 
     label->setFont(font);
     label->setAlignment(alignment);
     label->setWordWrap(wrap);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
+    // The colour goes in the palette: a style sheet of its own would make every label parse
+    // and restyle itself, which a step full of labels pays for on every word. A label paints
+    // no background of its own either way.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    label->setPalette(palette);
     return label;
 }
 
@@ -269,6 +275,49 @@ void ScorePill::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 8));
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+}
+
+SightGate::SightGate(QWidget *view, std::function<void()> update)
+    : QObject(view), m_view(view), m_update(std::move(update))
+{
+    view->installEventFilter(this);
+}
+
+bool SightGate::outOfSight(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+void SightGate::request()
+{
+    if (outOfSight(m_view)) {
+        m_pending = true;
+        return;
+    }
+    m_pending = false;
+    m_update();
+}
+
+void SightGate::flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_update();
+}
+
+bool SightGate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the view's own show handling, so it shows up to date.
+    if (watched == m_view && event->type() == QEvent::Show)
+        flush();
+    return QObject::eventFilter(watched, event);
 }
 
 LookBox::LookBox(QWidget *child, QWidget *parent) : QWidget(parent)

@@ -120,6 +120,30 @@ private:
     QLabel *m_number;
 };
 
+// Holds back the widget work of a step view while the step pager keeps it out of sight: the
+// words change under every step at once, but only the step shown needs its widgets now.
+// request() runs `update` at once when `view` is in sight (or was never put out of sight, as
+// a view on its own is) and otherwise once it shows again; the data a view acts on is kept
+// current by its owner, only the widgets wait.
+class SightGate : public QObject {
+public:
+    SightGate(QWidget *view, std::function<void()> update);
+    void request();
+    // Runs a held-back update now.
+    void flush();
+    bool pending() const { return m_pending; }
+    // Whether `widget` or one of its ancestors was hidden on purpose (a page out of sight).
+    static bool outOfSight(const QWidget *widget);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_view;
+    std::function<void()> m_update;
+    bool m_pending = false;
+};
+
 // A box painted with a BoxLook, holding one child centred.
 class LookBox : public QWidget {
     Q_OBJECT

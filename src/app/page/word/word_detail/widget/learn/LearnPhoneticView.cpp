@@ -148,6 +148,12 @@ void LearnPhoneticView::rebuild()
 {
     m_videoButton = nullptr;
     m_videoUrl.clear();
+    // A word without pieces after another one without: the empty, collapsed row stays.
+    if (m_pieces.isEmpty() && m_row && m_rowEmpty) {
+        setFixedHeight(0);
+        return;
+    }
+    m_rowEmpty = m_pieces.isEmpty();
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -53,6 +53,7 @@ private:
     QList<PhoneticPiece> m_pieces;
     QScrollArea *m_scroll;
     QPointer<QWidget> m_row;
+    bool m_rowEmpty = false;
     QPointer<core::AssetIconButton> m_videoButton;
     QString m_videoUrl;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVariantAnimation>
 
 namespace wordstudy {
@@ -284,6 +285,13 @@ void LearnTopWordView::rebuild()
                 ->setLook(i == m_syllableIndex ? LearnUtil::showDecoration() : LearnUtil::topWordThreeBoxDecoration());
         return;
     }
+    // The next word shown whole takes the row in place: only its text changes.
+    if (presentation == Presentation::whole && m_presentation == presentation && m_wordLabel
+        && m_wholeRowSingle == isSinglePart()) {
+        static_cast<QLabel *>(m_wordLabel.data())->setText(m_bean ? m_bean->wordName.value_or(QString()) : QString());
+        m_scroll->horizontalScrollBar()->setValue(0);
+        return;
+    }
     m_presentation = presentation;
     m_syllableBoxes.clear();
     QWidget *row = presentation == Presentation::whole        ? buildWhole()
@@ -331,6 +339,7 @@ QWidget *LearnTopWordView::buildWhole()
     m_wordLabel = word;
     layout->addWidget(word);
     m_backButton = nullptr;
+    m_wholeRowSingle = isSinglePart();
     layout->addWidget(buildButton(true));
     layout->addStretch();
     return row;

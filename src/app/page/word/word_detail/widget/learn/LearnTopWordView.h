@@ -91,6 +91,8 @@ private:
     double m_wordFontSize;
     QVariantAnimation *m_blink;
     Presentation m_presentation = Presentation::whole;
+    // Whether the whole word's row was built without the split button.
+    bool m_wholeRowSingle = false;
 
     QScrollArea *m_scroll;
     QPointer<QWidget> m_row;

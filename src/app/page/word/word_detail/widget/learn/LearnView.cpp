@@ -24,6 +24,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -92,6 +93,7 @@ LearnView::LearnView(qint64 firstWordsBasicId, const WordDetailParam &param, QWi
     m_sentences = new LearnSenView;
     m_phonetic = new PhoneticView(firstWordsBasicId, StepType::learn);
     m_landscape = SizeExtension::isLandscapeWindow();
+    build();
     refresh();
     if (WordDetailController *details = WordDetailController::to())
         details->detailState.watch(this, [this]() { refresh(); });
@@ -100,6 +102,7 @@ LearnView::LearnView(qint64 firstWordsBasicId, const WordDetailParam &param, QWi
         if (landscape != m_landscape) {
             m_landscape = landscape;
             build();
+            showWord();
         }
     });
 }
@@ -112,12 +115,17 @@ void LearnView::refresh()
         m_panel->setBean(*m_bean);
         m_sentences->setBean(*m_bean);
     }
-    build();
+    showWord();
 }
 
 QString LearnView::notebookIcon() const
 {
     return m_bean && m_bean->newWordStatus && m_bean->newWordStatus->toInt() == 1 ? kCancelIcon : kAddIcon;
+}
+
+QWidget *LearnView::picture() const
+{
+    return m_picture && !m_picture->isHidden() ? m_picture.data() : nullptr;
 }
 
 QWidget *LearnView::buildMeanings()
@@ -126,16 +134,77 @@ QWidget *LearnView::buildMeanings()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::dh(2, 2)));
-    if (m_bean) {
-        for (const QString &meaning : m_bean->wordBookTranslateList)
-            // A long meaning wraps inside the box, which scrolls; one line would widen the
-            // whole card past its edge.
-            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning, Qt::AlignCenter, true));
-    }
     column->addStretch();
+    m_meaningsContent = content;
+    m_meaningLabels.clear();
     auto *scroll = makeVerticalScroll(content);
     scroll->setFixedHeight(px(SizeExtension::dh(55, 55)));
+    m_meanings = scroll;
     return scroll;
+}
+
+void LearnView::showMeanings()
+{
+    if (!m_meaningsContent)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_meaningsContent->layout());
+    const QStringList meanings = m_bean ? m_bean->wordBookTranslateList : QStringList{};
+    int shown = 0;
+    for (const QString &meaning : meanings) {
+        if (shown == m_meaningLabels.size()) {
+            // A long meaning wraps inside the box, which scrolls; one line would widen the
+            // whole card past its edge.
+            QLabel *label = makeLabel(meaning, style::englishFont(SizeExtension::dr(14, 15)), kMeaning, Qt::AlignCenter, true);
+            column->insertWidget(shown, label);
+            m_meaningLabels << label;
+        } else {
+            m_meaningLabels[shown]->setText(meaning);
+            m_meaningLabels[shown]->show();
+        }
+        ++shown;
+    }
+    for (int i = shown; i < m_meaningLabels.size(); ++i)
+        m_meaningLabels[i]->hide();
+    if (auto *scroll = qobject_cast<QScrollArea *>(m_meanings.data()))
+        scroll->verticalScrollBar()->setValue(0);
+}
+
+void LearnView::showPicture()
+{
+    const bool wanted = m_pictureColumn && m_bean && m_bean->wordsImage && !m_bean->wordsImage->isEmpty()
+                        && LearnUtil::isWebUrl(m_bean->wordsImage);
+    if (!wanted) {
+        if (m_picture)
+            m_picture->hide();
+        return;
+    }
+    if (auto *picture = qobject_cast<core::CustomNetworkImage *>(m_picture.data())) {
+        picture->setUrl(*m_bean->wordsImage);
+        picture->show();
+        return;
+    }
+    core::CustomNetworkImage::Options options;
+    options.height = px(SizeExtension::h(160));
+    options.fit = core::BoxFit::contain;
+    auto *picture = new core::CustomNetworkImage(*m_bean->wordsImage, options);
+    // The picture is fitted whole, so on a low window it gives up height before the
+    // sentences below it are squeezed into one another.
+    picture->setMinimumHeight(0);
+    picture->setMaximumHeight(px(SizeExtension::h(160)));
+    m_pictureColumn->insertWidget(0, picture);
+    m_picture = picture;
+}
+
+void LearnView::showWord()
+{
+    showMeanings();
+    if (m_notebookIcon)
+        m_notebookIcon->setAssetPath(notebookIcon());
+    const bool hasSentences = m_sentences->pageCount() > 0;
+    m_sentences->setVisible(hasSentences);
+    if (m_noSentences)
+        m_noSentences->setVisible(!hasSentences);
+    showPicture();
 }
 
 QWidget *LearnView::buildNotebookButton(bool visible)
@@ -166,9 +235,10 @@ void LearnView::build()
 {
     QPointer<QWidget> old = m_body;
     m_notebookButton = nullptr;
+    m_notebookIcon = nullptr;
     m_picture = nullptr;
+    m_pictureColumn = nullptr;
     m_heading = nullptr;
-    const bool hasSentences = m_sentences->pageCount() > 0;
     auto *body = new QWidget;
     if (!m_landscape) {
         auto *column = new QVBoxLayout(body);
@@ -186,17 +256,13 @@ void LearnView::build()
         column->addSpacing(px(SizeExtension::h(8)));
         column->addWidget(buildMeanings());
         column->addWidget(m_panel);
-        if (hasSentences) {
-            m_sentences->show();
-            m_sentences->setFixedHeight(px(SizeExtension::dh(85, 100) + SizeExtension::dh(80, 76)));
-            column->addWidget(m_sentences);
-        } else {
-            m_sentences->hide();
-            m_sentences->setParent(body);
-            auto *blank = new QWidget;
-            blank->setFixedHeight(px(SizeExtension::dh(55, 55)));
-            column->addWidget(blank);
-        }
+        m_sentences->setFixedHeight(px(SizeExtension::dh(85, 100) + SizeExtension::dh(80, 76)));
+        column->addWidget(m_sentences);
+        // Stands in for the sentences of a word that has none.
+        auto *blank = new QWidget;
+        blank->setFixedHeight(px(SizeExtension::dh(55, 55)));
+        column->addWidget(blank);
+        m_noSentences = blank;
         column->addStretch();
     } else {
         auto *row = new QHBoxLayout(body);
@@ -222,18 +288,8 @@ void LearnView::build()
         auto *right = new QVBoxLayout(rightContent);
         right->setContentsMargins(0, 0, 0, 0);
         right->setSpacing(px(SizeExtension::h(10)));
-        if (m_bean && m_bean->wordsImage && !m_bean->wordsImage->isEmpty() && LearnUtil::isWebUrl(m_bean->wordsImage)) {
-            core::CustomNetworkImage::Options options;
-            options.height = px(SizeExtension::h(160));
-            options.fit = core::BoxFit::contain;
-            auto *picture = new core::CustomNetworkImage(*m_bean->wordsImage, options);
-            // The picture is fitted whole, so on a low window it gives up height before the
-            // sentences below it are squeezed into one another.
-            picture->setMinimumHeight(0);
-            picture->setMaximumHeight(px(SizeExtension::h(160)));
-            right->addWidget(picture);
-            m_picture = picture;
-        }
+        // The word's picture, when it has one, goes first.
+        m_pictureColumn = right;
         auto *heading = new QHBoxLayout;
         heading->setContentsMargins(px(SizeExtension::w(20)), 0, 0, 0);
         heading->setSpacing(px(SizeExtension::w(5)));
@@ -243,16 +299,14 @@ void LearnView::build()
         heading->addWidget(m_heading);
         heading->addStretch();
         right->addLayout(heading);
-        if (hasSentences) {
-            m_sentences->show();
-            m_sentences->setMinimumHeight(0);
-            m_sentences->setMaximumHeight(QWIDGETSIZE_MAX);
-            right->addWidget(m_sentences, 1);
-        } else {
-            m_sentences->hide();
-            m_sentences->setParent(body);
-            right->addStretch(1);
-        }
+        m_sentences->setMinimumHeight(0);
+        m_sentences->setMaximumHeight(QWIDGETSIZE_MAX);
+        right->addWidget(m_sentences, 1);
+        // Takes the sentences' room when the word has none.
+        auto *blank = new QWidget;
+        blank->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        right->addWidget(blank, 1);
+        m_noSentences = blank;
         right->addSpacing(px(SizeExtension::h(24)));
         row->addWidget(CardBgDecoration::addCardBgDecoration(rightContent, QMargins(), padding), 3);
     }

@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+class QBoxLayout;
+
 namespace core {
 class AssetIconView;
 }
@@ -48,13 +50,19 @@ public:
     PhoneticView *phoneticRow() const { return m_phonetic; }
     QWidget *notebookButton() const { return m_notebookButton; }
     QString notebookIcon() const;
-    QWidget *picture() const { return m_picture; }
+    // The word's picture (landscape), while the word has one.
+    QWidget *picture() const;
     QLabel *sentenceHeading() const { return m_heading; }
     void tapNotebook();
 
 private:
+    // Lays the step out for the window's orientation, once per orientation.
     void build();
+    // Takes the current word into the laid-out step.
     void refresh();
+    void showWord();
+    void showMeanings();
+    void showPicture();
     QWidget *buildMeanings();
     QWidget *buildNotebookButton(bool visible);
     void clearWriteKeyboardFocus();
@@ -69,6 +77,9 @@ private:
     PhoneticView *m_phonetic;
     QPointer<QWidget> m_body;
     QPointer<QWidget> m_meanings;
+    QPointer<QWidget> m_meaningsContent;
+    QList<QLabel *> m_meaningLabels;
+    QPointer<QBoxLayout> m_pictureColumn;
     QPointer<QWidget> m_sentenceSlot;
     QPointer<QWidget> m_noSentences;
     QPointer<QWidget> m_notebookButton;

@@ -136,14 +136,14 @@ private:
 } // namespace
 
 PracticeView::PracticeView(qint64 firstWordsBasicId, QWidget *parent)
-    : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId)
+    : QWidget(parent), m_gate(new SightGate(this, [this]() { refresh(); })), m_firstWordsBasicId(firstWordsBasicId)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_landscape = SizeExtension::isLandscapeWindow();
     build();
     if (WordDetailController *details = WordDetailController::to())
-        details->detailState.watch(this, [this]() { refresh(); });
+        details->detailState.watch(this, [this]() { m_gate->request(); });
     if (WordDetailPracticeController *practice = WordDetailPracticeController::to()) {
         // From the event loop: the page also clears these while it is being taken down.
         practice->practiceMapState.watch(this, [this]() { scheduleRefresh(); });
@@ -294,7 +294,7 @@ void PracticeView::scheduleRefresh()
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this]() {
         m_refreshPending = false;
-        refresh();
+        m_gate->request();
     });
 }
 

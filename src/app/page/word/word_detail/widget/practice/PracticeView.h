@@ -15,6 +15,7 @@ class AssetIconView;
 namespace wordstudy {
 
 class PhoneticView;
+class SightGate;
 class WordLine;
 
 class PracticeView : public QWidget {
@@ -45,6 +46,7 @@ private:
     void scheduleRefresh();
     void placeBadge();
 
+    SightGate *m_gate;
     qint64 m_firstWordsBasicId;
     bool m_refreshPending = false;
     bool m_landscape = true;

@@ -40,7 +40,7 @@ const QColor kKeyGrey(0x99, 0x99, 0x99);
 // ---- ReadAllView
 
 ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWidget *parent)
-    : QWidget(parent), m_bean(bean), m_landscape(desktopLandscape)
+    : QWidget(parent), m_gate(new SightGate(this, [this]() { refresh(); })), m_bean(bean), m_landscape(desktopLandscape)
 {
     m_recording = new ReadRecording(QStringLiteral("word"), true, this, this);
     m_recording->setScoring([this](const QString &file) { return score(file); });
@@ -131,7 +131,7 @@ void ReadAllView::setBean(const WordDetailBean &bean)
         m_word->setWord(bean.wordName.value_or(QString()));
     if (m_phonetic)
         m_phonetic->setWordId(bean.autoId.value_or(0));
-    refresh();
+    m_gate->request();
 }
 
 core::Future<ReadResult> ReadAllView::score(const QString &file)
@@ -164,7 +164,7 @@ void ReadAllView::reset()
     m_recording->reset();
     m_buttons->rewindModelVoice();
     m_selectedPhoneme = -1;
-    refresh();
+    m_gate->request();
 }
 
 QList<PhonemeColumn> ReadAllView::phonemeColumnsOf(const ReadResult &result)
@@ -333,14 +333,15 @@ void ReadAllView::placeRecordingAnimation()
 
 // ---- ReadView
 
-ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent) : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId)
+ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent)
+    : QWidget(parent), m_gate(new SightGate(this, [this]() { refresh(); })), m_firstWordsBasicId(firstWordsBasicId)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_landscape = SizeExtension::isLandscapeWindow();
     build();
     if (WordDetailController *details = WordDetailController::to())
-        details->detailState.watch(this, [this]() { refresh(); });
+        details->detailState.watch(this, [this]() { m_gate->request(); });
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
         const bool landscape = SizeExtension::isLandscapeWindow();
         if (landscape != m_landscape) {

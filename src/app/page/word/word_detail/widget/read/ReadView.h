@@ -25,6 +25,7 @@ namespace wordstudy {
 
 class PhoneticView;
 class ReadButtons;
+class SightGate;
 class ReadRecording;
 class ScorePill;
 class WordLine;
@@ -71,6 +72,7 @@ private:
     QWidget *buildPhonemeScores();
     void placeRecordingAnimation();
 
+    SightGate *m_gate;
     WordDetailBean m_bean;
     bool m_landscape;
     QPointer<WordLine> m_word;
@@ -102,6 +104,7 @@ private:
     void build();
     void refresh();
 
+    SightGate *m_gate;
     qint64 m_firstWordsBasicId;
     bool m_landscape = true;
     QPointer<QWidget> m_body;

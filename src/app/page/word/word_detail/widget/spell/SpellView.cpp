@@ -73,7 +73,8 @@ private:
 // ---- SpellAllView
 
 SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExercise *exercise, QWidget *parent)
-    : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId), m_landscape(landscape), m_exercise(exercise)
+    : QWidget(parent), m_gate(new SightGate(this, [this]() { refresh(); })), m_firstWordsBasicId(firstWordsBasicId),
+      m_landscape(landscape), m_exercise(exercise)
 {
     // Sized so that a word of sixteen pieces fits the landscape card in two lines of each.
     const QSizeF badgeSize(SizeExtension::dr(120, 140), SizeExtension::dr(48, 56));
@@ -100,14 +101,14 @@ SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExerci
     column->addStretch();
     m_badge = new core::AssetIconView(kBadge, badgeSize, this);
     m_badge->setProperty("layoutOverlay", true);
-    connect(m_exercise, &SpellExercise::changed, this, [this]() { refresh(); });
+    connect(m_exercise, &SpellExercise::changed, this, [this]() { m_gate->request(); });
     refresh();
 }
 
 void SpellAllView::setBean(const WordDetailBean &bean)
 {
     m_exercise->ensureConfigured(bean);
-    refresh();
+    m_gate->request();
 }
 
 bool SpellAllView::isBadgeShown() const

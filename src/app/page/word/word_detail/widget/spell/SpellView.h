@@ -18,6 +18,8 @@ class FlowLayout;
 
 namespace wordstudy {
 
+class SightGate;
+
 class SpellAllView : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     void refresh();
     void placeBadge();
 
+    SightGate *m_gate;
     qint64 m_firstWordsBasicId;
     bool m_landscape;
     SpellExercise *m_exercise;

@@ -77,7 +77,8 @@ private:
 } // namespace
 
 WriteView::WriteView(qint64 firstWordsBasicId, QWidget *parent)
-    : QWidget(parent), m_firstWordsBasicId(firstWordsBasicId), m_text(new interaction::TextEditingController({}, this)),
+    : QWidget(parent), m_gate(new SightGate(this, [this]() { refresh(); })), m_firstWordsBasicId(firstWordsBasicId),
+      m_text(new interaction::TextEditingController({}, this)),
       m_focus(new interaction::FocusNode(this)), m_inputFocus(new interaction::FocusNode(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -86,7 +87,7 @@ WriteView::WriteView(qint64 firstWordsBasicId, QWidget *parent)
     build();
     WriteController *write = WriteController::to();
     if (WordDetailController *details = WordDetailController::to())
-        details->detailState.watch(this, [this]() { refresh(); });
+        details->detailState.watch(this, [this]() { m_gate->request(); });
     if (write) {
         write->writeInputColor.watch(this, [this]() { refreshInput(); });
         // From the event loop: the page also clears this while it is being taken down.
@@ -208,6 +209,7 @@ void WriteView::build()
     options.toolbarCenterAction = [](QWidget *) -> QWidget * { return new interaction::ToolbarPromptView(currentWord()); };
     options.toolbarRightAction = [this](QWidget *context) { return buildCheckButton(context); };
     m_field = new interaction::CustomKeyboardTextField(options);
+    m_styledColour = QColor(); // a new field has no style sheet yet
     m_field->input()->setAlignment(Qt::AlignCenter);
     m_field->input()->setFrame(false);
 
@@ -280,8 +282,13 @@ void WriteView::refreshInput()
         return;
     if (write && write->writeInputColor.value() == 4)
         m_text->clear();
+    // Setting a style sheet restyles the field, so only a new colour is set.
+    const QColor colour = inputColour();
+    if (colour == m_styledColour)
+        return;
+    m_styledColour = colour;
     m_field->input()->setStyleSheet(
-        QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; }").arg(inputColour().name()));
+        QStringLiteral("QLineEdit { color: %1; background: transparent; border: none; }").arg(colour.name()));
 }
 
 void WriteView::submit()

@@ -17,6 +17,8 @@ class TextEditingController;
 
 namespace wordstudy {
 
+class SightGate;
+
 class WriteView : public QWidget {
     Q_OBJECT
 public:
@@ -46,8 +48,11 @@ private:
     QWidget *buildCheckButton(QWidget *context);
     QWidget *buildMeanings();
 
+    SightGate *m_gate;
     qint64 m_firstWordsBasicId;
     bool m_landscape = true;
+    // The colour the field's style sheet was last given, so an unchanged one is not set again.
+    QColor m_styledColour;
     interaction::TextEditingController *m_text;
     interaction::FocusNode *m_focus;
     interaction::FocusNode *m_inputFocus;
