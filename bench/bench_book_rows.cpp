@@ -66,12 +66,17 @@ struct Frames {
     }
 };
 
-// One frame: pending events, then a paint of the whole window.
+// One frame: pending events, then a paint of the whole window. The scrolling here is driven
+// from outside any event, where processEvents() never runs the deletions that rows dropped
+// by the list ask for; an event loop's turn would, so the frame does it too. Otherwise every
+// row that ever scrolled past would stay a hidden child, and each paint of the window would
+// walk all of them.
 double frame(QWidget *window, QPixmap &target)
 {
     QElapsedTimer timer;
     timer.start();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->render(&target);
     return double(timer.nsecsElapsed()) / 1e6;
 }

@@ -1,7 +1,8 @@
 // The recently read tabs against the loopback server: only the tab in view requests, the
 // collect signal reloads it and marks the other, a logout during a held request leaves the
 // list empty, filtered book rows still page on the raw count, short article pages end the
-// list, and a failed next page keeps the page number.
+// list, a failed next page keeps the page number, and a next page adds its rows to the
+// rows shown.
 #include "BookshelfTestSupport.h"
 
 #include "core/base/RefreshController.h"
@@ -146,6 +147,52 @@ private slots:
         QTRY_COMPARE(m_books->books().size(), std::size_t(18));
         QCOMPARE(m_world->server->last(shelftest::kLastRead).json()["pageNo"].get<int>(), 2);
         QCOMPARE(m_books->pageNo(), 2);
+    }
+
+    // A next page adds its rows after the rows shown, which stay as they are; in two columns a
+    // page of odd length leaves the next page to fill the half-empty row. A refresh starts over.
+    void aNextPageAddsItsRowsAfterTheRowsShown()
+    {
+        const auto rowsInReadingOrder = [this]() {
+            auto rows = m_books->findChildren<browse::BookInfoListWidget *>();
+            std::sort(rows.begin(), rows.end(), [](QWidget *a, QWidget *b) {
+                return a->pos().y() < b->pos().y() || (a->pos().y() == b->pos().y() && a->pos().x() < b->pos().x());
+            });
+            QList<qint64> ids;
+            for (auto *row : rows)
+                ids << row->bookShelf().bookId.value_or(0);
+            return ids;
+        };
+        const auto ids = [](int first, int count) {
+            QList<qint64> list;
+            for (int i = 0; i < count; ++i)
+                list << first + i;
+            return list;
+        };
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(1, 16)));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(17, 16)));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(33, 3)));
+        m_world->server->enqueue(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(50, 2)));
+        m_world->resize(shelftest::kLandscape);
+        makeTabs(true);
+        m_books->resize(700, 400);
+        m_books->show();
+        m_world->logIn();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(16));
+        QTRY_VERIFY(!m_books->isLoading());
+        QPointer<browse::BookInfoListWidget> first = m_books->findChildren<browse::BookInfoListWidget *>().value(0);
+        QVERIFY(first);
+        m_books->_loadMoreBooks();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(32));
+        QTRY_VERIFY(!m_books->isLoading());
+        m_books->_loadMoreBooks();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(35));
+        QTRY_COMPARE(rowsInReadingOrder(), ids(1, 35));
+        QVERIFY(first); // built once, kept through both pages
+        // The refresh's answer replaces the list.
+        m_books->_refreshBooks();
+        QTRY_COMPARE(m_books->books().size(), std::size_t(2));
+        QTRY_COMPARE(rowsInReadingOrder(), ids(50, 2));
     }
 
     // Turning the window lays the books out again: side by side in a window wider than tall, one

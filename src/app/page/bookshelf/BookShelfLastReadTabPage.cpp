@@ -93,8 +93,36 @@ void BookShelfLastReadTabPage::_requestPage(int page, quint64 generation, bool r
     }
 }
 
+bool BookShelfLastReadTabPage::appendToBookGrid()
+{
+    if (_isArticleType() || !m_bookGrid || !loggedIn() || _books.empty())
+        return false;
+    QWidget *content = m_bookGrid->parentWidget();
+    const int built = m_bookGrid->count();
+    if (m_scroll->widget() != content || SizeExtension::isLandscapeWindow() != m_builtLandscape ||
+        int(_books.size()) < built)
+        return false;
+    const int columns = m_builtLandscape ? 2 : 1;
+    m_bookGrid->setRowStretch(m_bookGrid->rowCount() - 1, 0);
+    for (int index = built; index < int(_books.size()); ++index)
+        m_bookGrid->addWidget(makeBookRow(_books[std::size_t(index)]), index / columns, index % columns);
+    m_bookGrid->setRowStretch(m_bookGrid->rowCount(), 1);
+    return true;
+}
+
+QWidget *BookShelfLastReadTabPage::makeBookRow(const net::book_shelf::BookShelf &book)
+{
+    // The tab hears of collect changes through the book controller's signal.
+    return new browse::BookInfoListWidget(book, [](qint64, bool) {});
+}
+
 void BookShelfLastReadTabPage::buildStateWrapper()
 {
+    // A page that arrived only adds its rows: the rows built stay, so a long list costs a page's
+    // rows per load, not the whole list again.
+    if (appendToBookGrid())
+        return;
+    m_bookGrid = nullptr;
     m_builtLandscape = SizeExtension::isLandscapeWindow();
     QWidget *content = nullptr;
     if (!loggedIn() || (_isCurrentListEmpty() && !isLoading())) {
@@ -146,12 +174,11 @@ QWidget *BookShelfLastReadTabPage::_buildListView()
     const int columns = landscape ? 2 : 1;
     int index = 0;
     for (const auto &book : _books) {
-        // The tab hears of collect changes through the book controller's signal.
-        auto *row = new browse::BookInfoListWidget(book, [](qint64, bool) {});
-        grid->addWidget(row, index / columns, index % columns);
+        grid->addWidget(makeBookRow(book), index / columns, index % columns);
         ++index;
     }
     grid->setRowStretch(grid->rowCount(), 1);
+    m_bookGrid = grid;
     return content;
 }
 

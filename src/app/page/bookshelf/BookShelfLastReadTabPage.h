@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QGridLayout;
 class QScrollArea;
 
 namespace core {
@@ -45,6 +46,10 @@ protected:
 
 private:
     QWidget *_buildListView();
+    // Adds the books not shown yet to the book grid in view; false when the list must be built
+    // anew (another state shown, the window turned, books removed).
+    bool appendToBookGrid();
+    static QWidget *makeBookRow(const net::book_shelf::BookShelf &book);
     bool _isArticleType() const { return bookType() == 2; }
     bool _isCurrentListEmpty() const { return _isArticleType() ? _articleDays.empty() : _books.empty(); }
 
@@ -52,6 +57,8 @@ private:
     std::vector<model::sw_book_list_by_time::SwBookListByTime> _articleDays;
     // The window's shape the list was laid out for; turning the window lays it out again.
     bool m_builtLandscape = false;
+    // The grid of the book list in view, one item per book shown.
+    QPointer<QGridLayout> m_bookGrid;
 };
 
 } // namespace bookshelf

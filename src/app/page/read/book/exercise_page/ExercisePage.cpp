@@ -157,9 +157,24 @@ QWidget *ExercisePage::buildWidget()
     m_inset->setFixedHeight(0);
     column->addWidget(m_inset);
     rebuildBar();
-    connect(c, &core::Controller::updated, this, [this]() { rebuildBar(); });
+    connect(c, &core::Controller::updated, this, [this]() { refreshBar(); });
     helper->darkMode.watch(this, [this]() { applyDarkMode(); });
     return body;
+}
+
+QWidget *ExercisePage::playerBar() const { return m_bar; }
+
+void ExercisePage::refreshBar()
+{
+    // A turn only moves the bar's state on; building it again (its speed menu with it) would
+    // cost the turn's last frame.
+    auto *c = controller();
+    if (!c || !c->helper() || !m_bar || m_bar->isDarkMode() != c->helper()->darkMode()) {
+        rebuildBar();
+        return;
+    }
+    BaseWordHelper *helper = c->helper();
+    m_bar->showSentence(helper->isFirstSentence(), helper->isLastSentence(), helper->playSpeed());
 }
 
 void ExercisePage::rebuildBar()

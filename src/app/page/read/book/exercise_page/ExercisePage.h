@@ -21,6 +21,7 @@ class AssetIconButton;
 namespace reader {
 
 class ReadingSettingsBottomSheet;
+class VoicePlayerControlWidget;
 
 // The sentence pager: pages are made when first shown and kept; a turn slides in 300 ms
 // (ease-in-out). Only the page moves it, never a swipe.
@@ -68,12 +69,13 @@ public:
 
     double keyboardInset() const { return m_keyboardInset; }
     ExercisePager *pager() const { return m_pager; }
-    QWidget *playerBar() const { return m_bar; }
+    QWidget *playerBar() const;
     ReadingSettingsBottomSheet *openSettings();
 
 private:
     void onKeyboardEvent(const core::CustomKeyboardEvent &event);
     void setKeyboardInset(double inset);
+    void refreshBar();
     void rebuildBar();
     void applyDarkMode();
     QWidget *buildCell(int index);
@@ -83,7 +85,7 @@ private:
     double m_keyboardInset = 0;
     core::EventSubscription m_keyboardEvents;
     QPointer<ExercisePager> m_pager;
-    QPointer<QWidget> m_bar;
+    QPointer<VoicePlayerControlWidget> m_bar;
     QPointer<QWidget> m_barHolder;
     QPointer<QWidget> m_inset;
     QPointer<core::AssetIconButton> m_settingsIcon;

@@ -37,10 +37,15 @@ QLabel *text(const QString &value, double size, const QColor &colour, int weight
 {
     auto *label = new QLabel(value);
     label->setFont(core::widgetFont(SizeExtension::r(size), weight, english));
-    QString style = QStringLiteral("color:%1;").arg(colour.name(QColor::HexArgb));
-    if (background)
-        style += QStringLiteral("background:%1;").arg(background->name(QColor::HexArgb));
-    label->setStyleSheet(style);
+    // Colours go through the palette: a card holds a label per word, and a style sheet on each
+    // would cost every label a style-sheet polish when the card is built.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
     return label;
 }
 
@@ -82,9 +87,10 @@ QScrollArea *scrolling(QWidget *content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
     scroll->setWidget(content);
     // Over the card's own colour: neither the viewport nor the content paints a background.
+    // (No style sheet for that: it would put every widget of the card under the style-sheet
+    // style, and each one built would pay for a style-sheet polish.)
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     scroll->setProperty("layoutScrolls", true);
@@ -470,6 +476,8 @@ private:
     int m_margin = 0;
 };
 
+// A word of the pool: the word on a rounded box with a one-pixel border. The box is painted
+// rather than styled, so a new pool costs no style-sheet polish per tile.
 class TileButton : public QLabel {
 public:
     TileButton(SelectSpaceWordsEntity *entity, bool dark, std::function<void()> onTap) : m_onTap(std::move(onTap))
@@ -478,15 +486,16 @@ public:
         setText(entity->answer());
         setFont(core::widgetFont(SizeExtension::r(18), QFont::Normal, true));
         const bool selected = entity->shuffledStatus() == ShuffledWordsStatus::select;
-        const QColor border = SelectedWordsStatusExtension::getBorderColor(entity->shuffledStatus(), dark);
-        const QString background = selected ? QStringLiteral("#FF5252") : (dark ? QStringLiteral("#2A2A2A") : QStringLiteral("white"));
-        const QString colour = selected ? kBlue.name() : (dark ? QStringLiteral("white") : QStringLiteral("black"));
-        setStyleSheet(QStringLiteral("QLabel{color:%1;background:%2;border:1px solid %3;border-radius:%4px;"
-                                     "padding:%5px %6px;}")
-                          .arg(colour, background, border.name(QColor::HexArgb))
-                          .arg(int(SizeExtension::r(12)))
-                          .arg(int(SizeExtension::h(6)))
-                          .arg(int(SizeExtension::w(12))));
+        m_border = SelectedWordsStatusExtension::getBorderColor(entity->shuffledStatus(), dark);
+        m_background = selected ? QColor(0xFF, 0x52, 0x52) : (dark ? QColor(0x2A, 0x2A, 0x2A) : QColor(Qt::white));
+        m_radius = int(SizeExtension::r(12));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, selected ? kBlue : (dark ? QColor(Qt::white) : QColor(Qt::black)));
+        setPalette(palette);
+        // The padding inside the border.
+        const int across = kBorder + int(SizeExtension::w(12));
+        const int down = kBorder + int(SizeExtension::h(6));
+        setContentsMargins(across, down, across, down);
         setProperty("selected", selected);
         setCursor(Qt::PointingHandCursor);
     }
@@ -497,6 +506,18 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(m_border, kBorder));
+            p.setBrush(m_background);
+            const double inset = kBorder / 2.0;
+            p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius - inset, m_radius - inset);
+        }
+        QLabel::paintEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (rect().contains(event->position().toPoint()))
@@ -504,7 +525,11 @@ protected:
     }
 
 private:
+    static constexpr int kBorder = 1;
     std::function<void()> m_onTap;
+    QColor m_border;
+    QColor m_background;
+    int m_radius = 0;
 };
 
 } // namespace
@@ -518,7 +543,12 @@ OnlineSelectWordCellWidget::OnlineSelectWordCellWidget(SelectedWordsToSpaceHelpe
     auto later = [this, pending]() { coalesce(this, *pending, [this]() { rebuild(); }); };
     helper->darkMode.watch(this, later);
     helper->showStatus.watch(this, later);
-    connect(helper, &SelectedWordsToSpaceHelper::poolChanged, this, later);
+    // Only the current card shows the pool: a new pool concerns the card that shows it now and
+    // the one that showed it, not every card built so far.
+    connect(helper, &SelectedWordsToSpaceHelper::poolChanged, this, [this, later]() {
+        if (m_builtAsCurrent || (m_helper && m_helper->currentIndex() == m_index))
+            later();
+    });
     if (const SentenceEntity *entity = sentence()) {
         for (auto *word : entity->words) {
             auto *blank = static_cast<SelectSpaceWordsEntity *>(word);
@@ -581,6 +611,7 @@ QWidget *OnlineSelectWordCellWidget::buildChild()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addStretch();
     const bool onThisCard = helper->currentIndex() == m_index;
+    m_builtAsCurrent = onThisCard;
     const auto &pool = onThisCard ? helper->shuffledWords() : QList<SelectSpaceWordsEntity *>();
     if (!pool.isEmpty()) {
         auto *prompt = text(QStringLiteral("请选择下列单词进行填空"), 16,

@@ -106,6 +106,9 @@ public:
 
 protected:
     QWidget *buildChild() override;
+
+private:
+    bool m_builtAsCurrent = false;
 };
 
 class OfflineDictationCellWidget : public WordCellBase {

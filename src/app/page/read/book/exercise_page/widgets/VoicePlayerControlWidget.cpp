@@ -41,6 +41,17 @@ public:
         if (m_pressable && m_onPress)
             m_onPress();
     }
+    void setDimmed(bool dimmed, bool pressable)
+    {
+        if (dimmed == m_dimmed && pressable == m_pressable)
+            return;
+        m_dimmed = dimmed;
+        m_pressable = pressable;
+        setProperty("dimmed", dimmed);
+        setProperty("pressable", pressable);
+        setCursor(pressable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -261,10 +272,15 @@ SpeedMenuButton::SpeedMenuButton(PlaySpeed speed, bool dark, bool withFocusField
         m_items.append({item, PlaySpeed(item->property("speedIndex").toInt())});
 }
 
-void SpeedMenuButton::choose(PlaySpeed speed)
+void SpeedMenuButton::setSpeed(PlaySpeed speed)
 {
     m_speed = speed;
     m_number->setText(rateText(speed));
+}
+
+void SpeedMenuButton::choose(PlaySpeed speed)
+{
+    setSpeed(speed);
     closeMenu(this);
     if (m_onChosen)
         m_onChosen(speed);
@@ -320,6 +336,17 @@ VoicePlayerControlWidget::VoicePlayerControlWidget(PlayerControlOptions options,
             m_options.onSpeedChanged(speed);
     });
     row->addWidget(m_speed);
+}
+
+void VoicePlayerControlWidget::showSentence(bool isFirst, bool isLast, PlaySpeed speed)
+{
+    m_options.isFirstSentence = isFirst;
+    m_options.isLastSentence = isLast;
+    m_options.playSpeed = speed;
+    static_cast<SkipButton *>(m_previous)->setDimmed(isFirst, !isFirst);
+    static_cast<SkipButton *>(m_next)->setDimmed(isLast, !isLast);
+    if (m_speed->speed() != speed)
+        m_speed->setSpeed(speed);
 }
 
 void VoicePlayerControlWidget::paintEvent(QPaintEvent *)

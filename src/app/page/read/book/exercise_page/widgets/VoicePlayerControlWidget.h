@@ -68,6 +68,8 @@ public:
     SpeedMenuButton(PlaySpeed speed, bool dark, bool withFocusField, std::function<void(PlaySpeed)> onChosen,
                     QWidget *parent = nullptr);
     PlaySpeed speed() const { return m_speed; }
+    // Shows `speed` without reporting it.
+    void setSpeed(PlaySpeed speed);
     // A menu item chosen: shows it, closes the menu, reports it.
     void choose(PlaySpeed speed);
 
@@ -89,6 +91,9 @@ public:
     QWidget *nextButton() const { return m_next; }
     SpeedMenuButton *speedMenu() const { return m_speed; }
     PlayerControlButton *playButton() const { return m_play; }
+    bool isDarkMode() const { return m_options.isDarkMode; }
+    // The bar moved on with the pages: previous and next dim at the ends, the speed follows.
+    void showSentence(bool isFirst, bool isLast, PlaySpeed speed);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
