@@ -88,6 +88,8 @@ private slots:
     void dragPastTheEdgeStaysOnThePage();
     void wrappingPagerGoesRound();
     void lazyPagesAreBuiltWhenTheyComeIntoSight();
+    void onlyPagesInSightShowAndFillThePager_data();
+    void onlyPagesInSightShowAndFillThePager();
     void innerPagerAtItsEnd_data();
     void innerPagerAtItsEnd();
     void setPagesKeepsThePagesItLeavesOut();
@@ -298,6 +300,51 @@ void TestMovingWidgets::lazyPagesAreBuiltWhenTheyComeIntoSight()
     QTRY_COMPARE(pager.currentIndex(), 1);
     QCOMPARE(built, 1); // the neighbour that slid in, not the ones beyond
     QCOMPARE(pager.page(1)->objectName(), QStringLiteral("page1"));
+}
+
+void TestMovingWidgets::onlyPagesInSightShowAndFillThePager_data()
+{
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("straight") << false;
+    QTest::newRow("wrapping") << true;
+}
+
+// Pages out of sight are placed only when they come into sight: after a resize and a jump the
+// page shown fills the pager at its new size, and no page left behind still shows.
+void TestMovingWidgets::onlyPagesInSightShowAndFillThePager()
+{
+    QFETCH(bool, wraps);
+    HorizontalPager pager;
+    pager.setWraps(wraps);
+    pager.resize(kPagerSize);
+    pager.show();
+    for (int i = 0; i < 6; ++i)
+        pager.addPage(makePage(i));
+    pager.addLazyPage([] { return makePage(6); });
+    auto shownPages = [&pager]() {
+        QList<int> shown;
+        for (int i = 0; i < pager.count(); ++i) {
+            if (pager.page(i)->isVisible())
+                shown << i;
+        }
+        return shown;
+    };
+    QCOMPARE(shownPages(), QList<int>{0});
+    const QSize bigger = kPagerSize + QSize(120, 40);
+    pager.resize(bigger);
+    pager.jumpTo(4);
+    QCOMPARE(shownPages(), QList<int>{4});
+    QCOMPARE(pager.page(4)->geometry(), QRect(QPoint(0, 0), bigger));
+    // Half-way between two pages both show, side by side; settled, only the target does.
+    pager.dragTo(4.5);
+    QCOMPARE(shownPages(), (QList<int>{4, 5}));
+    QCOMPARE(pager.page(5)->geometry(), QRect(QPoint(bigger.width() / 2, 0), bigger));
+    pager.animateTo(wraps ? 7 : 6); // round to the first page when the pager wraps
+    QTRY_VERIFY(!pager.isMoving());
+    const int last = wraps ? 0 : 6;
+    QCOMPARE(shownPages(), QList<int>{last});
+    QCOMPARE(pager.page(last)->geometry(), QRect(QPoint(0, 0), bigger));
+    QCOMPARE(pager.page(6)->objectName(), wraps ? QStringLiteral("") : QStringLiteral("page6"));
 }
 
 void TestMovingWidgets::innerPagerAtItsEnd_data()

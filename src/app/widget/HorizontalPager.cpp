@@ -74,7 +74,7 @@ void HorizontalPager::setSlideCurve(const QEasingCurve &curve)
 void HorizontalPager::setWraps(bool wraps)
 {
     m_wraps = wraps;
-    placePages();
+    placeAllPages();
 }
 
 bool HorizontalPager::canMove(int direction) const
@@ -100,7 +100,15 @@ void HorizontalPager::addPage(QWidget *page)
         page->setParent(this);
     m_pages << page;
     installFilterOn(page);
+    // The pages there are keep their places, unless they wrap round (their count then changes
+    // where each one sits): a pager filled with a thousand pages places each once.
+    if (m_wraps) {
+        placeAllPages();
+        return;
+    }
     placePages();
+    if (!m_shown.contains(m_pages.last()))
+        placePage(count() - 1);
 }
 
 void HorizontalPager::addTransientPage(std::function<QWidget *()> build)
@@ -150,7 +158,7 @@ void HorizontalPager::setPages(const QList<QWidget *> &pages, int current)
         addPage(page);
     m_index = std::clamp(current, 0, std::max(0, count() - 1));
     m_position = m_index;
-    placePages();
+    placeAllPages();
 }
 
 void HorizontalPager::replacePage(int index, QWidget *page)
@@ -304,22 +312,54 @@ double HorizontalPager::wrapped(double offset) const
     return d;
 }
 
+bool HorizontalPager::placePage(int index)
+{
+    QWidget *page = m_pages[index];
+    const int w = width();
+    const int x = int(std::lround(wrapped(index - m_position) * w));
+    page->setGeometry(x, 0, w, height());
+    // Pages out of sight take no events and no painting.
+    const bool inSight = x > -w && x < w;
+    page->setVisible(inSight);
+    return inSight;
+}
+
+// Only the (at most two) pages a position shows are placed while the pages move; those out of
+// sight keep their size and are placed again when they come into sight, so a step of a pager
+// of a thousand pages costs what one of three does.
 void HorizontalPager::placePages()
 {
     buildPagesInSight();
-    const int w = width();
+    const int n = count();
+    QList<QPointer<QWidget>> shown;
+    for (const int near : {int(std::floor(m_position)), int(std::ceil(m_position))}) {
+        const int index = m_wraps && n > 0 ? ((near % n) + n) % n : near;
+        if (index < 0 || index >= n || shown.contains(m_pages[index]))
+            continue;
+        if (placePage(index))
+            shown << m_pages[index];
+    }
+    for (const QPointer<QWidget> &page : std::as_const(m_shown)) {
+        if (page && !shown.contains(page) && m_pages.contains(page.data()))
+            page->hide();
+    }
+    m_shown = shown;
+}
+
+void HorizontalPager::placeAllPages()
+{
+    buildPagesInSight();
+    m_shown.clear();
     for (int i = 0; i < m_pages.size(); ++i) {
-        const int x = int(std::lround(wrapped(i - m_position) * w));
-        m_pages[i]->setGeometry(x, 0, w, height());
-        // Pages out of sight take no events and no painting.
-        m_pages[i]->setVisible(x > -w && x < w);
+        if (placePage(i))
+            m_shown << m_pages[i];
     }
 }
 
 void HorizontalPager::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placePages();
+    placeAllPages();
 }
 
 void HorizontalPager::installFilterOn(QWidget *widget)

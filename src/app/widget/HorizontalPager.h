@@ -9,6 +9,7 @@
 
 #include <QEasingCurve>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -103,7 +104,12 @@ private:
     void setPosition(double position);
     double wrapped(double position) const;
     void settle();
+    // Places the pages in sight and hides those that have left it; placeAllPages() places every
+    // page (after a change of size, of wrapping or of the page list).
     void placePages();
+    void placeAllPages();
+    // Places page `index`; true when it is in sight.
+    bool placePage(int index);
     void installFilterOn(QWidget *widget);
     void removeFilterFrom(QWidget *widget);
     void buildPagesInSight();
@@ -117,6 +123,7 @@ private:
     bool release();
 
     QList<QWidget *> m_pages;
+    QList<QPointer<QWidget>> m_shown; // the pages placed in sight last
     QHash<int, std::function<QWidget *()>> m_builders;
     QHash<int, QWidget *> m_standIns; // pages built on sight and not built at the moment
     QList<int> m_transient;           // of those, the ones dropped again when out of sight
