@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace article;
 using model::sw_book_read_detail::ExtensiveList;
@@ -75,6 +76,13 @@ double elapsedMs(QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -118,11 +126,17 @@ int main(int argc, char **argv)
     const double referenceBuild = elapsedMs(timer);
 
     double worstScroll = 0;
+    double worstScrollCpu = 0;
+    double allScrollCpu = 0;
     for (int step = 0; step < 60; ++step) {
         timer.restart();
+        const double cpuStart = threadCpuMs();
         area.verticalScrollBar()->setValue(step * area.verticalScrollBar()->maximum() / 60);
         area.render(&canvas);
+        const double cpu = threadCpuMs() - cpuStart;
         worstScroll = std::max(worstScroll, elapsedMs(timer));
+        worstScrollCpu = std::max(worstScrollCpu, cpu);
+        allScrollCpu += cpu;
     }
 
     timer.restart();
@@ -132,7 +146,10 @@ int main(int argc, char **argv)
 
     std::printf("build and first paint: %.1f ms (plain label reference %.1f ms), %d of %d paragraphs built\n", build,
                 referenceBuild, built, kParagraphs);
-    std::printf("worst scroll frame: %.1f ms\n", worstScroll);
+    // On a busy machine the wall-clock frame includes the time other programs had the core: the
+    // time this thread ran shows the frame's own work.
+    std::printf("worst scroll frame: %.1f ms (thread time: worst frame %.1f ms, all 60 frames %.1f ms)\n", worstScroll,
+                worstScrollCpu, allScrollCpu);
     std::printf("highlight 300 occurrences and repaint: %.1f ms\n", highlight);
     benchrow::print("article_read", "build and first paint", build, "ms", referenceBuild, benchrow::atMostAndRatio(100, 2));
     benchrow::print("article_read", "worst scroll frame", worstScroll, "ms", benchrow::kNoReference, benchrow::atMost(16));

@@ -46,6 +46,17 @@ private:
     int m_perLine;
 };
 
+// Counts the underline layouts of the view around it: each reads the text once.
+class CountingParagraph : public RichParagraph {
+public:
+    QString plainText() const override
+    {
+        ++reads;
+        return RichParagraph::plainText();
+    }
+    mutable int reads = 0;
+};
+
 QString rectsText(const std::vector<QRectF> &rects)
 {
     QStringList parts;
@@ -81,6 +92,7 @@ private slots:
     void underlineLayout_data();
     void underlineLayout();
     void annotatedParagraphOnScreen();
+    void annotatedParagraphLaysOutOnce();
 };
 
 void PopupsTest::popupPlacement_data()
@@ -476,6 +488,64 @@ void PopupsTest::annotatedParagraphOnScreen()
     QVERIFY(!paragraph->globalAnchorForRange({3, 3}));
     QVERIFY(!paragraph->globalAnchorForRange({0, int(plain.size()) + 1}));
     testsupport::snapshotAndCheck(paragraph, "interaction_annotated_paragraph");
+}
+
+// A paragraph given its text, annotations and size before it is shown lays its underlines out
+// once; a new height, or several annotation changes before a paint, add nothing; and what it
+// then draws at a new width is what a paragraph built at that width draws.
+void PopupsTest::annotatedParagraphLaysOutOnce()
+{
+    WidgetTestWindow window;
+    const QFont font(QStringLiteral("Noto Sans CJK SC"), 18);
+    const QString plain = QStringLiteral("I am looking forward to the summer holiday and we will swim every day by the sea.");
+    const int forward = int(plain.indexOf("looking forward to"));
+    const int swim = int(plain.indexOf("swim every day"));
+    const std::vector<ParagraphAnnotation> first{{{forward, forward + 18}, ParagraphUnderline::dashed}};
+    const std::vector<ParagraphAnnotation> second{{{forward + 8, forward + 15}, ParagraphUnderline::blue},
+                                                  {{swim, swim + 14}, ParagraphUnderline::dashed}};
+    const auto drawn = [](const AnnotatedParagraph *paragraph) {
+        std::vector<QRectF> rects;
+        for (const UnderlineBox &box : paragraph->renderObject().underlineBoxes())
+            rects.push_back(box.rect.translated(0, box.verticalOffset));
+        return rectsText(rects);
+    };
+
+    auto *text = new CountingParagraph;
+    text->setFont(font);
+    auto *paragraph = new AnnotatedParagraph({}, text, window.page);
+    paragraph->resize(420, 40);
+    text->setPlainText(plain);
+    paragraph->setAnnotations(first);
+    paragraph->show();
+    QCoreApplication::processEvents();
+    paragraph->grab();
+    QCOMPARE(text->reads, 1);
+
+    paragraph->resize(420, paragraph->height() + 30);
+    paragraph->grab();
+    QCOMPARE(text->reads, 1);
+
+    paragraph->setAnnotations({});
+    paragraph->setAnnotations(second);
+    paragraph->grab();
+    QCOMPARE(text->reads, 2);
+
+    auto *reference = new AnnotatedParagraph(second, new RichParagraph, window.page);
+    reference->paragraph()->setFont(font);
+    reference->paragraph()->setPlainText(plain);
+    window.place(reference, QPoint(0, 300), QSize(260, 10));
+    reference->grab();
+    paragraph->resize(260, 10);
+    paragraph->grab();
+    QCOMPARE(drawn(paragraph), drawn(reference));
+    QCOMPARE(paragraph->heightForWidth(260), reference->heightForWidth(260));
+    QCOMPARE(paragraph->boxesForRange({swim, swim + 14}), reference->boxesForRange({swim, swim + 14}));
+
+    // Resized while hidden: the height asked for is that of the new width, not the shown one's.
+    paragraph->hide();
+    paragraph->resize(420, 10);
+    QVERIFY(reference->heightForWidth(420) != reference->heightForWidth(260));
+    QCOMPARE(paragraph->heightForWidth(420), reference->heightForWidth(420));
 }
 
 QTEST_MAIN(PopupsTest)

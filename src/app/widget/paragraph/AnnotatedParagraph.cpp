@@ -138,19 +138,39 @@ void AnnotatedParagraph::setAnnotations(std::vector<ParagraphAnnotation> annotat
     relayout();
 }
 
+// The text is placed at once (it paints after this view, so it must not move while this view
+// paints), but the underlines wait until they are drawn, measured or asked for: a paragraph
+// whose text, annotations and size all arrive before it is shown lays them out once.
 void AnnotatedParagraph::relayout()
 {
     m_probeWidth = -1;
     m_child->setGeometry(0, 0, width(), m_child->heightForWidth(width()));
-    m_annotatedHeight = int(std::ceil(m_render.layout(*m_child, m_child->height())));
+    m_placedWidth = width();
+    m_underlinesStale = true;
     updateGeometry();
     update();
 }
 
+void AnnotatedParagraph::layOutUnderlines() const
+{
+    if (!m_underlinesStale)
+        return;
+    m_underlinesStale = false;
+    m_annotatedHeight = int(std::ceil(m_render.layout(*m_child, m_child->height())));
+}
+
+const RenderAnnotatedParagraph &AnnotatedParagraph::renderObject() const
+{
+    layOutUnderlines();
+    return m_render;
+}
+
 int AnnotatedParagraph::heightForWidth(int width) const
 {
-    if (width == this->width() && m_annotatedHeight > 0)
+    if (width == this->width() && width == m_placedWidth) {
+        layOutUnderlines();
         return m_annotatedHeight;
+    }
     if (width == m_probeWidth)
         return m_probeHeight;
     // Another width: lay a copy of the rules out for it without touching what is shown. The
@@ -175,11 +195,15 @@ QSize AnnotatedParagraph::sizeHint() const
 void AnnotatedParagraph::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    // The underlines and the text's place depend on the width alone: a new height (or the
+    // resize a widget resized while hidden receives when shown) leaves them as they are.
+    if (width() != m_placedWidth)
+        relayout();
 }
 
 std::vector<QRectF> AnnotatedParagraph::boxesForRange(const TextRange &range) const
 {
+    layOutUnderlines();
     return m_render.boxesForRange(*m_child, range);
 }
 
@@ -200,6 +224,7 @@ void AnnotatedParagraph::paintEvent(QPaintEvent *)
     // The child paints the text; the underlines lie below its lines, blue bars first and the
     // dashed lines over them.
     using namespace underline_style;
+    layOutUnderlines();
     QPainter painter(this);
     for (const auto kind : {ParagraphUnderline::blue, ParagraphUnderline::dashed}) {
         const bool blue = kind == ParagraphUnderline::blue;

@@ -66,10 +66,10 @@ public:
     // Takes the paragraph as its one child.
     AnnotatedParagraph(std::vector<ParagraphAnnotation> annotations, RichParagraph *child, QWidget *parent = nullptr);
 
-    // Replaces the annotations and lays the view out again.
+    // Replaces the annotations; the underlines are laid out again when next drawn or measured.
     void setAnnotations(std::vector<ParagraphAnnotation> annotations);
     RichParagraph *paragraph() const { return m_child; }
-    const RenderAnnotatedParagraph &renderObject() const { return m_render; }
+    const RenderAnnotatedParagraph &renderObject() const;
 
     std::vector<QRectF> boxesForRange(const TextRange &range) const;
     // The range's line box nearest to `globalPoint` (the first without one), in global
@@ -87,10 +87,14 @@ protected:
 
 private:
     void relayout();
+    void layOutUnderlines() const;
 
     RichParagraph *m_child;
-    RenderAnnotatedParagraph m_render;
-    int m_annotatedHeight = 0;
+    mutable RenderAnnotatedParagraph m_render;
+    mutable int m_annotatedHeight = 0;
+    mutable bool m_underlinesStale = false;
+    // The width the text was last placed at; -1 before the first placing.
+    int m_placedWidth = -1;
     // The last height measured for a width other than the shown one.
     mutable int m_probeWidth = -1;
     mutable int m_probeHeight = 0;

@@ -538,12 +538,14 @@ void ExtensiveParagraphListWidget::build(int index)
     paragraph.text = new ExtensiveParagraphText(index, paragraph.slot);
     column->addWidget(paragraph.text);
     // The text takes its place before it is written: it is laid out once, at its width, and
-    // placing it then changes nothing.
+    // placing it then changes nothing. Its box gets the width too, or showing it would measure
+    // the text at a new widget's default width first.
     const int width = paragraph.slot->width();
     int english = paragraph.text->view()->height();
     for (const Paragraph::Measured &measured : paragraph.measured)
         if (measured.width == width)
             english = measured.english;
+    paragraph.text->resize(width, english);
     paragraph.text->view()->resize(width, english);
     configureBuilt(index);
     // Shown at once and placed now: the frame being painted holds the paragraph.
