@@ -512,6 +512,14 @@ void ArticleReadTest::measuredHeightsAreTheBuiltHeights_data()
     QTest::newRow("with chinese") << phraseLast << QList<int>{5} << 160 << 2 << true;
 }
 
+// A view that scrolls down only, as the reading view does, with its bar always taking its room.
+static void scrollsDownOnly(QScrollArea &area)
+{
+    area.setWidgetResizable(true);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void ArticleReadTest::measuredHeightsAreTheBuiltHeights()
 {
     QFETCH(QStringList, words);
@@ -527,9 +535,7 @@ void ArticleReadTest::measuredHeightsAreTheBuiltHeights()
     const std::vector<SpecialWords> specials{special({"look", "forward", "to"}, QStringLiteral("期待"))};
     WordTapRecognizerCache cache([](const QString &) {});
     QScrollArea area;
-    area.setWidgetResizable(true);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollsDownOnly(area);
     auto *list = new ExtensiveParagraphListWidget;
     list->setConfiguration(paragraphs, specials,
                            ExtensiveParagraphStyle{Qt::black, Qt::gray, QColor(0, 0, 0, 31), fontSize, 500, chinese, std::nullopt},
@@ -563,9 +569,7 @@ void ArticleReadTest::paragraphsAheadAreBuiltWhileIdle()
         paragraph.textList = tokenList({"They", "look", "forward", "to", "the", "water", "every", "day", "."}, {5});
     WordTapRecognizerCache cache([](const QString &) {});
     QScrollArea area;
-    area.setWidgetResizable(true);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollsDownOnly(area);
     auto *list = new ExtensiveParagraphListWidget;
     list->setConfiguration(paragraphs, {}, ExtensiveParagraphStyle{Qt::black, Qt::gray, QColor(0, 0, 0, 31), 0, 500, false, std::nullopt},
                            QString(), ExtensiveParagraphHost{cache.source(), {}, {}});
