@@ -215,20 +215,7 @@ bool PositionedList::buildRange(int first, int last)
 
 void PositionedList::buildVisible()
 {
-    if (m_laying) {
-        m_again = true;
-        return;
-    }
-    m_laying = true;
-    // Resizing the container may show or hide the scroll bar, which changes the width: once
-    // more then.
-    for (int pass = 0; pass < 4; ++pass) {
-        m_again = false;
-        relayoutOnce();
-        if (!m_again)
-            break;
-    }
-    m_laying = false;
+    m_layout.run([this]() { relayoutOnce(); });
 }
 
 void PositionedList::relayoutOnce()

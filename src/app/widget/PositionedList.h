@@ -11,6 +11,8 @@
 // measured again when it is near the viewport; rows far from it keep their last height until
 // they come near. The container's contents margins lie around the rows.
 
+#include "widget/RepeatedLayout.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -95,8 +97,7 @@ private:
     Builder m_builder;
     int m_estimatedHeight = 48;
     int m_measuredWidth = -1;
-    bool m_laying = false;
-    bool m_again = false;
+    RepeatedLayout m_layout;
     bool m_placed = false; // the built rows stand at their offsets
 };
 

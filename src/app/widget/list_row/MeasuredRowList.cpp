@@ -180,7 +180,7 @@ void MeasuredRowList::showEvent(QShowEvent *event)
 void MeasuredRowList::scrollContentsBy(int, int)
 {
     // While laying out, the rows are placed at the end anyway.
-    if (!m_laying)
+    if (!m_layout.isRunning())
         relayout();
 }
 
@@ -294,19 +294,7 @@ void MeasuredRowList::updateRange()
 
 void MeasuredRowList::relayout()
 {
-    if (m_laying) {
-        m_again = true;
-        return;
-    }
-    m_laying = true;
-    // Showing or hiding the scroll bar changes the viewport's width on the way: once more then.
-    for (int pass = 0; pass < 4; ++pass) {
-        m_again = false;
-        relayoutOnce();
-        if (!m_again)
-            break;
-    }
-    m_laying = false;
+    m_layout.run([this]() { relayoutOnce(); });
 }
 
 void MeasuredRowList::relayoutOnce()
@@ -344,30 +332,30 @@ void MeasuredRowList::relayoutOnce()
 
 void MeasuredRowList::measureEnd()
 {
-    if (!canLayOut() || m_rows.empty() || m_laying)
+    if (!canLayOut() || m_rows.empty() || m_layout.isRunning())
         return;
-    m_laying = true;
-    // Measures the last rows, so the end of the list is exact; the rows on screen stay put.
-    const int top = offset();
-    const int anchor = rowAt(top);
-    const int into = top - m_offsets[size_t(anchor)];
-    const int reach = viewport()->height() + m_overscan;
-    int filled = footerHeight();
-    bool changed = false;
-    for (int row = rowCount() - 1; row >= 0 && filled < reach; --row) {
-        const Row &r = m_rows[size_t(row)];
-        if (!r.widget && !r.empty)
-            changed = build(row) || changed;
-        else if (!r.measured && r.widget)
-            changed = measure(row) || changed;
-        filled += m_rows[size_t(row)].height;
-    }
-    if (changed) {
-        recomputeOffsets();
-        updateRange();
-        verticalScrollBar()->setValue(std::clamp(m_offsets[size_t(anchor)] + into, 0, maxOffset()));
-    }
-    m_laying = false;
+    m_layout.hold([this]() {
+        // Measures the last rows, so the end of the list is exact; the rows on screen stay put.
+        const int top = offset();
+        const int anchor = rowAt(top);
+        const int into = top - m_offsets[size_t(anchor)];
+        const int reach = viewport()->height() + m_overscan;
+        int filled = footerHeight();
+        bool changed = false;
+        for (int row = rowCount() - 1; row >= 0 && filled < reach; --row) {
+            const Row &r = m_rows[size_t(row)];
+            if (!r.widget && !r.empty)
+                changed = build(row) || changed;
+            else if (!r.measured && r.widget)
+                changed = measure(row) || changed;
+            filled += m_rows[size_t(row)].height;
+        }
+        if (changed) {
+            recomputeOffsets();
+            updateRange();
+            verticalScrollBar()->setValue(std::clamp(m_offsets[size_t(anchor)] + into, 0, maxOffset()));
+        }
+    });
     relayout();
 }
 

@@ -10,6 +10,8 @@
 // its widget and its measured height across a change of the list. A row whose builder gives no
 // widget takes no height. An optional footer follows the rows while it is shown.
 
+#include "widget/RepeatedLayout.h"
+
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
@@ -106,8 +108,7 @@ private:
     int m_estimatedHeight = 60;
     int m_overscan = 200;
     int m_measuredWidth = -1;
-    bool m_laying = false;
-    bool m_again = false;
+    core::RepeatedLayout m_layout;
     QPointer<QVariantAnimation> m_animation;
 };
 
