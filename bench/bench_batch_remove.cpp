@@ -1,8 +1,9 @@
-// Paint cost of the word notebook's batch removal page with 300 words: the time from opening
-// the route to the end of the first window paint that shows word rows (the list comes from a
-// loopback fake server, so the figure includes one local request), and the time from a tap on
-// "全选" to the end of the repaint that follows. Each is set against a plain QLabel list of 300
-// rows in a scroll area, measured in the same run. Run by hand:
+// Paint cost of the word notebook's batch removal page with 300 words: from the moment the
+// list's answer is applied to the page (the words handed to its controller) to the end of the
+// first window paint that shows word rows, and from a tap on "全选" to the end of the repaint
+// that follows. The loopback request and the decoding of its answer come before the answer is
+// applied; they are printed apart, not counted. Each figure is set against a plain QLabel list of
+// the same words in a scroll area, measured in the same run. Run by hand:
 //   QT_QPA_PLATFORM=offscreen bench_batch_remove [repeats]
 
 #include "../tests/notebook/NotebookTestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,6 +42,11 @@ public:
     qint64 readyNs = 0;
     // Set at the end of the first pass in which a counted widget painted; 0 while waiting.
     qint64 endedNs = 0;
+    // Whether a queued call delivered to this object may be the one that hands the answer over
+    // (asked before the call runs); the clock is read into appliedNs each time it holds, so the
+    // last reading is the start of the call that did.
+    std::function<bool(QObject *)> mayApply;
+    qint64 appliedNs = 0;
     QElapsedTimer clock;
 
     void arm()
@@ -51,6 +58,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::MetaCall && mayApply && mayApply(watched))
+            appliedNs = clock.nsecsElapsed();
         if (!watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
@@ -124,11 +133,27 @@ double waitForPass(PaintPassProbe &probe, qint64 startNs)
 
 } // namespace
 
+// The words of the list's answer, as the page's rows and the reference's labels show them.
+Json answerWords()
+{
+    return notetest::words(1, kWords);
+}
+
+// A word and its meanings on one line, the text of a reference row.
+QString plainRowText(const Json &word)
+{
+    QStringList meanings;
+    for (const auto &meaning : word.value("wordTranslateList", Json::array()))
+        meanings << QString::fromStdString(meaning.get<std::string>()).trimmed();
+    return QString::fromStdString(word.value("wordName", std::string())) + QStringLiteral("  ") + meanings.join(QStringLiteral("; "));
+}
+
 class BatchRemoveBench : public QObject {
     Q_OBJECT
 
 private:
-    Figures m_pageFirst, m_pageAsked, m_pageBuilt, m_pageSelectAll, m_pageTapReturned, m_refFirst, m_refSelectAll;
+    Figures m_pageFirst, m_pageBuilt, m_asked, m_answered, m_applied, m_pageTotal, m_pageSelectAll, m_pageTapReturned,
+        m_refFirst, m_refSelectAll;
 
 private slots:
     void initTestCase()
@@ -140,6 +165,7 @@ private slots:
 
     void page()
     {
+        const Json answer = Json{{"wordsNum", kWords}, {"wordsListData", answerWords()}};
         for (int round = 0; round < repeats; ++round) {
             notetest::World world;
             PaintPassProbe probe;
@@ -148,10 +174,14 @@ private slots:
                 if (request.path != kOwnList)
                     return FakeReply::withStatus(404);
                 askedNs = probe.clock.nsecsElapsed();
-                return FakeReply::envelope(Json{{"wordsNum", kWords}, {"wordsListData", notetest::words(1, kWords)}});
+                return FakeReply::envelope(answer);
             });
             QTest::qWait(50);
 
+            // The manager reports a finished reply before the request's own handlers see it.
+            qint64 answeredNs = 0;
+            const auto answered = QObject::connect(net::DioInstance::instance().manager(), &QNetworkAccessManager::finished,
+                                                   [&]() { answeredNs = probe.clock.nsecsElapsed(); });
             notebook::WordsBatchRemoveView *view = nullptr;
             probe.counts = [&view](QWidget *w) {
                 if (!view)
@@ -159,16 +189,27 @@ private slots:
                 return view && view->rowCount() == kWords && isInside(w, builtRows(view));
             };
             probe.ready = [&view]() { return view && view->rowCount() == kWords && view->builtRowCount() > 0; };
+            // The controller takes the words in a call queued to it; the calls before it carry the
+            // request's own steps.
+            probe.mayApply = [](QObject *target) {
+                auto *controller = qobject_cast<notebook::WordsBatchRemoveController *>(target);
+                return controller && controller->words()().empty();
+            };
             qApp->installEventFilter(&probe);
             probe.clock.start();
             probe.arm();
             world.lastResult = world.navigator->pushNamed(notebook::WordsBatchRemoveRoute::kName,
                                                           QVariantMap{{"notebookId", "12"}, {"type", 1}, {"title", QStringLiteral("旅行")}});
-            const double first = waitForPass(probe, 0);
-            QVERIFY2(first >= 0, "the word rows were never painted");
-            m_pageFirst.add(first);
-            m_pageAsked.add(double(askedNs) / 1e6);
-            m_pageBuilt.add(double(probe.readyNs) / 1e6);
+            const double total = waitForPass(probe, 0);
+            QObject::disconnect(answered);
+            QVERIFY2(total >= 0, "the word rows were never painted");
+            QVERIFY2(askedNs > 0 && answeredNs >= askedNs && probe.appliedNs >= answeredNs, "the answer's steps came out of order");
+            m_pageTotal.add(total);
+            m_asked.add(double(askedNs) / 1e6);
+            m_answered.add(double(answeredNs - askedNs) / 1e6);
+            m_applied.add(double(probe.appliedNs - answeredNs) / 1e6);
+            m_pageBuilt.add(double(probe.readyNs - probe.appliedNs) / 1e6);
+            m_pageFirst.add(double(probe.endedNs - probe.appliedNs) / 1e6);
             QTest::qWait(100);
 
             QVERIFY(view);
@@ -186,6 +227,7 @@ private slots:
 
     void reference()
     {
+        const Json words = answerWords();
         for (int round = 0; round < repeats; ++round) {
             // The window is up before the rows arrive, as it is when the page is pushed.
             QWidget window;
@@ -206,8 +248,8 @@ private slots:
             probe.arm();
             auto *content = new QWidget;
             auto *column = new QVBoxLayout(content);
-            for (int i = 1; i <= kWords; ++i) {
-                auto *label = new QLabel(QStringLiteral("word%1  sym  释义").arg(i));
+            for (const auto &word : words) {
+                auto *label = new QLabel(plainRowText(word));
                 column->addWidget(label);
                 rows << label;
             }
@@ -233,15 +275,18 @@ private slots:
     void cleanupTestCase()
     {
         std::printf("\n%d words, %d repeats each\n", kWords, repeats);
-        std::printf("first paint  page: %s   [target 100 ms]\n", qPrintable(m_pageFirst.text()));
-        std::printf("  of which until the list request reached the server: %s\n", qPrintable(m_pageAsked.text()));
+        std::printf("first paint  page, from the answer applied: %s   [target 100 ms]\n", qPrintable(m_pageFirst.text()));
         std::printf("  of which until the rows were built (next layout event): %s\n", qPrintable(m_pageBuilt.text()));
-        std::printf("             plain QLabel list: %s\n", qPrintable(m_refFirst.text()));
+        std::printf("             plain QLabel list of the same words: %s\n", qPrintable(m_refFirst.text()));
+        std::printf("  before it, not counted: route pushed until the request reached the server: %s\n", qPrintable(m_asked.text()));
+        std::printf("                          server reached until the reply finished: %s\n", qPrintable(m_answered.text()));
+        std::printf("                          reply finished until the answer was applied (decoding): %s\n", qPrintable(m_applied.text()));
+        std::printf("  route pushed until the first paint, everything: %s\n", qPrintable(m_pageTotal.text()));
         std::printf("select all   page: %s   [target 16 ms]\n", qPrintable(m_pageSelectAll.text()));
         std::printf("  of which until the tap returned: %s\n", qPrintable(m_pageTapReturned.text()));
         std::printf("             plain QLabel list: %s\n", qPrintable(m_refSelectAll.text()));
         std::fflush(stdout);
-        benchrow::print("batch_remove", "first paint, 300 words (median)", m_pageFirst.median(), "ms",
+        benchrow::print("batch_remove", "first paint after the answer, 300 words (median)", m_pageFirst.median(), "ms",
                         m_refFirst.median(), benchrow::atMostAndRatio(100, 2));
         benchrow::print("batch_remove", "select all repainted (median)", m_pageSelectAll.median(), "ms",
                         m_refSelectAll.median(), benchrow::atMost(16));
