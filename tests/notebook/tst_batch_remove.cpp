@@ -166,19 +166,27 @@ private slots:
 
     // The list places rows at heights counted from their texts before they are built: a built
     // row's own layout must ask for exactly that height, or cards would overlap or leave gaps.
+    // The lower row's height must not depend on the row counted before it.
     void rowsTakeTheHeightTheirLayoutAsks_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("translations");
+        QTest::addColumn<QStringList>("upperTranslations");
         const QStringList longMeaning{QStringLiteral("n. 国际化；使国际化的过程；在多种语言与地区之间通用的设计与实现方式"),
                                       QStringLiteral("v. 使国际化；把某物放到国际共管之下；在世界范围内推广使用"),
                                       QStringLiteral("adj. 国际的；跨越国界的")};
+        const QStringList oneLine{QStringLiteral("n. 书")};
         for (const QSize &size : {notetest::kLandscape, notetest::kPortrait}) {
             const char *layout = size.width() > size.height() ? "landscape" : "portrait";
-            QTest::addRow("%s, one line", layout) << size << QStringLiteral("book") << QStringList{QStringLiteral("n. 书")};
-            QTest::addRow("%s, no meaning", layout) << size << QStringLiteral("book") << QStringList{};
-            QTest::addRow("%s, cut after three lines", layout) << size << QStringLiteral("internationalization") << longMeaning;
+            QTest::addRow("%s, one line", layout) << size << QStringLiteral("book") << oneLine << oneLine;
+            QTest::addRow("%s, Latin meaning", layout) << size << QStringLiteral("book") << QStringList{QStringLiteral("n. book")}
+                                                      << QStringList{QStringLiteral("n. book")};
+            QTest::addRow("%s, no meaning", layout) << size << QStringLiteral("book") << QStringList{} << QStringList{};
+            QTest::addRow("%s, no meaning under a meaning", layout) << size << QStringLiteral("book") << QStringList{} << oneLine;
+            QTest::addRow("%s, no name", layout) << size << QString() << oneLine << oneLine;
+            QTest::addRow("%s, cut after three lines", layout) << size << QStringLiteral("internationalization") << longMeaning
+                                                              << longMeaning;
         }
     }
 
@@ -187,9 +195,10 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, name);
         QFETCH(QStringList, translations);
+        QFETCH(QStringList, upperTranslations);
         m_world->resize(size);
         m_world->server->setHandler([&](const testsupport::RecordedRequest &) -> FakeReply {
-            return FakeReply::envelope(Json{{"wordsNum", 2}, {"wordsListData", {notetest::word(1, name, translations),
+            return FakeReply::envelope(Json{{"wordsNum", 2}, {"wordsListData", {notetest::word(1, name, upperTranslations),
                                                                                  notetest::word(2, name, translations)}}});
         });
         auto *view = openPage(own());

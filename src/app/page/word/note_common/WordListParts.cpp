@@ -6,6 +6,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
+#include "widget/TextBounds.h"
 #include "widget/WidgetColors.h"
 #include "widget/list_row/LazyRowList.h"
 #include "widget/media/BookWordVoiceWidget.h"
@@ -226,35 +227,15 @@ struct RowMetrics {
           endMark(px(SizeExtension::r(34))), voiceHeight(media::BookWordVoiceWidget::pillHeight()),
           latinLine(word.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                                       QStringLiteral("Ag")).height()),
-          wordF(wordFont), translationF(translationFont)
+          wordBounds(wordFont), translationBounds(translationFont)
     {
     }
 
-    // Advances of single characters, kept per font: a list of thousands of words asks for the
+    // Width bounds from cached character advances: a list of thousands of words asks for the
     // same few hundred characters again and again, while shaping each text costs far more.
-    QFontMetricsF wordF;
-    QFontMetricsF translationF;
-    mutable QHash<char16_t, qreal> wordAdvances;
-    mutable QHash<char16_t, qreal> translationAdvances;
+    core::TextBounds wordBounds;
+    core::TextBounds translationBounds;
 };
-
-// A width the shaped text never exceeds: the sum of its characters' own advances (kerning and
-// ligatures only narrow a line), rounded up with room to spare. -1 when the text holds
-// something whose width is not the sum of its characters (combining marks, surrogate pairs,
-// line breaks), which is then measured as a whole.
-int advanceBound(const QString &text, const QFontMetricsF &metrics, QHash<char16_t, qreal> &cache)
-{
-    qreal sum = 0;
-    for (const QChar c : text) {
-        if (c.isSurrogate() || c.isMark() || c.category() == QChar::Other_Format || c == QLatin1Char('\n'))
-            return -1;
-        auto it = cache.constFind(c.unicode());
-        if (it == cache.constEnd())
-            it = cache.insert(c.unicode(), metrics.horizontalAdvance(c));
-        sum += *it;
-    }
-    return int(std::ceil(sum * 1.02)) + 2;
-}
 
 int g_rowMetricsGeneration = 0;
 
@@ -349,8 +330,8 @@ WordRowView::Sizing WordRowView::sizingFor(const WordRowData &data, bool hasEndM
     // Bounds first: a long list sizes every row before its first paint, and nearly every word
     // and meaning fits its column by far. The texts are measured exactly only where a bound
     // leaves it open (exactAt()).
-    s.wordAdvance = exact ? -1 : advanceBound(s.word, m.wordF, m.wordAdvances);
-    s.translationAdvance = exact ? -1 : advanceBound(s.translation, m.translationF, m.translationAdvances);
+    s.wordAdvance = exact ? -1 : m.wordBounds.advanceBound(s.word);
+    s.translationAdvance = exact ? -1 : m.translationBounds.advanceBound(s.translation);
     s.advancesExact = s.wordAdvance < 0 || s.translationAdvance < 0;
     if (s.advancesExact) {
         s.wordAdvance = m.word.horizontalAdvance(s.word);

@@ -8,11 +8,14 @@
 #include "widget/AssetPainter.h"
 #include "widget/ElidedLabel.h"
 #include "widget/StatePages.h"
+#include "widget/TextBounds.h"
 #include "widget/list_row/LazyRowList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRect>
+#include <QTextDocument>
 #include <QSet>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -70,32 +73,70 @@ QString threeLines(const QString &full, const QFontMetrics &metrics, int width)
     return full.left(low) + QStringLiteral("…");
 }
 
-// Counts the height a row's layout gives at a width, without building the row: two labels set
-// up as the row's own ask for the sizes the layout would take from them.
+// Counts the height a row's layout gives at a width, without building the row. The name's
+// label keeps to one line and nearly every meaning fits on one: their heights come from bounds
+// on the texts' widths and the line heights kept per kind of text, so only a meaning that may
+// wrap is shaped. Labels set up as the row's own answer for the rest: an empty text (a label
+// never given a text asks no room for it, unlike an empty line) and a text that reads as markup.
 class RowMeasure {
 public:
-    RowMeasure()
+    RowMeasure() : m_nameBounds(m_metrics.nameFont), m_meaningBounds(m_metrics.meaningFont)
     {
-        m_name.setFont(m_metrics.nameFont);
-        m_meaning.setFont(m_metrics.meaningFont);
-        m_meaning.setWordWrap(true);
+        for (QLabel *name : {&m_name, &m_emptyName})
+            name->setFont(m_metrics.nameFont);
+        for (QLabel *meaning : {&m_meaning, &m_emptyMeaning}) {
+            meaning->setFont(m_metrics.meaningFont);
+            meaning->setWordWrap(true);
+        }
     }
 
     int height(const QString &name, const QString &translation, int rowWidth)
     {
         const int width = std::max(1, m_metrics.meaningWidth(rowWidth));
-        m_name.setText(name);
-        m_meaning.setText(threeLines(translation, m_meaning.fontMetrics(), width));
-        const int meaningHeight = m_meaning.hasHeightForWidth() ? m_meaning.heightForWidth(width)
-                                                                : m_meaning.sizeHint().height();
-        const int texts = m_name.sizeHint().height() + m_metrics.textSpacing + meaningHeight;
+        const int texts = nameHeight(name) + m_metrics.textSpacing + meaningHeight(translation, width);
         return 2 * m_metrics.pad + std::max(int(std::ceil(m_metrics.markSide)), texts);
     }
 
 private:
+    int nameHeight(const QString &name)
+    {
+        if (name.isEmpty())
+            return m_emptyName.sizeHint().height();
+        if (!Qt::mightBeRichText(name))
+            return m_nameBounds.oneLineHeight(name);
+        m_name.setText(name);
+        return m_name.sizeHint().height();
+    }
+
+    // What the wrapping label asks at `width` for the meaning as the row shows it.
+    int meaningHeight(const QString &translation, int width)
+    {
+        const QFontMetrics &metrics = m_meaningBounds.metrics();
+        if (translation.isEmpty())
+            return labelHeight(m_emptyMeaning, width);
+        if (!Qt::mightBeRichText(translation)) {
+            const int bound = m_meaningBounds.advanceBound(translation);
+            if (bound >= 0 && bound <= width)
+                return m_meaningBounds.oneLineHeight(translation);
+            return metrics.boundingRect(QRect(0, 0, width, 2000), Qt::AlignLeft | Qt::TextWordWrap,
+                                        threeLines(translation, metrics, width)).height();
+        }
+        m_meaning.setText(threeLines(translation, metrics, width));
+        return labelHeight(m_meaning, width);
+    }
+
+    static int labelHeight(const QLabel &label, int width)
+    {
+        return label.hasHeightForWidth() ? label.heightForWidth(width) : label.sizeHint().height();
+    }
+
     RowMetrics m_metrics;
+    core::TextBounds m_nameBounds;
+    core::TextBounds m_meaningBounds;
     QLabel m_name;
     QLabel m_meaning;
+    QLabel m_emptyName;
+    QLabel m_emptyMeaning;
 };
 
 class WordRow : public QWidget {
@@ -276,7 +317,11 @@ int WordsBatchRemoveView::builtRowCount() const { return m_list ? m_list->builtC
 
 std::function<int(int)> WordsBatchRemoveView::_rowHeights()
 {
-    m_measuredWidth = m_list->viewport()->width();
+    // Until the list is shown its width is not its own: rows are measured once it is, and
+    // none is built before (a row of no height is not built).
+    m_measuredWidth = m_list->isVisible() ? m_list->viewport()->width() : -1;
+    if (m_measuredWidth <= 0)
+        return [](int) { return 0; };
     WordsBatchRemoveController *c = controller();
     auto measure = std::make_shared<RowMeasure>();
     return [c, width = m_measuredWidth, measure](int row) {
@@ -319,9 +364,10 @@ void WordsBatchRemoveView::_showSelection()
 
 bool WordsBatchRemoveView::eventFilter(QObject *watched, QEvent *event)
 {
-    // Rows wrap their meanings at the list's width: a new width measures them again.
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize
-        && m_list->viewport()->width() != m_measuredWidth)
+    // Rows wrap their meanings at the list's width: the first width they are shown at, and every
+    // new one, measures them.
+    if (m_list && watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        && m_list->isVisible() && m_list->viewport()->width() != m_measuredWidth)
         m_list->setHeights(_rowHeights());
     return BaseView::eventFilter(watched, event);
 }
@@ -334,9 +380,9 @@ QWidget *WordsBatchRemoveView::_buildWordList()
     auto *list = new browse::LazyRowList;
     list->setObjectName(QStringLiteral("batchRemoveList"));
     list->viewport()->installEventFilter(this);
-    // The panel shows through the list and the scroll bar's groove. The sheet reaches the rows
-    // too (they are drawn through it, as the word colours expect), but only the few built ones.
-    list->setStyleSheet(QStringLiteral("QAbstractScrollArea, QAbstractScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The panel shows through the list: neither the list nor its viewport fills its ground, and
+    // the scroll bar's own sheet leaves its groove clear. No style sheet here: one on the list
+    // would reach every row built and restyle each of its widgets.
     m_list = list;
     box->addWidget(list);
     return panel;
