@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPalette>
 #include <QStackedWidget>
 #include <QFile>
@@ -285,11 +286,18 @@ void BaseViewWidget::paintEvent(QPaintEvent *)
     const QString url = isStatefulPage() ? QString() : backgroundImageUrl();
     if (url.isEmpty() || isNetworkUrl(url))
         return; // network backgrounds are drawn by the page's own network image
-    QPixmap image(core::assetResourcePath(url));
-    if (image.isNull())
-        return;
     const Qt::AspectRatioMode fit = backgroundImageFit().value_or(Qt::IgnoreAspectRatio);
-    const QPixmap scaled = image.scaled(size(), fit, Qt::SmoothTransformation);
+    // The page is painted under every child that repaints (they are see-through): the picture
+    // is read and scaled once per size, not on each of those paints.
+    const QString key = QStringLiteral("pageBackground|%1|%2x%3|%4").arg(url).arg(width()).arg(height()).arg(int(fit));
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        const QPixmap image(core::assetResourcePath(url));
+        if (image.isNull())
+            return;
+        scaled = image.scaled(size(), fit, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, scaled);
+    }
     painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
 }
 
