@@ -386,11 +386,13 @@ void LyricView::scrollToItem(int index)
     if (index < 0 || index >= itemCount())
         return;
     m_scrollAnimation->stop();
-    // The rows on screen once the scroll ends are measured first, so the target's place is
-    // exact; they stay built while the scroll heads there.
+    // The rows from the top of the view the scroll ends on down to the target are measured
+    // first, so the target's place is exact; they stay built while the scroll heads there.
+    // The rows below the target do not move it: they are built as the scroll brings them
+    // near, so one position does not build a whole screen of rows at once.
     const int viewport = m_rows->viewport()->height();
     const int top = m_rows->rowOffset(index) - int(lyric::scrollAlignment(m_mediaType) * viewport);
-    m_rows->keepBuilt(m_rows->rowAt(std::max(0, top)), m_rows->rowAt(top + viewport));
+    m_rows->keepBuilt(std::min(m_rows->rowAt(std::max(0, top)), index), index);
     m_scrollStart = m_rows->verticalScrollBar()->value();
     m_scrollTarget = index;
     m_scrollAnimation->start();
