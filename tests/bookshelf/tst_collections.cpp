@@ -313,25 +313,32 @@ private slots:
                 places << row->geometry();
             return places;
         };
-        // Rows in reading order: down the list, left to right within a line of the grid.
-        const auto inOrder = [&places] {
+        // Laid out: every row at its own height, in reading order (down the list, left to right
+        // within a line of the grid), all inside the list's content.
+        const auto laidOut = [list, &places] {
             const QList<QRect> shown = places();
-            for (int i = 1; i < shown.size(); ++i) {
+            for (int i = 0; i < shown.size(); ++i) {
+                QWidget *row = list->rows().at(i);
+                if (shown[i].height() != row->sizeHint().height() || shown[i].bottom() >= row->parentWidget()->height())
+                    return false;
+                if (i == 0)
+                    continue;
                 const QRect a = shown[i - 1];
                 const QRect b = shown[i];
-                if (a.isEmpty() || b.isEmpty() || !(b.top() > a.top() || (b.top() == a.top() && b.left() > a.left())))
+                if (!(b.top() > a.top() || (b.top() == a.top() && b.left() > a.left())))
                     return false;
             }
             return true;
         };
-        QTRY_VERIFY(inOrder());
+        QTRY_VERIFY(laidOut());
         const QList<QRect> appended = places();
 
         // Removing the last book builds the list anew; the other rows keep their places.
         list->_removeCollectedItem(21);
         QCOMPARE(list->rows().size(), 20);
         QVERIFY(list->rows().first() != firstPage.first());
-        QTRY_COMPARE(places(), appended.mid(0, 20));
+        QTRY_VERIFY(laidOut());
+        QCOMPARE(places(), appended.mid(0, 20));
     }
 
     void snapshots_data()
