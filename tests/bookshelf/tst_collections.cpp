@@ -279,6 +279,68 @@ private slots:
         QTRY_COMPARE(count(kSentences), sentenceRequests + 1);
     }
 
+    // A further page adds its rows after the ones shown, which stay; the list ends up laid out
+    // as one built anew from the same books.
+    void aFurtherPageAddsRowsLaidOutAsARebuild_data()
+    {
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<int>("bookType");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("books, two columns") << 3 << 1 << shelftest::kLandscape;
+        QTest::newRow("books, one column") << 3 << 1 << shelftest::kPortrait;
+        QTest::newRow("articles") << 2 << 2 << shelftest::kLandscape;
+    }
+    void aFurtherPageAddsRowsLaidOutAsARebuild()
+    {
+        QFETCH(int, pageIndex);
+        QFETCH(int, bookType);
+        QFETCH(QSize, size);
+        m_world->resize(size);
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 16, bookType)));
+        openPage();
+        m_page->_onCollectPageChanged(pageIndex);
+        UserCollectTabPage *list = tab(pageIndex);
+        QTRY_COMPARE(list->rows().size(), 16);
+        const QList<QWidget *> firstPage = list->rows();
+
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(17, 5, bookType)));
+        list->_loadMoreCollectBookList();
+        QTRY_COMPARE(list->rows().size(), 21);
+        QCOMPARE(list->rows().mid(0, 16), firstPage);
+        const auto places = [list] {
+            QList<QRect> places;
+            for (QWidget *row : list->rows())
+                places << row->geometry();
+            return places;
+        };
+        // Laid out: every row at its own height, in reading order (down the list, left to right
+        // within a line of the grid), all inside the list's content.
+        const auto laidOut = [list, &places] {
+            const QList<QRect> shown = places();
+            for (int i = 0; i < shown.size(); ++i) {
+                QWidget *row = list->rows().at(i);
+                if (shown[i].height() != row->sizeHint().height() || shown[i].bottom() >= row->parentWidget()->height())
+                    return false;
+                if (i == 0)
+                    continue;
+                const QRect a = shown[i - 1];
+                const QRect b = shown[i];
+                if (!(b.top() > a.top() || (b.top() == a.top() && b.left() > a.left())))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(laidOut());
+        const QList<QRect> appended = places();
+
+        // Removing the last book builds the list anew; the other rows keep their places.
+        list->_removeCollectedItem(21);
+        QCOMPARE(list->rows().size(), 20);
+        QVERIFY(list->rows().first() != firstPage.first());
+        QTRY_VERIFY(laidOut());
+        QCOMPARE(places(), appended.mid(0, 20));
+    }
+
     void snapshots_data()
     {
         QTest::addColumn<QSize>("size");

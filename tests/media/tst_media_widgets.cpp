@@ -104,6 +104,8 @@ private slots:
     void lyricListFollowsThePlayer();
     void lyricListScrollsOnlyWithAutoPage();
     void longChapterKeepsFewRowsAndExactPlaces();
+    void rowLinesTakeTheHeightTheirLabelsAskFor_data();
+    void rowLinesTakeTheHeightTheirLabelsAskFor();
     void sentenceTapSeeksOnlyToOtherSentences();
     void wordTapReachesTheLookupAndHighlightsEverySpelling();
     void lyricListScreenshots_data();
@@ -329,6 +331,47 @@ void MediaWidgetsTest::longChapterKeepsFewRowsAndExactPlaces()
     QCOMPARE(view.item(0)->y(), 0);
     checkRows();
     QVERIFY(view.builtItemCount() < 40);
+}
+
+void MediaWidgetsTest::rowLinesTakeTheHeightTheirLabelsAskFor_data()
+{
+    QTest::addColumn<int>("fontLevel");
+    QTest::addColumn<int>("width");
+    QTest::newRow("small, narrow") << 0 << 200;
+    QTest::newRow("small, phone") << 0 << 375;
+    QTest::newRow("middle, phone") << 1 << 375;
+    QTest::newRow("large, wide") << 2 << 834;
+    QTest::newRow("large, narrow") << 2 << 160;
+}
+
+// The rows measure their lines themselves; each line must get exactly the height its label
+// asks for at its width, in every font level, for wrapped, marked-up and current (linked)
+// texts alike.
+void MediaWidgetsTest::rowLinesTakeTheHeightTheirLabelsAskFor()
+{
+    QFETCH(int, fontLevel);
+    QFETCH(int, width);
+    Sentences list = sentences(8);
+    list[1].sentenceEn = QStringLiteral("A much longer sentence that has to wrap onto several lines of the list, "
+                                        "because it goes on and on about the fox and the forest and the rabbit.");
+    list[2].sentenceEn = QStringLiteral("Tom & Jerry <said> \"5 < 6\" -- twice, loudly");
+    list[3].sentenceCn = QStringLiteral("这是一句很长很长的中文句子，它会在窄的列表里换行好几次，一直讲狐狸和森林和兔子的故事。");
+    list[4].sentenceCn = QString();
+    list[5].sentenceEn = QStringLiteral("Supercalifragilisticexpialidociousandevenlongerwordsthatcannotbreak here");
+    LyricView view(list, lyric::kCoverNothing, 1, {}, m_player.get());
+    view.setReadSetting(fontLevel, false);
+    view.resize(width, 2000);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    publish(*m_player, 1000 + 2000 * 1);
+    QCOMPARE(view.currentIndex(), 1);
+    for (int i = 0; i < view.itemCount(); ++i) {
+        LyricSentenceItem *row = view.item(i);
+        QVERIFY2(row, qPrintable(QStringLiteral("row %1 is not built").arg(i)));
+        for (QLabel *line : {row->englishLabel(), row->chineseLabel()})
+            QCOMPARE(line->height(), line->heightForWidth(line->width()));
+        QCOMPARE(row->height(), row->heightForWidth(row->width()));
+    }
 }
 
 void MediaWidgetsTest::sentenceTapSeeksOnlyToOtherSentences()

@@ -1,6 +1,8 @@
 #include "widget/AssetPath.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 
 namespace core {
 
@@ -29,8 +31,19 @@ QString mappedPath(const QString &assetPath)
 
 QString assetResourcePath(const QString &assetPath)
 {
+    // Icons ask for their resource at every paint; one found stays found, so the resource tree
+    // is searched once per asset. A missing one is looked for again, and warned about, each time.
+    static QMutex mutex;
+    static QSet<QString> found;
     const QString resource = mappedPath(assetPath);
-    if (!resource.isEmpty() && !QFile::exists(resource))
+    if (resource.isEmpty())
+        return resource;
+    QMutexLocker lock(&mutex);
+    if (found.contains(resource))
+        return resource;
+    if (QFile::exists(resource))
+        found.insert(resource);
+    else
         qCWarning(lcAssetMissing).noquote() << "no resource holds the asset" << resource.mid(kResourcePrefix.size());
     return resource;
 }

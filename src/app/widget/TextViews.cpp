@@ -137,9 +137,7 @@ BuildStatisticItem::BuildStatisticItem(const QString &assetPath, int count, QWid
 {
     const double side = SizeExtension::r(13);
     auto *icon = new AssetIconView(assetPath, QSizeF(side, side));
-    m_count = new QLabel(QString::number(count));
-    m_count->setFont(widgetFont(SizeExtension::r(11)));
-    m_count->setStyleSheet(QStringLiteral("color: %1;").arg(kStatisticGrey.name()));
+    m_count = new CountText(QString::number(count), widgetFont(SizeExtension::r(11)), kStatisticGrey);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(std::lround(SizeExtension::w(3))));
@@ -151,6 +149,27 @@ BuildStatisticItem::BuildStatisticItem(const QString &assetPath, int count, QWid
 QString BuildStatisticItem::countText() const
 {
     return m_count->text();
+}
+
+// Painted with its own font and colour: a list builds three per row, and a label would be
+// polished (and restyled by any style sheet above it) each time.
+CountText::CountText(QString text, const QFont &font, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_font(font), m_color(color)
+{
+}
+
+QSize CountText::sizeHint() const
+{
+    // Measured top-aligned, as a label measures itself: centring in a tall box rounds.
+    return QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, m_text).size();
+}
+
+void CountText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 } // namespace core

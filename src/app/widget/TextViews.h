@@ -64,6 +64,24 @@ private:
     int m_gap = 0;
 };
 
+// A one-line text in a fixed font and colour, placed as a plain label would place it.
+class CountText : public QWidget {
+    Q_OBJECT
+public:
+    CountText(QString text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+};
+
 // An icon with a count after it, e.g. the views of a book.
 class BuildStatisticItem : public QWidget {
     Q_OBJECT
@@ -72,7 +90,7 @@ public:
     QString countText() const;
 
 private:
-    QLabel *m_count;
+    CountText *m_count;
 };
 
 } // namespace core

@@ -100,14 +100,55 @@ void UserCollectTabPage::_removeCollectedItem(qint64 bookId)
     buildStateWrapper();
 }
 
+bool UserCollectTabPage::appendToList()
+{
+    if (!m_listContent || m_scroll->widget() != m_listContent || !loggedIn() || _books.empty() ||
+        _books.size() < m_builtIds.size())
+        return false;
+    if (bookType() == 2 ? !m_articleColumn : !m_bookGrid)
+        return false;
+    if (bookType() != 2 && m_builtColumns != (SizeExtension::isLandscapeWindow() ? 2 : 1))
+        return false;
+    for (std::size_t i = 0; i < m_builtIds.size(); ++i)
+        if (_books[i].bookId.value_or(0) != m_builtIds[i])
+            return false;
+    for (int index = int(m_builtIds.size()); index < int(_books.size()); ++index)
+        addRow(index);
+    return true;
+}
+
+void UserCollectTabPage::addRow(int index)
+{
+    const auto &book = _books[std::size_t(index)];
+    QWidget *row;
+    if (m_articleColumn) {
+        row = _buildArticleCollectItem(book);
+        // Before the stretch that closes the column.
+        m_articleColumn->insertWidget(m_articleColumn->count() - 1, row);
+    } else {
+        row = _buildListItem(book);
+        m_bookGrid->addWidget(row, index / m_builtColumns, index % m_builtColumns);
+    }
+    m_rows << row;
+    m_builtIds.push_back(book.bookId.value_or(0));
+}
+
 void UserCollectTabPage::buildStateWrapper()
 {
+    // A page that arrived only adds its rows: a long list costs a page's rows per load, not
+    // the whole list again.
+    if (appendToList())
+        return;
     const int position = m_scroll->verticalScrollBar()->value();
     auto *content = new QWidget;
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     m_rows.clear();
+    m_builtIds.clear();
+    m_listContent = nullptr;
+    m_articleColumn = nullptr;
+    m_bookGrid = nullptr;
     if (!loggedIn() || (_books.empty() && !isLoading())) {
         QWidget *block = nullptr;
         if (!loggedIn()) {
@@ -121,29 +162,27 @@ void UserCollectTabPage::buildStateWrapper()
         }
         block->setFixedHeight(px(SizeExtension::r(240)));
         layout->addWidget(block);
+        layout->addStretch(1);
     } else if (bookType() == 2) {
         layout->setSpacing(0);
-        for (const auto &book : _books) {
-            auto *row = _buildArticleCollectItem(book);
-            layout->addWidget(row);
-            m_rows << row;
-        }
+        layout->addStretch(1);
+        m_articleColumn = layout;
+        m_listContent = content;
+        for (int index = 0; index < int(_books.size()); ++index)
+            addRow(index);
     } else {
         auto *grid = new QGridLayout;
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(px(SizeExtension::r(10)));
         grid->setVerticalSpacing(0);
-        const int columns = SizeExtension::isLandscapeWindow() ? 2 : 1;
-        int index = 0;
-        for (const auto &book : _books) {
-            auto *row = _buildListItem(book);
-            grid->addWidget(row, index / columns, index % columns);
-            m_rows << row;
-            ++index;
-        }
+        m_builtColumns = SizeExtension::isLandscapeWindow() ? 2 : 1;
+        m_bookGrid = grid;
+        m_listContent = content;
+        for (int index = 0; index < int(_books.size()); ++index)
+            addRow(index);
         layout->addLayout(grid);
+        layout->addStretch(1);
     }
-    layout->addStretch(1);
     // A row may be reporting its own change while the list is redrawn: the old rows go later.
     if (auto *old = m_scroll->takeWidget())
         old->deleteLater();

@@ -9,6 +9,9 @@
 
 #include "widget/HorizontalPager.h"
 
+#include <QGridLayout>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
@@ -55,9 +58,20 @@ private:
     QWidget *_buildListItem(const net::book_shelf::BookShelf &book);
     QWidget *_buildArticleCollectItem(const net::book_shelf::BookShelf &book);
     void appendRows(const std::vector<net::book_shelf::BookShelf> &answer);
+    // Adds the rows of books that arrived after the ones shown to the list shown; false when
+    // the list must be built anew (another state, other books, another orientation).
+    bool appendToList();
+    void addRow(int index);
 
     std::vector<net::book_shelf::BookShelf> _books;
     QList<QWidget *> m_rows;
+    // The list shown: its content, the article column or the book grid (one of the two) and
+    // the books its rows were built from.
+    QPointer<QWidget> m_listContent;
+    QPointer<QVBoxLayout> m_articleColumn;
+    QPointer<QGridLayout> m_bookGrid;
+    int m_builtColumns = 1;
+    std::vector<qint64> m_builtIds;
 };
 
 class UserCollectBookPage : public QWidget {

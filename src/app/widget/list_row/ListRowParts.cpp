@@ -45,7 +45,11 @@ int RowText::lineStep() const
 
 QStringList RowText::linesAt(int width) const
 {
-    QStringList lines;
+    if (width == m_linesWidth)
+        return m_lines;
+    m_linesWidth = width;
+    m_lines.clear();
+    QStringList &lines = m_lines;
     if (m_text.isEmpty() || width <= 0)
         return lines;
     QString flat = m_text;

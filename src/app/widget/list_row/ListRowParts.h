@@ -46,6 +46,10 @@ private:
 
     QString m_text;
     Style m_style;
+    // The lines for the width asked last: layouts ask for a height several times a pass, and
+    // each answer is a shaping of the whole text.
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
 };
 
 // A network cover clipped to rounded corners (all four, or the upper two only).

@@ -8,10 +8,13 @@
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -69,6 +72,30 @@ QFont chineseFont(int fontLevel)
     return font;
 }
 
+// The height a word-wrapped rich-text label in `font` gives `html` at `width`. One layout of a
+// shared document set up as a label sets up its own: asking the label lays its text out twice
+// (at the width asked, then back at its own), and a list builds a row for every sentence
+// played. Only the UI thread builds rows.
+int richTextHeight(const QString &html, const QFont &font, int width)
+{
+    static QPointer<QTextDocument> document;
+    if (!document) {
+        document = new QTextDocument(QCoreApplication::instance());
+        document->setUndoRedoEnabled(false);
+        document->setDocumentMargin(0);
+        QTextOption option = document->defaultTextOption();
+        option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        document->setDefaultTextOption(option);
+    }
+    document->setDefaultFont(font);
+    document->setTextWidth(std::max(0, width));
+    document->setHtml(html);
+    const int height = int(std::ceil(document->size().height()));
+    document->clear();
+    return height;
+}
+
 // Lines a text of `advance` pixels takes when wrapped at `width`.
 int lineCount(double advance, int width)
 {
@@ -112,7 +139,8 @@ std::pair<int, int> LyricSentenceItem::lineHeights(int width) const
 {
     if (width != m_linesWidth) {
         m_linesWidth = width;
-        m_lineHeights = {m_english->heightForWidth(width), m_chinese->heightForWidth(width)};
+        m_lineHeights = {richTextHeight(m_english->text(), m_english->font(), width),
+                         richTextHeight(m_chinese->text(), m_chinese->font(), width)};
     }
     return m_lineHeights;
 }
@@ -386,11 +414,13 @@ void LyricView::scrollToItem(int index)
     if (index < 0 || index >= itemCount())
         return;
     m_scrollAnimation->stop();
-    // The rows on screen once the scroll ends are measured first, so the target's place is
-    // exact; they stay built while the scroll heads there.
+    // The rows from the top of the view the scroll ends on down to the target are measured
+    // first, so the target's place is exact; they stay built while the scroll heads there.
+    // The rows below the target do not move it: they are built as the scroll brings them
+    // near, so one position does not build a whole screen of rows at once.
     const int viewport = m_rows->viewport()->height();
     const int top = m_rows->rowOffset(index) - int(lyric::scrollAlignment(m_mediaType) * viewport);
-    m_rows->keepBuilt(m_rows->rowAt(std::max(0, top)), m_rows->rowAt(top + viewport));
+    m_rows->keepBuilt(std::min(m_rows->rowAt(std::max(0, top)), index), index);
     m_scrollStart = m_rows->verticalScrollBar()->value();
     m_scrollTarget = index;
     m_scrollAnimation->start();

@@ -17,8 +17,10 @@ int px(double value) { return int(std::round(value)); }
 
 void prepareBookRowList(LazyRowList *list)
 {
+    // Nothing of the list paints a background, so the page shows through without a style
+    // sheet (one would reach every widget of every row the list builds).
     list->setFrameShape(QFrame::NoFrame);
-    list->setStyleSheet(QStringLiteral("QAbstractScrollArea { background: transparent; }"));
+    list->setAutoFillBackground(false);
     list->viewport()->setAutoFillBackground(false);
 }
 
