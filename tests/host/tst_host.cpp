@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QNetworkInformation>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,7 @@ class HostTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void connectivityBackendWaitsForItsFirstListener();
     void registersEveryServiceInOrder();
     void keepsTheWindowFrameAcrossInstallingTheContent();
     void methodCallAndEventRoundTrip();
@@ -61,6 +63,30 @@ void HostTest::init()
 {
     m_window.reset();
     registry().reset();
+}
+
+void HostTest::connectivityBackendWaitsForItsFirstListener()
+{
+    if (QNetworkInformation::instance())
+        QSKIP("the reachability backend was loaded before this test");
+    m_window = std::make_unique<host::MainWindow>();
+    m_window->awakeFromNib();
+    // Registering loads no backend: nobody listens yet, and a check still answers.
+    QVERIFY(!QNetworkInformation::instance());
+    EventChannel *events = registry().eventChannel(names::events(names::kConnectivity));
+    QVERIFY(events);
+    QVERIFY(!events->isListened());
+
+    QSignalSpy listened(events, &EventChannel::listened);
+    QObject receiver;
+    QObject::connect(events, &EventChannel::event, &receiver, [](const QVariant &) {});
+    QObject::connect(events, &EventChannel::event, &receiver, [](const QVariant &) {});
+    QCOMPARE(listened.count(), 1);
+    QVERIFY(events->isListened());
+    if (QNetworkInformation::availableBackends().isEmpty())
+        QSKIP("this system offers no reachability backend");
+    QVERIFY(QNetworkInformation::instance());
+    QVERIFY(!call(names::kConnectivity, QStringLiteral("check")).toStringList().isEmpty());
 }
 
 void HostTest::registersEveryServiceInOrder()
