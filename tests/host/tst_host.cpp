@@ -9,6 +9,7 @@
 #include "services/PreferencesService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QNetworkInformation>
@@ -51,6 +52,7 @@ private slots:
     void serviceThatNeverAnswersFailsTheCall();
     void windowManagerSizesCentresAndReportsEvents();
     void preferencesKeepTheirTypesAcrossRuns();
+    void preferencesWriteOnlyChangedValues();
     void urlLauncherOpensOnlyWebAddresses_data();
     void urlLauncherOpensOnlyWebAddresses();
     void chineseTextRendersAsGlyphs();
@@ -241,6 +243,31 @@ void HostTest::preferencesKeepTheirTypesAcrossRuns()
     QVERIFY(!call(names::kPreferences, QStringLiteral("getAll")).toMap().contains(QStringLiteral("count")));
     call(names::kPreferences, QStringLiteral("clear"));
     QVERIFY(call(names::kPreferences, QStringLiteral("getAll")).toMap().isEmpty());
+}
+
+void HostTest::preferencesWriteOnlyChangedValues()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("preferences.ini"));
+    host::PreferencesService::registerWith(registry().registrarFor(names::kPreferences), file);
+    const auto set = [](const QVariant &value) {
+        return call(names::kPreferences, QStringLiteral("set"),
+                    QVariantMap{{QStringLiteral("key"), QStringLiteral("key_sound_enabled")}, {QStringLiteral("value"), value}});
+    };
+    QCOMPARE(set(true), QVariant(true));
+    QVERIFY(QFile::exists(file));
+    // Settings write again on their own posted update; let that pass first. With the file
+    // gone, only a write can bring it back.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(set(true), QVariant(true));
+    QVERIFY(!QFile::exists(file));
+    // The same text with another type is a change.
+    QCOMPARE(set(QStringLiteral("true")), QVariant(true));
+    QVERIFY(QFile::exists(file));
+    const QVariant stored = call(names::kPreferences, QStringLiteral("getAll")).toMap().value(QStringLiteral("key_sound_enabled"));
+    QCOMPARE(stored.typeId(), QMetaType::QString);
+    QCOMPARE(stored.toString(), QStringLiteral("true"));
 }
 
 void HostTest::urlLauncherOpensOnlyWebAddresses_data()
