@@ -9,8 +9,10 @@
 #include "services/PreferencesService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QNetworkInformation>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,7 @@ class HostTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void connectivityBackendWaitsForItsFirstListener();
     void registersEveryServiceInOrder();
     void keepsTheWindowFrameAcrossInstallingTheContent();
     void methodCallAndEventRoundTrip();
@@ -49,6 +52,7 @@ private slots:
     void serviceThatNeverAnswersFailsTheCall();
     void windowManagerSizesCentresAndReportsEvents();
     void preferencesKeepTheirTypesAcrossRuns();
+    void preferencesWriteOnlyChangedValues();
     void urlLauncherOpensOnlyWebAddresses_data();
     void urlLauncherOpensOnlyWebAddresses();
     void chineseTextRendersAsGlyphs();
@@ -61,6 +65,30 @@ void HostTest::init()
 {
     m_window.reset();
     registry().reset();
+}
+
+void HostTest::connectivityBackendWaitsForItsFirstListener()
+{
+    if (QNetworkInformation::instance())
+        QSKIP("the reachability backend was loaded before this test");
+    m_window = std::make_unique<host::MainWindow>();
+    m_window->awakeFromNib();
+    // Registering loads no backend: nobody listens yet, and a check still answers.
+    QVERIFY(!QNetworkInformation::instance());
+    EventChannel *events = registry().eventChannel(names::events(names::kConnectivity));
+    QVERIFY(events);
+    QVERIFY(!events->isListened());
+
+    QSignalSpy listened(events, &EventChannel::listened);
+    QObject receiver;
+    QObject::connect(events, &EventChannel::event, &receiver, [](const QVariant &) {});
+    QObject::connect(events, &EventChannel::event, &receiver, [](const QVariant &) {});
+    QCOMPARE(listened.count(), 1);
+    QVERIFY(events->isListened());
+    if (QNetworkInformation::availableBackends().isEmpty())
+        QSKIP("this system offers no reachability backend");
+    QVERIFY(QNetworkInformation::instance());
+    QVERIFY(!call(names::kConnectivity, QStringLiteral("check")).toStringList().isEmpty());
 }
 
 void HostTest::registersEveryServiceInOrder()
@@ -215,6 +243,31 @@ void HostTest::preferencesKeepTheirTypesAcrossRuns()
     QVERIFY(!call(names::kPreferences, QStringLiteral("getAll")).toMap().contains(QStringLiteral("count")));
     call(names::kPreferences, QStringLiteral("clear"));
     QVERIFY(call(names::kPreferences, QStringLiteral("getAll")).toMap().isEmpty());
+}
+
+void HostTest::preferencesWriteOnlyChangedValues()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("preferences.ini"));
+    host::PreferencesService::registerWith(registry().registrarFor(names::kPreferences), file);
+    const auto set = [](const QVariant &value) {
+        return call(names::kPreferences, QStringLiteral("set"),
+                    QVariantMap{{QStringLiteral("key"), QStringLiteral("key_sound_enabled")}, {QStringLiteral("value"), value}});
+    };
+    QCOMPARE(set(true), QVariant(true));
+    QVERIFY(QFile::exists(file));
+    // Settings write again on their own posted update; let that pass first. With the file
+    // gone, only a write can bring it back.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(set(true), QVariant(true));
+    QVERIFY(!QFile::exists(file));
+    // The same text with another type is a change.
+    QCOMPARE(set(QStringLiteral("true")), QVariant(true));
+    QVERIFY(QFile::exists(file));
+    const QVariant stored = call(names::kPreferences, QStringLiteral("getAll")).toMap().value(QStringLiteral("key_sound_enabled"));
+    QCOMPARE(stored.typeId(), QMetaType::QString);
+    QCOMPARE(stored.toString(), QStringLiteral("true"));
 }
 
 void HostTest::urlLauncherOpensOnlyWebAddresses_data()

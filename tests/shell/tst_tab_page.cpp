@@ -20,7 +20,9 @@
 #include "page/tab_page/MiniPlayer.h"
 #include "page/tab_page/NavigationBarWidget.h"
 #include "page/tab_page/TabPage.h"
+#include "widget/AssetPath.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +39,9 @@ private slots:
     void init();
     void cleanup();
 
+    void firstScreenAsksNoImagePlugin();
+    void bundledBitmapsDecodeToTheGuessingReadersPixels_data();
+    void bundledBitmapsDecodeToTheGuessingReadersPixels();
     void tabsPerChannel_data();
     void tabsPerChannel();
     void barListsOfDifferentLengthsAreRefused();
@@ -101,6 +106,48 @@ void TabPageTest::playChapter(std::chrono::milliseconds duration)
     player->positionStream().add(3725s);
     player->stateStream().add(MediaPlayerState::playing);
     player->showFloatingButton = true;
+}
+
+namespace {
+
+bool imagePluginsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+} // namespace
+
+// Guessing a picture's format loads every image plugin with its libraries; the bitmaps the
+// first screen shows all say their format.
+void TabPageTest::firstScreenAsksNoImagePlugin()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        QSKIP("needs the process's memory map");
+    if (imagePluginsLoaded())
+        QSKIP("the image plugins were loaded before this test");
+    m_host = showTabPage(QSize(1251, 834));
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    m_host->grab();
+    QVERIFY(!imagePluginsLoaded());
+}
+
+void TabPageTest::bundledBitmapsDecodeToTheGuessingReadersPixels_data()
+{
+    QTest::addColumn<QString>("asset");
+    QTest::newRow("background") << QStringLiteral("assets/images/userBg.png");
+    QTest::newRow("tab icon") << QStringLiteral("assets/images/tab/read-sel.png");
+    QTest::newRow("animation") << QStringLiteral("assets/gif/speak_girl.webp");
+}
+
+void TabPageTest::bundledBitmapsDecodeToTheGuessingReadersPixels()
+{
+    QFETCH(QString, asset);
+    const QString resource = assetResourcePath(asset);
+    const QImage decoded = readAssetImage(resource);
+    QVERIFY(!decoded.isNull());
+    QCOMPARE(decoded, QImage(resource));
+    QCOMPARE(QPixmap::fromImage(decoded).toImage(), QPixmap(resource).toImage());
 }
 
 void TabPageTest::tabsPerChannel_data()

@@ -75,7 +75,7 @@ QImage drawAsset(const QString &resource, const QSize &pixels, qreal devicePixel
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter, fittedRect(svg.defaultSize(), QRectF(QPointF(), pixels), BoxFit::contain));
     } else {
-        image = QImage(resource);
+        image = readAssetImage(resource);
         if (image.isNull())
             return {};
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)

@@ -1,6 +1,8 @@
 #include "widget/AssetPath.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMutex>
 #include <QSet>
 
@@ -46,6 +48,19 @@ QString assetResourcePath(const QString &assetPath)
     else
         qCWarning(lcAssetMissing).noquote() << "no resource holds the asset" << resource.mid(kResourcePrefix.size());
     return resource;
+}
+
+QImage readAssetImage(const QString &resource)
+{
+    const QByteArray format = QFileInfo(resource).suffix().toLower().toLatin1();
+    if (!format.isEmpty()) {
+        QImageReader reader(resource, format);
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+    }
+    return QImage(resource);
 }
 
 } // namespace core

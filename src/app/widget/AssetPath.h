@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -17,5 +18,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcAssetMissing)
 // taken from elsewhere can never open a file on disk. A well-formed name that no resource
 // holds is reported (lcAssetMissing) and still mapped, so the caller's own failure view runs.
 QString assetResourcePath(const QString &assetPath);
+
+// Decodes one of the application's bitmaps (a resource path as assetResourcePath gives it) with
+// the reader of the format its name ends in. Left to guess, Qt's reader offers the picture to
+// every image plugin it finds, which loads all of them and their libraries on the first decode
+// (milliseconds and megabytes before the first frame). A name without a known format ending is
+// decoded the guessing way.
+QImage readAssetImage(const QString &resource);
 
 } // namespace core

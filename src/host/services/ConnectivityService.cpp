@@ -56,12 +56,21 @@ void ConnectivityService::registerWith(ServiceRegistrar *registrar)
                                     else
                                         result.notImplemented();
                                 });
+    // Loading the reachability backend (a plugin that opens a system bus or netlink watcher)
+    // costs milliseconds and megabytes before the first frame; it waits for the first
+    // "check" or the first receiver of the changes.
     EventChannel *events = registrar->eventChannel(names::events(registrar->name()));
-    if (auto *info = networkInformation()) {
-        const auto notify = [events]() { events->send(currentConnectivity()); };
-        QObject::connect(info, &QNetworkInformation::reachabilityChanged, events, notify);
-        QObject::connect(info, &QNetworkInformation::transportMediumChanged, events, notify);
-    }
+    const auto forwardChanges = [events]() {
+        if (auto *info = networkInformation()) {
+            const auto notify = [events]() { events->send(currentConnectivity()); };
+            QObject::connect(info, &QNetworkInformation::reachabilityChanged, events, notify);
+            QObject::connect(info, &QNetworkInformation::transportMediumChanged, events, notify);
+        }
+    };
+    if (events->isListened())
+        forwardChanges();
+    else
+        QObject::connect(events, &EventChannel::listened, events, forwardChanges, Qt::SingleShotConnection);
 }
 
 } // namespace host

@@ -66,7 +66,12 @@ void PreferencesService::registerWith(ServiceRegistrar *registrar, const QString
             } else if (call.method == QLatin1String("set")) {
                 if (key.isEmpty())
                     return result.error(QStringLiteral("bad_key"), QStringLiteral("Empty key"));
-                settings->setValue(key, encode(call.arg(QStringLiteral("value"))));
+                const QString encoded = encode(call.arg(QStringLiteral("value")));
+                // Storing what a key already holds (the keyboard settings at every start) changes
+                // nothing; locking, writing and syncing the file for it costs milliseconds.
+                if (settings->contains(key) && settings->value(key).toString() == encoded)
+                    return result.success(true);
+                settings->setValue(key, encoded);
                 if (flush(*settings, result))
                     result.success(true);
             } else if (call.method == QLatin1String("remove")) {

@@ -1,5 +1,6 @@
 #include "core/channel/ServiceRegistry.h"
 
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace core::channel {
@@ -41,6 +42,14 @@ Future<QVariant> MethodResult::future() const { return m_answer->promise.future(
 
 EventChannel::EventChannel(QString name, QObject *parent) : QObject(parent), m_name(std::move(name))
 {
+}
+
+void EventChannel::connectNotify(const QMetaMethod &signal)
+{
+    if (m_listened || signal != QMetaMethod::fromSignal(&EventChannel::event))
+        return;
+    m_listened = true;
+    emit listened();
 }
 
 ServiceRegistrar::ServiceRegistrar(ServiceRegistry *registry, QString name)

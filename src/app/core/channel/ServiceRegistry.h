@@ -62,12 +62,21 @@ public:
     const QString &name() const { return m_name; }
 
     void send(const QVariant &payload) { emit event(payload); }
+    // Whether a receiver has ever connected to `event`.
+    bool isListened() const { return m_listened; }
 
 signals:
     void event(const QVariant &payload);
+    // The first receiver has connected to `event`: a service whose source is costly to start
+    // (a system backend, a watcher) starts it only now, when someone wants the events.
+    void listened();
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
 
 private:
     QString m_name;
+    bool m_listened = false;
 };
 
 class ServiceRegistry;

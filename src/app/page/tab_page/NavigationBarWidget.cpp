@@ -24,7 +24,8 @@ class NavigationBarItem : public QWidget {
     Q_OBJECT
 public:
     NavigationBarItem(QString label, QString icon, QString activeIcon, QColor inactiveColor, QWidget *parent)
-        : QWidget(parent), m_icon(std::move(icon)), m_activeIcon(std::move(activeIcon)), m_inactiveColor(inactiveColor)
+        : QWidget(parent), m_icon(QPixmap::fromImage(readAssetImage(assetResourcePath(icon)))),
+          m_activeIcon(QPixmap::fromImage(readAssetImage(assetResourcePath(activeIcon)))), m_inactiveColor(inactiveColor)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -44,8 +45,7 @@ public:
     {
         const QSize pixels(qRound(iconSize.width()), qRound(iconSize.height()));
         const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap = QPixmap(core::assetResourcePath(active ? m_activeIcon : m_icon))
-                             .scaled(pixels * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap pixmap = (active ? m_activeIcon : m_icon).scaled(pixels * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap.setDevicePixelRatio(ratio);
         m_iconLabel->setPixmap(pixmap);
         m_iconLabel->setFixedSize(pixels);
@@ -54,7 +54,10 @@ public:
         font.setWeight(active ? QFont::Medium : QFont::Normal);
         m_textLabel->setFont(font);
         const QColor colour = active ? kActiveTabColor : m_inactiveColor;
-        m_textLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        // Every resize passes here; parsing and re-polishing an unchanged sheet is wasted.
+        const QString sheet = QStringLiteral("color: %1; background: transparent;").arg(colour.name());
+        if (m_textLabel->styleSheet() != sheet)
+            m_textLabel->setStyleSheet(sheet);
     }
 
     QString text() const { return m_textLabel->text(); }
@@ -70,8 +73,9 @@ protected:
     }
 
 private:
-    QString m_icon;
-    QString m_activeIcon;
+    // Decoded once; each size change only scales them.
+    QPixmap m_icon;
+    QPixmap m_activeIcon;
     QColor m_inactiveColor;
     QLabel *m_iconLabel;
     QLabel *m_textLabel;

@@ -39,7 +39,7 @@ struct TabPage::Tab {
 };
 
 TabPage::TabPage(int appBrandIndex, QWidget *parent)
-    : QWidget(parent), m_appBrandIndex(appBrandIndex), m_background(core::assetResourcePath(QStringLiteral("assets/images/userBg.png")))
+    : QWidget(parent), m_appBrandIndex(appBrandIndex), m_background(QPixmap::fromImage(readAssetImage(assetResourcePath(QStringLiteral("assets/images/userBg.png")))))
 {
     setObjectName(QStringLiteral("tabPage"));
     registerTabControllers();
