@@ -35,6 +35,29 @@ void paint(QWidget *widget)
     widget->render(&pixmap);
 }
 
+// Runs passes of the event loop until one delivers no layout request or repaint (at most 20):
+// the windows have settled.
+void settle()
+{
+    struct Pending : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::UpdateRequest)
+                ++seen;
+            return false;
+        }
+    } pending;
+    qApp->installEventFilter(&pending);
+    for (int pass = 0; pass < 20; ++pass) {
+        pending.seen = 0;
+        QApplication::processEvents();
+        if (pending.seen == 0)
+            break;
+    }
+    qApp->removeEventFilter(&pending);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,10 +107,10 @@ int main(int argc, char **argv)
     handler->senIndex = 199;
     mode->list()->jumpTo(199);
     // The jump's own work (rows built and laid out, then their repaint) takes more than one
-    // pass of the event loop; it is done before the move is timed, as a frame after the jump
-    // would have done it.
-    for (int pass = 0; pass < 3; ++pass)
-        QApplication::processEvents();
+    // pass of the event loop, and so does the follow-read list settling on its first answers
+    // (a card, its row and the list each lay out in a pass of their own): all of it is done
+    // before the move is timed, as the frames after the jump would have done it.
+    settle();
     paint(mode->list()->viewport());
     timer.restart();
     mode->syncSentenceByPosition(200 * 4000 + 10);

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace interaction;
 
@@ -91,6 +94,8 @@ private slots:
     void dashes();
     void underlineLayout_data();
     void underlineLayout();
+    void paragraphLineExtents_data();
+    void paragraphLineExtents();
     void annotatedParagraphOnScreen();
     void annotatedParagraphLaysOutOnce();
 };
@@ -454,6 +459,48 @@ void PopupsTest::underlineLayout()
     }
     QCOMPARE(rectsText(drawn), rects);
     QCOMPARE(shifts.join(' '), offsets);
+}
+
+void PopupsTest::paragraphLineExtents_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end"); // -1: the whole text
+    QTest::newRow("whole text") << 0 << -1;
+    QTest::newRow("inside the first line") << 2 << 6;
+    QTest::newRow("across lines and blocks") << 30 << 140;
+    QTest::newRow("the second block only") << 101 << -1;
+    QTest::newRow("empty range") << 20 << 20;
+}
+
+// A shown paragraph answers its lines' heights without placing characters: they must be the
+// heights its selection boxes give, line for line, or underlines would sit elsewhere.
+void PopupsTest::paragraphLineExtents()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    RichParagraph text;
+    text.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 17));
+    const QString first = QStringLiteral("I am looking forward to the summer holiday, 我们将去海边旅行 and swim every day.");
+    text.setPlainText(first.leftJustified(100, QLatin1Char(' ')) + QLatin1Char('\n') + QStringLiteral("\n") + first);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    QTextCursor cursor(text.document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(spaced);
+    text.resize(230, text.heightForWidth(230));
+    const int length = int(text.plainText().size());
+    const auto quick = text.lineExtents(start, end < 0 ? length : end);
+    const auto boxed = text.ParagraphLayout::lineExtents(start, end < 0 ? length : end);
+    QCOMPARE(quick.size(), boxed.size());
+    QCOMPARE(quick.empty(), start == end);
+    for (size_t i = 0; i < quick.size(); ++i) {
+        QCOMPARE(quick[i].line.top(), boxed[i].line.top());
+        QCOMPARE(quick[i].line.bottom(), boxed[i].line.bottom());
+        QCOMPARE(quick[i].text.top(), boxed[i].text.top());
+        QCOMPARE(quick[i].text.bottom(), boxed[i].text.bottom());
+    }
+    if (end < 0 && start == 0)
+        QVERIFY(quick.size() >= 6); // wrapped lines in both blocks, the blank one skipped
 }
 
 void PopupsTest::annotatedParagraphOnScreen()

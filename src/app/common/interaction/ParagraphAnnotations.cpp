@@ -89,21 +89,31 @@ std::vector<std::pair<double, double>> dashSegments(double left, double right)
     return dashes;
 }
 
+std::vector<ParagraphLayout::LineExtent> ParagraphLayout::lineExtents(int start, int end) const
+{
+    const auto lines = selectionBoxes(start, end, true);
+    const auto tight = selectionBoxes(start, end, false);
+    std::vector<LineExtent> extents;
+    for (size_t i = 0; i < std::min(lines.size(), tight.size()); ++i)
+        extents.push_back({lines[i], tight[i]});
+    return extents;
+}
+
 void RenderAnnotatedParagraph::rebuildLineTable(const ParagraphLayout &paragraph)
 {
     m_lineTable.clear();
     const int length = int(m_plainText.size());
     if (length == 0)
         return;
-    const auto lines = paragraph.selectionBoxes(0, length, true);
-    const auto tight = paragraph.selectionBoxes(0, length, false);
-    for (size_t i = 0; i < std::min(lines.size(), tight.size()); ++i) {
-        const auto key = std::make_pair(lines[i].top(), lines[i].bottom());
+    // Only the lines' heights are kept: where each character stands is not needed here.
+    for (const auto &extent : paragraph.lineExtents(0, length)) {
+        const auto key = std::make_pair(extent.line.top(), extent.line.bottom());
         auto found = m_lineTable.find(key);
         if (found == m_lineTable.end())
-            m_lineTable.emplace(key, tight[i]);
+            m_lineTable.emplace(key, std::make_pair(extent.text.top(), extent.text.bottom()));
         else
-            found->second = found->second.united(tight[i]);
+            found->second = {std::min(found->second.first, extent.text.top()),
+                             std::max(found->second.second, extent.text.bottom())};
     }
 }
 
@@ -120,8 +130,8 @@ std::vector<QRectF> RenderAnnotatedParagraph::boxesForRange(const ParagraphLayou
         for (const QRectF &box : paragraph.selectionBoxes(from, from + int(word.capturedLength()), true)) {
             // All underlines of a line share the tight extent of the line's text.
             const auto line = m_lineTable.find(std::make_pair(box.top(), box.bottom()));
-            const double top = line != m_lineTable.end() ? line->second.top() : box.top();
-            const double bottom = line != m_lineTable.end() ? line->second.bottom() : box.bottom();
+            const double top = line != m_lineTable.end() ? line->second.first : box.top();
+            const double bottom = line != m_lineTable.end() ? line->second.second : box.bottom();
             const QRectF rect(QPointF(box.left(), top), QPointF(box.right(), bottom));
             if (rect.width() > 0)
                 rects.push_back(rect);

@@ -52,6 +52,16 @@ public:
     // Boxes of the selection [start, end), one per line run; `fullLineHeight` gives the
     // line's full height, otherwise the tight height of the text.
     virtual std::vector<QRectF> selectionBoxes(int start, int end, bool fullLineHeight) const = 0;
+
+    // The vertical extents of each line run of [start, end): the line's full height and the
+    // tight height of its text, as the two kinds of selection boxes give them. Their horizontal
+    // extents are not meaningful: a paragraph that knows its lines answers without measuring
+    // where the characters stand.
+    struct LineExtent {
+        QRectF line;
+        QRectF text;
+    };
+    virtual std::vector<LineExtent> lineExtents(int start, int end) const;
 };
 
 namespace underline_style {
@@ -99,7 +109,7 @@ private:
     std::vector<ParagraphAnnotation> m_annotations;
     std::vector<UnderlineBox> m_boxes;
     QString m_plainText;
-    std::map<std::pair<double, double>, QRectF> m_lineTable;
+    std::map<std::pair<double, double>, std::pair<double, double>> m_lineTable; // line -> text top, bottom
 };
 
 } // namespace interaction

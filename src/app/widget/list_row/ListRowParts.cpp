@@ -37,19 +37,31 @@ RowText::RowText(QString text, Style style, QWidget *parent)
 
 int RowText::lineStep() const
 {
+    if (m_lineStep >= 0)
+        return m_lineStep;
     const QFontMetricsF metrics(m_style.font);
     if (m_style.lineHeight > 0)
-        return std::max(ceilPx(metrics.height()), ceilPx(m_style.font.pixelSize() * m_style.lineHeight));
-    return ceilPx(metrics.height());
+        m_lineStep = std::max(ceilPx(metrics.height()), ceilPx(m_style.font.pixelSize() * m_style.lineHeight));
+    else
+        m_lineStep = ceilPx(metrics.height());
+    return m_lineStep;
 }
 
 QStringList RowText::linesAt(int width) const
 {
-    if (width == m_linesWidth)
-        return m_lines;
-    m_linesWidth = width;
-    m_lines.clear();
-    QStringList &lines = m_lines;
+    for (const Broken &broken : m_broken)
+        if (broken.width == width)
+            return broken.lines;
+    QStringList lines = breakLines(width);
+    if (m_broken.size() >= 2)
+        m_broken.erase(m_broken.begin());
+    m_broken.push_back({width, lines});
+    return lines;
+}
+
+QStringList RowText::breakLines(int width) const
+{
+    QStringList lines;
     if (m_text.isEmpty() || width <= 0)
         return lines;
     QString flat = m_text;
@@ -84,8 +96,9 @@ QStringList RowText::shownLines() const { return linesAt(width()); }
 
 QSize RowText::sizeHint() const
 {
-    const QFontMetricsF metrics(m_style.font);
-    return QSize(ceilPx(metrics.horizontalAdvance(m_text)), lineStep());
+    if (!m_sizeHint)
+        m_sizeHint = QSize(ceilPx(QFontMetricsF(m_style.font).horizontalAdvance(m_text)), lineStep());
+    return *m_sizeHint;
 }
 
 QSize RowText::minimumSizeHint() const { return QSize(0, lineStep()); }
@@ -143,12 +156,15 @@ RowChip::RowChip(QString text, Style style, QWidget *parent)
 
 QSize RowChip::sizeHint() const
 {
+    if (m_sizeHint)
+        return *m_sizeHint;
     const QFontMetricsF metrics(m_style.font);
     double width = 2 * m_style.hPadding + metrics.horizontalAdvance(m_text);
     if (!m_style.iconAsset.isEmpty())
         width += m_style.iconSize + m_style.gap;
     const double height = std::max(metrics.height(), m_style.iconSize) + 2 * m_style.vPadding;
-    return QSize(ceilPx(width) + 1, ceilPx(height));
+    m_sizeHint = QSize(ceilPx(width) + 1, ceilPx(height));
+    return *m_sizeHint;
 }
 
 QSize RowChip::minimumSizeHint() const

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace browse {
 
@@ -42,14 +43,21 @@ protected:
 
 private:
     QStringList linesAt(int width) const;
+    QStringList breakLines(int width) const;
     int lineStep() const;
 
     QString m_text;
     Style m_style;
-    // The lines for the width asked last: layouts ask for a height several times a pass, and
-    // each answer is a shaping of the whole text.
-    mutable int m_linesWidth = -1;
-    mutable QStringList m_lines;
+    // Text and font never change after construction, yet a layout pass asks for the size hint
+    // and the height at a width many times, and a paint for the lines again: each is measured
+    // once (the lines for the last two widths asked).
+    mutable std::optional<QSize> m_sizeHint;
+    mutable int m_lineStep = -1;
+    struct Broken {
+        int width;
+        QStringList lines;
+    };
+    mutable std::vector<Broken> m_broken;
 };
 
 // A network cover clipped to rounded corners (all four, or the upper two only).
@@ -99,6 +107,7 @@ protected:
 private:
     QString m_text;
     Style m_style;
+    mutable std::optional<QSize> m_sizeHint; // text and style are fixed
 };
 
 } // namespace browse

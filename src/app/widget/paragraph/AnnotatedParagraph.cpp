@@ -114,6 +114,29 @@ std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullL
     return boxes;
 }
 
+// As selectionBoxes reads the lines, without placing characters (which shapes every line).
+std::vector<ParagraphLayout::LineExtent> RichParagraph::lineExtents(int start, int end) const
+{
+    layOutAt(m_measureWidth.value_or(width()));
+    std::vector<LineExtent> extents;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = layout->position();
+        const int blockStart = block.position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int lineStart = blockStart + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            if (std::max(start, lineStart) >= std::min(end, lineEnd))
+                continue;
+            const double top = origin.y() + line.y();
+            extents.push_back({QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.height())),
+                               QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.ascent() + line.descent()))});
+        }
+    }
+    return extents;
+}
+
 void RichParagraph::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -39,6 +39,7 @@ public:
 
     QString plainText() const override;
     std::vector<QRectF> selectionBoxes(int start, int end, bool fullLineHeight) const override;
+    std::vector<LineExtent> lineExtents(int start, int end) const override;
     // While set, selection boxes are those of the text laid out at this width rather than at
     // the shown one (to measure the view for another width).
     void setMeasureWidth(std::optional<int> width) const { m_measureWidth = width; }

@@ -2,10 +2,12 @@
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 
 namespace article {
@@ -19,6 +21,10 @@ void writeTokenText(QTextCursor &cursor, const QString &text, const TokenParagra
     QTextBlockFormat block;
     block.setLineHeight(style.lineHeight * 100, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(block);
+    // The paragraph keeps the glyphs its layout shaped: placing underlines and painting read
+    // them rather than shaping the whole paragraph again (it is one run of one format).
+    if (QTextLayout *layout = cursor.block().layout())
+        layout->setCacheEnabled(true);
     // Every span has the same format: the text goes in as one piece.
     QTextCharFormat format;
     format.setFont(style.font);
