@@ -19,7 +19,29 @@ private slots:
     void firstSettlementWins();
     void whenAllWaitsForEveryOneOrFailsFirst();
     void chainStoppedByAGoneContextIsFreed();
+    void aSoleReaderTakesTheValueWithoutACopy();
+    void everyReaderOfAValueSeesAllOfIt();
 };
+
+namespace {
+
+// Counts the copies made of it; a move is not counted.
+struct Counted {
+    static inline int copies = 0;
+    QString text;
+    explicit Counted(QString t = {}) : text(std::move(t)) {}
+    Counted(const Counted &other) : text(other.text) { ++copies; }
+    Counted &operator=(const Counted &other)
+    {
+        text = other.text;
+        ++copies;
+        return *this;
+    }
+    Counted(Counted &&) = default;
+    Counted &operator=(Counted &&) = default;
+};
+
+} // namespace
 
 void FutureTest::chainsValuesAndNestedFutures()
 {
@@ -145,6 +167,63 @@ void FutureTest::chainStoppedByAGoneContextIsFreed()
     answer.resolve(1);
     QTest::qWait(5);
     QVERIFY(watch.expired());
+}
+
+// An answer goes down a chain of steps that take it by value and of steps that only pass it on;
+// with one reader at each step it is never copied on the way.
+void FutureTest::aSoleReaderTakesTheValueWithoutACopy()
+{
+    QObject context;
+    Counted::copies = 0;
+    Future<QString> last;
+    {
+        Promise<Counted> source;
+        last = source.future()
+                   .onFailed(&context, [](const Failure &) {})
+                   .then(&context, [](Counted c) { c.text += QStringLiteral("!"); return c; })
+                   .finally(&context, []() {})
+                   .recover(&context, [](const Failure &) { return Counted(); })
+                   .then(&context, [&context](Counted c) {
+                       return Future<Counted>::resolved(std::move(c)).then(&context, [](Counted d) { return d; });
+                   })
+                   .then(&context, [](Counted c) { return c.text; });
+        source.resolve(Counted(QStringLiteral("answer")));
+    }
+    QVERIFY(waitForSettled(last));
+    QCOMPARE(*last.result(), QStringLiteral("answer!"));
+    QCOMPARE(Counted::copies, 0);
+}
+
+// A value read by several steps, some through a step that passes it on, and through the future
+// that still holds it: each reader sees the whole value, whichever runs first.
+void FutureTest::everyReaderOfAValueSeesAllOfIt()
+{
+    QObject context;
+    const QStringList words{QStringLiteral("apple"), QStringLiteral("pear")};
+    Promise<QStringList> source;
+    std::optional<Future<QStringList>> handle = source.future();
+    auto byValue = handle->then(&context, [](QStringList v) { return v.join(QLatin1Char(',')); });
+    auto passedOn = handle->finally(&context, []() {}).then(&context, [](QStringList v) { return v.join(QLatin1Char('+')); });
+    auto byReference = handle->then(&context, [](const QStringList &v) { return v.size(); });
+    auto again = handle->then(&context, [](QStringList v) { return v.join(QLatin1Char(' ')); });
+    source.resolve(words);
+    QCOMPARE(*handle->result(), words);
+    handle.reset();
+    source = Promise<QStringList>();
+    QVERIFY(waitForSettled(byValue));
+    QVERIFY(waitForSettled(passedOn));
+    QVERIFY(waitForSettled(byReference));
+    QVERIFY(waitForSettled(again));
+    QCOMPARE(*byValue.result(), QStringLiteral("apple,pear"));
+    QCOMPARE(*passedOn.result(), QStringLiteral("apple+pear"));
+    QCOMPARE(*byReference.result(), qsizetype(2));
+    QCOMPARE(*again.result(), QStringLiteral("apple pear"));
+
+    // A future kept by its reader still holds the value after a step took it by value.
+    Future<QStringList> kept = Future<QStringList>::resolved(words);
+    auto taken = kept.then(&context, [](QStringList v) { return v.size(); });
+    QVERIFY(waitForSettled(taken));
+    QCOMPARE(*kept.result(), words);
 }
 
 QTEST_MAIN(FutureTest)

@@ -36,6 +36,7 @@ private slots:
     void storedUserReadLaterStillStampsTheRequest();
     void sendTimeoutWhenTheServerStopsReading();
     void connectTimeoutWhenTheServerNeverAccepts();
+    void everyReaderGetsTheWholeAnswer();
 
 private:
     core::Future<net::Response> settle(core::Future<net::Response> future);
@@ -339,6 +340,32 @@ void DioPipelineTest::connectTimeoutWhenTheServerNeverAccepts()
     auto timed = m_dio->post(QStringLiteral("/book/detail"), Json::object(), true, net::Options{5000, 5000, 300});
     QVERIFY(waitForSettled(timed, 5000));
     QCOMPARE(timed.failure()->code, net::failure_code::kConnectTimeout);
+}
+
+// The answer is handed on without copies where it has one reader; one answer read by several
+// steps (the data taken out by one, the whole answer kept by another) still reaches each whole.
+void DioPipelineTest::everyReaderGetsTheWholeAnswer()
+{
+    Json words = Json::array();
+    for (int i = 0; i < 50; ++i)
+        words.push_back(Json{{"wordsBasicId", i}, {"wordName", "word" + std::to_string(i)}});
+    m_server->setDefaultReply(FakeReply::envelope(Json{{"topList", words}}));
+    QObject context;
+    std::optional<core::Future<net::Response>> answer = m_dio->get(QStringLiteral("/words"));
+    auto taken = answer->then(&context, [](net::Response response) { return std::move(response.data); });
+    auto kept = answer->then(&context, [](net::Response response) { return response; });
+    auto read = answer->onFailed(&context, [](const core::Failure &) {}).then(&context, [](const net::Response &response) {
+        return response.data.at("topList").size();
+    });
+    answer.reset();
+    QVERIFY(waitForSettled(taken));
+    QVERIFY(waitForSettled(kept));
+    QVERIFY(waitForSettled(read));
+    QVERIFY(!taken.isFailed() && !kept.isFailed() && !read.isFailed());
+    QVERIFY(taken.result()->at("topList") == words);
+    QVERIFY(kept.result()->data.at("topList") == words);
+    QCOMPARE(kept.result()->request.path, QStringLiteral("/words"));
+    QCOMPARE(*read.result(), words.size());
 }
 
 QTEST_GUILESS_MAIN(DioPipelineTest)

@@ -12,6 +12,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+#include <utility>
+
 namespace net {
 
 namespace {
@@ -215,17 +217,19 @@ core::Future<Response> DioInstance::send(const RequestOptions &options, const In
                                     options.sendTimeoutMs.value_or(kDefaultTimeoutMs),
                                     options.receiveTimeoutMs.value_or(kDefaultTimeoutMs));
     core::Promise<Response> promise;
-    connect(reply, &QNetworkReply::finished, reply, [this, reply, watch, promise, options, hooks]() {
+    connect(reply, &QNetworkReply::finished, reply, [this, reply, watch, promise, options, hooks]() mutable {
         reply->deleteLater();
+        // The reply and this handler live on until the reply is deleted; the answer must not
+        // stay reachable through them, or every step after this one would have to copy it.
+        const core::Promise<Response> answer = std::exchange(promise, core::Promise<Response>());
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (watch->expired().isEmpty() && status.isValid() && isSuccessStatus(status.toInt())) {
             const auto onResponse = [](Interceptor &hook, const Response &r) { return hook.onResponse(r); };
-            settleWith(promise, runHooks(this, hooks, 0, Response{options, Json(), status.toInt(), reply->readAll()},
-                                         onResponse),
-                       this);
+            settleWith(answer, runHooks(this, hooks, 0, Response{std::move(options), Json(), status.toInt(), reply->readAll()},
+                                        onResponse));
             return;
         }
-        promise.reject(transportFailure(reply, watch->expired(), options.path));
+        answer.reject(transportFailure(reply, watch->expired(), options.path));
     });
     return promise.future();
 }

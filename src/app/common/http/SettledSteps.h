@@ -50,20 +50,12 @@ core::Future<T> runHooks(QObject *context, const std::vector<std::shared_ptr<Hoo
     return current;
 }
 
-// Settles `promise` with the outcome of `future`: at once when it has settled, otherwise from
-// the event loop.
+// Settles `promise` with the outcome of `future`: at once when it has settled, otherwise as soon
+// as it settles. The value is handed on, not copied.
 template <typename T>
-void settleWith(const core::Promise<T> &promise, const core::Future<T> &future, QObject *context)
+void settleWith(const core::Promise<T> &promise, const core::Future<T> &future)
 {
-    if (!future.isSettled()) {
-        future.subscribe(
-            context, [promise](const T &value) { promise.resolve(value); },
-            [promise](const core::Failure &failure) { promise.reject(failure); });
-    } else if (future.isFailed()) {
-        promise.reject(*future.failure());
-    } else {
-        promise.resolve(*future.result());
-    }
+    promise.follow(future);
 }
 
 } // namespace net

@@ -62,8 +62,13 @@ struct State {
     std::optional<typename Stored<T>::type> value;
     std::optional<Failure> failure;
     std::vector<std::function<void()>> waiters;
+    // A state that passes on another one's value refers to the state that holds it instead of
+    // keeping a copy: an answer of thousands of records goes down a chain without being copied
+    // at each step. Always the holder itself, never a state that refers on.
+    std::shared_ptr<State> source;
 
-    bool settled() const { return value.has_value() || failure.has_value(); }
+    bool settled() const { return value.has_value() || failure.has_value() || source != nullptr; }
+    const std::optional<typename Stored<T>::type> &stored() const { return source ? source->value : value; }
 
     // Waiters hold their state weakly: a chain that never settles (its step's context went
     // away) must not keep itself alive through its own waiter list.
@@ -157,7 +162,26 @@ public:
         m_state->notify();
     }
 
+    // Settles like `source` once it settles (at once when it has): a value is shared, not copied.
+    void follow(const Future<T> &source) const;
+
 private:
+    template <typename U>
+    friend class Future;
+
+    // Settles with the outcome of a settled state.
+    void settleFrom(const std::shared_ptr<detail::State<T>> &settled) const
+    {
+        if (m_state->settled())
+            return;
+        if (settled->failure) {
+            m_state->failure = settled->failure;
+        } else {
+            m_state->source = settled->source ? settled->source : settled;
+        }
+        m_state->notify();
+    }
+
     std::shared_ptr<detail::State<T>> m_state;
 };
 
@@ -197,7 +221,7 @@ public:
     template <typename U = T, typename = std::enable_if_t<!std::is_void_v<U>>>
     const std::optional<U> &result() const
     {
-        return m_state->value;
+        return m_state->stored();
     }
 
     // Runs `step` with the value once it arrives. `step` may return nothing, a value or
@@ -222,12 +246,12 @@ public:
             detail::post(guard, [state, next, step]() mutable {
                 try {
                     if constexpr (std::is_void_v<R>) {
-                        invokeWithValue(step, valuePointer(*state));
+                        invokeOn(step, std::move(state));
                         next.resolve();
                     } else if constexpr (detail::Unwrap<R>::isFuture) {
-                        pipe(invokeWithValue(step, valuePointer(*state)), next);
+                        pipe(invokeOn(step, std::move(state)), next);
                     } else {
-                        next.resolve(invokeWithValue(step, valuePointer(*state)));
+                        next.resolve(invokeOn(step, std::move(state)));
                     }
                 } catch (...) {
                     next.reject(detail::failureFromException(std::current_exception()));
@@ -249,7 +273,7 @@ public:
             if (!state)
                 return;
             if (!state->failure) {
-                copyInto(*state, next);
+                copyInto(state, next);
                 return;
             }
             detail::post(guard, [state, next, observer]() mutable {
@@ -275,7 +299,7 @@ public:
             if (!state)
                 return;
             if (!state->failure) {
-                copyInto(*state, next);
+                copyInto(state, next);
                 return;
             }
             detail::post(guard, [state, next, handler]() mutable {
@@ -313,7 +337,7 @@ public:
                     step();
                 } catch (...) {
                 }
-                copyInto(*state, next);
+                copyInto(state, next);
             });
         });
         return next.future();
@@ -335,7 +359,7 @@ public:
                     if (state->failure)
                         onFailure(*state->failure);
                     else
-                        invokeWithValue(onValue, valuePointer(*state));
+                        invokeOn(onValue, std::move(state));
                 } catch (...) {
                 }
             });
@@ -362,9 +386,9 @@ public:
 private:
     template <typename U>
     friend class Future;
+    template <typename U>
+    friend class Promise;
     friend Future<void> whenAll(const std::vector<Future<void>> &futures);
-
-    static const auto *valuePointer(const detail::State<T> &state) { return &*state.value; }
 
     template <typename F, typename V>
     static decltype(auto) invokeWithValue(F &step, const V *value)
@@ -375,28 +399,46 @@ private:
             return step(*value);
     }
 
-    static void copyInto(const detail::State<T> &state, const Promise<T> &next)
+    // Runs `step` on the value of the settled `state`. When nothing but this step can reach the
+    // value any more (no Future, Promise or other step holds its state), a step that takes the
+    // value by value gets it moved; otherwise every step sees the one shared value.
+    template <typename F>
+    static decltype(auto) invokeOn(F &step, std::shared_ptr<detail::State<T>> state)
     {
-        if (state.failure)
-            next.reject(*state.failure);
-        else if constexpr (std::is_void_v<T>)
-            next.resolve();
-        else
-            next.resolve(*state.value);
+        if constexpr (std::is_void_v<T>) {
+            return step();
+        } else {
+            detail::State<T> &holder = state->source ? *state->source : *state;
+            const bool onlyReader = state.use_count() == 1 && (!state->source || state->source.use_count() == 1);
+            if (onlyReader)
+                return step(std::move(*holder.value));
+            return step(std::as_const(*holder.value));
+        }
+    }
+
+    static void copyInto(const std::shared_ptr<detail::State<T>> &state, const Promise<T> &next)
+    {
+        next.settleFrom(state);
     }
 
     template <typename U>
     static void pipe(const Future<U> &from, const Promise<U> &to)
     {
-        auto state = from.m_state;
-        state->whenSettled([weak = std::weak_ptr(state), to]() {
-            if (auto settled = weak.lock())
-                Future<U>::copyInto(*settled, to);
-        });
+        to.follow(from);
     }
 
     std::shared_ptr<detail::State<T>> m_state;
 };
+
+template <typename T>
+void Promise<T>::follow(const Future<T> &source) const
+{
+    auto state = source.m_state;
+    state->whenSettled([weak = std::weak_ptr(state), to = *this]() {
+        if (auto settled = weak.lock())
+            to.settleFrom(settled);
+    });
+}
 
 // Completes when every future has succeeded, or fails with the first failure.
 inline Future<void> whenAll(const std::vector<Future<void>> &futures)

@@ -17,15 +17,17 @@ QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPerce
 
 QString encoded(qint64 value) { return QString::number(value); }
 
+// The response is taken by value: when this step is its only reader (as it is for every
+// endpoint routine) the data is moved out of it rather than copied.
 core::Future<Json> getData(DioInstance &dio, const QString &path, bool login, Json *param)
 {
-    return dio.get(path, login, param).then(&dio, [](const Response &response) { return response.data; });
+    return dio.get(path, login, param).then(&dio, [](Response response) { return std::move(response.data); });
 }
 
 core::Future<Json> postData(DioInstance &dio, const QString &path, const RequestBody &body, bool login,
                             const std::optional<Options> &options)
 {
-    return dio.post(path, body, login, options).then(&dio, [](const Response &response) { return response.data; });
+    return dio.post(path, body, login, options).then(&dio, [](Response response) { return std::move(response.data); });
 }
 
 bool boolean(const Json &data)

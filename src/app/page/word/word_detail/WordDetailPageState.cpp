@@ -130,9 +130,9 @@ core::Future<void> WordDetailPageState::open()
                   return WordDetailUtils::getWordDetailTopBean(m_param);
               })
         .then(this,
-              [this](const std::optional<WordDetailTopBean> &list) {
+              [this](std::optional<WordDetailTopBean> list) {
                   if (list)
-                      m_topBean = *list;
+                      m_topBean = std::move(*list);
                   return WordDetailUtils::getConfig();
               })
         .then(this,

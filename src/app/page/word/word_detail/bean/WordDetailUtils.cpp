@@ -56,7 +56,7 @@ core::Future<DetailResult> batch(core::Future<WordDetailListBean> request, qint6
 
 core::Future<std::optional<WordDetailTopBean>> someList(core::Future<WordDetailTopBean> request)
 {
-    return request.then(&anchor(), [](const WordDetailTopBean &list) { return std::optional<WordDetailTopBean>(list); });
+    return request.then(&anchor(), [](WordDetailTopBean list) { return std::optional<WordDetailTopBean>(std::move(list)); });
 }
 
 } // namespace
