@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace spoken {
@@ -222,11 +223,17 @@ void TappableText::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- LoadingWidget ----
 
-LoadingWidget::LoadingWidget(const QColor &color, QWidget *parent) : QWidget(parent), m_color(color), m_timer(new QTimer(this))
+LoadingWidget::LoadingWidget(const QColor &color, QWidget *parent)
+    : QWidget(parent), m_color(color), m_bounce(new QVariantAnimation(this))
 {
-    m_timer->setInterval(70);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_timer->start();
+    // Qt's animation clock moves the dots, so where they stand follows that clock and not the
+    // wall clock.
+    m_bounce->setStartValue(0.0);
+    m_bounce->setEndValue(1.0);
+    m_bounce->setDuration(kBounceMs);
+    m_bounce->setLoopCount(-1);
+    connect(m_bounce, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_bounce->start();
     setFixedSize(sizeHint());
 }
 
@@ -239,7 +246,7 @@ void LoadingWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_color);
     const double dot = SizeExtension::w(10) * 0.8;
-    const double phase = double(QDateTime::currentMSecsSinceEpoch() % 1400) / 1400.0;
+    const double phase = double(m_bounce->currentLoopTime()) / kBounceMs;
     for (int i = 0; i < 3; ++i) {
         const double t = std::fmod(phase + 1.0 - i * 0.2, 1.0);
         const double lift = t < 0.5 ? std::sin(t * 2 * M_PI) * height() * 0.25 : 0;

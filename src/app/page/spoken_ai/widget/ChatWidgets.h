@@ -21,6 +21,7 @@
 class QLabel;
 class QVBoxLayout;
 class QTimer;
+class QVariantAnimation;
 
 namespace spoken {
 
@@ -82,6 +83,9 @@ private:
 class LoadingWidget : public QWidget {
     Q_OBJECT
 public:
+    // One bounce of the three dots.
+    static constexpr int kBounceMs = 1400;
+
     explicit LoadingWidget(const QColor &color = QColor(0x66, 0x66, 0x66), QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
@@ -90,7 +94,7 @@ protected:
 
 private:
     QColor m_color;
-    QTimer *m_timer;
+    QVariantAnimation *m_bounce;
 };
 
 // The bubble around a message's content: right on pale blue for the learner, left on white
