@@ -3,6 +3,7 @@
 #include "FakeAnimationClock.h"
 
 #include "widget/CustomNetworkImage.h"
+#include "widget/MovingPicture.h"
 
 #include <QAbstractAnimation>
 #include <QAnimationGroup>
@@ -16,7 +17,8 @@ namespace testsupport {
 namespace {
 
 // Longer finite animations are waits in disguise (a carousel's pause between pages) that
-// would start over when they end; only shorter ones are transitions to let finish.
+// would start over when they end; only shorter ones are transitions to let finish, and a
+// moving picture's single play-through, which ends on its last frame.
 constexpr int kLongestTransitionMs = 1500;
 
 QList<QAbstractAnimation *> allAnimations()
@@ -43,8 +45,9 @@ bool transitionRunning()
 {
     for (QAbstractAnimation *animation : allAnimations()) {
         const int total = animation->totalDuration();
+        const bool playThrough = qobject_cast<core::MovingPicture *>(animation->parent()) != nullptr;
         if (standsAlone(animation) && animation->state() == QAbstractAnimation::Running && total >= 0
-            && total <= kLongestTransitionMs && onVisibleWidget(animation))
+            && (total <= kLongestTransitionMs || playThrough) && onVisibleWidget(animation))
             return true;
     }
     return false;

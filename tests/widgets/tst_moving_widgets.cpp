@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace core;
 
@@ -84,6 +85,7 @@ private slots:
     void screenshotShowsAnEndlessAnimationAtItsStart();
     void loadingDotsMoveWithTheAnimationClock_data();
     void loadingDotsMoveWithTheAnimationClock();
+    void sceneWaveStartsOverFromItsRestingHeights();
     void hostDriverKeepsPicturesInStep();
     void assetIconViewPlaysMovingAssets();
 
@@ -177,6 +179,31 @@ void TestMovingWidgets::loadingDotsMoveWithTheAnimationClock()
     QVERIFY(dots->grab().toImage() != start);
     clock.advanceBy(periodMs - periodMs / 4);
     QCOMPARE(dots->grab().toImage(), start);
+}
+
+void TestMovingWidgets::sceneWaveStartsOverFromItsRestingHeights()
+{
+    testsupport::FakeAnimationClock clock;
+    spoken::OtherIntroWidget intro{QString()};
+    intro.setSpeaking(true);
+    intro.show();
+    clock.advanceBy(0);
+    const QList<double> resting = intro.barHeights();
+    const QImage restingWave = intro.wave()->grab().toImage();
+    // The wall clock alone moves nothing; the first beat rests.
+    QTest::qWait(spoken::OtherIntroWidget::kPaceMs + 100);
+    clock.advanceBy(spoken::OtherIntroWidget::kPaceMs / 2);
+    QCOMPARE(intro.barHeights(), resting);
+    QCOMPARE(intro.wave()->grab().toImage(), restingWave);
+    // Halfway into the second beat the bars head for new heights.
+    clock.advanceBy(spoken::OtherIntroWidget::kPaceMs);
+    QVERIFY(intro.barHeights() != resting);
+    QVERIFY(intro.wave()->grab().toImage() != restingWave);
+    // Started over, it shows its resting heights again.
+    auto paces = intro.findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(paces.size(), 1);
+    paces.first()->setCurrentTime(0);
+    QCOMPARE(intro.wave()->grab().toImage(), restingWave);
 }
 
 void TestMovingWidgets::movingPictureOnDemandRestsUntilStarted()
