@@ -449,7 +449,8 @@ void ArticleHomeTest::snapshots()
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("时文"));
     QVERIFY(QFontMetricsF(title->titleFont()).horizontalAdvance(title->text()) <= title->textArea().width());
-    QVERIFY(testsupport::waitForPictures(fixture.window.get()));
+    // Every picture has arrived and faded in; the sixth article has none and shows its failure view.
+    QVERIFY(testsupport::waitUntilSteady([&fixture]() { return testsupport::picturesSettled(fixture.window.get()); }));
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_home_%1").arg(layout.name));
 }
 
