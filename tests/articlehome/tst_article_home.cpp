@@ -5,6 +5,7 @@
 #include "WholeProgramSupport.h"
 #include "ArticleHomeTestSupport.h"
 #include "FakeClock.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 
 #include "page/article/article_common/TitleArtwork.h"
@@ -421,7 +422,15 @@ void ArticleHomeTest::snapshots()
 {
     QFETCH(Layout, layout);
     ArticleFixture fixture(m_server, layout);
-    m_server.route(kHomePath, FakeReply::envelope(homeWithPictures(m_server)));
+    Json home = homeWithPictures(m_server);
+    // Every category has its picture, as the server sends one for each.
+    const std::string kindIcon = testsupport::servePicture(m_server, QStringLiteral("/pictures/kind.png"),
+                                                           QColor(0x7F, 0xB8, 0xF0), QSize(96, 96))
+                                     .toStdString();
+    for (Json &level : home["kindList"])
+        for (Json &kind : level["childKindList"])
+            kind["kindImg"] = kindIcon;
+    m_server.route(kHomePath, FakeReply::envelope(home));
     const std::string cover = m_server.url(QStringLiteral("/pictures/cover.png")).toString().toStdString();
     Json daily = dailyJson(0);
     daily["bookInfoList"] = {articleJson(1, {{"studyStatus", 1}, {"bookImg", cover}}),
@@ -440,7 +449,8 @@ void ArticleHomeTest::snapshots()
     QVERIFY(title);
     QCOMPARE(title->text(), QStringLiteral("时文"));
     QVERIFY(QFontMetricsF(title->titleFont()).horizontalAdvance(title->text()) <= title->textArea().width());
-    QTest::qWait(600); // the pictures' fade-in
+    // Every picture has arrived and faded in; the sixth article has none and shows its failure view.
+    QVERIFY(testsupport::waitUntilSteady([&fixture]() { return testsupport::picturesSettled(fixture.window.get()); }));
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("articlehome_home_%1").arg(layout.name));
 }
 

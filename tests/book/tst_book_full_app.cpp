@@ -79,6 +79,8 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     QCOMPARE(player->url(), media);
     chapter->readPage()->tapPlay();
     QTRY_COMPARE_WITH_TIMEOUT(player->state(), media::MediaPlayerState::playing, 15000);
+    // The host tells the length a moment after the playing starts; the seek row shows it then.
+    QTRY_VERIFY_WITH_TIMEOUT(player->duration().count() > 0, 15000);
     testsupport::snapshotAndCheck(&window, QStringLiteral("book_full_app_playing"));
 
     const auto *media0 = player->videoController();

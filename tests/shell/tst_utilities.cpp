@@ -272,6 +272,22 @@ void UtilitiesTest::randomValuesStayInRangeAndKeysDoNotRepeat()
         QVERIFY(value >= 0 && value < 100);
     }
     QCOMPARE(seen.size(), 2000);
+
+    // A generator of one's own: from the system each time, from the fixed seed while one is set.
+    auto draws = []() {
+        QRandomGenerator generator = RandomUtils::instance().generator();
+        QList<quint32> values;
+        for (int i = 0; i < 8; ++i)
+            values << generator.generate();
+        return values;
+    };
+    QVERIFY(draws() != draws());
+    RandomUtils::instance().setFixedSeed(7);
+    const QList<quint32> seeded = draws();
+    RandomUtils::instance().randomInt(); // other draws in between change nothing
+    QCOMPARE(draws(), seeded);
+    RandomUtils::instance().setFixedSeed(std::nullopt);
+    QVERIFY(draws() != seeded);
 }
 
 void UtilitiesTest::wordDetailWidthOfEmptyTextsIsZero()

@@ -10,8 +10,20 @@ namespace testsupport {
 // Installed for its lifetime; the system driver returns when it is destroyed.
 class FakeAnimationClock : public QAnimationDriver {
 public:
-    FakeAnimationClock() { install(); }
-    ~FakeAnimationClock() override { uninstall(); }
+    FakeAnimationClock()
+    {
+        install();
+        ++installedCount();
+    }
+    ~FakeAnimationClock() override
+    {
+        --installedCount();
+        uninstall();
+    }
+
+    // While one is installed animations stand still between steps, so a screenshot taken then
+    // shows the instant the test chose and is not waited for (WidgetSnapshot.h).
+    static bool isInstalled() { return installedCount() > 0; }
 
     qint64 elapsed() const override { return m_now; }
 
@@ -26,6 +38,12 @@ public:
     }
 
 private:
+    static int &installedCount()
+    {
+        static int count = 0;
+        return count;
+    }
+
     qint64 m_now = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "PngBytes.h"
 #include "FakeHttpServer.h"
+#include "ShotStill.h"
 
 #include "widget/CustomNetworkImage.h"
 
@@ -49,21 +50,11 @@ inline QString servePicture(FakeHttpServer &server, const QString &path, QColor 
 }
 
 // Waits until every picture shown under `root` has arrived and faded in; false when one
-// failed or is still loading at the end (so a screenshot would show a failure view).
+// failed or is still loading at the end (so a screenshot would show a failure view). A row
+// whose queued show has not run yet is looked at once it has (ShotStill.h).
 inline bool waitForPictures(QWidget *root, int timeoutMs = 5000)
 {
-    auto settled = [root](bool requireShown) {
-        for (auto *image : root->findChildren<core::CustomNetworkImage *>()) {
-            if (!image->isVisibleTo(root->window()))
-                continue;
-            if (image->phase() == core::CustomNetworkImage::Phase::loading || image->isFadingIn())
-                return false;
-            if (requireShown && image->phase() != core::CustomNetworkImage::Phase::shown)
-                return false;
-        }
-        return true;
-    };
-    return QTest::qWaitFor([&]() { return settled(false); }, timeoutMs) && settled(true);
+    return waitUntilSteady([root]() { return picturesSettled(root); }, timeoutMs) && picturesSettled(root, true);
 }
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "WidgetSnapshot.h"
 
+#include "ShotStill.h"
+
 #include "widget/ScrollBarStyle.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@ QString saveSnapshot(QWidget *widget, const QString &name)
         widget->show();
     widget->ensurePolished();
     QApplication::processEvents();
+    holdStill(widget);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget->grab().save(path) ? path : QString();
 }

@@ -2,6 +2,7 @@
 // kinds and books, the login gate on everything that leaves the page, and the top bar.
 #include "TutorTestSupport.h"
 
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
@@ -345,7 +346,7 @@ void TutorHomeTest::screenshots()
     QTRY_COMPARE(m_env->server->count(QStringLiteral("/pictures/scene.png")) > 0
                      && m_env->server->count(QStringLiteral("/pictures/book.png")) > 0,
                  true);
-    QTest::qWait(100);
+    QVERIFY(testsupport::waitForPictures(&m_window->window));
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QStringLiteral("tutor_home_%1").arg(landscape ? "landscape" : "portrait"))
                  .isEmpty());

@@ -1,5 +1,6 @@
 #include "TutorTestSupport.h"
 
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 
@@ -720,8 +721,10 @@ void TutorPageTest::screenshots()
     } else if (name.contains(QLatin1String("recording"))) {
         chat->isVoiceRecording = true;
     }
-    if (arguments.contentType == AiContentType::otherScene)
+    if (arguments.contentType == AiContentType::otherScene) {
         QTRY_VERIFY(m_env->server->count(QStringLiteral("/pictures/cafe.png")) > 0);
+        QVERIFY(testsupport::waitForPictures(&m_window->window));
+    }
     QTest::qWait(120);
     if (name.contains(QLatin1String("disclaimer"))) {
         auto shown = c->showWarningDialog();

@@ -757,9 +757,15 @@ void UserPageTest::screenshots()
                           menuEntry(4, {{"menuName", testsupport::kLongChineseTitle.toStdString()}, {"iconUrl", icon}}),
                           menuEntry(3, {{"menuName", "给个好评"}, {"iconUrl", icon}}), menuEntry(6, {{"menuName", "更多设置"}, {"iconUrl", icon}})}));
     core::UserInfoController::to()->hasNewVersion = true;
+    // The tab asks for its menu again as it comes into view and builds its rows anew from the
+    // answer: those rows, not the ones before, are what the picture shows.
+    QObject menuWatch;
+    int menuAnswers = 0;
+    core::UserInfoController::to()->menuList.watch(&menuWatch, [&menuAnswers]() { ++menuAnswers; });
     // Half as large again as the design: a length left unscaled shows as a fault.
     auto *page = showPage(landscape ? kScaledLandscape : kScaledPortrait);
     QVERIFY(page);
+    QTRY_VERIFY(menuAnswers > 0);
     if (loggedIn) {
         m_server.route(kJumpWxPath,
                        FakeReply::envelope(Json{{"showAddWxAlert", 1},

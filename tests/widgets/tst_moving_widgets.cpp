@@ -4,7 +4,10 @@
 
 #include "FakeAnimationClock.h"
 #include "PagerDrag.h"
+#include "ShotStill.h"
 
+#include "core/widgets/PageStateViews.h"
+#include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/Carousel.h"
 #include "widget/HorizontalPager.h"
@@ -21,6 +24,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace core;
 
@@ -78,6 +82,10 @@ class TestMovingWidgets : public QObject {
 private slots:
     void movingPictureRunsOnlyWhileShown();
     void movingPictureOnDemandRestsUntilStarted();
+    void screenshotShowsAnEndlessAnimationAtItsStart();
+    void loadingDotsMoveWithTheAnimationClock_data();
+    void loadingDotsMoveWithTheAnimationClock();
+    void sceneWaveStartsOverFromItsRestingHeights();
     void hostDriverKeepsPicturesInStep();
     void assetIconViewPlaysMovingAssets();
 
@@ -128,6 +136,74 @@ void TestMovingWidgets::movingPictureRunsOnlyWhileShown()
     QCOMPARE(picture->currentFrame(), 0);
     clock.advanceBy(picture->driver()->duration() / 4);
     QVERIFY(picture->currentFrame() > 0);
+}
+
+void TestMovingWidgets::screenshotShowsAnEndlessAnimationAtItsStart()
+{
+    QWidget holder;
+    auto *picture = new MovingPicture(kCounting, QSizeF(40, 40), &holder);
+    holder.show();
+    QTRY_VERIFY(picture->currentFrame() > 0);
+    testsupport::holdStill(&holder);
+    QCOMPARE(picture->currentFrame(), 0);
+    QVERIFY(picture->isRunning()); // it goes on moving after the picture
+}
+
+void TestMovingWidgets::loadingDotsMoveWithTheAnimationClock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("periodMs");
+    // The page's loading wave moves its phase one step every 60 ms, thirty steps to a wave.
+    QTest::newRow("page loading wave") << QStringLiteral("wave") << 30 * 60;
+    QTest::newRow("recording dots") << QStringLiteral("dots") << spoken::LoadingWidget::kBounceMs;
+}
+
+void TestMovingWidgets::loadingDotsMoveWithTheAnimationClock()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, periodMs);
+    testsupport::FakeAnimationClock clock;
+    std::unique_ptr<QWidget> dots;
+    if (kind == QLatin1String("wave"))
+        dots = std::make_unique<LoadingArticleSkeletonizer>();
+    else
+        dots = std::make_unique<spoken::LoadingWidget>(Qt::blue);
+    dots->resize(dots->sizeHint());
+    dots->show();
+    clock.advanceBy(0);
+    const QImage start = dots->grab().toImage();
+    // Time passing on the wall clock alone leaves the dots where they stand.
+    QTest::qWait(200);
+    QCOMPARE(dots->grab().toImage(), start);
+    clock.advanceBy(periodMs / 4);
+    QVERIFY(dots->grab().toImage() != start);
+    clock.advanceBy(periodMs - periodMs / 4);
+    QCOMPARE(dots->grab().toImage(), start);
+}
+
+void TestMovingWidgets::sceneWaveStartsOverFromItsRestingHeights()
+{
+    testsupport::FakeAnimationClock clock;
+    spoken::OtherIntroWidget intro{QString()};
+    intro.setSpeaking(true);
+    intro.show();
+    clock.advanceBy(0);
+    const QList<double> resting = intro.barHeights();
+    const QImage restingWave = intro.wave()->grab().toImage();
+    // The wall clock alone moves nothing; the first beat rests.
+    QTest::qWait(spoken::OtherIntroWidget::kPaceMs + 100);
+    clock.advanceBy(spoken::OtherIntroWidget::kPaceMs / 2);
+    QCOMPARE(intro.barHeights(), resting);
+    QCOMPARE(intro.wave()->grab().toImage(), restingWave);
+    // Halfway into the second beat the bars head for new heights.
+    clock.advanceBy(spoken::OtherIntroWidget::kPaceMs);
+    QVERIFY(intro.barHeights() != resting);
+    QVERIFY(intro.wave()->grab().toImage() != restingWave);
+    // Started over, it shows its resting heights again.
+    auto paces = intro.findChildren<QVariantAnimation *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(paces.size(), 1);
+    paces.first()->setCurrentTime(0);
+    QCOMPARE(intro.wave()->grab().toImage(), restingWave);
 }
 
 void TestMovingWidgets::movingPictureOnDemandRestsUntilStarted()

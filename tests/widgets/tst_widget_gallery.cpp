@@ -278,7 +278,6 @@ void TestWidgetGallery::gallery()
         return std::all_of(images.begin(), images.end(),
                            [](auto *image) { return image->phase() != CustomNetworkImage::Phase::loading; });
     }));
-    QTest::qWait(600); // the animation moves on, the now-playing icons pulse
     // The rows take the pictures' heights, known once they have loaded.
     for (QWidget *flowHost : gallery.findChildren<QWidget *>(QStringLiteral("flowHost")))
         flowHost->setFixedHeight(flowHost->layout()->heightForWidth(flowHost->width()));

@@ -1,4 +1,5 @@
 #include "WordStepsTestSupport.h"
+#include "FixedRandomSeed.h"
 #include "LayoutCheck.h"
 #include "../widgets/WidgetTestWindow.h"
 
@@ -286,6 +287,9 @@ private:
     void goToStep(WordDetailPage *page, StepType type);
     void record(ReadButtons *buttons, ReadRecording *recording);
 
+    // The spell step's tiles come in the same shuffled order on every run, and so do its
+    // screenshots.
+    testsupport::FixedRandomSeed m_seed;
     Environment m_env;
     std::unique_ptr<testsupport::FakeRecorderHost> m_recorder;
     std::unique_ptr<WidgetTestWindow> m_window;

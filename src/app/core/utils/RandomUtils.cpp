@@ -17,6 +17,11 @@ RandomUtils &RandomUtils::instance()
 
 int RandomUtils::randomInt(int number) const { return QRandomGenerator::global()->bounded(number); }
 
+QRandomGenerator RandomUtils::generator() const
+{
+    return m_fixedSeed ? QRandomGenerator(*m_fixedSeed) : QRandomGenerator::securelySeeded();
+}
+
 QString RandomUtils::randomStr() const
 {
     QString text;

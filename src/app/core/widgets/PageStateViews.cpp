@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -45,14 +45,23 @@ QVBoxLayout *centredColumn(QWidget *owner)
 
 } // namespace
 
-LoadingArticleSkeletonizer::LoadingArticleSkeletonizer(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+LoadingArticleSkeletonizer::LoadingArticleSkeletonizer(QWidget *parent)
+    : QWidget(parent), m_wave(new QVariantAnimation(this))
 {
-    m_timer->setInterval(kWaveTickMs);
-    connect(m_timer, &QTimer::timeout, this, [this]() {
-        m_phase = (m_phase + 1) % 360;
+    // Qt's animation clock moves the wave (one step of its phase per tick), so the dots stand
+    // where the clock says and not where the wall clock happened to be.
+    m_wave->setStartValue(0);
+    m_wave->setEndValue(360);
+    m_wave->setDuration(360 * kWaveTickMs);
+    m_wave->setLoopCount(-1);
+    connect(m_wave, &QVariantAnimation::valueChanged, this, [this]() {
+        const int phase = m_wave->currentLoopTime() / kWaveTickMs % 360;
+        if (phase == m_phase)
+            return;
+        m_phase = phase;
         update();
     });
-    m_timer->start();
+    m_wave->start();
     setMinimumSize(kDesignSize, kDesignSize);
 }
 

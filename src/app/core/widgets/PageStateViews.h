@@ -11,7 +11,7 @@
 
 class QLabel;
 class QPushButton;
-class QTimer;
+class QVariantAnimation;
 
 namespace core {
 
@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QTimer *m_timer;
+    QVariantAnimation *m_wave;
     int m_phase = 0;
 };
 

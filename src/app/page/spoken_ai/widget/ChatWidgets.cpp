@@ -7,6 +7,7 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/WebpImage.h"
+#include "core/utils/RandomUtils.h"
 #include "widget/AssetPath.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace spoken {
@@ -222,11 +224,17 @@ void TappableText::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- LoadingWidget ----
 
-LoadingWidget::LoadingWidget(const QColor &color, QWidget *parent) : QWidget(parent), m_color(color), m_timer(new QTimer(this))
+LoadingWidget::LoadingWidget(const QColor &color, QWidget *parent)
+    : QWidget(parent), m_color(color), m_bounce(new QVariantAnimation(this))
 {
-    m_timer->setInterval(70);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    m_timer->start();
+    // Qt's animation clock moves the dots, so where they stand follows that clock and not the
+    // wall clock.
+    m_bounce->setStartValue(0.0);
+    m_bounce->setEndValue(1.0);
+    m_bounce->setDuration(kBounceMs);
+    m_bounce->setLoopCount(-1);
+    connect(m_bounce, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_bounce->start();
     setFixedSize(sizeHint());
 }
 
@@ -239,7 +247,7 @@ void LoadingWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_color);
     const double dot = SizeExtension::w(10) * 0.8;
-    const double phase = double(QDateTime::currentMSecsSinceEpoch() % 1400) / 1400.0;
+    const double phase = double(m_bounce->currentLoopTime()) / kBounceMs;
     for (int i = 0; i < 3; ++i) {
         const double t = std::fmod(phase + 1.0 - i * 0.2, 1.0);
         const double lift = t < 0.5 ? std::sin(t * 2 * M_PI) * height() * 0.25 : 0;
@@ -593,37 +601,28 @@ void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
 
 // ---- VxAudioWave ----
 
-VxAudioWave::VxAudioWave(QList<VxAudioWaveBar> bars, double height, double width, int durationMs, QWidget *parent)
-    : QWidget(parent), m_bars(std::move(bars)), m_height(height), m_width(width), m_durationMs(durationMs), m_frame(new QTimer(this))
+VxAudioWave::VxAudioWave(QList<VxAudioWaveBar> bars, double height, double width, QWidget *parent)
+    : QWidget(parent), m_bars(std::move(bars)), m_height(height), m_width(width)
 {
     for (const VxAudioWaveBar &bar : m_bars)
         m_from.append(bar.heightFactor);
-    m_frame->setInterval(16);
-    connect(m_frame, &QTimer::timeout, this, [this]() {
-        update();
-        if (QDateTime::currentMSecsSinceEpoch() - m_changedAt > m_durationMs)
-            m_frame->stop();
-    });
     setFixedSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
-QSize VxAudioWave::sizeHint() const { return QSize(int(std::ceil(m_width)), int(std::ceil(m_height))); }
-
-void VxAudioWave::setBars(const QList<VxAudioWaveBar> &bars)
+void VxAudioWave::setBars(const QList<double> &from, const QList<VxAudioWaveBar> &bars)
 {
-    // Each bar starts from where it is shown now.
-    const double t = m_durationMs > 0 ? qBound(0.0, double(QDateTime::currentMSecsSinceEpoch() - m_changedAt) / m_durationMs, 1.0) : 1.0;
-    QList<double> from;
-    for (qsizetype i = 0; i < bars.size(); ++i) {
-        const double old = i < m_from.size() ? m_from.at(i) : 0;
-        const double target = i < m_bars.size() ? m_bars.at(i).heightFactor : 0;
-        from.append(old + (target - old) * t);
-    }
     m_from = from;
     m_bars = bars;
-    m_changedAt = QDateTime::currentMSecsSinceEpoch();
-    m_frame->start();
+    update();
 }
+
+void VxAudioWave::setProgress(double progress)
+{
+    m_progress = qBound(0.0, progress, 1.0);
+    update();
+}
+
+QSize VxAudioWave::sizeHint() const { return QSize(int(std::ceil(m_width)), int(std::ceil(m_height))); }
 
 QRectF VxAudioWave::barRect(int index) const
 {
@@ -640,7 +639,7 @@ void VxAudioWave::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const double t = m_durationMs > 0 ? qBound(0.0, double(QDateTime::currentMSecsSinceEpoch() - m_changedAt) / m_durationMs, 1.0) : 1.0;
+    const double t = m_progress;
     for (int i = 0; i < m_bars.size(); ++i) {
         QRectF rect = barRect(i);
         const double from = i < m_from.size() ? m_from.at(i) : m_bars.at(i).heightFactor;
@@ -653,7 +652,8 @@ void VxAudioWave::paintEvent(QPaintEvent *)
 
 // ---- OtherIntroWidget ----
 
-OtherIntroWidget::OtherIntroWidget(const QString &icon, QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+OtherIntroWidget::OtherIntroWidget(const QString &icon, QWidget *parent)
+    : QWidget(parent), m_pace(new QVariantAnimation(this)), m_random(core::RandomUtils::instance().generator())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, int(SizeExtension::w(20)), 0, int(SizeExtension::w(20)));
@@ -686,27 +686,36 @@ OtherIntroWidget::OtherIntroWidget(const QString &icon, QWidget *parent) : QWidg
     QList<VxAudioWaveBar> bars;
     for (double h : std::as_const(m_barHeights))
         bars.append({h, QColor(0x12, 0xCB, 0x9B)});
-    m_wave = new VxAudioWave(bars, SizeExtension::w(18), SizeExtension::w(60), 500, m_bubble);
+    m_wave = new VxAudioWave(bars, SizeExtension::w(18), SizeExtension::w(60), m_bubble);
     bubbleLayout->addWidget(m_wave);
     column->addSpacing(-int(SizeExtension::w(10)) + int(SizeExtension::w(10)));
     column->addWidget(m_bubble, 0, Qt::AlignHCenter);
     m_bubble->setVisible(false);
 
-    m_timer->setInterval(500);
-    connect(m_timer, &QTimer::timeout, this, &OtherIntroWidget::tick);
-    m_timer->start();
+    // The first beat rests on the starting heights; every later one moves to new ones. Started
+    // over (at its first beat), the wave starts again from its resting heights.
+    m_pace->setStartValue(0.0);
+    m_pace->setEndValue(1.0);
+    m_pace->setDuration(kPaceMs);
+    m_pace->setLoopCount(-1);
+    connect(m_pace, &QAbstractAnimation::currentLoopChanged, this, &OtherIntroWidget::tick);
+    connect(m_pace, &QVariantAnimation::valueChanged, this,
+            [this]() { m_wave->setProgress(double(m_pace->currentLoopTime()) / kPaceMs); });
+    m_pace->start();
 }
 
 void OtherIntroWidget::setSpeaking(bool speaking) { m_bubble->setVisible(speaking); }
 
-void OtherIntroWidget::tick()
+void OtherIntroWidget::tick(int beat)
 {
+    const QList<double> from = beat == 0 ? kRestingHeights : m_barHeights;
     QList<VxAudioWaveBar> bars;
-    for (double &h : m_barHeights) {
-        h = QRandomGenerator::global()->generateDouble();
-        bars.append({h, QColor(0x12, 0xCB, 0x9B)});
+    for (qsizetype i = 0; i < m_barHeights.size(); ++i) {
+        m_barHeights[i] = beat == 0 ? kRestingHeights.at(i) : m_random.generateDouble();
+        bars.append({m_barHeights.at(i), QColor(0x12, 0xCB, 0x9B)});
     }
-    m_wave->setBars(bars);
+    m_wave->setBars(from, bars);
+    m_wave->setProgress(double(m_pace->currentLoopTime()) / kPaceMs);
 }
 
 // ---- analysis ----

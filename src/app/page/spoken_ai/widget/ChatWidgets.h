@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -21,6 +22,7 @@
 class QLabel;
 class QVBoxLayout;
 class QTimer;
+class QVariantAnimation;
 
 namespace spoken {
 
@@ -82,6 +84,9 @@ private:
 class LoadingWidget : public QWidget {
     Q_OBJECT
 public:
+    // One bounce of the three dots.
+    static constexpr int kBounceMs = 1400;
+
     explicit LoadingWidget(const QColor &color = QColor(0x66, 0x66, 0x66), QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
@@ -90,7 +95,7 @@ protected:
 
 private:
     QColor m_color;
-    QTimer *m_timer;
+    QVariantAnimation *m_bounce;
 };
 
 // The bubble around a message's content: right on pale blue for the learner, left on white
@@ -222,8 +227,11 @@ struct VxAudioWaveBar {
 class VxAudioWave : public QWidget {
     Q_OBJECT
 public:
-    VxAudioWave(QList<VxAudioWaveBar> bars, double height, double width, int durationMs, QWidget *parent = nullptr);
-    void setBars(const QList<VxAudioWaveBar> &bars);
+    VxAudioWave(QList<VxAudioWaveBar> bars, double height, double width, QWidget *parent = nullptr);
+    // Each bar moves from `from` (its height factor) to its own height as the progress goes
+    // from 0 to 1; whoever moves the wave sets the progress.
+    void setBars(const QList<double> &from, const QList<VxAudioWaveBar> &bars);
+    void setProgress(double progress);
     // The rectangle of bar `index` once its animation has ended.
     QRectF barRect(int index) const;
     QSize sizeHint() const override;
@@ -236,27 +244,31 @@ private:
     QList<double> m_from;
     double m_height;
     double m_width;
-    int m_durationMs;
-    qint64 m_changedAt = 0;
-    QTimer *m_frame;
+    double m_progress = 1;
 };
 
 // The scene dialogue's intro card: the scene's picture and, while speaking, the wave.
 class OtherIntroWidget : public QWidget {
     Q_OBJECT
 public:
+    // The bars take new heights this often, moving to them over the same time.
+    static constexpr int kPaceMs = 500;
+
     OtherIntroWidget(const QString &icon, QWidget *parent = nullptr);
     void setSpeaking(bool speaking);
     VxAudioWave *wave() const { return m_wave; }
     QList<double> barHeights() const { return m_barHeights; }
 
 private:
-    void tick();
+    void tick(int beat);
 
-    QList<double> m_barHeights{0.1, 0.0, 0.8, 0.0, 0.25, 0.2};
+    static inline const QList<double> kRestingHeights{0.1, 0.0, 0.8, 0.0, 0.25, 0.2};
+    QList<double> m_barHeights = kRestingHeights;
     QWidget *m_bubble;
     VxAudioWave *m_wave;
-    QTimer *m_timer;
+    // Qt's animation clock beats the pace: each loop is one move of the bars.
+    QVariantAnimation *m_pace;
+    QRandomGenerator m_random;
 };
 
 // One element of the analysed sentence: a word on its segment's colour, or the separator.

@@ -1,12 +1,11 @@
 #include "page/word/word_detail/widget/spell/SpellExercise.h"
 
 #include "common/audio/TimerSource.h"
+#include "core/utils/RandomUtils.h"
 #include "core/utils/KeyedDebounce.h"
 #include "page/word/word_detail/WordDetailController.h"
 #include "page/word/word_detail/bean/audio/TxVoiceUtils.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -35,7 +34,7 @@ SpellSound recordingSound(const model::Text &url)
 
 } // namespace
 
-SpellExercise::SpellExercise(QObject *parent) : QObject(parent) {}
+SpellExercise::SpellExercise(QObject *parent) : QObject(parent), m_random(core::RandomUtils::instance().generator()) {}
 
 void SpellExercise::ensureConfigured(const WordDetailBean &bean)
 {
@@ -87,7 +86,7 @@ void SpellExercise::shuffleTiles(bool mustChange)
         before << tile.spellLetter;
     const bool allSame = std::all_of(before.cbegin(), before.cend(), [&](const QString &t) { return t == before.first(); });
     for (int attempt = 0; attempt < 20; ++attempt) {
-        std::shuffle(m_tiles.begin(), m_tiles.end(), *QRandomGenerator::global());
+        std::shuffle(m_tiles.begin(), m_tiles.end(), m_random);
         if (!mustChange || allSame)
             return;
         QStringList after;

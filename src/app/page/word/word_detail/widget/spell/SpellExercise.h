@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QRandomGenerator>
 
 namespace wordstudy {
 
@@ -79,6 +80,8 @@ private:
     bool m_success = false;
     // Moves on with every change of the arrangement; a wait that finds another one does nothing.
     int m_generation = 0;
+    // The tiles' orders are drawn from here (core::RandomUtils::generator).
+    QRandomGenerator m_random;
 };
 
 } // namespace wordstudy
