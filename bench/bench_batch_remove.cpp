@@ -8,6 +8,7 @@
 
 #include "../tests/notebook/NotebookTestSupport.h"
 #include "BenchRow.h"
+#include "BenchWait.h"
 
 #include "page/word/words_batch_remove/WordsBatchRemoveRoute.h"
 
@@ -124,19 +125,10 @@ struct Figures {
     }
 };
 
-// Runs the event loop until the pass has ended, going round again at once after each round of
-// events. QTest::qWaitFor sleeps 10 ms whenever a round delivered only posted events, so every
-// queued step between the answer and the page (a continuation, a deferred layout) would add a
-// sleep to the figure that the application's own event loop never takes.
 double waitForPass(PaintPassProbe &probe, qint64 startNs)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (probe.endedNs == 0) {
-        if (waited.elapsed() > 5000)
-            return -1;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    if (!benchwait::spinUntil([&]() { return probe.endedNs != 0; }, 5000))
+        return -1;
     return double(probe.endedNs - startNs) / 1e6;
 }
 

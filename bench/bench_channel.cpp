@@ -1,5 +1,6 @@
 // Round-trip cost of one service-channel call (dispatch, answer, continuation).
 #include "BenchRow.h"
+#include "BenchWait.h"
 #include "core/channel/ServiceRegistry.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@ private slots:
             bool done = false;
             registry.invokeMethod(QStringLiteral("bench/echo"), QStringLiteral("ping"), 1)
                 .then(this, [&done](const QVariant &) { done = true; });
-            QTest::qWaitFor([&done]() { return done; });
+            benchwait::spinUntil([&done]() { return done; });
         }
     }
 
@@ -36,7 +37,7 @@ private slots:
             bool done = false;
             registry.invokeMethod(QStringLiteral("bench/echo"), QStringLiteral("ping"), 1)
                 .then(this, [&done](const QVariant &) { done = true; });
-            QVERIFY(QTest::qWaitFor([&done]() { return done; }));
+            QVERIFY(benchwait::spinUntil([&done]() { return done; }));
         }
         benchrow::print("channel", "service call round trip, mean", double(clock.nsecsElapsed()) / 1e3 / kCalls, "us",
                         benchrow::kNoReference, benchrow::none());

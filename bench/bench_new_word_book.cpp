@@ -6,6 +6,7 @@
 
 #include "../tests/bookshelf/BookshelfTestSupport.h"
 #include "BenchRow.h"
+#include "BenchWait.h"
 #include "PlainWordRows.h"
 
 #include "common/audio/TxVoiceUtils.h"
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         (void)page->reloadFromFirstPage();
-        QTest::qWaitFor([page]() { return page->wordCount() == kWords; }, 20000);
+        benchwait::spinUntil([page]() { return page->wordCount() == kWords; }, 20000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window->repaint();
         first.add(clock.nsecsElapsed() / 1e6);

@@ -9,6 +9,7 @@
 #include "PreferenceFixture.h"
 #include "../tests/net/NetTestSupport.h"
 #include "BenchRow.h"
+#include "BenchWait.h"
 
 #include "app/GetControllerUtils.h"
 #include "common/http/DioInstance.h"
@@ -149,7 +150,7 @@ int main(int argc, char *argv[])
         auto *opened = qobject_cast<wordstudy::WordDetailPage *>(window.navigator->topRoute()->widget());
         double loadedAt = -1;
         opened->loaded().then(opened, [&]() { loadedAt = timer.nsecsElapsed() / 1e6; });
-        QTest::qWaitFor([&]() { return watch.paints > 0; }, 10000);
+        benchwait::spinUntil([&]() { return watch.paints > 0; });
         opens.push_back(timer.nsecsElapsed() / 1e6);
         QObject::disconnect(answers);
         loads.push_back(loadedAt);
