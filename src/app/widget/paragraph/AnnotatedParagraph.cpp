@@ -88,29 +88,41 @@ void RichParagraph::resizeEvent(QResizeEvent *event)
     layOutAt(width());
 }
 
-std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullLineHeight) const
+namespace {
+
+// Calls `visit(line, origin, blockStart, from, to)` for each laid-out line of `document` that
+// holds part of [start, end), with that part as document positions.
+template <typename Visit>
+void forLinesIn(const QTextDocument &document, int start, int end, Visit visit)
 {
-    layOutAt(m_measureWidth.value_or(width()));
-    std::vector<QRectF> boxes;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         const QPointF origin = layout->position();
         const int blockStart = block.position();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const int lineStart = blockStart + line.textStart();
-            const int lineEnd = lineStart + line.textLength();
             const int from = std::max(start, lineStart);
-            const int to = std::min(end, lineEnd);
-            if (from >= to)
-                continue;
-            const double x1 = line.cursorToX(from - blockStart);
-            const double x2 = line.cursorToX(to - blockStart);
-            const double top = origin.y() + line.y();
-            const double bottom = fullLineHeight ? top + line.height() : top + line.ascent() + line.descent();
-            boxes.emplace_back(QPointF(origin.x() + std::min(x1, x2), top), QPointF(origin.x() + std::max(x1, x2), bottom));
+            const int to = std::min(end, lineStart + line.textLength());
+            if (from < to)
+                visit(line, origin, blockStart, from, to);
         }
     }
+}
+
+} // namespace
+
+std::vector<QRectF> RichParagraph::selectionBoxes(int start, int end, bool fullLineHeight) const
+{
+    layOutAt(m_measureWidth.value_or(width()));
+    std::vector<QRectF> boxes;
+    forLinesIn(*m_document, start, end, [&](const QTextLine &line, QPointF origin, int blockStart, int from, int to) {
+        const double x1 = line.cursorToX(from - blockStart);
+        const double x2 = line.cursorToX(to - blockStart);
+        const double top = origin.y() + line.y();
+        const double bottom = fullLineHeight ? top + line.height() : top + line.ascent() + line.descent();
+        boxes.emplace_back(QPointF(origin.x() + std::min(x1, x2), top), QPointF(origin.x() + std::max(x1, x2), bottom));
+    });
     return boxes;
 }
 
@@ -119,21 +131,11 @@ std::vector<ParagraphLayout::LineExtent> RichParagraph::lineExtents(int start, i
 {
     layOutAt(m_measureWidth.value_or(width()));
     std::vector<LineExtent> extents;
-    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        const QPointF origin = layout->position();
-        const int blockStart = block.position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const int lineStart = blockStart + line.textStart();
-            const int lineEnd = lineStart + line.textLength();
-            if (std::max(start, lineStart) >= std::min(end, lineEnd))
-                continue;
-            const double top = origin.y() + line.y();
-            extents.push_back({QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.height())),
-                               QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.ascent() + line.descent()))});
-        }
-    }
+    forLinesIn(*m_document, start, end, [&](const QTextLine &line, QPointF origin, int, int, int) {
+        const double top = origin.y() + line.y();
+        extents.push_back({QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.height())),
+                           QRectF(QPointF(origin.x(), top), QPointF(origin.x(), top + line.ascent() + line.descent()))});
+    });
     return extents;
 }
 
