@@ -91,7 +91,12 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     QTRY_VERIFY(!testsupport::shownPage<reader::BookInfoPage>(&window));
     QTRY_COMPARE(player->reloadSignal(), -1);
     QTRY_VERIFY(player->showFloatingButton());
-    QCOMPARE(player->state(), media::MediaPlayerState::playing);
+    // Leaving did not stop the chapter. With no sound device the host's player may end the track
+    // at any moment (its position jumps to the end), so a chapter that ran to its end counts too.
+    const bool ranToItsEnd = player->state() == media::MediaPlayerState::stopped && player->duration().count() > 0 &&
+                             player->position() >= player->duration();
+    QVERIFY2(player->state() == media::MediaPlayerState::playing || ranToItsEnd,
+             qPrintable(media::stateName(player->state())));
     QWidget *mini = nullptr;
     QTRY_VERIFY((mini = window.findChild<QWidget *>(QStringLiteral("miniPlayer"))) && mini->isVisible());
     // Reopened the way the now-playing icons open the loaded chapter.
