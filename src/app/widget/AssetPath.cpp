@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMutex>
 #include <QSet>
 
 namespace core {
@@ -35,12 +34,11 @@ QString assetResourcePath(const QString &assetPath)
 {
     // Icons ask for their resource at every paint; one found stays found, so the resource tree
     // is searched once per asset. A missing one is looked for again, and warned about, each time.
-    static QMutex mutex;
+    // Only the UI thread asks, so the set needs no lock.
     static QSet<QString> found;
     const QString resource = mappedPath(assetPath);
     if (resource.isEmpty())
         return resource;
-    QMutexLocker lock(&mutex);
     if (found.contains(resource))
         return resource;
     if (QFile::exists(resource))
