@@ -310,6 +310,7 @@ void TextbookReadingPageTest::handOverStartsTheNextUnit()
     auto *view = openPage(2);
     QVERIFY(view);
     auto *listen = content(view)->listenTab();
+    const QPointer<TextbookListenTab> oldListen(listen);
     QTRY_VERIFY(listen->loadedUrl());
     view->controller()->setPlayMode(media::PlayMode::Sequence);
     QTRY_COMPARE(listen->playMode(), media::PlayMode::Sequence);
@@ -326,7 +327,9 @@ void TextbookReadingPageTest::handOverStartsTheNextUnit()
     QTRY_VERIFY(findPlayer());
     m_audio->sendCompleted(player);
     QTRY_COMPARE(view->controller()->currentBookUnitItem.unitId.value_or(0), qint64(13));
-    QTRY_VERIFY(content(view)->listenTab() && content(view)->listenTab() != listen
+    // The old tab is deleted; the new one may well be built at the same address, so ask whether the
+    // old one is gone rather than whether the pointers differ.
+    QTRY_VERIFY(!oldListen && content(view)->listenTab()
                 && content(view)->listenTab()->loadedUrl() == std::optional(QStringLiteral("/audio/13-0.mp3")));
     QCOMPARE(view->controller()->loadState(), core::LoadState::success);
 }
