@@ -302,6 +302,8 @@ private slots:
         UserCollectTabPage *list = tab(pageIndex);
         QTRY_COMPARE(list->rows().size(), 16);
         const QList<QWidget *> firstPage = list->rows();
+        // Watched, not compared by address: a row built anew may take a freed row's address.
+        const QPointer<QWidget> firstRow = firstPage.first();
 
         m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(17, 5, bookType)));
         list->_loadMoreCollectBookList();
@@ -336,7 +338,7 @@ private slots:
         // Removing the last book builds the list anew; the other rows keep their places.
         list->_removeCollectedItem(21);
         QCOMPARE(list->rows().size(), 20);
-        QVERIFY(list->rows().first() != firstPage.first());
+        QVERIFY(list->rows().first() != firstRow.data());
         QTRY_VERIFY(laidOut());
         QCOMPARE(places(), appended.mid(0, 20));
     }
