@@ -228,11 +228,12 @@ void PdfViewerTest::viewsKeepTheirOwnControllers()
     QCOMPARE(*left->controller()->pdfFile(), *right.controller()->pdfFile());
 
     // The same URL keeps the controller; another replaces it.
-    auto *kept = right.controller();
+    // Watched rather than compared by address: a replacement may be built where the old one was.
+    const QPointer<PdfViewerController> kept = right.controller();
     right.setPdfUrl(e);
-    QCOMPARE(right.controller(), kept);
+    QCOMPARE(right.controller(), kept.data());
     right.setPdfUrl(m_server->url(QStringLiteral("/f.pdf")).toString());
-    QVERIFY(right.controller() != kept);
+    QVERIFY(!kept && right.controller());
     QTRY_COMPARE(right.controller()->loadState(), LoadState::success);
     QCOMPARE(right.controller()->document()->pageCount(), 3);
 
