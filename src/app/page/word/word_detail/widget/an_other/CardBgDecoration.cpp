@@ -4,9 +4,12 @@
 #include "page/word/word_detail/WordDetailController.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace wordstudy {
 
@@ -53,6 +56,37 @@ void CardBgDecoration::paintEvent(QPaintEvent *)
     if (!m_decorated)
         return;
     QPainter painter(this);
+    // Only a plain raster target at a whole-pixel offset takes the kept picture pixel for pixel;
+    // anything else (a printer, a scaled grab) gets the card drawn directly.
+    const QTransform &transform = painter.deviceTransform();
+    const bool plain = painter.paintEngine()->type() == QPaintEngine::Raster && transform.isAffine()
+                       && transform.m12() == 0 && transform.m21() == 0 && transform.dx() == std::floor(transform.dx())
+                       && transform.dy() == std::floor(transform.dy());
+    if (!plain) {
+        paintCard(painter);
+        return;
+    }
+    painter.drawImage(QPointF(0, 0), cardImage(devicePixelRatioF()));
+}
+
+const QImage &CardBgDecoration::cardImage(qreal devicePixelRatio)
+{
+    const QSize pixels = (QSizeF(size()) * devicePixelRatio).toSize();
+    const double scale = SizeExtension::r(kRadius);
+    if (m_cardImage.size() != pixels || m_cardImage.devicePixelRatio() != devicePixelRatio
+        || m_cardImageScale != scale) {
+        m_cardImageScale = scale;
+        m_cardImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cardImage.setDevicePixelRatio(devicePixelRatio);
+        m_cardImage.fill(Qt::transparent);
+        QPainter painter(&m_cardImage);
+        paintCard(painter);
+    }
+    return m_cardImage;
+}
+
+void CardBgDecoration::paintCard(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(m_margin));
     const double radius = SizeExtension::r(kRadius);

@@ -4,6 +4,7 @@
 // follows the settings record held by WordDetailController ("showCard"; only true draws it),
 // also when the record changes while the card is shown.
 
+#include <QImage>
 #include <QMargins>
 #include <QWidget>
 
@@ -24,9 +25,16 @@ protected:
 private:
     CardBgDecoration(QWidget *content, const QMargins &margin, const QMargins &padding);
     void followSettings();
+    void paintCard(QPainter &painter) const;
+    const QImage &cardImage(qreal devicePixelRatio);
 
     QMargins m_margin;
     bool m_decorated = false;
+    // The shadow rings, card and border drawn once for the current size: a word change repaints
+    // the whole page, and six large translucent fills per card cost several milliseconds a frame.
+    QImage m_cardImage;
+    double m_cardImageScale = 0; // the screen scale it was drawn at: sizes follow it
+
 };
 
 } // namespace wordstudy
