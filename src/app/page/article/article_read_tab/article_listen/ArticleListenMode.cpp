@@ -8,6 +8,7 @@
 #include "core/utils/Toast.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
+#include "page/article/article_read_tab/WrappedTextLabel.h"
 #include "page/article/article_read_tab/article_listen/ListenSettings.h"
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphContent.h"
 #include "widget/AssetIconView.h"
@@ -81,9 +82,13 @@ QString joinedWords(const std::optional<std::vector<model::sw_book_read_detail::
     return pieces ? readableText(*pieces) : QString();
 }
 
+// The list repaints its sentences with every move of the highlight and every step of a
+// scroll: they keep the lines they laid out.
 QLabel *wrapLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = plainLabel(text, font, color, parent, true);
+    auto *label = new WrappedTextLabel(text, parent);
+    label->setFont(font);
+    setLabelColor(label, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
