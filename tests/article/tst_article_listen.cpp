@@ -349,6 +349,9 @@ private slots:
         QPointer<QWidget> first = list->itemWidget(1);
         QPointer<QWidget> second = list->itemWidget(2);
         QVERIFY(!tinted(second));
+        // Their sentences repaint from the lines they keep, not from QLabel's own layout.
+        auto *sentence = second->findChild<article::WrappedTextLabel *>(QStringLiteral("listenEnglish"));
+        QVERIFY(sentence && sentence->drawsKeptLines());
         env.audio.sendPosition(s.player, 4100);
         QTRY_COMPARE(s.handler->senIndex, 1);
         QTRY_VERIFY(tinted(second));
