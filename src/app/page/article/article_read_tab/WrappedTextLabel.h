@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
 namespace article {
 
