@@ -6,10 +6,12 @@
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
+#include "page/article/article_read_tab/WrappedTextLabel.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 #include "page/article/article_read_tab/article_listen/ArticleSettingWidget.h"
 #include "page/article/article_read_tab/article_listen/DubbingViews.h"
+#include "widget/AssetPainter.h"
 #include "widget/PositionedList.h"
 #include "widget/media/SeekBar.h"
 #include "widget/popup/PopupMenu.h"
@@ -347,6 +349,9 @@ private slots:
         QPointer<QWidget> first = list->itemWidget(1);
         QPointer<QWidget> second = list->itemWidget(2);
         QVERIFY(!tinted(second));
+        // Their sentences repaint from the lines they keep, not from QLabel's own layout.
+        auto *sentence = second->findChild<article::WrappedTextLabel *>(QStringLiteral("listenEnglish"));
+        QVERIFY(sentence && sentence->drawsKeptLines());
         env.audio.sendPosition(s.player, 4100);
         QTRY_COMPARE(s.handler->senIndex, 1);
         QTRY_VERIFY(tinted(second));
@@ -633,6 +638,59 @@ private slots:
         QVERIFY(testsupport::waitForSettled(s.mode->seekToSentence(2)));
         s.mode->onNextTapped();
         QVERIFY(env.toasts.contains(article::kLastSentenceText));
+    }
+
+    // ---- sentence labels ----
+
+    // A sentence keeps the lines it laid out and draws them as QLabel draws plain wrapped text,
+    // on its first paint and after its text, font or size changed since.
+    void sentenceLabelsDrawAsQLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("alignment");
+        const QString english =
+            QStringLiteral("The internationalization of the canal story reached readers far beyond the mountains of Henan.");
+        const int middle = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("wrapped English") << english << QSize(300, 140) << middle;
+        QTest::newRow("wrapped Chinese") << QStringLiteral("红旗渠的故事传到了河南群山之外很远很远的读者那里，成为一段佳话。")
+                                         << QSize(220, 120) << middle;
+        QTest::newRow("a word wider than the label") << QStringLiteral("internationalization") << QSize(90, 40) << middle;
+        QTest::newRow("lines below the bottom") << english << QSize(300, 30) << middle;
+        QTest::newRow("line feeds") << QStringLiteral("First line\nSecond line\r\nThird") << QSize(300, 120) << middle;
+        QTest::newRow("at the top") << english << QSize(300, 160) << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("at the bottom") << english << QSize(300, 160) << int(Qt::AlignLeft | Qt::AlignBottom);
+    }
+
+    void sentenceLabelsDrawAsQLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(int, alignment);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        article::WrappedTextLabel kept(QString{});
+        const auto setUp = [&](const QString &shown, int pixelSize, QSize at) {
+            for (QLabel *label : {static_cast<QLabel *>(&kept), &plain}) {
+                label->setText(shown);
+                label->setFont(core::widgetFont(pixelSize, QFont::Medium, true));
+                label->setAlignment(Qt::Alignment(alignment));
+                article::setLabelColor(label, QColor(0x19, 0x1D, 0x31));
+                label->resize(at);
+            }
+        };
+        setUp(text, 20, size);
+        QVERIFY(kept.drawsKeptLines());
+        QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+        // Drawn again from the lines kept.
+        QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+        setUp(text + QStringLiteral(" And back."), 20, size);
+        QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+        setUp(text, 26, size);
+        QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+        setUp(text, 26, size + QSize(70, 0));
+        QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
     }
 
     // ---- screenshots ----

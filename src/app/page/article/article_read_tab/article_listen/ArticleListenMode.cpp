@@ -8,6 +8,7 @@
 #include "core/utils/Toast.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
+#include "page/article/article_read_tab/WrappedTextLabel.h"
 #include "page/article/article_read_tab/article_listen/ListenSettings.h"
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphContent.h"
 #include "widget/AssetIconView.h"
@@ -81,9 +82,13 @@ QString joinedWords(const std::optional<std::vector<model::sw_book_read_detail::
     return pieces ? readableText(*pieces) : QString();
 }
 
+// The list repaints its sentences with every move of the highlight and every step of a
+// scroll: they keep the lines they laid out.
 QLabel *wrapLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = plainLabel(text, font, color, parent, true);
+    auto *label = new WrappedTextLabel(text, parent);
+    label->setFont(font);
+    setLabelColor(label, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -169,8 +174,9 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
     m_list->viewport()->installEventFilter(this);
     // An opaque row container: the rows are painted over white, not over a cleared ground.
     m_list->widget()->setAttribute(Qt::WA_TranslucentBackground, false);
-    m_list->widget()->installEventFilter(this);
-    // The list lies on white (named so that the rule reaches this viewport only).
+    // The list lies on white (named so that the rule reaches this viewport only). The viewport's
+    // own background is the one fill under the rows: every repaint of a row, and every grab of
+    // the list, fills what lies under it once rather than once per layer.
     m_list->viewport()->setObjectName(QStringLiteral("listenViewport"));
     m_list->setStyleSheet(QStringLiteral("#listenViewport { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
@@ -560,11 +566,6 @@ bool ArticleListenMode::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::Wheel && !m_programmaticScroll)
         pauseAutoScroll();
-    // The list's rows lie on white.
-    if ((watched == m_list->viewport() || watched == m_list->widget()) && event->type() == QEvent::Paint) {
-        auto *ground = static_cast<QWidget *>(watched);
-        QPainter(ground).fillRect(ground->rect(), Qt::white);
-    }
     return QWidget::eventFilter(watched, event);
 }
 
