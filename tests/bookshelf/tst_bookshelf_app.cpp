@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "LayoutCheck.h"
+#include "PreferenceFixture.h"
 
 #include "MainWindow.h"
 #include "common/config/AppSettings.h"
@@ -119,6 +120,9 @@ void BookshelfAppTest::walksTheBookshelf()
     host::MainWindow window;
     window.resize(1000, 667);
     window.awakeFromNib();
+    // Every run starts from no preferences, as a first one does: the course list marks the
+    // course studied last, which a run before would have left in the home folder.
+    testsupport::PreferenceFixture preferences;
     window.show();
     // The players' videos never arrive: the host's video service is a stand-in that holds every
     // load, so a player page shows its video loading however fast the machine runs (and no
