@@ -4,6 +4,7 @@
 // sheet closing in the landscape layout, and screenshots.
 
 #include "ArticleTestSupport.h"
+#include "ShotStill.h"
 
 #include "core/base/Snackbar.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
@@ -38,6 +39,31 @@ QList<TapBox *> optionCards(PracticeTabPage *page, int question)
     return scroll ? scroll->findChildren<TapBox *>(QStringLiteral("optionCard")) : QList<TapBox *>{};
 }
 
+// Whether question `question` shows its options, and its answer when `answered`.
+bool questionShown(PracticeTabPage *page, int question, bool answered)
+{
+    QWidget *scroll = page->pager() ? page->pager()->page(question) : nullptr;
+    if (!scroll || optionCards(page, question).isEmpty() || !optionCards(page, question).first()->isVisible())
+        return false;
+    auto *answer = scroll->findChild<QWidget *>(QStringLiteral("answerSection"));
+    return answered == (answer && answer->isVisible());
+}
+
+// Every height the watched widget takes.
+class HeightLog : public QObject {
+public:
+    explicit HeightLog(QWidget *watched) : QObject(watched) { watched->installEventFilter(this); }
+    QList<int> heights;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            heights << static_cast<QWidget *>(watched)->height();
+        return false;
+    }
+};
+
 } // namespace
 
 class ArticlePracticeTest : public QObject {
@@ -56,6 +82,8 @@ private slots:
     void answeringAtTheBottomKeepsTheAnswerInView_data();
     void answeringAtTheBottomKeepsTheAnswerInView();
     void originalTextSheetClosesInLandscape();
+    void answeringKeepsTheQuestionsHeight_data();
+    void answeringKeepsTheQuestionsHeight();
     void screenshots_data();
     void screenshots();
 };
@@ -298,8 +326,10 @@ void ArticlePracticeTest::originalTextSheetClosesInLandscape()
     QVERIFY(view);
     auto *page = practicePage(view);
     page->showOriginalTextSheet();
-    QTRY_VERIFY(env.window->findChild<QWidget *>(QStringLiteral("originalTextSheet")));
-    QTest::qWait(50);
+    QVERIFY(testsupport::waitUntilSteady([&env]() {
+        auto *sheet = env.window->findChild<QWidget *>(QStringLiteral("originalTextSheet"));
+        return sheet && sheet->isVisible();
+    }));
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_sheet_portrait")).isEmpty());
     QCOMPARE(env.navigator->depth(), 3);
     env.resize(QSize(834, 556));
@@ -356,6 +386,34 @@ void ArticlePracticeTest::answeringAtTheBottomKeepsTheAnswerInView()
     QCOMPARE(optionCards(page, 0).last()->property("optionState").toString(), kOptionError);
 }
 
+// An answer replaces the question's options and the bar under it: the question keeps its
+// height throughout, or an answer brought into view meanwhile is scrolled for a shorter view.
+void ArticlePracticeTest::answeringKeepsTheQuestionsHeight_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("landscape") << QSize(834, 556);
+    QTest::newRow("portrait") << QSize(375, 812);
+}
+
+void ArticlePracticeTest::answeringKeepsTheQuestionsHeight()
+{
+    QFETCH(QSize, size);
+    ArticleEnv env;
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}}, size);
+    QVERIFY(view);
+    auto *page = practicePage(view);
+    QVERIFY(testsupport::waitUntilSteady([page]() { return questionShown(page, 0, false); }));
+    auto *scroll = qobject_cast<QScrollArea *>(page->pager()->page(0));
+    QVERIFY(scroll);
+    const int height = scroll->viewport()->height();
+    auto *log = new HeightLog(scroll->viewport());
+    optionCards(page, 0).at(1)->tap();
+    QVERIFY(testsupport::waitUntilSteady([page]() { return questionShown(page, 0, true); }));
+    for (int seen : log->heights)
+        QCOMPARE(seen, height);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0); // the answer fits below the options
+}
+
 void ArticlePracticeTest::screenshots_data()
 {
     QTest::addColumn<QSize>("size");
@@ -372,15 +430,15 @@ void ArticlePracticeTest::screenshots()
     auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 2}}, size);
     QVERIFY(view);
     auto *page = practicePage(view);
-    QTest::qWait(30);
+    QVERIFY(testsupport::waitUntilSteady([page]() { return questionShown(page, 0, false); }));
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_") + layout).isEmpty());
     optionCards(page, 0).at(0)->tap();
-    QTest::qWait(40);
+    QVERIFY(testsupport::waitUntilSteady([page]() { return questionShown(page, 0, true); }));
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_wrong_") + layout).isEmpty());
     page->changeQuestion(1);
     QTRY_COMPARE(page->currentIndex(), 1);
     optionCards(page, 1).at(1)->tap();
-    QTest::qWait(40);
+    QVERIFY(testsupport::waitUntilSteady([page]() { return questionShown(page, 1, true); }));
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_practice_right_") + layout).isEmpty());
 }
 

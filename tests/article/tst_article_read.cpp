@@ -4,6 +4,7 @@
 // collect control; the phrase bubble; screenshots of both modes in three styles.
 
 #include "ArticleTestSupport.h"
+#include "ShotStill.h"
 
 #include "page/article/article_read_tab/ArticleTabPager.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
@@ -14,6 +15,7 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/popup/PopupMenu.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QAbstractTextDocumentLayout>
@@ -83,6 +85,24 @@ ArticleReadPage *readPage(ArticleReadTabView *view)
     return view->findChild<ArticleReadPage *>();
 }
 
+QScrollArea *modeScroll(ArticleReadPage *page, int mode)
+{
+    return qobject_cast<QScrollArea *>(page->modePager()->page(mode));
+}
+
+// Whether the page in `scroll` shows every part it holds, at the height they take together:
+// a change carried through to the screen.
+bool pageLaidOut(QScrollArea *scroll)
+{
+    QWidget *content = scroll->widget();
+    QLayout *column = content->layout();
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget *part = column->itemAt(i)->widget(); part && !part->isVisible())
+            return false;
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(content->width()) : content->sizeHint().height();
+    return content->height() == std::max(wanted, scroll->viewport()->height());
+}
+
 } // namespace
 
 class ArticleReadTest : public QObject {
@@ -111,6 +131,8 @@ private slots:
     void longArticleBuildsParagraphsNearTheView();
     void unrelatedChangesKeepTheCard();
     void anArticleWithoutCoverShowsItsCardAlone();
+    void aWiderChangeKeepsTheReadingPlace_data();
+    void aWiderChangeKeepsTheReadingPlace();
     void screenshots_data();
     void screenshots();
 };
@@ -770,6 +792,46 @@ void ArticleReadTest::anArticleWithoutCoverShowsItsCardAlone()
     QVERIFY(visibleTexts(page).contains(QStringLiteral("运河的故事")));
 }
 
+// A change of style, size or weight, or the translation lines, rebuilds the page around the
+// paragraphs: the reader stays where they were in either mode.
+void ArticleReadTest::aWiderChangeKeepsTheReadingPlace_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("change");
+    for (int mode = 0; mode < 2; ++mode)
+        for (const char *change : {"style", "translation", "font size", "font weight"})
+            QTest::addRow("%s %s", mode == 0 ? "extensive" : "intensive", change) << mode << QString::fromLatin1(change);
+}
+
+void ArticleReadTest::aWiderChangeKeepsTheReadingPlace()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, change);
+    ArticleEnv env;
+    env.serveLongArticleWithCover();
+    auto *view = env.open({{QStringLiteral("bookId"), 42}}, QSize(375, 812));
+    QVERIFY(view);
+    auto *page = readPage(view);
+    page->modePager()->jumpTo(mode);
+    QScrollArea *scroll = modeScroll(page, mode);
+    QVERIFY(testsupport::waitUntilSteady([scroll]() { return pageLaidOut(scroll); }));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int place = bar->maximum() / 2;
+    QVERIFY2(place > 20, qPrintable(QString::number(bar->maximum())));
+    bar->setValue(place);
+    auto *handler = view->controller()->readTabHandler();
+    if (change == QLatin1String("style"))
+        view->controller()->updatePageStyle(PageStyleEnum::night);
+    else if (change == QLatin1String("translation"))
+        handler->updateTranslation();
+    else if (change == QLatin1String("font size"))
+        handler->updateFontSize(FontSizeEnum::Large);
+    else
+        handler->updateFontWeight(handler->fontWeight == FontWeightEnum::Bold ? FontWeightEnum::Normal : FontWeightEnum::Bold);
+    QVERIFY(testsupport::waitUntilSteady([scroll]() { return pageLaidOut(scroll); }));
+    QCOMPARE(bar->value(), place);
+}
+
 void ArticleReadTest::screenshots_data()
 {
     QTest::addColumn<QSize>("size");
@@ -784,8 +846,10 @@ void ArticleReadTest::screenshots()
     QFETCH(QString, layout);
     {
         ArticleEnv plain;
-        QVERIFY(plain.open({{QStringLiteral("bookId"), 42}}, size));
-        QTest::qWait(40);
+        auto *plainView = plain.open({{QStringLiteral("bookId"), 42}}, size);
+        QVERIFY(plainView);
+        QScrollArea *plainScroll = modeScroll(readPage(plainView), 0);
+        QVERIFY(testsupport::waitUntilSteady([plainScroll]() { return pageLaidOut(plainScroll); }));
         QVERIFY(!testsupport::snapshotAndCheck(plain.window.get(), QStringLiteral("article_read_nocover_") + layout).isEmpty());
     }
     ArticleEnv env;
@@ -797,13 +861,13 @@ void ArticleReadTest::screenshots()
         auto *cover = page->findChild<core::CustomNetworkImage *>(QStringLiteral("articleCover"));
         return cover && cover->phase() == core::CustomNetworkImage::Phase::shown;
     }, 5000));
-    QTest::qWait(600); // the cover's fade-in
     const QStringList styles{QStringLiteral("light"), QStringLiteral("night"), QStringLiteral("eye")};
     for (int style = 0; style < 3; ++style) {
         view->controller()->updatePageStyle(PageStyleEnum(style));
         for (int mode = 0; mode < 2; ++mode) {
             page->modePager()->jumpTo(mode);
-            QTest::qWait(40);
+            QScrollArea *shown = modeScroll(page, mode);
+            QVERIFY(testsupport::waitUntilSteady([shown]() { return pageLaidOut(shown); }));
             QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_read_%1_%2_%3")
                                                                      .arg(mode == 0 ? "extensive" : "intensive", styles.at(style), layout))
                          .isEmpty());
@@ -812,17 +876,18 @@ void ArticleReadTest::screenshots()
     view->controller()->updatePageStyle(PageStyleEnum::light);
     page->modePager()->jumpTo(0);
     view->controller()->readTabHandler()->updateTranslation();
-    QTest::qWait(40);
-    auto *scroll = qobject_cast<QScrollArea *>(page->modePager()->page(0));
+    // Where the view goes depends on the list's height: its Chinese lines are laid out first.
+    QScrollArea *scroll = modeScroll(page, 0);
+    QVERIFY(testsupport::waitUntilSteady([scroll]() { return pageLaidOut(scroll); }));
     scroll->ensureWidgetVisible(page->extensiveList(), 0, 0);
-    QTest::qWait(40);
+    QVERIFY(testsupport::waitUntilSteady([scroll]() { return pageLaidOut(scroll); }));
     auto *first = page->extensiveList()->paragraphs().first();
-    QVERIFY(QTest::qWaitFor([first]() {
+    // Open, and still open after the events its opening started.
+    QVERIFY(testsupport::waitUntilSteady([first]() {
         if (!first->bubble())
             first->openPhraseAt(0);
-        return first->bubble() != nullptr;
-    }, 3000));
-    QTest::qWait(30);
+        return first->bubble() != nullptr && first->bubble()->isVisible();
+    }));
     QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_bubble_") + layout).isEmpty());
     {
         // The shared bubble's overlay lies over the page by design.
@@ -833,7 +898,10 @@ void ArticleReadTest::screenshots()
     first->closeBubble();
     auto *menu = view->findChild<interaction::VerticalPopupMenu *>(QStringLiteral("pageStyleMenu"));
     menu->showPopup();
-    QTest::qWait(300);
+    QVERIFY(testsupport::waitUntilSteady([&env]() {
+        auto *layer = env.window->findChild<interaction::PopupLayer *>();
+        return layer && layer->isVisible();
+    }));
     QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_read_menu_") + layout).isEmpty());
     // The menu's layer lies over the page by design.
     QStringList problems = testsupport::layoutProblems(env.window.get());

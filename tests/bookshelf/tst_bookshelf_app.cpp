@@ -7,6 +7,7 @@
 #include "FakeHttpServer.h"
 #include "FakeService.h"
 #include "LayoutCheck.h"
+#include "PreferenceFixture.h"
 
 #include "MainWindow.h"
 #include "common/config/AppSettings.h"
@@ -25,6 +26,10 @@
 #include "page/word/words_note_list/WordsNoteListView.h"
 
 #include "widget/Carousel.h"
+#include "ShotStill.h"
+
+#include <QLabel>
+#include "common/audio/VideoChannelProtocol.h"
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +46,14 @@ T *shownPage(QWidget *window)
         if (page->isVisible())
             return page;
     return nullptr;
+}
+
+bool showsText(QWidget *root, const QString &text)
+{
+    for (QLabel *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text().contains(text))
+            return true;
+    return false;
 }
 
 void tap(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
@@ -107,7 +120,15 @@ void BookshelfAppTest::walksTheBookshelf()
     host::MainWindow window;
     window.resize(1000, 667);
     window.awakeFromNib();
+    // Every run starts from no preferences, as a first one does: the course list marks the
+    // course studied last, which a run before would have left in the home folder.
+    testsupport::PreferenceFixture preferences;
     window.show();
+    // The players' videos never arrive: the host's video service is a stand-in that holds every
+    // load, so a player page shows its video loading however fast the machine runs (and no
+    // video address is looked up outside).
+    testsupport::FakeService video(core::channel::names::methods(core::channel::names::kVideoPlayer));
+    video.hold(media::protocol::video::kInitialize);
     core::TabPage *tabs = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((tabs = window.findChild<core::TabPage *>()) != nullptr, 15000);
 
@@ -146,6 +167,7 @@ void BookshelfAppTest::walksTheBookshelf()
     QTRY_VERIFY((phonics = shownPage<bookshelf::NaturalPhonicsPage>(&window)));
     QTRY_VERIFY(!phonics->showsSpinner());
     QTRY_COMPARE(phonics->videoItems().size(), 2);
+    QTRY_COMPARE(video.count(media::protocol::video::kInitialize), 1);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("bookshelf_app_phonics")).isEmpty());
     navigator->pop();
     QTRY_COMPARE(navigator->depth(), listDepth);
@@ -155,6 +177,7 @@ void BookshelfAppTest::walksTheBookshelf()
     QTRY_VERIFY((grammar = shownPage<bookshelf::GrammarCoursePage>(&window)));
     QTRY_VERIFY(!grammar->showsSpinner());
     QTRY_COMPARE(grammar->videoItems().size(), 2);
+    QTRY_COMPARE(video.count(media::protocol::video::kInitialize), 2);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("bookshelf_app_grammar")).isEmpty());
     navigator->pop();
     QTRY_COMPARE(navigator->depth(), listDepth);
@@ -183,7 +206,7 @@ void BookshelfAppTest::walksTheBookshelf()
     bookshelf::UserCollectBookPage *collections = nullptr;
     QTRY_VERIFY((collections = shownPage<bookshelf::UserCollectBookPage>(&window)));
     QTRY_VERIFY(server.count(QStringLiteral("/swCollect/phraseCollectList")) > 0);
-    QTest::qWait(100);
+    QVERIFY(testsupport::waitUntilSteady([collections]() { return showsText(collections, QStringLiteral("look after")); }));
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("bookshelf_app_collections")).isEmpty());
     navigatorOf(collections)->pop();
     QTRY_COMPARE(navigatorOf(shelf)->depth(), depth);

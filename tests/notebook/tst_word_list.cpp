@@ -252,6 +252,8 @@ private slots:
         auto *row = static_cast<WordRowView *>(last->content());
         QCOMPARE(row->wordColor() == QColor(Qt::white), wordHidden);
         QCOMPARE(row->translationColor() == QColor(0xFA, 0xFB, 0xFB), meaningHidden);
+        // The last row in view asked for the next page: its "加载中" stays until the answer.
+        QVERIFY(idle(view));
         view->listArea()->list()->jumpTo(0); // the pictures show the list from its top
         m_world->snapshot(QStringLiteral("notebook_word_list_cover%1_landscape").arg(mode));
         m_world->resize(notetest::kPortrait);

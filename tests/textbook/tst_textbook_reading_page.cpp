@@ -5,6 +5,7 @@
 #include "TextbookReadingTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "ShotStill.h"
 #include "FakeClock.h"
 #include "LayoutCheck.h"
 
@@ -403,14 +404,17 @@ void TextbookReadingPageTest::screenshots()
     QVERIFY(view);
     auto *listen = content(view)->listenTab();
     QTRY_VERIFY(listen->loadedUrl());
-    // Listening to the first sentence with its second word being spoken.
-    m_audio->sendState(m_audio->calls().isEmpty() ? QString() : [this]() {
+    // Listening to the first sentence, its first word being spoken: the host has been given the
+    // audio (the player it reports for is known only then) and the tab has heard it playing.
+    const auto longAudioPlayer = [this]() {
         for (const auto &call : m_audio->calls())
             if (call.method == pp::kSetSource && call.arg(pp::kSource).toString() == QStringLiteral("/audio/long.mp3"))
                 return call.arg(p::kPlayerId).toString();
         return QString();
-    }(), QStringLiteral("playing"));
-    QTest::qWait(30);
+    };
+    QTRY_VERIFY(!longAudioPlayer().isEmpty());
+    m_audio->sendState(longAudioPlayer(), QStringLiteral("playing"));
+    QVERIFY(testsupport::waitUntilSteady([listen]() { return listen->playerPlaying(); }));
     QVERIFY(!snap(QStringLiteral("listen"), size).isEmpty());
     listen->pausePlayback();
     listen->toggleSyntax();

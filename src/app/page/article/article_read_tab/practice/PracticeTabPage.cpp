@@ -322,9 +322,12 @@ void PracticeTabPage::replaceInColumn(QPointer<QWidget> &part, QWidget *replacem
 {
     auto *column = static_cast<QVBoxLayout *>(part->parentWidget()->layout());
     column->insertWidget(column->indexOf(part), replacement);
-    // Shown now rather than at the layout's next turn, so its size counts at once.
-    replacement->show();
+    // Shown now rather than at the layout's next turn, so its size counts at once. Showing lays
+    // the columns around it out there and then: the old part goes first, or the page is laid out
+    // with both for a moment, and an answer brought into view meanwhile is scrolled for a
+    // shorter view than the one that follows.
     part->hide();
+    replacement->show();
     part->deleteLater();
     part = replacement;
 }

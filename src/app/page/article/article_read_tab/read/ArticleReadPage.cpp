@@ -231,6 +231,11 @@ void ArticleReadPage::rebuild()
     }
     m_modeTabs = buildModeTabs();
     m_panelColumn->insertWidget(0, m_modeTabs);
+    // Every new part is shown as it is placed rather than at the layout's next turn: until then
+    // the page would lay out without it, and each scroll area would clamp the reader's place
+    // to the shorter page (a change of style or the translation line would throw the reader
+    // back to the top).
+    m_modeTabs->show();
     if (m_panelColumn->indexOf(m_modePager) < 0)
         m_panelColumn->addWidget(m_modePager, 1);
     fillMode(0);
@@ -241,6 +246,7 @@ void ArticleReadPage::rebuild()
     }
     m_toolbar = buildBottomToolbar();
     m_panelColumn->addWidget(m_toolbar);
+    m_toolbar->show();
 }
 
 void ArticleReadPage::refreshHighlight()
@@ -255,6 +261,8 @@ void ArticleReadPage::refreshHighlight()
     m_intensive = buildIntensive();
     m_modeParts[1].replace(m_modeParts[1].indexOf(old), m_intensive);
     m_modeColumn[1]->insertWidget(at, m_intensive);
+    // Shown at once, so the page never lays out without it (the reader keeps the place).
+    m_intensive->show();
     old->hide();
     old->deleteLater();
 }
@@ -305,6 +313,7 @@ void ArticleReadPage::fillMode(int mode)
     column->removeWidget(m_extensive);
     const auto add = [&](QWidget *part) {
         column->addWidget(part);
+        part->show();
         m_modeParts[mode] << part;
     };
     // The card (and its cover picture, which would fade in again) stays unless it shows
@@ -317,6 +326,7 @@ void ArticleReadPage::fillMode(int mode)
         m_cards[mode] = buildArticleCard();
         m_cardShown[mode] = m_shown.card;
         column->insertWidget(0, m_cards[mode]);
+        m_cards[mode]->show();
     }
     if (mode == 0) {
         add(buildWordPreviewCard());
