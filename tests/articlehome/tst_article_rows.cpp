@@ -8,6 +8,7 @@
 #include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
 #include "widget/list_row/LazyRowList.h"
 
+#include <QResizeEvent>
 #include <QScrollBar>
 
 using namespace articletest;
@@ -27,6 +28,15 @@ SwBookListByTime dayGroup(const std::string &date, int first, int count)
 {
     return group({{"dateTime", date}, {"date", date}, {"bookInfoList", articlesJson(first, count)}});
 }
+
+// A row that notes every width it was given.
+class WidthRecorder : public QWidget {
+public:
+    QList<int> widths;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override { widths << event->size().width(); }
+};
 
 QList<DailyUpdateItem *> itemsOf(QWidget *root)
 {
@@ -51,6 +61,7 @@ private slots:
     void linesPerLayout();
     void tapsReachTheOwner();
     void storageKeyKeepsTheOffset();
+    void rowsAreShownAtTheirOwnWidth();
     void snapshots_data();
     void snapshots();
 
@@ -196,6 +207,29 @@ void ArticleRowsTest::storageKeyKeepsTheOffset()
     other.show();
     QTest::qWait(10);
     QCOMPARE(other.list()->offset(), 0);
+}
+
+void ArticleRowsTest::rowsAreShownAtTheirOwnWidth()
+{
+    // A row laid out first at a default size and then again at its place costs a new row
+    // twice its text layout: each row is shown already placed.
+    LazyRowList list;
+    QList<QPointer<WidthRecorder>> rows;
+    list.setRows(40, [](int) { return 90; }, [&rows](int) {
+        auto *row = new WidthRecorder;
+        rows << row;
+        return row;
+    });
+    list.resize(300, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.jumpTo(1500);
+    QCoreApplication::processEvents();
+    QVERIFY(rows.size() > 5);
+    const int width = list.viewport()->width();
+    for (const QPointer<WidthRecorder> &row : rows)
+        if (row)
+            QCOMPARE(row->widths, QList<int>{width});
 }
 
 void ArticleRowsTest::snapshots_data()

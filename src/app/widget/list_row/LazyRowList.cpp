@@ -195,7 +195,11 @@ void LazyRowList::layoutRows()
                 continue;
             widget->setParent(viewport());
             m_built.insert(row, widget);
+            // Placed before it is shown: its layout then runs once, at the width it keeps,
+            // instead of first at a default size and again when it is placed.
+            widget->setGeometry(0, m_offsets[row] - top, width, m_heights[row]);
             widget->show();
+            continue;
         }
         if (widget)
             widget->setGeometry(0, m_offsets[row] - top, width, m_heights[row]);

@@ -16,6 +16,11 @@ namespace {
 
 int ceilPx(double value) { return int(std::ceil(value - 1e-6)); }
 
+// A layout pass of a new row asks for the height at the width of its size hint, at its
+// minimum width and at the width it gets, and the paint asks at the last one again: with
+// fewer widths kept, each pass would break (and shape) the text anew.
+constexpr std::size_t kKeptWidths = 4;
+
 QFont spaced(QFont font, double letterSpacing)
 {
     if (letterSpacing != 0)
@@ -53,7 +58,7 @@ QStringList RowText::linesAt(int width) const
         if (broken.width == width)
             return broken.lines;
     QStringList lines = breakLines(width);
-    if (m_broken.size() >= 2)
+    if (m_broken.size() >= kKeptWidths)
         m_broken.erase(m_broken.begin());
     m_broken.push_back({width, lines});
     return lines;

@@ -50,7 +50,7 @@ private:
     Style m_style;
     // Text and font never change after construction, yet a layout pass asks for the size hint
     // and the height at a width many times, and a paint for the lines again: each is measured
-    // once (the lines for the last two widths asked).
+    // once (the lines for the last few widths asked).
     mutable std::optional<QSize> m_sizeHint;
     mutable int m_lineStep = -1;
     struct Broken {
