@@ -16,7 +16,9 @@
 #include <QPixmap>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace articletest;
 
@@ -112,11 +114,20 @@ int main(int argc, char **argv)
     // before the move is timed, as the frames after the jump would have done it.
     settle();
     paint(mode->list()->viewport());
-    timer.restart();
-    mode->syncSentenceByPosition(200 * 4000 + 10);
-    QApplication::processEvents();
-    paint(mode->list()->viewport());
-    const double highlight = elapsedMs(timer);
+    // One move lasts about a millisecond, so one scheduling hiccup of the machine can double a
+    // single sample: the highlight is moved back and forth between two sentences 21 times and
+    // the middle figure is the result (the worst is printed beside it).
+    std::vector<double> moves;
+    for (int move = 0; move < 21; ++move) {
+        timer.restart();
+        mode->syncSentenceByPosition((move % 2 == 0 ? 200 : 199) * 4000 + 10);
+        QApplication::processEvents();
+        paint(mode->list()->viewport());
+        moves.push_back(elapsedMs(timer));
+    }
+    std::sort(moves.begin(), moves.end());
+    const double highlight = moves[moves.size() / 2];
+    const double worstMove = moves.back();
 
     // Auto-scroll frames: the list stepped by one frame of its 300 ms scroll at a time.
     QScrollBar *bar = mode->list()->verticalScrollBar();
@@ -130,11 +141,12 @@ int main(int argc, char **argv)
     std::printf("reference label, %d sentences, built and painted: %.2f ms\n", kSentences, reference);
     std::printf("listening list first painted: %.2f ms (target 100)\n", listening);
     std::printf("follow-read list first painted: %.2f ms (target 100)\n", followRead);
-    std::printf("position update to highlight moved: %.2f ms (target 2)\n", highlight);
+    std::printf("position update to highlight moved: median %.2f ms, worst %.2f ms of %zu moves (target 2)\n",
+                highlight, worstMove, moves.size());
     std::printf("worst auto-scroll frame: %.2f ms (target 16)\n", worst);
     benchrow::print("article_listen", "listening list first paint", listening, "ms", reference, benchrow::atMost(100));
     benchrow::print("article_listen", "follow-read list first paint", followRead, "ms", reference, benchrow::atMost(100));
-    benchrow::print("article_listen", "position to highlight moved", highlight, "ms", benchrow::kNoReference,
+    benchrow::print("article_listen", "position to highlight moved, median", highlight, "ms", benchrow::kNoReference,
                     benchrow::atMost(2));
     benchrow::print("article_listen", "worst auto-scroll frame", worst, "ms", benchrow::kNoReference, benchrow::atMost(16));
     delete follow;
