@@ -59,14 +59,15 @@ void CardBgDecoration::paintEvent(QPaintEvent *)
     // Only a plain raster target at a whole-pixel offset takes the kept picture pixel for pixel;
     // anything else (a printer, a scaled grab) gets the card drawn directly.
     const QTransform &transform = painter.deviceTransform();
-    const bool plain = painter.paintEngine()->type() == QPaintEngine::Raster && transform.isAffine()
-                       && transform.m12() == 0 && transform.m21() == 0 && transform.dx() == std::floor(transform.dx())
-                       && transform.dy() == std::floor(transform.dy());
+    const qreal ratio = devicePixelRatioF();
+    const bool plain = painter.paintEngine()->type() == QPaintEngine::Raster && transform.type() <= QTransform::TxScale
+                       && transform.m11() == ratio && transform.m22() == ratio
+                       && transform.dx() == std::floor(transform.dx()) && transform.dy() == std::floor(transform.dy());
     if (!plain) {
         paintCard(painter);
         return;
     }
-    painter.drawImage(QPointF(0, 0), cardImage(devicePixelRatioF()));
+    painter.drawImage(QPointF(0, 0), cardImage(ratio));
 }
 
 const QImage &CardBgDecoration::cardImage(qreal devicePixelRatio)
