@@ -95,6 +95,10 @@ int main(int argc, char **argv)
     reference.show();
     reference.repaint();
     const double referenceFirst = clock.nsecsElapsed() / 1e6;
+    // The list lays its 1,000 rows out on the next turn of the event loop; left pending, that
+    // layout (some 10 ms) ran inside the exercise page's first turning frame and was counted
+    // as the page's.
+    QCoreApplication::processEvents();
 
     // Turns: every frame while the pager slides (300 ms each).
     double worstTurn = 0;

@@ -8,6 +8,7 @@
 #include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/CardFill.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"
@@ -112,11 +113,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_colour);
-        const double r = SizeExtension::r(20);
-        p.drawRoundedRect(QRectF(rect()), r, r);
+        core::fillRoundedCard(p, rect(), m_colour, SizeExtension::r(20));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "page/read/book/exercise_page/helpers/PracticePlayer.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/CardFill.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace reader {
 
@@ -352,11 +355,9 @@ void VoicePlayerControlWidget::showSentence(bool isFirst, bool isLast, PlaySpeed
 void VoicePlayerControlWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Rounded at the top only: the lower corners fall below the bar.
     const double r = SizeExtension::r(20);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, r), r, r);
-    p.fillPath(card, m_options.isDarkMode ? QColor(Qt::black) : QColor(Qt::white));
+    core::fillRoundedCard(p, rect().adjusted(0, 0, 0, int(std::ceil(r))), m_options.isDarkMode ? QColor(Qt::black) : QColor(Qt::white), r);
 }
 
 ToolbarPlayerControlWidget::ToolbarPlayerControlWidget(PlayerControlOptions options, QWidget *parent)
