@@ -161,7 +161,9 @@ CountText::CountText(QString text, const QFont &font, const QColor &color, QWidg
 QSize CountText::sizeHint() const
 {
     // Measured top-aligned, as a label measures itself: centring in a tall box rounds.
-    return QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, m_text).size();
+    if (!m_sizeHint)
+        m_sizeHint = QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, m_text).size();
+    return *m_sizeHint;
 }
 
 void CountText::paintEvent(QPaintEvent *)

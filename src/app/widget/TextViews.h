@@ -80,6 +80,9 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color;
+    // Text and font never change: a layout pass asks for the size many times, and each
+    // measure shapes the text.
+    mutable std::optional<QSize> m_sizeHint;
 };
 
 // An icon with a count after it, e.g. the views of a book.
