@@ -203,7 +203,11 @@ private slots:
         QVERIFY(m_results.isEmpty());
         QVERIFY(m_world->server->release(reply));
         QVERIFY(m_world->toastShown(toast));
-        QTRY_COMPARE(m_results, results);
+        // Sizes first: Qt 6.4 compares two empty lists with memcmp even when one holds no
+        // buffer at all (a null pointer), which the sanitized build stops on.
+        QTRY_COMPARE(m_results.size(), results.size());
+        if (!results.isEmpty())
+            QCOMPARE(m_results, results);
         QCOMPARE(m_world->server->count(add), 1);
     }
 

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <memory>
+
 using namespace core;
 
 namespace {
@@ -321,7 +323,10 @@ void TestMovingWidgets::tapOnAButtonInsideStaysATap()
 void TestMovingWidgets::fingerDragOnAListTurnsThePage()
 {
     auto pager = makePager(3);
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // The test owns the device it makes (Qt keeps only its registration, which the
+    // device's destructor takes back).
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
     // Points on the pager, which stays put while its pages move under the finger.
     const QPoint start = childOf(pager->page(0), QStringLiteral("list"))->mapTo(pager.get(), QPoint(150, 40));
     QTest::touchEvent(pager.get(), screen).press(0, start, pager.get());
