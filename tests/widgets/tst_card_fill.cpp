@@ -1,7 +1,6 @@
 // The large-card fill paints exactly what the plain antialiased rounded fill paints, whatever
 // the radius, scale, offset or clip; where it cannot, it hands over to the plain fill.
 #include "widget/AssetPainter.h"
-#include "widget/CardFill.h"
 
 #include <QImage>
 #include <QPainter>

@@ -8,7 +8,6 @@
 #include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/CardFill.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"

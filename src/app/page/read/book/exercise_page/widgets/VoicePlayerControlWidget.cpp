@@ -4,7 +4,6 @@
 #include "page/read/book/exercise_page/helpers/PracticePlayer.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/CardFill.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
 
