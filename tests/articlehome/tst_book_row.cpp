@@ -33,14 +33,6 @@ Json bookJson(const Json &extra = Json::object())
     return book;
 }
 
-QStringList countsOf(BookInfoListWidget &row)
-{
-    QStringList counts;
-    for (auto *item : row.findChildren<core::BuildStatisticItem *>())
-        counts << item->countText();
-    return counts;
-}
-
 } // namespace
 
 class BookRowTest : public QObject {
@@ -83,8 +75,8 @@ void BookRowTest::shows()
     BookInfoListWidget row(bookOf(bookJson(Json::parse(extra.toStdString()))));
     QTEST(row.showsCancelButton(), "button");
     QCOMPARE(row.findChild<QPushButton *>(QStringLiteral("cancelCollectButton")) != nullptr, row.showsCancelButton());
-    QTEST(row.findChild<browse::BookStarRating *>()->filled(), "stars");
-    QTEST(countsOf(row), "counts");
+    QTEST(row.shownStars(), "stars");
+    QTEST(row.shownCounts(), "counts");
     // An empty cover address shows the placeholder picture and asks the network for nothing.
     QVERIFY(row.findChild<QWidget *>(QStringLiteral("bookPlaceholderCover")));
     QTest::qWait(20);

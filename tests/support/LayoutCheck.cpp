@@ -2,6 +2,8 @@
 
 #include "WidgetSnapshot.h"
 
+#include "widget/list_row/PaintedPiece.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -354,6 +356,41 @@ bool liesOverSibling(const QWidget *child, const QList<QWidget *> &siblings)
     return false;
 }
 
+// A widget that paints its parts itself is checked as if each part were a child: inside the
+// widget, clear of the other parts and of the child widgets, and (unless it cuts its text on
+// purpose) given the room it needs.
+void checkPieces(const QWidget *widget, const QList<QWidget *> &children, const QWidget *root, QStringList &problems)
+{
+    auto *canvas = qobject_cast<const browse::PieceCanvas *>(widget);
+    if (!canvas)
+        return;
+    const auto &pieces = canvas->pieces();
+    const auto pieceName = [](std::size_t index) { return QStringLiteral("painted part %1").arg(index); };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const QRect box = pieces[i]->geometry();
+        if (box.isEmpty())
+            continue;
+        const QString where = path(widget, root) + QStringLiteral(" > ") + pieceName(i);
+        if (!widget->rect().contains(box))
+            problems << QStringLiteral("%1 %2 lies outside its parent %3").arg(where, rectText(box), sizeText(widget->size()));
+        const QSize needed = pieces[i]->neededSize();
+        if (!pieces[i]->cutsText() && needed.width() > box.width() + kTolerance)
+            problems << QStringLiteral("%1: content needs %2 px of width, has %3").arg(where).arg(needed.width()).arg(box.width());
+        if (needed.height() > box.height() + kTolerance)
+            problems << QStringLiteral("%1: content needs %2 px of height, has %3").arg(where).arg(needed.height()).arg(box.height());
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            if (box.intersects(pieces[j]->geometry()))
+                problems << QStringLiteral("%1 %2 overlaps %3 %4")
+                                .arg(where, rectText(box), pieceName(j), rectText(pieces[j]->geometry()));
+        }
+        for (const QWidget *child : children) {
+            if (!isOverlay(child) && box.intersects(child->geometry()))
+                problems << QStringLiteral("%1 %2 overlaps the child %3 %4")
+                                .arg(where, rectText(box), name(child), rectText(child->geometry()));
+        }
+    }
+}
+
 // `liesOver`: what is behind the widget is not its own parent's paint, so it must hide it.
 void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows,
                bool liesOver)
@@ -376,6 +413,7 @@ void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems
     }
 
     const QList<QWidget *> children = drawnChildren(widget);
+    checkPieces(widget, children, root, problems);
     if (children.isEmpty()) {
         // A text view painted by hand says what height its text needs at its width.
         if (!qobject_cast<const QLabel *>(widget) && widget->hasHeightForWidth() &&

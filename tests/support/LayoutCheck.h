@@ -20,6 +20,8 @@
 // A missing asset fails every test on its own, whether it checks the layout or not
 // (AssetGuard.h).
 //
+// Parts a widget paints itself in its layouts (browse::PieceCanvas) are checked as its children.
+//
 // It looks at the widget and every descendant that would be visible with it. Hidden widgets
 // and widgets of no size (collapsed: nothing of them is drawn) are skipped with all their
 // descendants. A visible child window (a popup, a tool tip) is checked as a screen of its own.

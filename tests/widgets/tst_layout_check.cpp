@@ -6,8 +6,12 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPath.h"
 #include "widget/PositionedList.h"
+#include "widget/TextViews.h"
+#include "widget/list_row/ListRowParts.h"
+#include "widget/list_row/PaintedPiece.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -287,6 +291,51 @@ void TestLayoutCheck::faults_data()
         auto *about = label(kLongName.repeated(4), root, "about");
         about->setWordWrap(true);
         about->setGeometry(0, 0, 150, about->heightForWidth(150));
+    }) << QStringList();
+
+    // Parts a row paints itself are checked as its children.
+    const auto tag = [](browse::PieceCanvas *canvas, const QString &text) {
+        return canvas->add(new browse::LookPiece<core::TagLook>(core::TagLook(text, Qt::darkYellow),
+                                                                QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed)));
+    };
+    QTest::newRow("painted parts side by side") << Build([tag](QWidget *root) {
+        auto *canvas = new browse::PieceCanvas(root);
+        auto *row = new QHBoxLayout(canvas);
+        row->addItem(tag(canvas, QStringLiteral("童话")));
+        row->addItem(tag(canvas, QStringLiteral("经典")));
+        row->addStretch();
+        canvas->setGeometry(0, 0, 300, 40);
+    }) << QStringList();
+    QTest::newRow("painted part narrower than its text") << Build([tag](QWidget *root) {
+        auto *canvas = new browse::PieceCanvas(root);
+        canvas->setObjectName(QStringLiteral("row"));
+        auto *row = new QHBoxLayout(canvas);
+        row->setSizeConstraint(QLayout::SetNoConstraint);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addItem(tag(canvas, kLongName));
+        canvas->setGeometry(0, 0, 80, 40);
+    }) << QStringList{QStringLiteral("PieceCanvas#row > painted part 0"), QStringLiteral("content needs")};
+    QTest::newRow("painted parts drawn over each other") << Build([tag](QWidget *root) {
+        auto *canvas = new browse::PieceCanvas(root);
+        auto *grid = new QGridLayout(canvas);
+        grid->addItem(tag(canvas, QStringLiteral("童话")), 0, 0);
+        grid->addItem(tag(canvas, QStringLiteral("经典")), 0, 0);
+        canvas->setGeometry(0, 0, 300, 40);
+    }) << QStringList{QStringLiteral("painted part 0"), QStringLiteral("overlaps painted part 1")};
+    QTest::newRow("painted part under a child widget") << Build([tag](QWidget *root) {
+        auto *canvas = new browse::PieceCanvas(root);
+        auto *grid = new QGridLayout(canvas);
+        grid->addItem(tag(canvas, QStringLiteral("童话")), 0, 0);
+        grid->addWidget(label(QStringLiteral("取消收藏"), canvas, "cancel"), 0, 0);
+        canvas->setGeometry(0, 0, 300, 80);
+    }) << QStringList{QStringLiteral("painted part 0"), QStringLiteral("overlaps the child QLabel#cancel")};
+    QTest::newRow("painted text cut on purpose") << Build([](QWidget *root) {
+        auto *canvas = new browse::PieceCanvas(root);
+        const browse::RowTextLook::Style style{QFont(), Qt::black, 1};
+        auto *row = new QHBoxLayout(canvas);
+        row->addItem(canvas->add(new browse::LookPiece<browse::RowTextLook>(browse::RowTextLook(kLongName, style),
+                                                                          browse::RowText::policyFor(style))));
+        canvas->setGeometry(0, 0, 80, 40);
     }) << QStringList();
 
     QTest::newRow("button text wider than its button") << Build([](QWidget *root) {

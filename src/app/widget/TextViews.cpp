@@ -1,12 +1,9 @@
 #include "widget/TextViews.h"
 
 #include "core/extension/SizeExtension.h"
-#include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -100,78 +97,112 @@ void JRText::paintEvent(QPaintEvent *)
         line.draw(&painter, QPointF());
 }
 
-BuildTag::BuildTag(const QString &text, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_color(color)
+TagLook::TagLook(QString text, const QColor &color)
+    : m_text(std::move(text)), m_color(color), m_font(widgetFont(SizeExtension::r(12), QFont::Normal, true)),
+      // A little air inside the border, so the rounded ends never cut into the text.
+      m_padding(int(std::lround(SizeExtension::r(6)))), m_gap(int(std::lround(SizeExtension::w(10))))
 {
-    auto *label = new QLabel(text);
-    label->setFont(widgetFont(SizeExtension::r(12), QFont::Normal, true));
-    label->setAlignment(Qt::AlignCenter);
-    // A little air inside the border, so the rounded ends never cut into the text.
-    label->setContentsMargins(int(std::lround(SizeExtension::r(6))), 0, int(std::lround(SizeExtension::r(6))), 0);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    m_gap = int(std::lround(SizeExtension::w(10)));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, m_gap, 0);
-    layout->addWidget(label);
+}
+
+QSize TagLook::sizeHint() const
+{
+    // Measured as a label measures its plain text: top-aligned, since centring rounds.
+    if (!m_sizeHint) {
+        const QSize text = QFontMetrics(m_font).boundingRect(0, 0, 2000 - 2 * m_padding, 2000, Qt::TextExpandTabs, m_text).size();
+        m_sizeHint = text + QSize(2 * m_padding + m_gap, 0);
+    }
+    return *m_sizeHint;
+}
+
+void TagLook::paint(QPainter &painter, const QRect &box) const
+{
+    const QRect tag = box.adjusted(0, 0, -m_gap, 0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline = QRectF(tag).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Corners never round past half the box, so a short tag becomes a pill, not a blot.
+    const double radius = std::min(SizeExtension::r(15), outline.height() / 2);
+    QPen pen(m_color, 1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(outline, radius, radius);
+    painter.restore();
+
+    painter.save();
+    painter.setClipRect(tag, Qt::IntersectClip);
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    painter.drawText(tag.adjusted(m_padding, 0, -m_padding, 0), Qt::AlignCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight,
+                     m_text);
+    painter.restore();
+}
+
+BuildTag::BuildTag(const QString &text, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_look(text, color)
+{
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void BuildTag::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect().adjusted(0, 0, -m_gap, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
-    // Corners never round past half the box, so a short tag becomes a pill, not a blot.
-    const double radius = std::min(SizeExtension::r(15), box.height() / 2);
-    QPen pen(m_color, 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, radius, radius);
+    m_look.paint(painter, rect());
+}
+
+StatisticLook::StatisticLook(QString assetPath, int count)
+    : m_assetPath(std::move(assetPath)), m_count(QString::number(count)), m_font(widgetFont(SizeExtension::r(11))),
+      m_icon(SizeExtension::r(13), SizeExtension::r(13)), m_gap(int(std::lround(SizeExtension::w(3))))
+{
+}
+
+QSize StatisticLook::countSize() const
+{
+    // Measured top-aligned, as a label measures itself: centring in a tall box rounds.
+    if (!m_countSize)
+        m_countSize = QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, m_count).size();
+    return *m_countSize;
+}
+
+QSize StatisticLook::sizeHint() const
+{
+    const QSize icon(int(std::ceil(m_icon.width())), int(std::ceil(m_icon.height())));
+    const QSize count = countSize();
+    return QSize(icon.width() + m_gap + count.width(), std::max(icon.height(), count.height()));
+}
+
+void StatisticLook::paint(QPainter &painter, const QRect &box) const
+{
+    // The icon keeps its whole-pixel size and sits centred in the height (rounded up); the
+    // count takes the whole height and centres its text in it.
+    const QSize iconCell(int(std::ceil(m_icon.width())), int(std::ceil(m_icon.height())));
+    const QRect icon(box.x(), box.y() + (box.height() - iconCell.height()) / 2, iconCell.width(), iconCell.height());
+    QRectF picture(QPointF(), m_icon);
+    picture.moveCenter(QRectF(icon).center());
+    painter.save();
+    painter.setClipRect(icon, Qt::IntersectClip);
+    paintAsset(painter, m_assetPath, picture, BoxFit::contain, std::nullopt);
+    painter.restore();
+
+    const QRect count(icon.right() + 1 + m_gap, box.y(), countSize().width(), box.height());
+    painter.save();
+    painter.setClipRect(count, Qt::IntersectClip);
+    painter.setFont(m_font);
+    painter.setPen(kStatisticGrey);
+    painter.drawText(count, Qt::AlignLeft | Qt::AlignVCenter, m_count);
+    painter.restore();
 }
 
 BuildStatisticItem::BuildStatisticItem(const QString &assetPath, int count, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_look(assetPath, count)
 {
-    const double side = SizeExtension::r(13);
-    auto *icon = new AssetIconView(assetPath, QSizeF(side, side));
-    m_count = new CountText(QString::number(count), widgetFont(SizeExtension::r(11)), kStatisticGrey);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(std::lround(SizeExtension::w(3))));
-    layout->addWidget(icon);
-    layout->addWidget(m_count);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QString BuildStatisticItem::countText() const
-{
-    return m_count->text();
-}
-
-// Painted with its own font and colour: a list builds three per row, and a label would be
-// polished (and restyled by any style sheet above it) each time.
-CountText::CountText(QString text, const QFont &font, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_font(font), m_color(color)
-{
-}
-
-QSize CountText::sizeHint() const
-{
-    // Measured top-aligned, as a label measures itself: centring in a tall box rounds.
-    if (!m_sizeHint)
-        m_sizeHint = QFontMetrics(m_font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, m_text).size();
-    return *m_sizeHint;
-}
-
-void CountText::paintEvent(QPaintEvent *)
+void BuildStatisticItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_font);
-    painter.setPen(m_color);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    m_look.paint(painter, rect());
 }
 
 } // namespace core

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QPainter;
+
 class QLabel;
 
 namespace core {
@@ -50,50 +52,73 @@ private:
 };
 
 // A book label: the text in the tag colour inside a white box with a 1-wide border of the
-// same colour and round corners; a gap to its right separates tags in a row.
+// same colour and round corners; a gap to its right separates tags in a row. The look is shared
+// by the widget and by rows that paint their parts themselves.
+class TagLook {
+public:
+    TagLook(QString text, const QColor &color);
+    const QString &text() const { return m_text; }
+    QSize sizeHint() const;
+    // `box` holds the tag and the gap after it.
+    void paint(QPainter &painter, const QRect &box) const;
+
+private:
+    QString m_text;
+    QColor m_color;
+    QFont m_font;
+    int m_padding;
+    int m_gap;
+    mutable std::optional<QSize> m_sizeHint; // text and font are fixed
+};
+
 class BuildTag : public QWidget {
     Q_OBJECT
 public:
     BuildTag(const QString &text, const QColor &color, QWidget *parent = nullptr);
+    QString text() const { return m_look.text(); }
+    QSize sizeHint() const override { return m_look.sizeHint(); }
+    QSize minimumSizeHint() const override { return m_look.sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color;
-    int m_gap = 0;
+    TagLook m_look;
 };
 
-// A one-line text in a fixed font and colour, placed as a plain label would place it.
-class CountText : public QWidget {
-    Q_OBJECT
+// An icon with a count after it, e.g. the views of a book: the icon centred in the height, the
+// count after a small gap, each placed as a layout would place an icon view and a label.
+class StatisticLook {
 public:
-    CountText(QString text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    StatisticLook(QString assetPath, int count);
+    const QString &countText() const { return m_count; }
+    QSize sizeHint() const;
+    void paint(QPainter &painter, const QRect &box) const;
 
 private:
-    QString m_text;
+    QSize countSize() const;
+
+    QString m_assetPath;
+    QString m_count;
     QFont m_font;
-    QColor m_color;
-    // Text and font never change: a layout pass asks for the size many times, and each
-    // measure shapes the text.
-    mutable std::optional<QSize> m_sizeHint;
+    QSizeF m_icon;
+    int m_gap;
+    mutable std::optional<QSize> m_countSize; // text and font are fixed
 };
 
-// An icon with a count after it, e.g. the views of a book.
 class BuildStatisticItem : public QWidget {
     Q_OBJECT
 public:
     BuildStatisticItem(const QString &assetPath, int count, QWidget *parent = nullptr);
-    QString countText() const;
+    QString countText() const { return m_look.countText(); }
+    QSize sizeHint() const override { return m_look.sizeHint(); }
+    QSize minimumSizeHint() const override { return m_look.sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    CountText *m_count;
+    StatisticLook m_look;
 };
 
 } // namespace core

@@ -6,6 +6,7 @@
 #include "core/extension/SizeExtension.h"
 #include "common/controller/BookController.h"
 #include "widget/AssetIconView.h"
+#include "widget/list_row/PaintedPiece.h"
 #include "widget/AssetPainter.h"
 #include "widget/TextViews.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -81,7 +82,8 @@ void BookInfoListWidget::rebuild()
         m_content->deleteLater();
     }
     const double rowHeight = SizeExtension::r(kRowHeight);
-    m_content = new QWidget(this);
+    auto *canvas = new PieceCanvas(this);
+    m_content = canvas;
     m_content->setFixedHeight(px(rowHeight));
     auto *row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -114,32 +116,39 @@ void BookInfoListWidget::rebuild()
     column->setSpacing(0);
     row->addLayout(column, 1);
 
-    auto *name = new RowText(m_book.bookName.value_or(QString()),
-                             {core::widgetFont(SizeExtension::r(15), QFont::Medium, true), kNameColor, 1});
-    name->setObjectName(QStringLiteral("bookName"));
-    auto *stars = new BookStarRating(int(m_book.startNums.value_or(0)), SizeExtension::r(12));
-    stars->setObjectName(QStringLiteral("bookStars"));
+    const RowText::Style nameStyle{core::widgetFont(SizeExtension::r(15), QFont::Medium, true), kNameColor, 1};
+    auto *name = canvas->add(
+        new LookPiece<RowTextLook>(RowTextLook(m_book.bookName.value_or(QString()), nameStyle), RowText::policyFor(nameStyle)));
+    m_stars = canvas->add(new LookPiece<StarsLook>(StarsLook(int(m_book.startNums.value_or(0)), SizeExtension::r(12)),
+                                                   QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed)));
 
     auto *counts = new QHBoxLayout;
     counts->setContentsMargins(0, 0, 0, 0);
     counts->setSpacing(px(SizeExtension::r(20)));
-    counts->addWidget(new core::BuildStatisticItem(QStringLiteral("assets/images/icon/add_1.png"),
-                                                   int(m_book.wordNum.value_or(0))));
-    counts->addWidget(new core::BuildStatisticItem(QStringLiteral("assets/images/icon/eye_1.png"),
-                                                   int(m_book.clickNum.value_or(0))));
-    counts->addWidget(new core::BuildStatisticItem(QStringLiteral("assets/images/icon/love_1.png"),
-                                                   int(m_book.collectNum.value_or(0))));
+    m_counts.clear();
+    const std::pair<const char *, std::optional<qint64>> statistics[] = {
+        {"assets/images/icon/add_1.png", m_book.wordNum},
+        {"assets/images/icon/eye_1.png", m_book.clickNum},
+        {"assets/images/icon/love_1.png", m_book.collectNum}};
+    for (const auto &[icon, count] : statistics) {
+        m_counts.push_back(canvas->add(new LookPiece<core::StatisticLook>(
+            core::StatisticLook(QString::fromLatin1(icon), int(count.value_or(0))),
+            QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed))));
+        counts->addItem(m_counts.back());
+    }
     counts->addStretch();
 
-    auto *desc = new RowText(m_book.bookDesc.value_or(QString()),
-                             {core::widgetFont(SizeExtension::r(12)), kDescColor, 2, 1.3});
-    desc->setObjectName(QStringLiteral("bookDesc"));
+    const RowText::Style descStyle{core::widgetFont(SizeExtension::r(12)), kDescColor, 2, 1.3};
+    auto *desc = canvas->add(
+        new LookPiece<RowTextLook>(RowTextLook(m_book.bookDesc.value_or(QString()), descStyle), RowText::policyFor(descStyle)));
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
     for (const QString &tag : m_book.bookTagList)
-        bottom->addWidget(new core::BuildTag(tag, kTagColor), 0, Qt::AlignVCenter);
+        bottom->addItem(canvas->add(new LookPiece<core::TagLook>(core::TagLook(tag, kTagColor),
+                                                                 QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed),
+                                                                 Qt::AlignVCenter)));
     bottom->addStretch();
     if (showsCancelButton()) {
         auto *button = new QPushButton(kCancelCollectText);
@@ -160,18 +169,28 @@ void BookInfoListWidget::rebuild()
     }
 
     // The entries spread evenly over the column's height.
-    column->addWidget(name);
+    column->addItem(name);
     column->addStretch(1);
-    column->addWidget(stars);
+    column->addItem(m_stars);
     column->addStretch(1);
     column->addLayout(counts);
     column->addStretch(1);
-    column->addWidget(desc);
+    column->addItem(desc);
     column->addStretch(1);
     column->addLayout(bottom);
 
     static_cast<QVBoxLayout *>(layout())->addWidget(m_content);
     update();
+}
+
+int BookInfoListWidget::shownStars() const { return m_stars ? m_stars->look().filled() : 0; }
+
+QStringList BookInfoListWidget::shownCounts() const
+{
+    QStringList counts;
+    for (const auto *count : m_counts)
+        counts << count->look().countText();
+    return counts;
 }
 
 void BookInfoListWidget::openDetail()
@@ -246,29 +265,23 @@ void BookInfoListWidget::paintEvent(QPaintEvent *)
     core::fillRoundedRect(painter, QRectF(m_content->geometry()), QColor(0, 0, 0, 16), SizeExtension::r(kCoverRadius));
 }
 
-BookStarRating::BookStarRating(int filled, double starSize, QWidget *parent)
-    : QWidget(parent), m_filled(std::clamp(filled, 0, 5)), m_starSize(starSize)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+StarsLook::StarsLook(int filled, double starSize) : m_filled(std::clamp(filled, 0, 5)), m_starSize(starSize) {}
 
-QSize BookStarRating::sizeHint() const
+QSize StarsLook::sizeHint() const
 {
     const double gap = m_starSize / 4;
     return QSize(int(std::ceil(5 * m_starSize + 4 * gap)), int(std::ceil(m_starSize)));
 }
 
-void BookStarRating::paintEvent(QPaintEvent *)
+void StarsLook::paint(QPainter &painter, const QRect &box) const
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const double gap = m_starSize / 4;
     const double outer = m_starSize / 2;
     const double inner = outer * 0.45;
     for (int i = 0; i < 5; ++i) {
-        const QPointF centre(i * (m_starSize + gap) + outer, height() / 2.0);
+        const QPointF centre(box.x() + i * (m_starSize + gap) + outer, box.y() + box.height() / 2.0);
         QPainterPath star;
         for (int k = 0; k < 10; ++k) {
             const double angle = -M_PI / 2 + k * M_PI / 5;

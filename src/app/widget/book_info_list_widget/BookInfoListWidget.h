@@ -8,15 +8,32 @@
 // learner). A book without an id opens nothing and cancels nothing.
 
 #include "common/repository/model/BookShelf.h"
+#include "widget/TextViews.h"
+#include "widget/list_row/PaintedPiece.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPushButton;
 
 namespace browse {
+
+// Five stars, `filled` of them gold (no half stars).
+class StarsLook {
+public:
+    StarsLook(int filled, double starSize);
+    int filled() const { return m_filled; }
+    QSize sizeHint() const;
+    // The stars from the left of `box`, centred in its height.
+    void paint(QPainter &painter, const QRect &box) const;
+
+private:
+    int m_filled;
+    double m_starSize;
+};
 
 class BookInfoListWidget : public QWidget {
     Q_OBJECT
@@ -40,6 +57,9 @@ public:
     void cancelCollect();
     // True while a cancellation waits for the server.
     bool isCancelling() const { return m_cancelling; }
+    // What the row shows: the gold stars and the three counts (words, views, collections).
+    int shownStars() const;
+    QStringList shownCounts() const;
 
     QSize sizeHint() const override;
 
@@ -54,26 +74,14 @@ private:
 
     net::book_shelf::BookShelf m_book;
     CollectChanged m_onCollectChanged;
+    // The row's parts other than the cover and the button are painted by m_content (a list
+    // builds many rows); the pieces live as long as it does.
     QWidget *m_content = nullptr;
+    LookPiece<StarsLook> *m_stars = nullptr;
+    std::vector<LookPiece<core::StatisticLook> *> m_counts;
     QPointer<QPushButton> m_cancelButton;
     bool m_cancelling = false;
     bool m_pressed = false;
-};
-
-// Five stars, `filled` of them gold (no half stars).
-class BookStarRating : public QWidget {
-    Q_OBJECT
-public:
-    explicit BookStarRating(int filled, double starSize, QWidget *parent = nullptr);
-    int filled() const { return m_filled; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_filled;
-    double m_starSize;
 };
 
 } // namespace browse

@@ -30,17 +30,12 @@ QFont spaced(QFont font, double letterSpacing)
 
 } // namespace
 
-RowText::RowText(QString text, Style style, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
+RowTextLook::RowTextLook(QString text, Style style) : m_text(std::move(text)), m_style(std::move(style))
 {
     m_style.font = spaced(m_style.font, m_style.letterSpacing);
-    setFont(m_style.font);
-    setProperty("layoutElided", true);
-    setSizePolicy(QSizePolicy::Ignored, m_style.maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-int RowText::lineStep() const
+int RowTextLook::lineStep() const
 {
     if (m_lineStep >= 0)
         return m_lineStep;
@@ -52,7 +47,7 @@ int RowText::lineStep() const
     return m_lineStep;
 }
 
-QStringList RowText::linesAt(int width) const
+QStringList RowTextLook::linesAt(int width) const
 {
     for (const Broken &broken : m_broken)
         if (broken.width == width)
@@ -64,7 +59,7 @@ QStringList RowText::linesAt(int width) const
     return lines;
 }
 
-QStringList RowText::breakLines(int width) const
+QStringList RowTextLook::breakLines(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)
@@ -97,33 +92,52 @@ QStringList RowText::breakLines(int width) const
     return lines;
 }
 
-QStringList RowText::shownLines() const { return linesAt(width()); }
-
-QSize RowText::sizeHint() const
+QSize RowTextLook::sizeHint() const
 {
     if (!m_sizeHint)
         m_sizeHint = QSize(ceilPx(QFontMetricsF(m_style.font).horizontalAdvance(m_text)), lineStep());
     return *m_sizeHint;
 }
 
-QSize RowText::minimumSizeHint() const { return QSize(0, lineStep()); }
+QSize RowTextLook::minimumSizeHint() const { return QSize(0, lineStep()); }
 
-int RowText::heightForWidth(int width) const
+int RowTextLook::heightForWidth(int width) const
 {
     return std::max<qsizetype>(1, linesAt(width).size()) * lineStep();
+}
+
+void RowTextLook::paint(QPainter &painter, const QRect &box) const
+{
+    painter.setFont(m_style.font);
+    painter.setPen(m_style.color);
+    const int step = lineStep();
+    int y = box.y();
+    for (const QString &line : linesAt(box.width())) {
+        painter.drawText(QRect(box.x(), y, box.width(), step), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        y += step;
+    }
+}
+
+RowText::RowText(QString text, Style style, QWidget *parent)
+    : QWidget(parent), m_look(std::move(text), std::move(style))
+{
+    setFont(m_look.style().font);
+    setProperty("layoutElided", true);
+    setSizePolicy(policyFor(m_look.style()));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSizePolicy RowText::policyFor(const Style &style)
+{
+    // As wide as it is given (the text is cut to fit); as high as its lines.
+    return QSizePolicy(QSizePolicy::Ignored, style.maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
 }
 
 void RowText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(m_style.font);
-    painter.setPen(m_style.color);
-    const int step = lineStep();
-    int y = 0;
-    for (const QString &line : linesAt(width())) {
-        painter.drawText(QRect(0, y, width(), step), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
-        y += step;
-    }
+    m_look.paint(painter, rect());
 }
 
 RoundedCover::RoundedCover(const QString &url, double radius, Options options, bool topOnly, QWidget *parent)

@@ -10,13 +10,16 @@
 #include <QFont>
 #include <QWidget>
 
+class QPainter;
+
 #include <optional>
 #include <vector>
 
 namespace browse {
 
-class RowText : public QWidget {
-    Q_OBJECT
+// A plain text cut with an ellipsis after a number of lines: its measures and its painting,
+// for the RowText widget and for rows that paint their texts themselves.
+class RowTextLook {
 public:
     struct Style {
         QFont font;
@@ -27,22 +30,23 @@ public:
         double letterSpacing = 0;
     };
 
-    RowText(QString text, Style style, QWidget *parent = nullptr);
+    RowTextLook(QString text, Style style);
 
-    QString text() const { return m_text; }
-    // The lines as drawn at the current width (the last one cut with "…" when it had to be).
-    QStringList shownLines() const;
+    const QString &text() const { return m_text; }
+    const Style &style() const { return m_style; }
+    // The lines as drawn at `width` (the last one cut with "…" when it had to be).
+    QStringList linesAt(int width) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return m_style.maxLines > 1; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    QSize sizeHint() const;
+    QSize minimumSizeHint() const;
+    bool hasHeightForWidth() const { return m_style.maxLines > 1; }
+    int heightForWidth(int width) const;
+    // A text too long for its place ends in "…".
+    bool cutsText() const { return true; }
+    // The lines from the top of `box`, each as high as one line step.
+    void paint(QPainter &painter, const QRect &box) const;
 
 private:
-    QStringList linesAt(int width) const;
     QStringList breakLines(int width) const;
     int lineStep() const;
 
@@ -58,6 +62,32 @@ private:
         QStringList lines;
     };
     mutable std::vector<Broken> m_broken;
+};
+
+class RowText : public QWidget {
+    Q_OBJECT
+public:
+    using Style = RowTextLook::Style;
+
+    RowText(QString text, Style style, QWidget *parent = nullptr);
+
+    QString text() const { return m_look.text(); }
+    // The lines as drawn at the current width (the last one cut with "…" when it had to be).
+    QStringList shownLines() const { return m_look.linesAt(width()); }
+
+    QSize sizeHint() const override { return m_look.sizeHint(); }
+    QSize minimumSizeHint() const override { return m_look.minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return m_look.hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return m_look.heightForWidth(width); }
+
+    // The size policy a row text takes in a layout.
+    static QSizePolicy policyFor(const Style &style);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    RowTextLook m_look;
 };
 
 // A network cover clipped to rounded corners (all four, or the upper two only).
