@@ -139,7 +139,38 @@ void fillRoundedRect(QPainter &painter, const QRectF &box, const QBrush &brush, 
     painter.drawRoundedRect(box, radius, radius);
 }
 
-void fillRoundedCard(QPainter &painter, const QRect &box, const QColor &colour, qreal radius)
+namespace {
+
+// A gradient or pattern is fetched along each span from where the span starts, so a part of the
+// card matches the whole shape's pixels only where its spans start where the shape's do: the
+// rows between the corners are one span each from the left edge to the right (a plain
+// rectangle as wide as the card), and the corner rows are the whole shape clipped to bands as
+// wide as the card, a few rows at a time, so no band makes enough spans to be split.
+void fillShadedCard(QPainter &painter, const QRect &box, const QBrush &brush, qreal radius, int corner, int scale)
+{
+    // A plain rectangle is one span a row, and is split over the pool too when it is tall.
+    const int plainRows = std::max(1, 95 / scale);
+    for (int row = box.top() + corner; row < box.bottom() + 1 - corner; row += plainRows)
+        painter.fillRect(QRect(box.left(), row, box.width(), std::min(plainRows, box.bottom() + 1 - corner - row)), brush);
+    if (corner == 0)
+        return;
+    // A corner row holds the full span and, at either end, one span per pixel the edge crosses.
+    const double deviceRadius = radius * scale;
+    const int spansPerRow = 2 * (int(std::ceil(std::sqrt(2 * deviceRadius))) + 2) + 1;
+    const int bandRows = std::max(1, 95 / (spansPerRow * scale));
+    for (const int first : {box.top(), box.bottom() + 1 - corner}) {
+        for (int row = first; row < first + corner; row += bandRows) {
+            painter.save();
+            painter.setClipRect(QRect(box.left(), row, box.width(), std::min(bandRows, first + corner - row)), Qt::IntersectClip);
+            fillRoundedRect(painter, QRectF(box), brush, radius);
+            painter.restore();
+        }
+    }
+}
+
+} // namespace
+
+void fillRoundedCard(QPainter &painter, const QRect &box, const QBrush &brush, qreal radius)
 {
     const int corner = int(std::ceil(std::max<qreal>(0, radius)));
     const QTransform t = painter.deviceTransform();
@@ -149,16 +180,21 @@ void fillRoundedCard(QPainter &painter, const QRect &box, const QColor &colour, 
     const bool onPixels = t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && whole(t.dx())
                           && whole(t.dy()) && t.m11() > 0 && t.m22() > 0;
     painter.save();
-    if (colour.alpha() != 255 || !onPixels || box.isEmpty() || 2 * corner > std::min(box.width(), box.height())) {
-        fillRoundedRect(painter, QRectF(box), colour, radius);
+    if (!brush.isOpaque() || !onPixels || box.isEmpty() || 2 * corner > std::min(box.width(), box.height())) {
+        fillRoundedRect(painter, QRectF(box), brush, radius);
         painter.restore();
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
+    if (brush.style() != Qt::SolidPattern) {
+        fillShadedCard(painter, box, brush, radius, corner, int(t.m22()));
+        painter.restore();
+        return;
+    }
     // Everything outside the corner squares is covered whole by the rounded shape.
-    painter.fillRect(QRect(box.left() + corner, box.top(), box.width() - 2 * corner, box.height()), colour);
-    painter.fillRect(QRect(box.left(), box.top() + corner, corner, box.height() - 2 * corner), colour);
-    painter.fillRect(QRect(box.right() + 1 - corner, box.top() + corner, corner, box.height() - 2 * corner), colour);
+    painter.fillRect(QRect(box.left() + corner, box.top(), box.width() - 2 * corner, box.height()), brush);
+    painter.fillRect(QRect(box.left(), box.top() + corner, corner, box.height() - 2 * corner), brush);
+    painter.fillRect(QRect(box.right() + 1 - corner, box.top() + corner, corner, box.height() - 2 * corner), brush);
     if (corner > 0) {
         // The whole shape each time, clipped to one corner: its edge pixels come out as the
         // whole shape gives them.
@@ -168,7 +204,7 @@ void fillRoundedCard(QPainter &painter, const QRect &box, const QColor &colour, 
                                  QPoint(box.right() + 1 - corner, box.bottom() + 1 - corner)}) {
             painter.save();
             painter.setClipRect(QRect(at, square), Qt::IntersectClip);
-            fillRoundedRect(painter, QRectF(box), colour, radius);
+            fillRoundedRect(painter, QRectF(box), brush, radius);
             painter.restore();
         }
     }

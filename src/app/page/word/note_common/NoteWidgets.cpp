@@ -33,7 +33,13 @@ void PillButton::paintEvent(QPaintEvent *)
         QLinearGradient gradient(box.topLeft(), box.topRight());
         gradient.setColorAt(0, core::widget_colors::kGradientStart);
         gradient.setColorAt(1, core::widget_colors::kGradientEnd);
-        core::fillRoundedRect(painter, box, gradient, radius);
+        // Antialiased whole, the pill makes enough spans for the raster engine to split them over
+        // Qt's thread pool and wait, in every repaint of a page that scrolls above the button.
+        // The text below is drawn in the state the plain rounded fill leaves.
+        core::fillRoundedCard(painter, rect(), gradient, radius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
         break;
     }
     case Style::lightRed:
