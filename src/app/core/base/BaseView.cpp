@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QStackedWidget>
 #include <QFile>
+#include <QHash>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +31,17 @@ constexpr int kBackIconSize = 24;
 constexpr int kBackSlotWidth = 48;
 constexpr int kBackLeftPadding = 10;
 const QString kBackIconAsset = QStringLiteral(":/assets/svg/back.svg");
+
+// The back arrow's document, read once per path: the arrow is painted with every repaint of its
+// page, and reading the file each time cost more than drawing it. Null when there is no such file.
+QSvgRenderer *backArrow(const QString &path)
+{
+    static QHash<QString, QSvgRenderer *> documents;
+    auto it = documents.constFind(path);
+    if (it == documents.constEnd())
+        it = documents.insert(path, QFile::exists(path) ? new QSvgRenderer(path) : nullptr);
+    return it.value();
+}
 
 // The back control: the back SVG when the assets carry it, else a drawn chevron; drawn in the
 // title's colour when the page gives one (a dark page has a white title and back arrow).
@@ -52,9 +64,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF icon(kBackLeftPadding, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
         const std::optional<QColor> tint = m_tint ? m_tint() : std::nullopt;
-        if (const QString back = core::assetResourcePath(kBackIconAsset); QFile::exists(back)) {
+        if (QSvgRenderer *back = backArrow(core::assetResourcePath(kBackIconAsset))) {
             if (!tint) {
-                QSvgRenderer(back).render(&painter, icon);
+                back->render(&painter, icon);
                 return;
             }
             const qreal ratio = devicePixelRatioF();
@@ -62,7 +74,7 @@ protected:
             glyph.fill(Qt::transparent);
             {
                 QPainter glyphPainter(&glyph);
-                QSvgRenderer(back).render(&glyphPainter);
+                back->render(&glyphPainter);
                 glyphPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 glyphPainter.fillRect(glyph.rect(), *tint);
             }
