@@ -103,6 +103,10 @@ void TestCardFill::matchesPlainFill_data()
     const QColor deepBlue(0x05, 0x9F, 0xFF);
     const QRect pill(16, 4, 340, 46);
     QTest::newRow("gradient pill") << pill << 23.0 << 1.0 << QPointF() << across(pill, blue, deepBlue) << QRect();
+    QTest::newRow("gradient pill at double density")
+        << pill << 23.0 << 2.0 << QPointF() << across(pill, blue, deepBlue) << QRect();
+    QTest::newRow("tall gradient card") << QRect(0, 0, 240, 420) << 20.0 << 1.0 << QPointF()
+                                        << across(QRect(0, 0, 240, 420), Qt::white, blue) << QRect();
     QTest::newRow("gradient pill at one and a half density")
         << pill << 23.0 << 1.5 << QPointF() << across(pill, blue, deepBlue) << QRect();
     QTest::newRow("gradient pill moved by half a pixel")
@@ -159,13 +163,17 @@ void TestCardFill::staysOffThreadPool_data()
     QTest::addColumn<QRect>("box");
     QTest::addColumn<qreal>("radius");
     QTest::addColumn<QBrush>("brush");
+    QTest::addColumn<qreal>("ratio");
 
     const QColor blue(0x18, 0xBD, 0xFF);
     const QColor deepBlue(0x05, 0x9F, 0xFF);
     const QRect pill(0, 0, 360, 46);
-    QTest::newRow("gradient pill") << pill << 23.0 << across(pill, blue, deepBlue);
-    QTest::newRow("tall gradient card") << QRect(0, 0, 360, 600) << 20.0 << across(QRect(0, 0, 360, 600), Qt::white, blue);
-    QTest::newRow("wide-cornered gradient card") << QRect(0, 0, 400, 300) << 60.0 << across(QRect(0, 0, 400, 300), blue, deepBlue);
+    QTest::newRow("gradient pill") << pill << 23.0 << across(pill, blue, deepBlue) << 1.0;
+    QTest::newRow("gradient pill at double density") << pill << 23.0 << across(pill, blue, deepBlue) << 2.0;
+    QTest::newRow("tall gradient card") << QRect(0, 0, 360, 600) << 20.0 << across(QRect(0, 0, 360, 600), Qt::white, blue)
+                                        << 1.0;
+    QTest::newRow("wide-cornered gradient card")
+        << QRect(0, 0, 400, 300) << 60.0 << across(QRect(0, 0, 400, 300), blue, deepBlue) << 1.0;
 }
 
 void TestCardFill::staysOffThreadPool()
@@ -173,8 +181,10 @@ void TestCardFill::staysOffThreadPool()
     QFETCH(QRect, box);
     QFETCH(qreal, radius);
     QFETCH(QBrush, brush);
+    QFETCH(qreal, ratio);
 
-    QImage image(box.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+    QImage image((box.size() + QSize(8, 8)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter p(&image);
     // The check itself: the plain fill of the same shape is split over the pool (when this Qt

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -148,20 +150,45 @@ namespace {
 // wide as the card, a few rows at a time, so no band makes enough spans to be split.
 void fillShadedCard(QPainter &painter, const QRect &box, const QBrush &brush, qreal radius, int corner, int scale)
 {
-    // A plain rectangle is one span a row, and is split over the pool too when it is tall.
-    const int plainRows = std::max(1, 95 / scale);
+    // The raster engine splits a fill of 96 spans or more.
+    constexpr int kMostSpans = 95;
+    // A plain rectangle is one span a device row, and is split over the pool too when it is tall.
+    const int plainRows = std::max(1, kMostSpans / scale);
     for (int row = box.top() + corner; row < box.bottom() + 1 - corner; row += plainRows)
         painter.fillRect(QRect(box.left(), row, box.width(), std::min(plainRows, box.bottom() + 1 - corner - row)), brush);
     if (corner == 0)
         return;
-    // A corner row holds the full span and, at either end, one span per pixel the edge crosses.
-    const double deviceRadius = radius * scale;
-    const int spansPerRow = 2 * (int(std::ceil(std::sqrt(2 * deviceRadius))) + 2) + 1;
-    const int bandRows = std::max(1, 95 / (spansPerRow * scale));
-    for (const int first : {box.top(), box.bottom() + 1 - corner}) {
-        for (int row = first; row < first + corner; row += bandRows) {
+    // A device row of the corners holds the full span and, at either end, one span per pixel
+    // the edge crosses there (with one to spare on each side).
+    const double r = radius * scale;
+    const auto edgeAt = [r](double y) {
+        const double d = r - std::min(y, r);
+        return r - std::sqrt(std::max(0.0, r * r - d * d));
+    };
+    const auto spansOfRow = [&](int deviceRow) {
+        const double crossed = edgeAt(deviceRow) - edgeAt(deviceRow + 1);
+        return 2 * (int(std::ceil(crossed)) + 2) + 1;
+    };
+    // Bands counted from the card's edge inwards; the bottom corners mirror the top ones.
+    std::vector<std::pair<int, int>> bands; // first row from the edge, rows
+    int first = 0;
+    int spans = 0;
+    for (int row = 0; row < corner; ++row) {
+        int rowSpans = 0;
+        for (int d = 0; d < scale; ++d)
+            rowSpans += spansOfRow(row * scale + d);
+        if (row > first && spans + rowSpans > kMostSpans) {
+            bands.emplace_back(first, row - first);
+            first = row;
+            spans = 0;
+        }
+        spans += rowSpans;
+    }
+    bands.emplace_back(first, corner - first);
+    for (const auto &[fromEdge, rows] : bands) {
+        for (const int top : {box.top() + fromEdge, box.bottom() + 1 - fromEdge - rows}) {
             painter.save();
-            painter.setClipRect(QRect(box.left(), row, box.width(), std::min(bandRows, first + corner - row)), Qt::IntersectClip);
+            painter.setClipRect(QRect(box.left(), top, box.width(), rows), Qt::IntersectClip);
             fillRoundedRect(painter, QRectF(box), brush, radius);
             painter.restore();
         }
