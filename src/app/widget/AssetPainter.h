@@ -44,12 +44,13 @@ QFont widgetFont(double pixelSize, int weight = QFont::Normal, bool english = fa
 void fillRoundedRect(QPainter &painter, const QRectF &box, const QBrush &brush, qreal radius);
 
 // Fills `box` as fillRoundedRect() does, pixel for pixel, for a card of one opaque colour or an
-// opaque gradient on whole pixels: the plain rectangles between the corners, then the four
-// antialiased corners alone. An antialiased fill over about a hundred rows is split by the raster
-// engine over Qt's thread pool and waited for; on a busy machine that wait is what makes a card's
-// frame late, while plain rectangles and small corners stay on the painting thread. A
-// see-through brush or a painter that does not map the box onto whole pixels gets
-// fillRoundedRect() itself. Either way the painter's pen, brush, hints and clip are as they were.
+// opaque gradient on whole pixels: the rows between the corners as plain rectangles, the corner
+// rows as the whole shape clipped to bands. The raster engine splits a gradient fill of about a
+// hundred rows or more over Qt's thread pool and waits for it, and on a busy machine that wait is
+// what makes a frame late; no part here is large enough to be split. (A fill of one colour is not
+// split in Qt 6.4; for it this paints the same pixels at about the same cost.) A see-through brush
+// or a painter that does not map the box onto whole pixels gets fillRoundedRect() itself. Either
+// way the painter's pen, brush, hints and clip are as they were.
 void fillRoundedCard(QPainter &painter, const QRect &box, const QBrush &brush, qreal radius);
 
 } // namespace core
