@@ -55,6 +55,22 @@ QStringList texts(const QList<ChatMessagePtr> &messages)
     return list;
 }
 
+// What a cut stream left behind, for a failure to say: the toasts shown, the chat's messages
+// with their reveal state, and the replies of its stream still in flight.
+QString streamState(const Environment &env, const ChatController *chat)
+{
+    QStringList parts{QStringLiteral("toasts: [%1]").arg(env.toasts.join(QStringLiteral(" | ")))};
+    for (const auto &m : chat->messages())
+        parts << QStringLiteral("%1:'%2' shown '%3'%4%5")
+                     .arg(spoken::messageTypeName(m->type), m->text, m->displayText(),
+                          m->isStreaming ? QStringLiteral(" streaming") : QString(),
+                          m->isIncomplete() ? QStringLiteral(" incomplete") : QString());
+    parts << QStringLiteral("sending: %1").arg(chat->isSending());
+    for (const QNetworkReply *reply : chat->findChildren<QNetworkReply *>())
+        parts << QStringLiteral("reply %1 finished %2 error %3").arg(reply->url().path()).arg(reply->isFinished()).arg(reply->error());
+    return parts.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class TutorChatTest : public QObject {
@@ -326,7 +342,7 @@ void TutorChatTest::cutMidAnswerKeepsPieces()
     // The cut comes once the first piece is in: cut before it, the answer never began.
     QTRY_VERIFY(answerOf(chat) && answerOf(chat)->text == QStringLiteral("Part one. "));
     m_env->server->closeAllConnections();
-    QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
+    QTRY_VERIFY2(m_env->toasts.contains(spoken::kStreamCutText), qPrintable(streamState(*m_env, chat)));
     const auto answer = answerOf(chat);
     QCOMPARE(answer->text, QStringLiteral("Part one. "));
     m_env->tick(11);
@@ -336,21 +352,27 @@ void TutorChatTest::cutMidAnswerKeepsPieces()
 
 void TutorChatTest::brokenAnswerIsMarkedIncomplete_data()
 {
+    QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<bool>("cut");
-    QTest::newRow("connection cut") << true;
-    QTest::newRow("service reports failure") << false;
+    const QByteArray first = deltaLine(QStringLiteral("Part one. "));
+    QTest::newRow("connection cut") << FakeReply::text(first + deltaLine(QStringLiteral("Part two.")), "text/event-stream")
+                                           .chunked(int(first.size()))
+                                           .stallAfterChunks(1)
+                                    << true;
+    QTest::newRow("service reports failure")
+        << FakeReply::text(first + "data: {\"type\":\"response.failed\"}\n" + deltaLine(QStringLiteral("never shown")), "text/event-stream")
+               .chunked(int(first.size()))
+        << false;
+    // The body ends cleanly as far as HTTP goes, but the service never said the answer was done.
+    QTest::newRow("body ends before the service's end") << FakeReply::text(first, "text/event-stream") << false;
+    QTest::newRow("chunked body ends before the service's end")
+        << FakeReply::text(first, "text/event-stream").chunked(int(first.size())) << false;
 }
 
 void TutorChatTest::brokenAnswerIsMarkedIncomplete()
 {
+    QFETCH(FakeReply, reply);
     QFETCH(bool, cut);
-    const QByteArray first = deltaLine(QStringLiteral("Part one. "));
-    QByteArray body = first + deltaLine(QStringLiteral("Part two."));
-    if (!cut)
-        body = first + "data: {\"type\":\"response.failed\"}\n" + deltaLine(QStringLiteral("never shown"));
-    FakeReply reply = FakeReply::text(body, "text/event-stream").chunked(int(first.size()));
-    if (cut)
-        reply.stallAfterChunks(1);
     m_env->server->route(kStreamPath, reply);
     auto *chat = startChat();
     QList<ChatMessagePtr> completed;
@@ -362,7 +384,7 @@ void TutorChatTest::brokenAnswerIsMarkedIncomplete()
         QTRY_VERIFY(answerOf(chat) && answerOf(chat)->text == QStringLiteral("Part one. "));
         m_env->server->closeAllConnections();
     }
-    QTRY_VERIFY(m_env->toasts.contains(spoken::kStreamCutText));
+    QTRY_VERIFY2(m_env->toasts.contains(spoken::kStreamCutText), qPrintable(streamState(*m_env, chat)));
     const auto answer = answerOf(chat);
     QVERIFY(revealUntil(*m_env, chat, [&]() { return !completed.isEmpty(); }));
     QCOMPARE(answer->text, QStringLiteral("Part one. "));
