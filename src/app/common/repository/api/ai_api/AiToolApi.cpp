@@ -292,12 +292,11 @@ core::Future<void> AiToolApi::aiGetHuoShanReasoningChatStream(const Json &messag
             *gotBytes = true;
             reader->feed(reply->readAll());
         }
-        if (!isAccepted())
-            reader->close(StreamEnd::refused);
-        else if (reply->error() != QNetworkReply::NoError)
-            reader->close(StreamEnd::interrupted);
-        else
-            reader->close(StreamEnd::finished);
+        // The service ends every answer with an end event of its own, which has finished the
+        // reader already. Bytes that stop before it were cut, whatever the transport says: Qt
+        // can end a reply without an error when the connection closes in the middle of a
+        // chunked body, depending on when its network thread notices the close.
+        reader->close(isAccepted() ? StreamEnd::interrupted : StreamEnd::refused);
     });
     return core::Future<void>::resolved();
 }

@@ -23,8 +23,9 @@ namespace net {
 
 // How a streamed answer ended.
 enum class StreamEnd {
-    finished,    // the service said it was done, or the stream closed normally
-    interrupted, // the connection broke or fell silent (what arrived is kept)
+    finished,    // the service said it was done
+    interrupted, // the bytes stopped before the service said it was done: the connection broke,
+                 // fell silent or closed early (what arrived is kept)
     failed,      // the service reported that it could not go on (what arrived is kept)
     refused,     // no answer: no request, a transport failure or a status other than 200
 };
