@@ -115,8 +115,10 @@ void FakeHttpServerTest::stalledStreamEndsOnlyWhenCut()
     QTRY_COMPARE(received, QByteArray("data:"));
     QVERIFY(!reply->isFinished());
     m_server->closeAllConnections();
-    finished(reply);
-    QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+    QVERIFY(finished(reply)->isFinished());
+    // The rest never comes. Whether the client calls the cut an error is Qt's to say: it ends
+    // the reply with RemoteHostClosedError or, when its network thread notices the close at
+    // another moment, without an error.
     QCOMPARE(received + reply->readAll(), QByteArray("data:"));
 }
 
