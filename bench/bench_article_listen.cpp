@@ -3,6 +3,7 @@
 // listening list's own scroll is stepped frame by frame. A plain label holding all the
 // sentences, built and painted in the same run, is the reference.
 #include "../tests/article/ListenTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     core::ScreenAdaptation::instance().configure(QSizeF(834, 556), QSizeF(834, 556));
     ArticleEnv env;
     env.server.route(kDetailPath, FakeReply::envelope(listenDetail(kSentences)));

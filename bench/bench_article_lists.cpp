@@ -9,6 +9,7 @@
 // alive during the scroll. The reference, in the same run: a QListWidget with the same 1,100
 // lines (titles and articles), built, painted and scrolled the same way.
 #include "../tests/articlehome/ArticleHomeTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 
 #include "page/article/daily_update/DailyUpdateRoute.h"
@@ -237,6 +238,7 @@ ListFigures reference(const Layout &layout, QPixmap &target)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     testsupport::FakeHttpServer server;
     if (!server.listen()) {
         std::printf("the loopback server did not start\n");

@@ -2,6 +2,7 @@
 // special words built and first painted, scrolled frame by frame, and repainted after a tap
 // highlights 300 occurrences of one word; a plain label holding the same text, built and
 // painted in the same run, is the reference.
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
@@ -88,6 +89,7 @@ double threadCpuMs()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     core::ScreenAdaptation::instance().configure(QSizeF(834, 556), QSizeF(834, 556));
     const auto list = paragraphs();
     const auto specials = specialWords();

@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_batch_remove [repeats]
 
 #include "../tests/notebook/NotebookTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "BenchWait.h"
 
@@ -297,6 +298,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     BatchRemoveBench bench;
     // The optional repeat count is ours, not a test function name.
     return QTest::qExec(&bench, QStringList{QString::fromLocal8Bit(argv[0])});

@@ -4,6 +4,7 @@
 // plain QListWidget of the same texts measured in the same run. Run by hand (offscreen or under
 // Xvfb): bench_book_practice [turns]
 
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/navigation/Navigator.h"
@@ -67,6 +68,7 @@ double pushAndPaint(core::Navigator *navigator, QWidget *page)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     const int turns = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     core::ControllerRegistry::instance().put(new media::TxVodPlayerGetController, {}, true);
     core::ScreenAdaptation::instance().configure(QSizeF(834, 556), QSizeF(834, 556));

@@ -4,6 +4,7 @@
 // the same texts measured in the same run. Run by hand (offscreen or under Xvfb):
 // bench_book_read [positions]
 
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "common/audio/TxVodPlayerGetController.h"
 #include "core/base/ControllerRegistry.h"
@@ -59,6 +60,7 @@ double settleMs()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     const int positions = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 400;
     auto *player = core::ControllerRegistry::instance().put(new media::TxVodPlayerGetController, {}, true);
     const auto sentences = chapter();

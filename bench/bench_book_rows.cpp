@@ -3,6 +3,7 @@
 // scrolls from top to bottom 40 pixels a frame. Each append and each scroll step is one frame:
 // the list updated and painted. The reference, in the same run, is a plain scroll area that
 // holds a widget for every one of the 1,000 rows, scrolled the same way.
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "core/async/Future.h"
 #include "core/device/ScreenAdaptation.h"
@@ -86,6 +87,7 @@ double frame(QWidget *window, QPixmap &target)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     core::ScreenAdaptation::instance().configure(QSizeF(kWindow), QSizeF(834, 556));
     QPixmap target(kWindow);
 

@@ -4,6 +4,7 @@
 // QLabels in a QScrollArea in the same run. Run by hand (QT_QPA_PLATFORM=offscreen or under
 // Xvfb): bench_chat_list [ticks]
 
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/widget/ChatUI.h"
@@ -261,6 +262,7 @@ ChatRun runReference(int ticks)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    benchrow::useAppLook();
     const int ticks = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : kDefaultTicks;
 
     // The reference first, so neither side profits from the other's warmed font caches more.

@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_new_word_book [repeats]
 
 #include "../tests/bookshelf/BookshelfTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "BenchWait.h"
 #include "PlainWordRows.h"
@@ -64,6 +65,7 @@ double scrollWorst(QWidget *window, QScrollBar *bar)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const Json words = benchrow::newWordsAnswer(kWords, kWords / kGroups);
     Figures first, scroll, refFirst, refScroll;

@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_plan_word_list [repeats]
 
 #include "../tests/wordplan/WordPlanTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 
 #include "common/audio/TxVoiceUtils.h"
@@ -76,6 +77,7 @@ Figures scrollFrames(QWidget *window, QScrollBar *bar)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     if (argc > 1)
         repeats = std::max(1, std::atoi(argv[1]));
 

@@ -4,6 +4,7 @@
 // QScrollArea in the same run. Run by hand (QT_QPA_PLATFORM=offscreen or under Xvfb):
 // bench_scene_reading [updates]
 
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "core/device/ScreenAdaptation.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticeRead.h"
@@ -121,6 +122,7 @@ double firstPaintReference(const SentencePracticeReadLogic::Sentences &sentences
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     const int updates = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultUpdates;
     core::ScreenAdaptation::instance().configure(kWindowSize, QSizeF(834, 556));
     const auto sentences = book();

@@ -4,6 +4,7 @@
 // each next to a plain QListWidget of the same texts measured in the same run. Run by hand
 // (offscreen or under Xvfb): bench_textbook_listen
 
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "common/audio/DefaultVoiceUtils.h"
 #include "core/device/ScreenAdaptation.h"
@@ -64,6 +65,7 @@ double ms(const QElapsedTimer &timer)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     core::ScreenAdaptation::instance().configure(QSizeF(834, 556), QSizeF(834, 556));
     const auto sections = unit();
 

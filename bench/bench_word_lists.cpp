@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_word_lists [repeats]
 
 #include "../tests/wordplan/WordPlanTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "PlainWordRows.h"
 
@@ -131,6 +132,7 @@ double planList(plantest::World &world)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchrow::useAppLook();
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::vector<std::pair<const char *, std::function<double(plantest::World &)>>> lists{
         {"new-word book", newWordBook}, {"notebook", notebookList}, {"plan list", planList}};

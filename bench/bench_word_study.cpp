@@ -8,6 +8,7 @@
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
 #include "../tests/net/NetTestSupport.h"
+#include "AppLook.h"
 #include "BenchRow.h"
 #include "BenchWait.h"
 
@@ -122,6 +123,7 @@ double referenceMs()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    benchrow::useAppLook();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultRuns;
     testsupport::PreferenceFixture preferences;
     testsupport::FakeHttpServer server;
