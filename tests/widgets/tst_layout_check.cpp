@@ -295,8 +295,7 @@ void TestLayoutCheck::faults_data()
 
     // Parts a row paints itself are checked as its children.
     const auto tag = [](browse::PieceCanvas *canvas, const QString &text) {
-        return canvas->add(new browse::LookPiece<core::TagLook>(core::TagLook(text, Qt::darkYellow),
-                                                                QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed)));
+        return canvas->addLook(core::TagLook(text, Qt::darkYellow));
     };
     QTest::newRow("painted parts side by side") << Build([tag](QWidget *root) {
         auto *canvas = new browse::PieceCanvas(root);
@@ -333,8 +332,7 @@ void TestLayoutCheck::faults_data()
         auto *canvas = new browse::PieceCanvas(root);
         const browse::RowTextLook::Style style{QFont(), Qt::black, 1};
         auto *row = new QHBoxLayout(canvas);
-        row->addItem(canvas->add(new browse::LookPiece<browse::RowTextLook>(browse::RowTextLook(kLongName, style),
-                                                                          browse::RowText::policyFor(style))));
+        row->addItem(canvas->addLook(browse::RowTextLook(kLongName, style), browse::RowText::policyFor(style)));
         canvas->setGeometry(0, 0, 80, 40);
     }) << QStringList();
 

@@ -203,37 +203,18 @@ void fillRoundedCard(QPainter &painter, const QRect &box, const QBrush &brush, q
     const QTransform t = painter.deviceTransform();
     auto whole = [](qreal v) { return v == std::floor(v); };
     // Only where the card's pixels are whole device pixels do the plain rectangles land exactly
-    // where the antialiased shape covers them fully.
+    // where the antialiased shape covers them fully. A fill of one colour stays on the painting
+    // thread whatever its size: only a gradient or a pattern needs cutting.
     const bool onPixels = t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && whole(t.dx())
                           && whole(t.dy()) && t.m11() > 0 && t.m22() > 0;
+    const bool cut = brush.style() != Qt::SolidPattern && brush.isOpaque() && onPixels && !box.isEmpty()
+                     && 2 * corner <= std::min(box.width(), box.height());
     painter.save();
-    if (!brush.isOpaque() || !onPixels || box.isEmpty() || 2 * corner > std::min(box.width(), box.height())) {
-        fillRoundedRect(painter, QRectF(box), brush, radius);
-        painter.restore();
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (brush.style() != Qt::SolidPattern) {
+    if (cut) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
         fillShadedCard(painter, box, brush, radius, corner, int(t.m22()));
-        painter.restore();
-        return;
-    }
-    // Everything outside the corner squares is covered whole by the rounded shape.
-    painter.fillRect(QRect(box.left() + corner, box.top(), box.width() - 2 * corner, box.height()), brush);
-    painter.fillRect(QRect(box.left(), box.top() + corner, corner, box.height() - 2 * corner), brush);
-    painter.fillRect(QRect(box.right() + 1 - corner, box.top() + corner, corner, box.height() - 2 * corner), brush);
-    if (corner > 0) {
-        // The whole shape each time, clipped to one corner: its edge pixels come out as the
-        // whole shape gives them.
-        const QSize square(corner, corner);
-        for (const QPoint &at : {box.topLeft(), QPoint(box.right() + 1 - corner, box.top()),
-                                 QPoint(box.left(), box.bottom() + 1 - corner),
-                                 QPoint(box.right() + 1 - corner, box.bottom() + 1 - corner)}) {
-            painter.save();
-            painter.setClipRect(QRect(at, square), Qt::IntersectClip);
-            fillRoundedRect(painter, QRectF(box), brush, radius);
-            painter.restore();
-        }
+    } else {
+        fillRoundedRect(painter, QRectF(box), brush, radius);
     }
     painter.restore();
 }

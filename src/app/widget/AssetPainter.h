@@ -43,14 +43,14 @@ QFont widgetFont(double pixelSize, int weight = QFont::Normal, bool english = fa
 // and with `brush`, so the caller can draw more in the same style.
 void fillRoundedRect(QPainter &painter, const QRectF &box, const QBrush &brush, qreal radius);
 
-// Fills `box` as fillRoundedRect() does, pixel for pixel, for a card of one opaque colour or an
-// opaque gradient on whole pixels: the rows between the corners as plain rectangles, the corner
-// rows as the whole shape clipped to bands. The raster engine splits a gradient fill of about a
-// hundred rows or more over Qt's thread pool and waits for it, and on a busy machine that wait is
-// what makes a frame late; no part here is large enough to be split. (A fill of one colour is not
-// split in Qt 6.4; for it this paints the same pixels at about the same cost.) A see-through brush
-// or a painter that does not map the box onto whole pixels gets fillRoundedRect() itself. Either
-// way the painter's pen, brush, hints and clip are as they were.
+// Fills `box` as fillRoundedRect() does, pixel for pixel, without making the raster engine wait
+// for its thread pool: it splits a gradient fill of about a hundred rows or more over Qt's pool
+// and waits for it, which on a busy machine is what makes a frame late. An opaque gradient on
+// whole pixels is painted in parts too small to be split (the rows between the corners as plain
+// rectangles, the corner rows as the whole shape clipped to bands); a fill of one colour, which
+// is never split, a see-through brush, or a painter that does not map the box onto whole pixels
+// gets fillRoundedRect() itself. Either way the painter's pen, brush, hints and clip are as they
+// were.
 void fillRoundedCard(QPainter &painter, const QRect &box, const QBrush &brush, qreal radius);
 
 } // namespace core

@@ -156,6 +156,9 @@ StatisticLook::StatisticLook(QString assetPath, int count)
 {
 }
 
+// The icon's whole-pixel size, as an icon view of it would take.
+QSize StatisticLook::iconSize() const { return QSize(int(std::ceil(m_icon.width())), int(std::ceil(m_icon.height()))); }
+
 QSize StatisticLook::countSize() const
 {
     // Measured top-aligned, as a label measures itself: centring in a tall box rounds.
@@ -166,7 +169,7 @@ QSize StatisticLook::countSize() const
 
 QSize StatisticLook::sizeHint() const
 {
-    const QSize icon(int(std::ceil(m_icon.width())), int(std::ceil(m_icon.height())));
+    const QSize icon = iconSize();
     const QSize count = countSize();
     return QSize(icon.width() + m_gap + count.width(), std::max(icon.height(), count.height()));
 }
@@ -175,7 +178,7 @@ void StatisticLook::paint(QPainter &painter, const QRect &box) const
 {
     // The icon keeps its whole-pixel size and sits centred in the height (rounded up); the
     // count takes the whole height and centres its text in it.
-    const QSize iconCell(int(std::ceil(m_icon.width())), int(std::ceil(m_icon.height())));
+    const QSize iconCell = iconSize();
     const QRect icon(box.x(), box.y() + (box.height() - iconCell.height()) / 2, iconCell.width(), iconCell.height());
     QRectF picture(QPointF(), m_icon);
     picture.moveCenter(QRectF(icon).center());

@@ -96,6 +96,7 @@ public:
     void paint(QPainter &painter, const QRect &box) const;
 
 private:
+    QSize iconSize() const;
     QSize countSize() const;
 
     QString m_assetPath;

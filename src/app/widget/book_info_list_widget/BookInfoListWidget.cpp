@@ -117,10 +117,8 @@ void BookInfoListWidget::rebuild()
     row->addLayout(column, 1);
 
     const RowText::Style nameStyle{core::widgetFont(SizeExtension::r(15), QFont::Medium, true), kNameColor, 1};
-    auto *name = canvas->add(
-        new LookPiece<RowTextLook>(RowTextLook(m_book.bookName.value_or(QString()), nameStyle), RowText::policyFor(nameStyle)));
-    m_stars = canvas->add(new LookPiece<StarsLook>(StarsLook(int(m_book.startNums.value_or(0)), SizeExtension::r(12)),
-                                                   QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed)));
+    auto *name = canvas->addLook(RowTextLook(m_book.bookName.value_or(QString()), nameStyle), RowText::policyFor(nameStyle));
+    m_stars = canvas->addLook(StarsLook(int(m_book.startNums.value_or(0)), SizeExtension::r(12)));
 
     auto *counts = new QHBoxLayout;
     counts->setContentsMargins(0, 0, 0, 0);
@@ -131,24 +129,20 @@ void BookInfoListWidget::rebuild()
         {"assets/images/icon/eye_1.png", m_book.clickNum},
         {"assets/images/icon/love_1.png", m_book.collectNum}};
     for (const auto &[icon, count] : statistics) {
-        m_counts.push_back(canvas->add(new LookPiece<core::StatisticLook>(
-            core::StatisticLook(QString::fromLatin1(icon), int(count.value_or(0))),
-            QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed))));
+        m_counts.push_back(canvas->addLook(core::StatisticLook(QString::fromLatin1(icon), int(count.value_or(0)))));
         counts->addItem(m_counts.back());
     }
     counts->addStretch();
 
     const RowText::Style descStyle{core::widgetFont(SizeExtension::r(12)), kDescColor, 2, 1.3};
-    auto *desc = canvas->add(
-        new LookPiece<RowTextLook>(RowTextLook(m_book.bookDesc.value_or(QString()), descStyle), RowText::policyFor(descStyle)));
+    auto *desc = canvas->addLook(RowTextLook(m_book.bookDesc.value_or(QString()), descStyle), RowText::policyFor(descStyle));
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
     for (const QString &tag : m_book.bookTagList)
-        bottom->addItem(canvas->add(new LookPiece<core::TagLook>(core::TagLook(tag, kTagColor),
-                                                                 QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed),
-                                                                 Qt::AlignVCenter)));
+        bottom->addItem(canvas->addLook(core::TagLook(tag, kTagColor), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed),
+                                        Qt::AlignVCenter));
     bottom->addStretch();
     if (showsCancelButton()) {
         auto *button = new QPushButton(kCancelCollectText);

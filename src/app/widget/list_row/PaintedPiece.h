@@ -112,6 +112,13 @@ public:
         m_pieces.push_back(piece);
         return piece;
     }
+    // The same for a piece drawn by `look` (a fixed size unless told otherwise).
+    template <class Look>
+    LookPiece<Look> *addLook(Look look, QSizePolicy policy = QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed),
+                             Qt::Alignment alignment = {})
+    {
+        return add(new LookPiece<Look>(std::move(look), policy, alignment));
+    }
 
     const std::vector<const PaintedPiece *> &pieces() const { return m_pieces; }
 
