@@ -10,10 +10,10 @@
 #include <QFont>
 #include <QWidget>
 
-class QPainter;
-
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace browse {
 
