@@ -1,3 +1,7 @@
+# Every test executable (and, through them, what they link): `cmake --build <dir> -t quorvane_tests`
+# builds what ctest runs and nothing else.
+add_custom_target(quorvane_tests)
+
 # quorvane_guard_test_main(<target>): the target's QTEST_MAIN runs its tests through the asset
 # guard of tests/support, so asking for an asset no resource holds fails the test.
 function(quorvane_guard_test_main target)
@@ -15,6 +19,7 @@ function(quorvane_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE TestSupport ${T_LIBS})
   quorvane_guard_test_main(${name})
+  add_dependencies(quorvane_tests ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   # The sanitizers make every test several times slower.
   set(timeout 300)

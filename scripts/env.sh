@@ -6,4 +6,5 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 # (or a build folder of another name) would share nothing; paths inside the debug information
 # then name the checkout that first compiled a file, which only matters to a debugger.
 export CCACHE_NOHASHDIR=1
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS may be set beforehand to use fewer cores on a shared machine.
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection
-# (build-asan) and runs every test headless under them. Not run by CI: it is slow.
-# Accepts ctest arguments, e.g. `./scripts/test-sanitized.sh -L usercenter`.
+# Builds the tests with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection
+# (build-asan) and runs them headless under them. Not run by CI; run it before every resolve.
+# Accepts ctest arguments, e.g. `./scripts/test-sanitized.sh -L usercenter` checks one area.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -10,8 +10,13 @@ if [ ! -f build-asan/CMakeCache.txt ]; then
   # Unoptimised with line tables: fast to build, reports name the line.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1"
 fi
-cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF
-cmake --build build-asan -j "$JOBS"
+# No precompiled header: its bytes differ per build folder, and every object compiled against it
+# would then be a compiler-cache miss in another checkout. Without it (and with env.sh keeping
+# the folder out of the cache keys) a fresh clone builds from what any other checkout compiled.
+cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF \
+  -DQUORVANE_PCH=OFF
+# The test executables and what they link, nothing else (not the program itself).
+cmake --build build-asan -j "$JOBS" -t quorvane_tests
 export QT_QPA_PLATFORM=offscreen
 # Full unwinding on every allocation: the system libraries have no frame pointers, so the fast
 # unwinder stops inside them and a leak's stack would name neither our code nor the library

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPalette>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QFile>
 #include <QHash>
@@ -33,14 +34,16 @@ constexpr int kBackLeftPadding = 10;
 const QString kBackIconAsset = QStringLiteral(":/assets/svg/back.svg");
 
 // The back arrow's document, read once per path: the arrow is painted with every repaint of its
-// page, and reading the file each time cost more than drawing it. Null when there is no such file.
+// page, and reading the file each time cost more than drawing it. The documents are children of
+// the application object, so they go with it (a later application reads them again); the table
+// only watches them. Null when there is no such file.
 QSvgRenderer *backArrow(const QString &path)
 {
-    static QHash<QString, QSvgRenderer *> documents;
-    auto it = documents.constFind(path);
-    if (it == documents.constEnd())
-        it = documents.insert(path, QFile::exists(path) ? new QSvgRenderer(path) : nullptr);
-    return it.value();
+    static QHash<QString, QPointer<QSvgRenderer>> documents;
+    QPointer<QSvgRenderer> &document = documents[path];
+    if (!document && QFile::exists(path))
+        document = new QSvgRenderer(path, QCoreApplication::instance());
+    return document;
 }
 
 // The back control: the back SVG when the assets carry it, else a drawn chevron; drawn in the
