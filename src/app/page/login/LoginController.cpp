@@ -41,10 +41,10 @@ void reportUnsent(const core::Failure &failure)
 QString digitsOf(const QString &text, int maxLength)
 {
     QString digits;
-    for (const QChar c : text.left(maxLength))
+    for (const QChar c : text)
         if (c >= u'0' && c <= u'9')
             digits.append(c);
-    return digits;
+    return digits.left(maxLength);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "page/login/LoginPage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/base/KeyboardConventions.h"
 #include "core/extension/SizeExtension.h"
 #include "page/login/LoginWidgets.h"
 #include "page/login/grade_level/GradeLevelPage.h"
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace usercenter {
 
@@ -81,9 +85,38 @@ QLineEdit *pillField(const QString &hint, Qt::InputMethodHints keyboard, QWidget
     return field;
 }
 
+// Takes digits only, at most `maxLength` of them. Other characters typed or pasted are
+// dropped (the caret keeps its place among the digits); an edit that would make the number
+// longer than `maxLength` is refused whole, so the field and its caret stay as they were.
+class DigitsValidator : public QValidator {
+public:
+    DigitsValidator(int maxLength, QObject *parent) : QValidator(parent), m_maxLength(maxLength) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString digits;
+        int caret = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            if (input[i] >= u'0' && input[i] <= u'9')
+                digits.append(input[i]);
+            if (i + 1 == pos)
+                caret = int(digits.size());
+        }
+        if (digits.size() > m_maxLength)
+            return Invalid;
+        input = digits;
+        pos = std::min(caret, int(digits.size()));
+        return Acceptable;
+    }
+
+private:
+    int m_maxLength;
+};
+
 // Keeps the field showing what the input rule leaves of each edit.
-void bindFiltered(QLineEdit *field, std::function<QString(const QString &)> store)
+void bindFiltered(QLineEdit *field, int maxLength, std::function<QString(const QString &)> store)
 {
+    field->setValidator(new DigitsValidator(maxLength, field));
     QObject::connect(field, &QLineEdit::textChanged, field, [field, store](const QString &text) {
         const QString kept = store(text);
         if (kept != text)
@@ -203,9 +236,13 @@ QWidget *LoginPage::buildWidget()
     column->addWidget(new RoundedIcon(form), 0, Qt::AlignHCenter);
     column->addSpacing(px(16));
     column->addWidget(buildPhoneField(form));
-    column->addWidget(buildCodeRow(form));
+    QWidget *codeRow = buildCodeRow(form);
+    column->addWidget(codeRow);
     column->addSpacing(px(10));
-    column->addWidget(buildLoginButton(form));
+    QWidget *loginButton = buildLoginButton(form);
+    column->addWidget(loginButton);
+    // The code is the last thing typed: Enter in its field logs in.
+    core::setFieldAction(codeRow->findChild<QLineEdit *>(QStringLiteral("codeField")), loginButton);
     column->addWidget(buildConsentRow(form), 0, Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -220,7 +257,7 @@ QWidget *LoginPage::buildPhoneField(QWidget *parent)
     auto *field = pillField(kPhoneHint, Qt::ImhDialableCharactersOnly, pill);
     field->setObjectName(QStringLiteral("phoneField"));
     pillRow(pill)->addWidget(field);
-    bindFiltered(field, [c = controller()](const QString &text) { return c->setPhone(text); });
+    bindFiltered(field, LoginController::kPhoneLength, [c = controller()](const QString &text) { return c->setPhone(text); });
     // The number is what the learner types first.
     QMetaObject::invokeMethod(field, [field]() { field->setFocus(); }, Qt::QueuedConnection);
     return pill;
@@ -232,7 +269,7 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
     auto *row = pillRow(pill);
     auto *field = pillField(kCodeHint, Qt::ImhDigitsOnly, pill);
     field->setObjectName(QStringLiteral("codeField"));
-    bindFiltered(field, [c = controller()](const QString &text) { return c->setCode(text); });
+    bindFiltered(field, LoginController::kCodeLength, [c = controller()](const QString &text) { return c->setCode(text); });
     row->addWidget(field, 1);
 
     auto *separator = new QLabel(QStringLiteral("|"), pill);
