@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 namespace core {
 
 namespace {

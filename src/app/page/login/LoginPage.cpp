@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#include <algorithm>
-
 namespace usercenter {
 
 namespace {
@@ -85,32 +83,36 @@ QLineEdit *pillField(const QString &hint, Qt::InputMethodHints keyboard, QWidget
     return field;
 }
 
-// Takes digits only, at most `maxLength` of them. Other characters typed or pasted are
-// dropped (the caret keeps its place among the digits); an edit that would make the number
-// longer than `maxLength` is refused whole, so the field and its caret stay as they were.
+// The input rule of a number field as the learner types: an edit that would make a full
+// field longer is refused whole, so the number and the caret stay as they were, wherever the
+// key was typed; any other edit keeps the first `maxLength` characters and of those only the
+// digits (a pasted "138 0013 8000" keeps its first 9 digits), the caret staying among them.
 class DigitsValidator : public QValidator {
 public:
     DigitsValidator(int maxLength, QObject *parent) : QValidator(parent), m_maxLength(maxLength) {}
 
     State validate(QString &input, int &pos) const override
     {
+        if (input.size() > m_maxLength && m_accepted.size() >= m_maxLength)
+            return Invalid;
+        const QString kept = input.left(m_maxLength);
         QString digits;
         int caret = 0;
-        for (int i = 0; i < input.size(); ++i) {
-            if (input[i] >= u'0' && input[i] <= u'9')
-                digits.append(input[i]);
-            if (i + 1 == pos)
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i] >= u'0' && kept[i] <= u'9')
+                digits.append(kept[i]);
+            if (i < pos)
                 caret = int(digits.size());
         }
-        if (digits.size() > m_maxLength)
-            return Invalid;
         input = digits;
-        pos = std::min(caret, int(digits.size()));
+        pos = caret;
+        m_accepted = digits;
         return Acceptable;
     }
 
 private:
     int m_maxLength;
+    mutable QString m_accepted; // the field's text after its last accepted edit
 };
 
 // Keeps the field showing what the input rule leaves of each edit.
@@ -194,6 +196,7 @@ void showUserNoticeDialog(QWidget *context, LoginController *controller)
     cancel->setStyleSheet(QStringLiteral("QPushButton { color: #999999; border: none; font-size: %1px; }").arg(px(14)));
     column->addWidget(cancel);
 
+    core::setMainAction(agree);
     QPointer<LoginController> login(controller);
     QObject::connect(agree, &QPushButton::clicked, card, [card, login]() {
         core::closeDialog(card);
