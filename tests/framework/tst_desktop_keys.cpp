@@ -151,7 +151,7 @@ void DesktopKeysTest::escapeClosesTheMenuWithItsAnimation()
 {
     WidgetTestWindow window;
     auto *trigger = new QPushButton(QStringLiteral("更多"));
-    window.place(new PopupMenu(trigger, new QLabel(QStringLiteral("菜单"))));
+    window.place(new interaction::PopupMenu(trigger, new QLabel(QStringLiteral("菜单"))));
     QTest::mouseClick(trigger, Qt::LeftButton);
     QTRY_VERIFY(RouteUtils::containPopup());
     QCOMPARE(testsupport::pressEscapeClosesTop(&window.window), QString());
@@ -202,6 +202,7 @@ void DesktopKeysTest::escapeReachesPagesOfTheTabShell()
     auto *box = new QVBoxLayout(window.page);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(inner);
+    inner->show();
     inner->pushNamed(kMainTabRouteName);
     QTRY_COMPARE(inner->depth(), 1);
     RouteUtils::push(inner, new SecondaryPage);

@@ -75,7 +75,9 @@ public:
 struct PagerWindow {
     explicit PagerWindow(QWidget *control)
     {
-        pager = window.place(new HorizontalPager, {0, 0}, {600, 300});
+        pager = new HorizontalPager(window.page);
+        pager->setGeometry(0, 0, 600, 300);
+        pager->show();
         auto *first = new QWidget;
         auto *column = new QVBoxLayout(first);
         column->addWidget(new QLabel(QStringLiteral("第一页")));

@@ -44,8 +44,7 @@ bool scrollsSideways(const QAbstractScrollArea *area)
     if (across->maximum() <= across->minimum())
         return false;
     const QScrollBar *down = area->verticalScrollBar();
-    return area->property("scrollsSideways").toBool() || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-           || down->maximum() <= down->minimum();
+    return area->property("scrollsSideways").toBool() || down->maximum() <= down->minimum();
 }
 
 // The pager that a Left or Right key pressed on `watched` turns: the innermost one above it

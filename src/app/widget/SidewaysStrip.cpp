@@ -34,6 +34,7 @@ SidewaysStrip::SidewaysStrip(QAbstractScrollArea *area) : QObject(area), m_area(
     QScrollBar *bar = area->horizontalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &SidewaysStrip::updateFades);
     connect(bar, &QScrollBar::rangeChanged, this, &SidewaysStrip::updateFades);
+    connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SidewaysStrip::updateFades);
 }
 
 void SidewaysStrip::attach(QAbstractScrollArea *area)
@@ -52,9 +53,12 @@ Qt::Edges SidewaysStrip::fadedEdges(const QAbstractScrollArea *area)
 
 bool SidewaysStrip::isRow() const
 {
-    const QScrollBar *bar = m_area->horizontalScrollBar();
+    // A list that scrolls up and down without a bar is no row, even when a little too wide.
+    const QScrollBar *across = m_area->horizontalScrollBar();
+    const QScrollBar *down = m_area->verticalScrollBar();
     return m_area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-           && m_area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && bar->maximum() > bar->minimum();
+           && m_area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && across->maximum() > across->minimum()
+           && down->maximum() <= down->minimum();
 }
 
 void SidewaysStrip::watch(QWidget *widget)

@@ -27,6 +27,15 @@ class FieldAction : public QObject {
 public:
     FieldAction(QLineEdit *field, QWidget *action) : QObject(field), action(action) {}
     QPointer<QWidget> action;
+
+    // (No meta-object of its own, so found by its real type, not by findChild.)
+    static FieldAction *of(const QLineEdit *field)
+    {
+        for (QObject *child : field->children())
+            if (auto *found = dynamic_cast<FieldAction *>(child))
+                return found;
+        return nullptr;
+    }
 };
 
 struct Layer {
@@ -178,7 +187,7 @@ void setFieldAction(QLineEdit *field, QWidget *action)
 {
     if (!field)
         return;
-    delete field->findChild<FieldAction *>(QString(), Qt::FindDirectChildrenOnly);
+    delete FieldAction::of(field);
     new FieldAction(field, action);
 }
 
@@ -224,7 +233,7 @@ bool confirmTopLayer(Navigator *root, QWidget *focus)
     const bool popup = isPopupType(layer.route->type());
     if (focus && Route::of(focus) == layer.route) {
         if (auto *field = qobject_cast<QLineEdit *>(focus)) {
-            if (auto *action = field->findChild<FieldAction *>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto *action = FieldAction::of(field))
                 return pressControl(action->action);
         }
         // In a dialog, Enter presses the button that holds the keyboard.
