@@ -651,6 +651,11 @@ void TutorPageTest::stopPressedTwiceAsksOnce()
 void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
 {
     core::ScrollBarStyle::install();
+    Json tags = Json::array();
+    for (const char *name : {"语法分析", "句式拓展", "出一道选择题", "换一种说法", "中文意思", "出一道填空题"})
+        tags.push_back(Json{{"type", "1"}, {"name", name}});
+    m_env->server->route(QStringLiteral("/chat/aiSentenceStartContent"),
+                         FakeReply::envelope(Json{{"startContent", "这个句子很有意思"}, {"systemInfo", "sentence rules"}, {"tagList", tags}}));
     m_window = std::make_unique<PageWindow>(false);
     AiChatPageArguments sentence;
     sentence.contentType = AiContentType::sentence;
