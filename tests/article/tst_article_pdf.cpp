@@ -57,6 +57,7 @@ private slots:
     void emptyOrFailedAnswerOpensNothing();
     void previewShowsThePdfWithItsOwnController();
     void previewShowsAMovingSpinnerWhileItRuns();
+    void exportPressedTwiceOpensOneShareDialog();
     void shareDialogCopiesTheExactUrl();
     void shareToWeChatTakesTheNotInstalledPath();
     void screenshots_data();
@@ -246,6 +247,35 @@ void ArticlePdfTest::previewShowsAMovingSpinnerWhileItRuns()
     QVERIFY(env.server.release());
     QTRY_VERIFY(!view->controller()->pdfTabHandler()->previewLoading);
     QTRY_VERIFY(!page->findChild<QWidget *>(QStringLiteral("previewSpinner")));
+}
+
+// "导出PDF" pressed again while the first export is on its way asks once and shares once.
+void ArticlePdfTest::exportPressedTwiceOpensOneShareDialog()
+{
+    ArticleEnv env;
+    env.server.route(kSwPdfPath, FakeReply::envelope(Json{{"pdfUrl", kPdfUrl.toStdString()}}).held());
+    auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 4}});
+    QVERIFY(view);
+    auto *page = view->findChild<PDFTabPage *>();
+    QVERIFY(page);
+    QWidget *exportButton = nullptr;
+    QTRY_VERIFY((exportButton = page->findChild<QWidget *>(QStringLiteral("pdfExport"))) && exportButton->isVisible());
+    const int depth = env.navigator->depth();
+    QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+    QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+    QTRY_COMPARE(env.server.heldCount(), 1);
+    QTest::qWait(150);
+    QCOMPARE(env.server.count(kSwPdfPath), 1);
+    QVERIFY(env.server.release());
+    QTRY_VERIFY(env.window->findChild<QWidget *>(QStringLiteral("shareFileDialog")));
+    QTest::qWait(100);
+    QCOMPARE(env.window->findChildren<QWidget *>(QStringLiteral("shareFileDialog")).size(), 1);
+    QCOMPARE(env.navigator->depth(), depth + 1);
+    // Once it has answered, the button exports again.
+    env.navigator->pop();
+    QTRY_VERIFY(!view->controller()->pdfTabHandler()->exportLoading);
+    QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+    QTRY_COMPARE(env.server.count(kSwPdfPath), 2);
 }
 
 void ArticlePdfTest::shareDialogCopiesTheExactUrl()

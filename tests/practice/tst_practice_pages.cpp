@@ -13,6 +13,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/utils/Toast.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/exercise_page/helpers/SelectedWordsToSpaceHelper.h"
 #include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
@@ -22,6 +23,7 @@
 #include "page/read/book/exercise_page/widgets/VoicePlayerControlWidget.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
 #include "widget/HorizontalPager.h"
+#include "page/read/book/follow_read/FollowReadController.h"
 #include "page/read/book/follow_read/FollowReadPage.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"
@@ -184,6 +186,7 @@ private slots:
     void chooseWordsCardTiles();
     void readAfterListShowsKeptScores();
     void followAndReadSwipesFromTheSentenceText();
+    void followAndReadTurnsByKeysAndSaysWhyItWaits();
     void tapOnTheCurrentCardReplaysTheModelVoice();
     void controlsStandOutFromWhatIsBehindThem_data();
     void controlsStandOutFromWhatIsBehindThem();
@@ -458,6 +461,52 @@ void PracticePagesTest::followAndReadSwipesFromTheSentenceText()
     QTRY_COMPARE(pager->currentIndex(), 1);
     QTRY_VERIFY(!pager->isMoving());
     QCOMPARE(pager->page(1)->x(), 0);
+    page->controller()->recordButton();
+    settle();
+    m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},
+                                               {QStringLiteral("you"), 3}, {QStringLiteral("going?"), 2}}));
+    settle();
+    popAll();
+}
+
+// Left and Right turn the sentences from the moment the page opens; while the learner records,
+// next, previous, the keys and the drawer's rows say why nothing moves.
+void PracticePagesTest::followAndReadTurnsByKeysAndSaysWhyItWaits()
+{
+    const auto data = storyChapter();
+    std::vector<model::catalogue_detail_data::SentenceDtoList> sentences(data.sentenceDtoList->begin(),
+                                                                         data.sentenceDtoList->end());
+    auto *page = push(new FollowAndReadPage(data, sentences, 1));
+    auto *pager = page->pager();
+    QTRY_COMPARE(pager->currentIndex(), 1);
+    const auto key = [page](Qt::Key which) {
+        QWidget *focus = page->window()->focusWidget();
+        QTest::keyClick(focus ? focus : page->window(), which);
+    };
+    key(Qt::Key_Right);
+    QTRY_COMPARE(page->controller()->currentIndex(), 2);
+    QTRY_VERIFY(!pager->isMoving());
+    key(Qt::Key_Left);
+    QTRY_COMPARE(page->controller()->currentIndex(), 1);
+    QTRY_VERIFY(!pager->isMoving());
+
+    QStringList toasts;
+    auto watch = connect(&core::Toast::instance(), &core::Toast::shown, this, [&toasts](const QString &text) { toasts << text; });
+    page->controller()->recordButton();
+    settle();
+    QVERIFY(page->controller()->isRecording());
+    QTest::mouseClick(page->nextButton(), Qt::LeftButton, {}, page->nextButton()->rect().center());
+    settle();
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QCOMPARE(toasts, QStringList{FollowReadController::kRecordingBusy});
+    QTest::mouseClick(page->previousButton(), Qt::LeftButton, {}, page->previousButton()->rect().center());
+    QTest::keyClick(pager, Qt::Key_Right);
+    settle();
+    QTRY_VERIFY(!pager->isMoving());
+    QCOMPARE(page->controller()->currentIndex(), 1);
+    QCOMPARE(pager->currentIndex(), 1);
+    QCOMPARE(toasts.size(), 3);
+    disconnect(watch);
     page->controller()->recordButton();
     settle();
     m_f->answer(scoreOf(QStringLiteral("64"), {{QStringLiteral("Where"), 1}, {QStringLiteral("are"), 2},

@@ -2,6 +2,7 @@
 
 #include "FixtureContent.h"
 #include "LayoutCheck.h"
+#include "WholeProgramSupport.h"
 #include "WidgetSnapshot.h"
 
 #include "common/navigation/RouteUtils.h"
@@ -13,17 +14,23 @@
 #include "page/spoken_ai/widget/AiDisclaimer.h"
 #include "page/spoken_ai/widget/ChatUI.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
+#include "widget/ScrollBarStyle.h"
+#include "widget/SidewaysStrip.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace tutortest;
 using spoken::AiChatPageArguments;
@@ -106,6 +113,8 @@ private slots:
     void markupIsShownAsText();
     void bubbleActions();
     void inputBar();
+    void stopPressedTwiceAsksOnce();
+    void quickQuestionsScrollByWheelAndDrag();
     void analysisRuns();
     void analysisSizes();
     void disclaimerText();
@@ -595,6 +604,103 @@ void TutorPageTest::inputBar()
     QCOMPARE(dark, 0);
     QVERIFY(white > 10);
     chat->isVoiceRecording = false;
+}
+
+// A second "点击结束" while the recorder is still stopping is the same press: the spoken
+// question goes out once.
+void TutorPageTest::stopPressedTwiceAsksOnce()
+{
+    m_env->server->route(QStringLiteral("/chat/getAliNlsAsrToken"),
+                         FakeReply::envelope(Json{{"appkey", "app-k"}, {"token", "nls-t"},
+                                                  {"dashscopeUrl", m_env->server->url(QStringLiteral("/asr")).toString().toStdString()}}));
+    m_env->server->route(QStringLiteral("/asr"), FakeReply::json(Json{{"result", "hello teacher"}}).held());
+    m_env->server->route(kStreamPath, FakeReply::text(streamOf({QStringLiteral("hi")})));
+    AiChatPageArguments word;
+    word.contentType = AiContentType::word;
+    ChatDetailsView *view = open(word);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    spoken::ChatUI *ui = view->chatUI();
+    auto *chat = view->controller()->chatController();
+    QTRY_COMPARE(chat->messageCount(), 1);
+    QVERIFY(!chat->isKeyboardInput());
+    testsupport::tapCentre(ui->voiceButton());
+    QTRY_VERIFY(chat->isVoiceRecording() && chat->speechToText()->recordPath());
+    QFile take(*chat->speechToText()->recordPath());
+    QVERIFY(take.open(QIODevice::WriteOnly));
+    take.write("RIFF-take");
+    take.close();
+    QTRY_COMPARE(ui->voiceText()->text(), QStringLiteral("点击结束"));
+    testsupport::tapCentre(ui->voiceButton());
+    testsupport::tapCentre(ui->voiceButton());
+    QTRY_COMPARE(m_env->server->heldCount(), 1);
+    QTest::qWait(200);
+    QCOMPARE(m_env->server->count(QStringLiteral("/asr")), 1);
+    QVERIFY(m_env->server->release());
+    QTRY_COMPARE(m_env->server->count(kStreamPath), 1);
+    QTest::qWait(100);
+    QCOMPARE(m_env->server->count(kStreamPath), 1);
+    int asked = 0;
+    for (const auto &message : chat->messages())
+        asked += message->text == QStringLiteral("hello teacher");
+    QCOMPARE(asked, 1);
+}
+
+// The quick questions under a sentence chat lie on a row with no scroll bar: the wheel and a
+// drag move it, and it fades where it cuts a question.
+void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
+{
+    core::ScrollBarStyle::install();
+    Json tags = Json::array();
+    for (const char *name : {"语法分析", "句式拓展", "出一道选择题", "换一种说法", "中文意思", "出一道填空题"})
+        tags.push_back(Json{{"type", "1"}, {"name", name}});
+    m_env->server->route(QStringLiteral("/chat/aiSentenceStartContent"),
+                         FakeReply::envelope(Json{{"startContent", "这个句子很有意思"}, {"systemInfo", "sentence rules"}, {"tagList", tags}}));
+    m_window = std::make_unique<PageWindow>(false);
+    AiChatPageArguments sentence;
+    sentence.contentType = AiContentType::sentence;
+    ChatDetailsView *view = open(sentence);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    QScrollArea *row = nullptr;
+    QTRY_VERIFY([&]() {
+        for (auto *area : view->chatUI()->findChildren<QScrollArea *>())
+            if (area->isVisible() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                row = area;
+        return row != nullptr;
+    }());
+    QScrollBar *bar = row->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0); // the last question is cut at the window's edge
+    QCOMPARE(core::SidewaysStrip::fadedEdges(row), Qt::Edges(Qt::RightEdge));
+
+    // An up-and-down wheel turn over the row (which reaches its viewport) moves it on.
+    QWidget *chip = nullptr;
+    for (auto *box : row->widget()->findChildren<QWidget *>(QStringLiteral("quickChip")))
+        if (!chip && box->isVisible())
+            chip = box;
+    QVERIFY(chip);
+    const QPointF at = chip->mapTo(row->viewport(), QPointF(chip->rect().center()));
+    QWheelEvent down(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row->viewport(), &down);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(core::SidewaysStrip::fadedEdges(row), bar->value() < bar->maximum() ? Qt::LeftEdge | Qt::RightEdge : Qt::Edges(Qt::LeftEdge));
+
+    // A drag to the right brings it back to its start, and sends no question.
+    const int messages = view->controller()->chatController()->messageCount();
+    QWidget *viewport = row->viewport();
+    const QPoint start = chip->mapTo(viewport, chip->rect().center());
+    QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(chip, chip->mapFrom(viewport, start + QPoint(step * 40, 0)));
+    QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->mapFrom(viewport, start + QPoint(400, 0)));
+    QCOMPARE(bar->value(), 0);
+    QTest::qWait(50);
+    QCOMPARE(view->controller()->chatController()->messageCount(), messages);
+    // A plain tap still asks.
+    testsupport::tapCentre(chip);
+    QTRY_VERIFY(view->controller()->chatController()->messageCount() > messages);
 }
 
 void TutorPageTest::analysisRuns()

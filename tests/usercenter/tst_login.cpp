@@ -120,6 +120,10 @@ private slots:
 
     void inputRules_data();
     void inputRules();
+    void fullNumberRefusesADigitAnywhere_data();
+    void fullNumberRefusesADigitAnywhere();
+    void enterInTheCodeFieldLogsIn();
+    void codeLinkDoubleClickedSendsOneMessage();
     void codeRequestNeedsElevenDigits();
     void codeCountdownRunsSixtySeconds();
     void refusedCodeRequestStartsNoCountdown();
@@ -277,6 +281,71 @@ void LoginTest::inputRules()
     QString digits = typed;
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     QCOMPARE(edit->text(), digits.left(field == "phoneField" ? LoginController::kPhoneLength : LoginController::kCodeLength));
+}
+
+void LoginTest::fullNumberRefusesADigitAnywhere_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::newRow("at the start") << 0;
+    QTest::newRow("in the middle") << 5;
+    QTest::newRow("at the end") << 11;
+}
+
+// With 11 digits in, a digit typed anywhere changes nothing: not the number, not the caret.
+void LoginTest::fullNumberRefusesADigitAnywhere()
+{
+    QFETCH(int, caret);
+    WidgetTestWindow window;
+    auto *page = openLogin(window);
+    auto *edit = page->findChild<QLineEdit *>(QStringLiteral("phoneField"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, kPhone);
+    QCOMPARE(edit->text(), kPhone);
+    edit->setCursorPosition(caret);
+    QTest::keyClick(edit, Qt::Key_9);
+    QCOMPARE(edit->text(), kPhone);
+    QCOMPARE(edit->cursorPosition(), caret);
+    QCOMPARE(page->controller()->phone(), kPhone);
+    // A letter typed there is dropped the same way.
+    QTest::keyClick(edit, Qt::Key_A);
+    QCOMPARE(edit->text(), kPhone);
+    QCOMPARE(edit->cursorPosition(), caret);
+}
+
+void LoginTest::enterInTheCodeFieldLogsIn()
+{
+    WidgetTestWindow window;
+    const int depth = window.navigator->depth();
+    auto *page = openLogin(window);
+    page->controller()->agreed = true;
+    auto *phone = page->findChild<QLineEdit *>(QStringLiteral("phoneField"));
+    auto *code = page->findChild<QLineEdit *>(QStringLiteral("codeField"));
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QTest::keyClicks(phone, kPhone);
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, kCode);
+    m_server->enqueue(kLoginPath, FakeReply::envelope(loginAnswer(std::nullopt)));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTRY_COMPARE(m_server->count(kLoginPath), 1);
+    QCOMPARE(m_server->last(kLoginPath).json().value("phone", std::string()), kPhone.toStdString());
+    QTRY_COMPARE(window.navigator->depth(), depth);
+    QTRY_VERIFY(core::UserInfoController::to()->isLogin());
+}
+
+void LoginTest::codeLinkDoubleClickedSendsOneMessage()
+{
+    WidgetTestWindow window;
+    auto *page = openLogin(window);
+    fillForm(page, kPhone, QString());
+    m_server->enqueue(kCodePath, FakeReply::envelope(Json(true)).held());
+    auto *link = page->findChild<QPushButton *>(QStringLiteral("codeLink"));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTRY_COMPARE(m_server->heldCount(), 1);
+    QTest::qWait(150);
+    QCOMPARE(m_server->count(kCodePath), 1);
+    QVERIFY(m_server->release());
+    QTRY_COMPARE(page->controller()->countdown(), 60);
 }
 
 void LoginTest::codeRequestNeedsElevenDigits()

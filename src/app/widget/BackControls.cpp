@@ -2,6 +2,7 @@
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/base/KeyboardConventions.h"
 #include "core/extension/SizeExtension.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ CustomBackButton::CustomBackButton(QWidget *parent)
     : AssetIconButton(kArrowLeftIcon, square(SizeExtension::dr(24, 22)), parent)
 {
     setInkRadius(kInkRadius);
+    setBackControl(this);
     connect(this, &AssetIconButton::clicked, this, [this]() { RouteUtils::pop(this); });
 }
 
@@ -34,6 +36,7 @@ TopBackBarView::TopBackBarView(const QString &title, const QColor &titleColor, Q
     : QWidget(parent), m_back(new AssetIconButton(kBackIcon, square(SizeExtension::dr(24, 24)))),
       m_title(new QLabel(title))
 {
+    setBackControl(m_back);
     connect(m_back, &AssetIconButton::clicked, this, [this]() {
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();

@@ -1,9 +1,17 @@
 #include "widget/HorizontalPager.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -27,13 +35,62 @@ HorizontalPager *dragOwnerFor(QObject *watched, double deltaX)
     }
     return nullptr;
 }
+
+// Whether `area` scrolls sideways: its content is wider than it, and it does not scroll up
+// and down.
+bool scrollsSideways(const QAbstractScrollArea *area)
+{
+    const QScrollBar *across = area->horizontalScrollBar();
+    if (across->maximum() <= across->minimum())
+        return false;
+    const QScrollBar *down = area->verticalScrollBar();
+    return area->property("scrollsSideways").toBool() || down->maximum() <= down->minimum();
+}
+
+// The pager that a Left or Right key pressed on `watched` turns: the innermost one above it
+// that can turn that way, or that keeps its moves at its ends.
+HorizontalPager *keyOwnerFor(QObject *watched, int direction)
+{
+    for (QObject *object = watched; object; object = object->parent()) {
+        auto *pager = qobject_cast<HorizontalPager *>(object);
+        if (pager && pager->takesDrag(direction))
+            return pager;
+    }
+    return nullptr;
+}
+
+// Controls that take sideways keys for themselves.
+bool usesArrowKeys(const QObject *object)
+{
+    if (qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object)
+        || qobject_cast<const QPlainTextEdit *>(object) || qobject_cast<const QAbstractSpinBox *>(object)
+        || qobject_cast<const QAbstractSlider *>(object))
+        return true;
+    auto *area = qobject_cast<const QAbstractScrollArea *>(object);
+    return area && scrollsSideways(area);
+}
 } // namespace
+
+bool HorizontalPager::keepsOwnDrags(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w && !qobject_cast<const HorizontalPager *>(w); w = w->parentWidget()) {
+        if (w->property(kKeepsOwnDrags).toBool() || qobject_cast<const QAbstractSlider *>(w)
+            || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
+            || qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+            return true;
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w); area && scrollsSideways(area))
+            return true;
+    }
+    return false;
+}
 
 HorizontalPager::HorizontalPager(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
 {
     // Pages beyond the edges are the neighbours waiting to slide in.
     setProperty("layoutScrolls", true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A click on the pager gives it the keyboard, so Left and Right turn it.
+    setFocusPolicy(Qt::ClickFocus);
     m_animation->setDuration(kDefaultSlideMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
@@ -376,27 +433,38 @@ void HorizontalPager::removeFilterFrom(QWidget *widget)
         child->removeEventFilter(this);
 }
 
-void HorizontalPager::cancelChildPress(QObject *pressed, bool touch)
+void HorizontalPager::cancelChildPress(QObject *pressed)
 {
+    // A list that took the finger hears that the touch is over.
     m_cancellingPress = true;
-    if (touch) {
-        // A list that took the finger hears that the touch is over.
-        QTouchEvent cancel(QEvent::TouchCancel);
-        QCoreApplication::sendEvent(pressed, &cancel);
-    } else {
-        // The child that took the press hears a release far outside itself, so a button comes
-        // up without a click and a tap area sees no tap.
-        const QPointF outside(-1e6, -1e6);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(pressed, &release);
-    }
+    QTouchEvent cancel(QEvent::TouchCancel);
+    QCoreApplication::sendEvent(pressed, &cancel);
     m_cancellingPress = false;
 }
 
-void HorizontalPager::press(const QPointF &global)
+void HorizontalPager::endChildPress(QObject *pressed, QMouseEvent *release)
+{
+    // The child that took the press hears the learner's release only now, and away from
+    // itself, so a button comes up without a click and a tap area sees no tap.
+    m_cancellingPress = true;
+    const QPointF outside(-1e6, -1e6);
+    QMouseEvent away(QEvent::MouseButtonRelease, outside, outside, release->button(), release->buttons(),
+                     release->modifiers(), release->pointingDevice());
+    away.setTimestamp(release->timestamp());
+    QCoreApplication::sendEvent(pressed, &away);
+    m_cancellingPress = false;
+}
+
+void HorizontalPager::press(QObject *watched, const QPointF &global)
 {
     if (!m_swipeEnabled)
         return;
+    // A slider, a text field or a strip that scrolls sideways keeps its own drags.
+    if (auto *widget = qobject_cast<QWidget *>(watched); widget && keepsOwnDrags(widget)) {
+        m_pressed = false;
+        m_dragging = false;
+        return;
+    }
     m_pressed = true;
     m_dragging = false;
     m_pressPoint = global;
@@ -415,7 +483,8 @@ bool HorizontalPager::move(QObject *watched, const QPointF &global, bool touch)
         if (!m_dragging && s_dragOwner)
             m_pressed = false;
         if (m_dragging) {
-            cancelChildPress(watched, touch);
+            if (touch)
+                cancelChildPress(watched);
             emit dragStarted();
         }
     }
@@ -425,7 +494,7 @@ bool HorizontalPager::move(QObject *watched, const QPointF &global, bool touch)
     return true;
 }
 
-bool HorizontalPager::release()
+bool HorizontalPager::release(QObject *watched, QMouseEvent *mouse)
 {
     if (s_dragOwner == this)
         s_dragOwner = nullptr;
@@ -435,7 +504,29 @@ bool HorizontalPager::release()
     if (!m_dragging)
         return false;
     endDrag();
+    if (mouse)
+        endChildPress(watched, mouse);
     return true; // a drag is no tap
+}
+
+bool HorizontalPager::turnByKey(QObject *watched, QKeyEvent *key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int direction = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+    if (direction == 0 || keyOwnerFor(watched, direction) != this)
+        return false;
+    if (canMove(direction))
+        step(direction);
+    return true;
+}
+
+void HorizontalPager::keyPressEvent(QKeyEvent *event)
+{
+    if (turnByKey(this, event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
@@ -449,12 +540,27 @@ bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            press(static_cast<QMouseEvent *>(event)->globalPosition());
+            press(watched, static_cast<QMouseEvent *>(event)->globalPosition());
         return false;
     case QEvent::MouseMove:
         return move(watched, static_cast<QMouseEvent *>(event)->globalPosition(), false);
     case QEvent::MouseButtonRelease:
-        return release();
+        return release(watched, static_cast<QMouseEvent *>(event));
+    // Left and Right pressed on a page turn the pager, unless the control holding the keyboard
+    // uses them itself (a text field, a slider, a strip that scrolls sideways).
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget != widget->window()->focusWidget())
+            return false;
+        if (usesArrowKeys(watched))
+            return false;
+        if (turnByKey(watched, key)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
     // Children that take touches themselves (a list's viewport) get no mouse presses made of
     // them; the first finger drives the drag the same way.
     case QEvent::TouchBegin:
@@ -466,12 +572,12 @@ bool HorizontalPager::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPointF at = touch->points().first().globalPosition();
         if (event->type() == QEvent::TouchBegin) {
-            press(at);
+            press(watched, at);
             return false;
         }
         if (event->type() == QEvent::TouchUpdate)
             return move(watched, at, true);
-        return release();
+        return release(watched, nullptr);
     }
     default:
         return false;

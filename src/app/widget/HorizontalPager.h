@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+class QMouseEvent;
 class QVariantAnimation;
 
 namespace core {
@@ -26,6 +28,11 @@ public:
     static constexpr double kDragThreshold = 12;
     // A drag released past this part of the width turns the page.
     static constexpr double kTurnFraction = 0.4;
+    // A widget with this property true keeps the drags that start on it (a custom slider).
+    static constexpr const char *kKeepsOwnDrags = "keepsOwnDrags";
+    // Whether a press on `widget` stays its own: it or a widget above it (below the pager) is
+    // a slider, a text field, a strip that scrolls sideways or says kKeepsOwnDrags.
+    static bool keepsOwnDrags(const QWidget *widget);
 
     explicit HorizontalPager(QWidget *parent = nullptr);
 
@@ -97,6 +104,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -115,12 +123,15 @@ private:
     void buildPagesInSight();
     void dropTransientPagesBesides(int index);
     void replacePage(int index, QWidget *page);
-    void cancelChildPress(QObject *pressed, bool touch);
-    void press(const QPointF &global);
+    void cancelChildPress(QObject *pressed);
+    void endChildPress(QObject *pressed, QMouseEvent *release);
+    void press(QObject *watched, const QPointF &global);
     // A move of the press: true once it has become this pager's drag.
     bool move(QObject *watched, const QPointF &global, bool touch);
     // The press ends: true when it was a drag (so no tap).
-    bool release();
+    bool release(QObject *watched, QMouseEvent *mouse);
+    // Left or Right: true when the key is this pager's (it turns when it can).
+    bool turnByKey(QObject *watched, QKeyEvent *key);
 
     QList<QWidget *> m_pages;
     QList<QPointer<QWidget>> m_shown; // the pages placed in sight last

@@ -1,4 +1,5 @@
 #include "widget/InputDialogWidget.h"
+#include "core/base/KeyboardConventions.h"
 
 #include "common/navigation/Navigator.h"
 #include "core/extension/SizeExtension.h"
@@ -86,6 +87,7 @@ InputDialogWidget::InputDialogWidget(SubmitCallback onSubmit, const QString &hin
     m_counter->setText(counterText());
 
     connect(m_submit, &QPushButton::clicked, this, &InputDialogWidget::submit);
+    setMainAction(m_submit);
     connect(m_cancel, &QPushButton::clicked, this, &InputDialogWidget::close);
 
     auto *column = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "widget/ScrollBarStyle.h"
 
+#include "widget/SidewaysStrip.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
@@ -143,7 +145,14 @@ void ScrollBarStyle::polish(QWidget *widget)
         return;
     }
     auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-    if (!area || area->property(kScrollsSideways).toBool())
+    if (!area)
+        return;
+    // A row with both bars off still scrolls sideways by wheel and drag, and shows where it
+    // cuts content.
+    if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        SidewaysStrip::attach(area);
+    if (area->property(kScrollsSideways).toBool())
         return;
     // A list that scrolls up and down fits its width; a sideways bar would only cover content.
     if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&

@@ -1,5 +1,7 @@
 #include "SmartRefreshWidget.h"
 
+#include "core/utils/Clock.h"
+
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
@@ -94,17 +96,35 @@ void SmartRefreshWidget::showFailureLook(bool failure)
                                    .arg(failure ? QStringLiteral("#F56C6C") : QStringLiteral("#999999")));
 }
 
+void SmartRefreshWidget::wheelAtTop(int angle)
+{
+    const QDateTime now = Clock::current().now();
+    if (!m_lastPullTurn.isValid() || m_lastPullTurn.msecsTo(now) > kPullGapMs) {
+        m_pullAngle = 0;
+        m_pullSpent = false;
+    }
+    m_lastPullTurn = now;
+    if (m_pullSpent)
+        return;
+    m_pullAngle += angle;
+    if (m_pullAngle < kPullAngle)
+        return;
+    m_pullSpent = true;
+    pullDown();
+}
+
 QString SmartRefreshWidget::indicatorText() const { return m_indicator->isHidden() ? QString() : m_indicator->text(); }
 
-// A wheel turned up at the very top is a pull-down; turned down at the very end, a pull-up
-// (lists too short to scroll never reach the valueChanged path).
+// Upward turns at the very top add up to a pull-down (one reload per pull, however many
+// notches follow); a turn down at the very end is a pull-up (lists too short to scroll never
+// reach the valueChanged path).
 bool SmartRefreshWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_child->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = m_child->verticalScrollBar();
         if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum())
-            pullDown();
+            wheelAtTop(wheel->angleDelta().y());
         else if (wheel->angleDelta().y() < 0 && bar->value() == bar->maximum())
             pullUp();
     }

@@ -9,6 +9,7 @@
 
 #include "core/base/RefreshController.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -50,6 +51,11 @@ public:
     bool indicatorShowsFailure() const { return !indicatorText().isEmpty() && m_showsFailure; }
 
     static constexpr int kMarkShownMs = 1000;
+    // A pull by wheel: upward turns at the very top adding up to this much (three notches of
+    // 120) start one refresh; turns more than kPullGapMs apart begin a new pull, and a pull
+    // that has refreshed refreshes no more however long it goes on.
+    static constexpr int kPullAngle = 360;
+    static constexpr int kPullGapMs = 400;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +63,7 @@ protected:
 private:
     void showPhase(RefreshController::Phase phase);
     void showFailureLook(bool failure);
+    void wheelAtTop(int angle);
 
     QPointer<RefreshController> m_controller;
     QAbstractScrollArea *m_child;
@@ -65,6 +72,11 @@ private:
     QTimer *m_markTimer;
     RefreshController::Phase m_lastPhase = RefreshController::Phase::idle;
     bool m_showsFailure = false;
+    // The wheel pull under way: how far it has been turned, whether it has refreshed, and
+    // when its last turn came.
+    int m_pullAngle = 0;
+    bool m_pullSpent = false;
+    QDateTime m_lastPullTurn;
 };
 
 } // namespace core

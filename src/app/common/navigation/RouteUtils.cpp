@@ -1,5 +1,7 @@
 #include "RouteUtils.h"
 
+#include "core/base/KeyboardConventions.h"
+
 #include "core/utils/AppEvents.h"
 #include "core/utils/EventBusHelper.h"
 
@@ -34,6 +36,7 @@ Navigator *RouteUtils::createRootNavigator(QWidget *parent)
     navigator->setObjectName(QStringLiteral("rootNavigator"));
     navigator->addObserver(&routeObserver());
     navigatorKey().attach(navigator);
+    installKeyboardConventions(navigator);
     return navigator;
 }
 

@@ -1,4 +1,5 @@
 #include "BaseView.h"
+#include "KeyboardConventions.h"
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
@@ -246,6 +247,7 @@ QWidget *BaseViewWidget::buildAppBar()
     auto *back = new BackButton([page = QPointer<BaseViewWidget>(this)]() -> std::optional<QColor> {
         return page ? page->titleColor() : std::nullopt;
     }, bar);
+    setBackControl(back);
     connect(back, &QToolButton::clicked, this, [this]() { RouteUtils::pop(this); });
     row->addWidget(back);
 

@@ -81,8 +81,10 @@ void LoginController::sendVerificationCode()
         core::showToast(kPhoneFormatInvalidText);
         return;
     }
-    if (countdown() > 0)
+    // One message per press: a press while the request is on its way sends no second one.
+    if (countdown() > 0 || m_sendingCode)
         return;
+    m_sendingCode = true;
     // The server's refusal has already been shown by the client; the link stays usable.
     net::LoginApi::instance()
         .getVerificationCode(m_phone)
@@ -91,7 +93,8 @@ void LoginController::sendVerificationCode()
                   core::showToast(kCodeSentText);
                   startCountdown();
               })
-        .onFailed(this, [](const core::Failure &failure) { reportUnsent(failure); });
+        .onFailed(this, [](const core::Failure &failure) { reportUnsent(failure); })
+        .finally(this, [this]() { m_sendingCode = false; });
 }
 
 void LoginController::startCountdown()

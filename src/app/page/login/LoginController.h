@@ -81,6 +81,7 @@ private:
 
     QString m_phone;
     QString m_code;
+    bool m_sendingCode = false;
 };
 
 } // namespace usercenter

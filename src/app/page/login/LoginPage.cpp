@@ -1,6 +1,7 @@
 #include "page/login/LoginPage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/base/KeyboardConventions.h"
 #include "core/extension/SizeExtension.h"
 #include "page/login/LoginWidgets.h"
 #include "page/login/grade_level/GradeLevelPage.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace usercenter {
 
@@ -81,9 +83,42 @@ QLineEdit *pillField(const QString &hint, Qt::InputMethodHints keyboard, QWidget
     return field;
 }
 
+// The input rule of a number field as the learner types: an edit that would make a full
+// field longer is refused whole, so the number and the caret stay as they were, wherever the
+// key was typed; any other edit keeps the first `maxLength` characters and of those only the
+// digits (a pasted "138 0013 8000" keeps its first 9 digits), the caret staying among them.
+class DigitsValidator : public QValidator {
+public:
+    DigitsValidator(int maxLength, QObject *parent) : QValidator(parent), m_maxLength(maxLength) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (input.size() > m_maxLength && m_accepted.size() >= m_maxLength)
+            return Invalid;
+        const QString kept = input.left(m_maxLength);
+        QString digits;
+        int caret = 0;
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i] >= u'0' && kept[i] <= u'9')
+                digits.append(kept[i]);
+            if (i < pos)
+                caret = int(digits.size());
+        }
+        input = digits;
+        pos = caret;
+        m_accepted = digits;
+        return Acceptable;
+    }
+
+private:
+    int m_maxLength;
+    mutable QString m_accepted; // the field's text after its last accepted edit
+};
+
 // Keeps the field showing what the input rule leaves of each edit.
-void bindFiltered(QLineEdit *field, std::function<QString(const QString &)> store)
+void bindFiltered(QLineEdit *field, int maxLength, std::function<QString(const QString &)> store)
 {
+    field->setValidator(new DigitsValidator(maxLength, field));
     QObject::connect(field, &QLineEdit::textChanged, field, [field, store](const QString &text) {
         const QString kept = store(text);
         if (kept != text)
@@ -161,6 +196,7 @@ void showUserNoticeDialog(QWidget *context, LoginController *controller)
     cancel->setStyleSheet(QStringLiteral("QPushButton { color: #999999; border: none; font-size: %1px; }").arg(px(14)));
     column->addWidget(cancel);
 
+    core::setMainAction(agree);
     QPointer<LoginController> login(controller);
     QObject::connect(agree, &QPushButton::clicked, card, [card, login]() {
         core::closeDialog(card);
@@ -203,9 +239,13 @@ QWidget *LoginPage::buildWidget()
     column->addWidget(new RoundedIcon(form), 0, Qt::AlignHCenter);
     column->addSpacing(px(16));
     column->addWidget(buildPhoneField(form));
-    column->addWidget(buildCodeRow(form));
+    QWidget *codeRow = buildCodeRow(form);
+    column->addWidget(codeRow);
     column->addSpacing(px(10));
-    column->addWidget(buildLoginButton(form));
+    QWidget *loginButton = buildLoginButton(form);
+    column->addWidget(loginButton);
+    // The code is the last thing typed: Enter in its field logs in.
+    core::setFieldAction(codeRow->findChild<QLineEdit *>(QStringLiteral("codeField")), loginButton);
     column->addWidget(buildConsentRow(form), 0, Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -220,7 +260,7 @@ QWidget *LoginPage::buildPhoneField(QWidget *parent)
     auto *field = pillField(kPhoneHint, Qt::ImhDialableCharactersOnly, pill);
     field->setObjectName(QStringLiteral("phoneField"));
     pillRow(pill)->addWidget(field);
-    bindFiltered(field, [c = controller()](const QString &text) { return c->setPhone(text); });
+    bindFiltered(field, LoginController::kPhoneLength, [c = controller()](const QString &text) { return c->setPhone(text); });
     // The number is what the learner types first.
     QMetaObject::invokeMethod(field, [field]() { field->setFocus(); }, Qt::QueuedConnection);
     return pill;
@@ -232,7 +272,7 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
     auto *row = pillRow(pill);
     auto *field = pillField(kCodeHint, Qt::ImhDigitsOnly, pill);
     field->setObjectName(QStringLiteral("codeField"));
-    bindFiltered(field, [c = controller()](const QString &text) { return c->setCode(text); });
+    bindFiltered(field, LoginController::kCodeLength, [c = controller()](const QString &text) { return c->setCode(text); });
     row->addWidget(field, 1);
 
     auto *separator = new QLabel(QStringLiteral("|"), pill);

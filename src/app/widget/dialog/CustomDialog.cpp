@@ -1,4 +1,5 @@
 #include "CustomDialog.h"
+#include "core/base/KeyboardConventions.h"
 
 #include "common/navigation/RouteUtils.h"
 #include "widget/dialog/DialogRoute.h"
@@ -157,6 +158,7 @@ QWidget *CustomDialog::buildActions(QWidget *card)
         if (m_options.onConfirm)
             m_options.onConfirm();
     });
+    setMainAction(m_confirm);
     layout->addWidget(m_confirm);
     layout->addStretch(1);
     return row;
@@ -202,6 +204,7 @@ SimpleDialogWidget::SimpleDialogWidget(const QString &title, const QString &conf
     m_confirm->setFixedSize(100, 40);
     m_confirm->setStyleSheet(QStringLiteral(
         "QPushButton { background: #059FFF; color: white; font-size: 12px; border: none; border-radius: 20px; }"));
+    setMainAction(m_confirm);
     column->addWidget(m_confirm, 0, Qt::AlignHCenter);
     column->addSpacing(10);
     m_cancel = new QPushButton(cancelText, this);

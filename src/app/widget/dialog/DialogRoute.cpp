@@ -14,6 +14,8 @@ DialogBarrier::DialogBarrier(QWidget *dialog, bool dismissible, QWidget *parent)
     setObjectName(QStringLiteral("dialogBarrier"));
     setProperty("layoutOverlay", true); // dims the page below on purpose
     setProperty("layoutSeeThrough", true);
+    // Escape closes what a tap beside the dialog closes; a dialog that must be answered stays.
+    setProperty("escapeCloses", dismissible);
     auto *centre = new QVBoxLayout(this);
     centre->setAlignment(Qt::AlignCenter);
     centre->addWidget(dialog, 0, Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "PlatformDialog.h"
+#include "core/base/KeyboardConventions.h"
 
 #include "common/route/RoutePages.h"
 #include "widget/dialog/CustomDialog.h"
@@ -77,6 +78,7 @@ Future<QVariant> PlatformDialog::show(QWidget *context, std::function<void()> on
     auto *cancel = textButton(options.cancelText, QStringLiteral("#9E9E9E"), QStringLiteral("dialogCancel"), card);
     auto *confirm = textButton(options.confirmText, QStringLiteral("#2196F3"), QStringLiteral("dialogConfirm"), card);
     buttons->addWidget(cancel);
+    setMainAction(confirm);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
 

@@ -1,6 +1,7 @@
 #include "SeekBar.h"
 
 #include "core/extension/SizeExtension.h"
+#include "widget/HorizontalPager.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,8 @@ qint64 bufferedSliderValue(qint64 maximumMs, qint64 bufferedMs)
 MediaSlider::MediaSlider(Style style, QWidget *parent) : QWidget(parent), m_style(style)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Dragged along its track, never taken by a pager it lies in.
+    setProperty(core::HorizontalPager::kKeepsOwnDrags, true);
     updateCursor();
 }
 
@@ -159,8 +162,11 @@ void MediaSlider::mouseMoveEvent(QMouseEvent *event)
 
 void MediaSlider::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        endDrag();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The seek goes where the learner lets go.
+    dragTo(valueAt(event->position().x()));
+    endDrag();
 }
 
 SeekBar::SeekBar(QWidget *parent)

@@ -64,7 +64,7 @@ public:
     void relayout();
     QRectF arrowRect() const;
     // Shrinks and fades the box back into the arrow, then pops the route.
-    void dismiss();
+    Q_INVOKABLE void dismiss();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,4 +1,5 @@
 #include "widget/user_name_dialog_widget/UserNameDialogWidget.h"
+#include "core/base/KeyboardConventions.h"
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
@@ -77,7 +78,7 @@ UserNameDialogWidget::UserNameDialogWidget(const QString &nickName, QWidget *par
 
     connect(m_cancel, &QPushButton::clicked, this, [this]() { core::closeDialog(this); });
     connect(m_submit, &QPushButton::clicked, this, &UserNameDialogWidget::submit);
-    connect(m_field, &QLineEdit::returnPressed, this, &UserNameDialogWidget::submit);
+    core::setMainAction(m_submit);
 }
 
 UserNameDialogWidget *UserNameDialogWidget::show(QWidget *context, const QString &nickName)

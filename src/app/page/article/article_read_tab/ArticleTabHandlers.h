@@ -156,6 +156,8 @@ public:
     bool includeExercisesAnswer = false;
     QString pdfUrl;
     bool previewLoading = false;
+    // An export on its way: a second press of the export button waits for it.
+    bool exportLoading = false;
 
     // The option taps: the sub-options of the original text follow it.
     void toggleOriginal();

@@ -441,14 +441,22 @@ core::Future<bool> ChatController::startSpeech()
 
 core::Future<void> ChatController::finishSpeech()
 {
+    // The recorder stops once: a second stop while the first is still ending would send the
+    // same recording again.
+    if (m_finishingSpeech)
+        return core::Future<void>::resolved();
+    m_finishingSpeech = true;
     const qint64 id = nextId();
     return m_speechToText
         ->endSpeech([this, id]() {
+            m_finishingSpeech = false;
             insertMessage(std::make_shared<ChatMessageModel>(id, ChatRoleEnum::user, kWaitingText, MessageType::waiting));
             isVoiceRecording = false;
             emit scrollToBottomIfNeededRequested(100);
         })
+        .onFailed(this, [this](const core::Failure &) { m_finishingSpeech = false; })
         .then(this, [this, id](const std::optional<QString> &recognised) -> core::Future<void> {
+            m_finishingSpeech = false;
             isVoiceRecording = false;
             if (!recognised || recognised->isEmpty()) {
                 removeIds({id});

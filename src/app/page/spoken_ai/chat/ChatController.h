@@ -133,6 +133,7 @@ private:
     ChatMessagePtr m_streamingMessage;
     std::optional<QString> m_dialogueSessionId;
     bool m_isFirstInit = true;
+    bool m_finishingSpeech = false;
     bool m_historyLoaded = false;
     bool m_disposed = false;
     qint64 m_lastId = 0;

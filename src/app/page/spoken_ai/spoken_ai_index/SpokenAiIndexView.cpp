@@ -11,6 +11,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/CustomButtonWidget.h"
 #include "widget/CustomNetworkImage.h"
+#include "widget/SidewaysStrip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ QScrollArea *horizontalRow(QWidget *content, QWidget *parent = nullptr)
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    core::SidewaysStrip::attach(area);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     area->setFixedHeight(content->sizeHint().height());
     content->adjustSize();

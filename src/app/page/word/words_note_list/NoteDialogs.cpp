@@ -1,4 +1,5 @@
 #include "page/word/words_note_list/NoteDialogs.h"
+#include "core/base/KeyboardConventions.h"
 
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
@@ -73,6 +74,7 @@ EditNoteNameDialog::EditNoteNameDialog(const QString &title, const QString &conf
 
     auto *ok = new PillButton(confirmText, 38);
     connect(ok, &QPushButton::clicked, this, [this]() { confirm(); });
+    core::setMainAction(ok);
     column->addWidget(ok);
     auto *no = new PillButton(cancelText, 30, PillButton::Style::plain);
     connect(no, &QPushButton::clicked, this, [this]() { cancel(); });
@@ -145,6 +147,7 @@ DeleteNoteConfirmDialog::DeleteNoteConfirmDialog(const QString &confirmText, con
     column->addSpacing(px(SizeExtension::h(8)));
     auto *ok = new PillButton(confirmText, 38);
     connect(ok, &QPushButton::clicked, this, [this]() { confirm(); });
+    core::setMainAction(ok);
     column->addWidget(ok);
     auto *no = new PillButton(cancelText, 30, PillButton::Style::plain);
     connect(no, &QPushButton::clicked, this, [this]() { cancel(); });

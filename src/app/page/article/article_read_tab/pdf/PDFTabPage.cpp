@@ -104,7 +104,12 @@ void PDFTabPage::onPreview()
 
 void PDFTabPage::onExport()
 {
-    m_handler->printPdf(this);
+    // One export per press: a press while one is on its way would open a second share dialog.
+    if (m_handler->exportLoading)
+        return;
+    m_handler->exportLoading = true;
+    PDFTabHandler *handler = m_handler;
+    m_handler->printPdf(this).finally(m_handler->controller(), [handler]() { handler->exportLoading = false; });
 }
 
 void PDFTabPage::resizeEvent(QResizeEvent *event)

@@ -81,6 +81,8 @@ bool FollowAndReadController::selectSentence(int index)
     if (index < 0 || index >= sentenceCount())
         return false;
     if (m_recording) {
+        // The sentence stays while the learner records; say why nothing moved.
+        core::showToast(FollowReadController::kRecordingBusy);
         emit pageRequested(m_currentIndex);
         return false;
     }

@@ -166,6 +166,8 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
         m_pager->addLazyPage([this, i] { return buildPage(i); });
     m_pager->jumpTo(m_controller->currentIndex());
     column->addWidget(m_pager, 1);
+    // The sentences are what the page is about: Left and Right turn them from the start.
+    m_pager->setFocus(Qt::OtherFocusReason);
     connect(m_controller, &FollowAndReadController::pageRequested, m_pager, &core::HorizontalPager::animateTo);
     connect(m_pager, &core::HorizontalPager::settled, this, [this](int index) {
         if (index != m_controller->currentIndex())
