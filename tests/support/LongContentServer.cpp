@@ -132,6 +132,34 @@ Json LongContentServer::chapter(qint64 id, const QString &audio)
                 {"wordNum", kLongCount}};
 }
 
+Json LongContentServer::gradeList(const QString &picture)
+{
+    return rows(3, [&](int stage) {
+        return Json{{"iconImg", s(picture)}, {"textImg", s(picture)},
+                    {"list", rows(6, [&](int i) {
+                         return Json{{"key", std::to_string(stage * 6 + i + 1)}, {"value", s(kLongName)}};
+                     })}};
+    });
+}
+
+Json LongContentServer::kindsByGrade(const QString &picture)
+{
+    const auto book = [&](int id) {
+        return Json{{"autoId", id}, {"bookCover", s(picture)}, {"bookDesc", s(kLongChineseTitle)},
+                    {"bookName", s(kLongChineseTitle)}, {"bookTypeName", s(kLongName)}, {"typeName", s(kLongName)},
+                    {"grade", 3}, {"wordsNum", kLongCount}, {"chapterNum", 48}};
+    };
+    return Json{{"id", 1}, {"name", s(kLongName)}, {"showStatus", 1}, {"stageType", 1},
+                {"bookStageResults", rows(8, [&](int i) {
+                     return Json{{"id", 5 + i}, {"name", s(kLongChineseTitle)}, {"showStatus", 1}, {"stageType", 1}, {"type", 1},
+                                 {"bookTypeList", rows(2, [&](int t) {
+                                      return Json{{"autoId", t + 1}, {"typeName", s(kLongName)},
+                                                  {"bookList", rows(4, [&](int b) { return book(i * 100 + t * 10 + b); })}};
+                                  })},
+                                 {"sefBookList", rows(4, [&](int b) { return book(900 + i * 10 + b); })}};
+                 })}};
+}
+
 Json LongContentServer::articleDetail(const QString &audio)
 {
     Json sentences = rows(12, [&](int i) {
@@ -244,17 +272,9 @@ void LongContentServer::installAnswers()
                         {"bookName", s(kLongChineseTitle)}, {"grade", 3}, {"kindId", 5}, {"typeName", s(kLongName)},
                         {"gradeName", s(kLongName)}, {"unitNum", 12}, {"wordsNum", kLongCount}};
     answer(QStringLiteral("/textbook/loadHomeTextBook"), textbook);
-    answer(QStringLiteral("/textbook/getReadHomeGradeList"),
-           rows(12, [&](int i) { return Json{{"grade", i + 1}, {"gradeName", s(kLongName)}, {"stageName", s(kLongName)}}; }));
-    answer(QStringLiteral("/textbook/loadBookGradeList"),
-           rows(12, [&](int i) { return Json{{"grade", i + 1}, {"gradeName", s(kLongName)}}; }));
-    answer(QStringLiteral("/textbook/loadBookKindByGrade"),
-           rows(3, [&](int i) {
-               return Json{{"stageName", s(kLongChineseTitle)},
-                           {"kindList", rows(8, [&](int k) {
-                                return Json{{"kindId", i * 10 + k}, {"kindName", s(kLongName)}, {"typeName", s(kLongName)}};
-                            })}};
-           }));
+    answer(QStringLiteral("/textbook/getReadHomeGradeList"), gradeList(picture));
+    answer(QStringLiteral("/textbook/loadBookGradeList"), gradeList(picture));
+    answer(QStringLiteral("/textbook/loadBookKindByGrade"), kindsByGrade(picture));
     answer(QStringLiteral("/unit/getBookUnitInfo"),
            Json{{"bookId", 42}, {"bookName", s(kLongChineseTitle)}, {"bookCover", s(picture)},
                 {"unitList", rows(12, [&](int i) {

@@ -65,6 +65,9 @@ public:
     static Json word(qint64 id, const QString &audio = {}, const QString &picture = {});
     static Json bookRow(qint64 id, const QString &picture);
     static Json chapter(qint64 id, const QString &audio);
+    // The school stages and their grades; the textbook versions of a grade.
+    static Json gradeList(const QString &picture);
+    static Json kindsByGrade(const QString &picture);
 
 private:
     FakeReply replyFor(const RecordedRequest &request);

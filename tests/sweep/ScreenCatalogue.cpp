@@ -3,6 +3,8 @@
 #include "FixtureContent.h"
 #include "WholeProgramSupport.h"
 
+#include "MainWindow.h"
+
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
@@ -44,13 +46,22 @@
 #include "page/read/book/info/BookInfoPage.h"
 #include "page/read/book/info/BookInfoRoute.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
-#include "page/read/book/read/BookReadPage.h"
 #include "page/read/search/SearchPage.h"
 #include "page/read/textbook_reading/TextbookReadingPageRoute.h"
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookReadingSheets.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageRoute.h"
 #include "page/read/textbook_unit_list/TextbookWaringDialog.h"
+#include "page/read/textbook_reading/textbook_reading_page/TextbookReadingPageView.h"
+#include "page/read/textbook_reading/widget/SelectGradeDialog.h"
+#include "page/read/textbook_reading/widget/SelectTextbookVersionDialog.h"
+#include "page/read/textbook_reading/widget/TextbookBottomSheet.h"
+#include "common/repository/model/TextbookGradeData.h"
+#include "common/repository/model/TextbookKindByGradeData.h"
+#include "common/repository/model/SwBookReadOtherDetail.h"
+#include "page/word/word_study_plan/widget/WordStudyEntry.h"
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
+#include "page/spoken_ai/sentence_practice/AiModelView.h"
+#include "page/spoken_ai/sentence_practice/SentenceFollowReadPage.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticePage.h"
 #include "page/spoken_ai/spoken_ai_index/SpokenAiIndexRoute.h"
 #include "page/spoken_ai/widget/AiDisclaimer.h"
@@ -63,6 +74,13 @@
 #include "page/user/more_settings/UserMoreConfigPage.h"
 #include "page/user/profile/AvatarCropDialog.h"
 #include "page/word/word_detail/WordDetailPage.h"
+#include "page/word/word_detail/WordDetailPageState.h"
+#include "page/word/word_detail/widget/learn/LearnSenView.h"
+#include "page/word/word_detail/widget/learn/LearnView.h"
+#include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
+#include "page/bookshelf/update_plan_logic/UpdatePlanDialog.h"
+#include "page/word/word_detail/widget/read/ReadButtons.h"
+#include "page/word/word_detail/widget/read/ReadView.h"
 #include "page/word/word_study_plan/WordsListPlanRoute.h"
 #include "page/word/word_study_plan/book_list/BookListRoute.h"
 #include "page/word/word_study_review/WordsListReviewRoute.h"
@@ -75,6 +93,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace sweep {
@@ -228,6 +247,35 @@ bool playFollowReadModel(SweepApp &app)
     return controller->isStandardPlaying();
 }
 
+// The scene-book practice of three books with long names.
+bool openSentencePractice(SweepApp &app)
+{
+    spoken::SentencePracticeController::SceneBooks books;
+    for (int i = 0; i < 3; ++i) {
+        model::scene_index_list_v2::SceneBookInfo book;
+        book.autoId = 41 + i;
+        book.bookName = testsupport::kLongChineseTitle;
+        book.sceneId = 3 + i;
+        books.push_back(book);
+    }
+    return push(app, new spoken::SentencePracticePage(books, 0));
+}
+
+// The word study page of the long word, on `step`.
+bool wordStep(SweepApp &app, wordstudy::StepType step)
+{
+    auto *page = new wordstudy::WordDetailPage(wordstudy::WordDetailParam::oneWord(testsupport::kLongWord, 1));
+    if (!push(app, page))
+        return false;
+    if (!waitFor([page]() { return !page->state()->stepList().empty(); }))
+        return false;
+    const auto &steps = page->state()->stepList();
+    for (int i = 0; i < int(steps.size()); ++i)
+        if (steps[std::size_t(i)].type == step)
+            page->state()->changeStep(i, false);
+    return waitFor([page, step]() { return page->state()->currentStep() == step && page->stepView(step); });
+}
+
 ScreenEntry entry(QString name, QStringList covers, std::function<bool(SweepApp &)> open,
                   std::function<bool(SweepApp &)> work = {}, QString what = {})
 {
@@ -348,7 +396,10 @@ QList<ScreenEntry> makeCatalogue()
             LongContentServer::articleDetail(app.server.audioUrl()));
         article::OriginalTextSheet::show(app.tabs, detail.extensiveList.value_or(decltype(detail.extensiveList)::value_type{}),
                                          detail.specialWords);
-        return shows<article::OriginalTextSheet>(app);
+        return waitFor([&app]() {
+            auto *sheet = app.window.findChild<QWidget *>(QStringLiteral("originalTextSheet"));
+            return sheet && sheet->isVisible();
+        });
     });
     list << entry(QStringLiteral("study_record"), {QStringLiteral("StudyRecordView"), QStringLiteral("StudyRecordTabView")},
                   [](SweepApp &) { return route(browse::StudyRecordRoute::kName); });
@@ -365,18 +416,8 @@ QList<ScreenEntry> makeCatalogue()
                   [](SweepApp &) { return route(spoken::SpokenAiIndexRoute::kName); });
     list << entry(QStringLiteral("chat_details"), {QStringLiteral("ChatDetailsView")},
                   [](SweepApp &) { return route(spoken::ChatDetailsRoute::kName); });
-    list << entry(QStringLiteral("sentence_practice"),
-                  {QStringLiteral("SentencePracticePage"), QStringLiteral("SentenceWordPage")}, [](SweepApp &app) {
-                      spoken::SentencePracticeController::SceneBooks books;
-                      for (int i = 0; i < 3; ++i) {
-                          model::scene_index_list_v2::SceneBookInfo book;
-                          book.autoId = 41 + i;
-                          book.bookName = testsupport::kLongChineseTitle;
-                          book.sceneId = 3 + i;
-                          books.push_back(book);
-                      }
-                      return push(app, new spoken::SentencePracticePage(books, 0));
-                  });
+    list << entry(QStringLiteral("sentence_practice"), {QStringLiteral("SentencePracticePage"), QStringLiteral("SentenceWordPage")},
+                  openSentencePractice);
     list << entry(QStringLiteral("ai_disclaimer"), {QStringLiteral("WaringDialog")}, [](SweepApp &app) {
         spoken::WaringDialog::open(testsupport::kLongSentence);
         return shows<spoken::WaringDialog>(app);
@@ -443,6 +484,123 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("image_preview"), {QStringLiteral("ImagePreviewDialog")}, [](SweepApp &app) {
         usercenter::ImagePreviewDialog::show(app.tabs, app.server.pictureUrl(QStringLiteral("wide")));
         return shows<usercenter::ImagePreviewDialog>(app);
+    });
+    for (const auto &[name, step, cls] :
+         {std::tuple{"word_detail_read", wordstudy::StepType::read, "ReadView"},
+          std::tuple{"word_detail_practice", wordstudy::StepType::practice, "PracticeView"},
+          std::tuple{"word_detail_spell", wordstudy::StepType::spell, "SpellView"},
+          std::tuple{"word_detail_write", wordstudy::StepType::write, "WriteView"}}) {
+        const auto kind = step;
+        QStringList covers{QString::fromLatin1(cls)};
+        if (kind == wordstudy::StepType::read)
+            covers << QStringLiteral("ReadAllView");
+        if (kind == wordstudy::StepType::spell)
+            covers << QStringLiteral("SpellAllView");
+        std::function<bool(SweepApp &)> work;
+        QString what;
+        if (kind == wordstudy::StepType::read) {
+            // A take of the word being recorded when the window closes.
+            work = [](SweepApp &app) {
+                auto *page = shownAnywhere<wordstudy::WordDetailPage>(app);
+                auto *read = page ? dynamic_cast<wordstudy::ReadView *>(page->stepView(wordstudy::StepType::read)) : nullptr;
+                if (!read)
+                    return false;
+                read->allView()->buttons()->tapRecord();
+                return waitFor([&app]() {
+                    for (const QString &id : app.recorder.recorderIds())
+                        if (app.recorder.isRecording(id))
+                            return true;
+                    return false;
+                });
+            };
+            what = QStringLiteral("a recording running");
+        }
+        list << entry(QString::fromLatin1(name), covers, [kind](SweepApp &app) { return wordStep(app, kind); }, work, what);
+    }
+    list << entry(QStringLiteral("word_sentence_sheet"), {QStringLiteral("SenEvaluatingView")}, [](SweepApp &app) {
+        if (!wordStep(app, wordstudy::StepType::learn))
+            return false;
+        auto *page = shownAnywhere<wordstudy::WordDetailPage>(app);
+        auto *learn = dynamic_cast<wordstudy::LearnView *>(page->stepView(wordstudy::StepType::learn));
+        if (!learn || !learn->sentences())
+            return false;
+        learn->sentences()->tapEvaluate();
+        return shows<wordstudy::SenEvaluatingView>(app);
+    });
+    list << entry(QStringLiteral("sentence_practice_follow_read"), {QStringLiteral("SentenceFollowReadPage")}, [](SweepApp &app) {
+        if (!openSentencePractice(app))
+            return false;
+        auto *page = shownAnywhere<spoken::SentencePracticePage>(app);
+        page->tapTab(1);
+        return waitFor([page]() { return page->followReadTab() && page->followReadTab()->isVisible(); });
+    });
+    list << entry(QStringLiteral("sentence_practice_ai"), {QStringLiteral("AiModelView")}, [](SweepApp &app) {
+        if (!openSentencePractice(app))
+            return false;
+        auto *page = shownAnywhere<spoken::SentencePracticePage>(app);
+        page->tapTab(3);
+        return waitFor([page]() { return page->aiTab() && page->aiTab()->isVisible(); });
+    });
+    list << entry(QStringLiteral("practice_finish"), {QStringLiteral("PracticeFinishPage")}, [](SweepApp &app) {
+        const auto other = model::sw_book_read_other_detail::SwBookReadOtherDetail::fromJson(
+            app.server.answerOf(QStringLiteral("/swBook/swBookReadOtherDetail")));
+        article::Exercises exercises = other.exercisesList.value_or(article::Exercises{});
+        article::ChosenOptions chosen{{0, QStringLiteral("B")}, {2, QStringLiteral("C")}};
+        return push(app, new article::PracticeFinishPage(exercises, chosen, 42, testsupport::kLongCount, testsupport::kLongCount));
+    });
+    list << entry(QStringLiteral("dubbing_generation_dialog"), {QStringLiteral("DubbingGenerationDialog")}, [](SweepApp &app) {
+        auto *controller = new article::DubbingController(app.tabs);
+        article::DubbingGenerationDialog::show(app.tabs, controller);
+        return shows<article::DubbingGenerationDialog>(app);
+    });
+    list << entry(QStringLiteral("avatar_crop"), {QStringLiteral("AvatarCropDialog")}, [](SweepApp &app) {
+        static QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("photo.png"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(testsupport::fixturePng(QColor(0xF2, 0x7A, 0x4B), QSize(1200, 800)));
+        out.close();
+        usercenter::AvatarCropDialog::crop(app.tabs, file);
+        return shows<usercenter::AvatarCropDialog>(app);
+    });
+    list << entry(QStringLiteral("textbook_grade_sheet"), {QStringLiteral("SelectGradeDialog"), QStringLiteral("TextbookBottomSheet")},
+                  [](SweepApp &app) {
+                      std::vector<model::textbook_grade_data::TextbookGradeItem> grades;
+                      for (const auto &item : LongContentServer::gradeList(app.server.pictureUrl()))
+                          grades.push_back(model::textbook_grade_data::TextbookGradeItem::fromJson(item));
+                      textbook::TextbookBottomSheet::open(app.tabs, new textbook::SelectGradeDialog(grades, 3, false, [](const auto &) {}));
+                      return shows<textbook::SelectGradeDialog>(app);
+                  });
+    list << entry(QStringLiteral("textbook_version_sheet"), {QStringLiteral("SelectTextbookVersionDialog")}, [](SweepApp &app) {
+        const auto kinds = model::textbook_kind_by_grade_data::TextbookKindByGradeData::fromJson(
+            LongContentServer::kindsByGrade(app.server.pictureUrl()));
+        textbook::TextbookBottomSheet::open(
+            app.tabs, new textbook::SelectTextbookVersionDialog(kinds.bookStageResults.value_or(decltype(kinds.bookStageResults)::value_type{}),
+                                                                5, [](const auto &) {}, false));
+        return shows<textbook::SelectTextbookVersionDialog>(app);
+    });
+    list << entry(QStringLiteral("textbook_settings_sheet"), {QStringLiteral("TextbookSettingsSheet")}, [](SweepApp &app) {
+        textbook::TextbookReadingSheets::showSettings(app.tabs, textbook::TextbookReadingSettings{}, [](const auto &) {}, []() {});
+        return shows<textbook::TextbookSettingsSheet>(app);
+    });
+    list << entry(QStringLiteral("textbook_unit_drawer"), {QStringLiteral("TextbookUnitDrawer")}, [](SweepApp &app) {
+        if (!findScreen(QStringLiteral("textbook_reading"))->open(app))
+            return false;
+        auto *content = shownAnywhere<textbook::TextbookReadingContent>(app);
+        if (!content)
+            return false;
+        content->showUnitDrawer();
+        return shows<textbook::TextbookUnitDrawer>(app);
+    });
+    list << entry(QStringLiteral("update_plan_dialog"), {QStringLiteral("UpdatePlanDialogView")}, [](SweepApp &app) {
+        if (!tab(app, QStringLiteral("书架")))
+            return false;
+        notebook::WordStudyEntry *card = nullptr;
+        if (!waitFor([&]() { return (card = shownAnywhere<notebook::WordStudyEntry>(app)) && card->editChip() && card->editChip()->isVisible(); }))
+            return false;
+        testsupport::tapCentre(card->editChip());
+        return shows<notebook::UpdatePlanDialogView>(app);
     });
     return list;
 }

@@ -67,9 +67,14 @@ QStringList classNames(const QObject *object)
     return names;
 }
 
+// A shown widget of class `name`, or named after it (a class that makes its widgets itself
+// names them so: "originalTextSheet").
 bool showsClass(QWidget *window, const QString &name)
 {
-    const auto has = [&name](QWidget *widget) { return widget->isVisible() && classNames(widget).contains(name); };
+    const QString objectName = name.left(1).toLower() + name.mid(1);
+    const auto has = [&](QWidget *widget) {
+        return widget->isVisible() && (classNames(widget).contains(name) || widget->objectName() == objectName);
+    };
     if (has(window))
         return true;
     for (QWidget *widget : window->findChildren<QWidget *>())
