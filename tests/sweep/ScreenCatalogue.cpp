@@ -264,7 +264,7 @@ bool openSentencePractice(SweepApp &app)
 // The word study page of the long word, on `step`.
 bool wordStep(SweepApp &app, wordstudy::StepType step)
 {
-    auto *page = new wordstudy::WordDetailPage(wordstudy::WordDetailParam::oneWord(testsupport::kLongWord, 1));
+    auto *page = new wordstudy::WordDetailPage(wordstudy::WordDetailParam::bookPageOneWord(testsupport::kLongWord, 1, testsupport::kLongWord));
     if (!push(app, page))
         return false;
     if (!waitFor([page]() { return !page->state()->stepList().empty(); }))
@@ -465,7 +465,7 @@ QList<ScreenEntry> makeCatalogue()
         return shows<notebook::DeleteNoteConfirmDialog>(app);
     });
     list << entry(QStringLiteral("word_detail"), {QStringLiteral("WordDetailPage"), QStringLiteral("LearnView")}, [](SweepApp &app) {
-        return push(app, new wordstudy::WordDetailPage(wordstudy::WordDetailParam::oneWord(testsupport::kLongWord, 1)));
+        return push(app, new wordstudy::WordDetailPage(wordstudy::WordDetailParam::bookPageOneWord(testsupport::kLongWord, 1, testsupport::kLongWord)));
     });
 
     // The learner: login, grade, settings, feedback, profile.

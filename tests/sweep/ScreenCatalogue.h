@@ -66,6 +66,7 @@ const QList<QPair<QString, QString>> &screenParts();
 // and back, closes the window with its work in flight and quits. Reports on standard output,
 // one line each: "problem\t<stage>\t<fault>", "warning\t<text>", "shot\t<path>",
 // "absent\t<class>", "failed\t<step>". Returns the process exit code.
-int runScreenInThisProcess(const QString &name, const QString &layout);
+// With `closeOnly`, only opens the screen, puts its work in flight and closes.
+int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly = false);
 
 } // namespace sweep

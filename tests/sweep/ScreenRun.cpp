@@ -20,6 +20,13 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
+#include "common/service/DesktopWindowService.h"
+#include "common/config/AppSettings.h"
+#include "common/service/OtherHttp.h"
+#include "common/utils/MediaDirectories.h"
+#include "common/utils/PermissionManager.h"
+#include "common/utils/SqlUtils.h"
+#include "ShotStill.h"
 #include "page/tab_page/TabPage.h"
 #include "widget/dialog/PlatformDialog.h"
 
@@ -27,6 +34,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -50,7 +58,9 @@ void report(const QString &kind, const QString &text)
 
 void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+    // The offscreen platform says what a desktop window system would do that it cannot.
+    const bool platform = message.startsWith(QLatin1String("This plugin does not support"));
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platform)
         report(QStringLiteral("warning"), QStringLiteral("%1: %2").arg(QString::fromLatin1(context.category ? context.category : ""), message));
     if (g_previous)
         g_previous(type, context, message);
@@ -94,7 +104,7 @@ bool showsClass(QWidget *window, const QString &name)
 // Lets what the screen asked for arrive and its pictures show.
 void settle(QWidget *window)
 {
-    nettest::waitForRequestsToEnd(8000);
+    nettest::waitForRequestsToEnd(3000);
     testsupport::waitForPictures(window, 5000);
     QTest::qWait(50);
 }
@@ -109,26 +119,50 @@ QStringList problemsOf(QWidget *window)
     return problems;
 }
 
+// Checks the shown screen; with a name, keeps its picture too.
 void check(QWidget *window, const QString &name, const QString &stage)
 {
-    const QString shot = testsupport::saveSnapshot(window, name);
-    if (!shot.isEmpty())
-        report(QStringLiteral("shot"), stage + QLatin1Char('\t') + shot);
+    if (!name.isEmpty()) {
+        const QString shot = testsupport::saveSnapshot(window, name);
+        if (!shot.isEmpty())
+            report(QStringLiteral("shot"), stage + QLatin1Char('\t') + shot);
+    } else {
+        testsupport::holdStill(window);
+    }
     for (const QString &problem : problemsOf(window))
         report(QStringLiteral("problem"), stage + QLatin1Char('\t') + problem);
 }
 
-void turnTo(QWidget *window, QSize size)
+// Turns the window to the layout of `size` as the learner does in the settings, then gives it
+// exactly `size`: the window's own limits for that layout (its smallest size, its shape) are
+// lifted, so every run of the sweep sees the same sizes.
+bool turnTo(QWidget *window, QSize size)
 {
+    const bool landscape = size.width() > size.height();
+    auto &service = core::DesktopWindowService::instance();
+    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000))
+        return false;
+    auto &registry = core::channel::ServiceRegistry::instance();
+    const QString windowManager = core::channel::names::methods(core::channel::names::kWindowManager);
+    testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setAspectRatio"),
+                                                      QVariantMap{{QStringLiteral("ratio"), 0.0}}));
+    testsupport::waitForSettled(registry.invokeMethod(
+        windowManager, QStringLiteral("setMinimumSize"), QVariantMap{{QStringLiteral("width"), 0}, {QStringLiteral("height"), 0}}));
+    testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setMaximumSize"),
+                                                      QVariantMap{{QStringLiteral("width"), QWIDGETSIZE_MAX},
+                                                                  {QStringLiteral("height"), QWIDGETSIZE_MAX}}));
     window->resize(size);
-    QTest::qWaitFor([window, size]() { return window->size() == size; }, 2000);
+    const bool sized = QTest::qWaitFor([window, size]() { return window->size() == size; }, 3000);
     QApplication::processEvents();
     settle(window);
+    if (!sized || window->size() != size)
+        report(QStringLiteral("failed"), QStringLiteral("the window is %1x%2").arg(window->width()).arg(window->height()));
+    return sized && window->size() == size;
 }
 
 } // namespace
 
-int runScreenInThisProcess(const QString &name, const QString &layout)
+int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly)
 {
     const ScreenEntry *entry = findScreen(name);
     if (!entry) {
@@ -146,6 +180,17 @@ int runScreenInThisProcess(const QString &name, const QString &layout)
         return 2;
     }
     testsupport::PreferenceFixture preferences;
+    // What the machine provides the program: a database password, folders for recordings, the
+    // scoring service (the same server) and the microphone allowed.
+    QTemporaryDir folder;
+    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
+                                                folder.filePath(QStringLiteral("cache")));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
+    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
+    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
+    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
+    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
     core::channel::ServiceRegistry::instance().reset();
     auto *window = new host::MainWindow;
     window->resize(size);
@@ -168,23 +213,27 @@ int runScreenInThisProcess(const QString &name, const QString &layout)
     testsupport::logInSavedLearner();
     core::PlatformDialog::setLoginProbe([]() { return true; });
     settle(window);
-    // The window keeps the size the test gave it, whatever the start-up asked for.
-    turnTo(window, size);
+    if (!turnTo(window, size))
+        report(QStringLiteral("failed"), QStringLiteral("the window did not take the size %1x%2").arg(size.width()).arg(size.height()));
 
     SweepApp app{server, *window, core::RouteUtils::navigatorKey().currentState(), tabs, audio, recorder};
     if (!entry->open(app)) {
         report(QStringLiteral("failed"), QStringLiteral("the screen did not open"));
     } else {
         settle(window);
-        for (const QString &cls : entry->covers)
+        for (const QString &cls : closeOnly ? QStringList() : entry->covers)
             if (!showsClass(window, cls))
                 report(QStringLiteral("absent"), cls);
         const QString shotName = QStringLiteral("sweep_%1_%2").arg(name, layout);
-        check(window, shotName, QStringLiteral("shown"));
-        turnTo(window, other);
-        check(window, shotName + QStringLiteral("_turned"), QStringLiteral("turned"));
-        turnTo(window, size);
-        check(window, shotName + QStringLiteral("_back"), QStringLiteral("back"));
+        if (!closeOnly) {
+            check(window, shotName, QStringLiteral("shown"));
+            if (!turnTo(window, other))
+                report(QStringLiteral("failed"), QStringLiteral("the window did not turn"));
+            check(window, shotName + QStringLiteral("_turned"), QStringLiteral("turned"));
+            if (!turnTo(window, size))
+                report(QStringLiteral("failed"), QStringLiteral("the window did not turn back"));
+            check(window, QString(), QStringLiteral("back"));
+        }
 
         // Its work in flight: every later request held, and what the screen itself runs.
         server.setHolding(true);
@@ -205,6 +254,7 @@ int runScreenInThisProcess(const QString &name, const QString &layout)
     const int code = QApplication::exec();
     delete window;
     QApplication::processEvents();
+    server.setHolding(false);
     server.closeAll();
     if (!nettest::waitForRequestsToEnd(5000))
         report(QStringLiteral("failed"), QStringLiteral("requests still running after the window closed"));

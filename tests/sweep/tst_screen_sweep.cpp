@@ -73,10 +73,39 @@ void writeGallery()
 class ScreenSweepTest : public QObject {
     Q_OBJECT
 private slots:
+    // Closing mid-work only: the screens that run something of their own, closed while it runs.
+    void closingMidWork_data();
+    void closingMidWork();
     void sweep_data();
     void sweep();
     void cleanupTestCase() { writeGallery(); }
 };
+
+void ScreenSweepTest::closingMidWork_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const sweep::ScreenEntry &entry : sweep::screenCatalogue())
+        if (entry.startWork)
+            QTest::newRow(qPrintable(entry.name)) << entry.name;
+}
+
+void ScreenSweepTest::closingMidWork()
+{
+    QFETCH(QString, entry);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--screen"), entry, QStringLiteral("portrait"), QStringLiteral("--close-only")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY2(child.waitForFinished(120000), "the screen's run did not end");
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("the program crashed:\n") + QString::fromUtf8(child.readAllStandardError()).right(3000)));
+    QStringList failures;
+    for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("warning\t")) || line.startsWith(QLatin1String("failed\t")))
+            failures << line;
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QCOMPARE(child.exitCode(), 0);
+}
 
 void ScreenSweepTest::sweep_data()
 {
@@ -142,7 +171,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--screen"));
     if (at >= 0 && at + 2 < arguments.size())
-        return sweep::runScreenInThisProcess(arguments.at(at + 1), arguments.at(at + 2));
+        return sweep::runScreenInThisProcess(arguments.at(at + 1), arguments.at(at + 2),
+                                             arguments.contains(QStringLiteral("--close-only")));
     ScreenSweepTest test;
     return testsupport::runGuardedTests(&test, argc, argv);
 }
