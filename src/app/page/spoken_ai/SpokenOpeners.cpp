@@ -1,11 +1,9 @@
 #include "page/spoken_ai/SpokenOpeners.h"
 
-// The route header hands out its page as a QWidget, which it only declares.
-#include <QWidget>
-
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace spoken {
 
