@@ -114,6 +114,11 @@ void FakeRecorderHost::handle(const MethodCall &call, const MethodResult &result
         m_recording.remove(id);
         m_idle.insert(id);
         result.success();
+    } else if (m == pr::kDispose) {
+        // As the host does: a disposed recorder is gone, and with it any take it was making.
+        m_recording.remove(id);
+        m_idle.remove(id);
+        result.success();
     } else {
         if (m == pr::kCreate)
             m_idle.insert(id);

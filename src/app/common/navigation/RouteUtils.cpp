@@ -1,9 +1,14 @@
 #include "RouteUtils.h"
 
+#include "common/navigation/Route.h"
 #include "core/base/KeyboardConventions.h"
-
 #include "core/utils/AppEvents.h"
 #include "core/utils/EventBusHelper.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 
 namespace core {
 
@@ -30,6 +35,51 @@ AppRouteObserver &RouteUtils::routeObserver()
     return observer;
 }
 
+namespace {
+
+// A closing window first closes its pages, top first, the way a page is closed when the
+// learner leaves it: each page's widgets go and then its controllers, which stop their
+// players, recordings and requests, while the window and everything around the pages still
+// stand. Only then is the window destroyed; a page's work settled during the window's own
+// destruction would call back into widgets already half gone. The application quitting
+// without a window closing does the same.
+class ClosingWatcher : public QObject {
+public:
+    explicit ClosingWatcher(Navigator *navigator) : QObject(navigator), m_navigator(navigator)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this]() { closePages(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && m_navigator && watched->isWidgetType() && watched == m_navigator->window())
+            closePages();
+        return false;
+    }
+
+private:
+    void closePages()
+    {
+        if (!m_navigator || m_closing)
+            return;
+        m_closing = true;
+        const QList<Route *> routes = m_navigator->routes();
+        for (auto it = routes.crbegin(); it != routes.crend(); ++it)
+            m_navigator->removeRoute(*it);
+        // The removed pages are deleted from the event loop; that happens now, before the
+        // window goes.
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+
+    QPointer<Navigator> m_navigator;
+    bool m_closing = false;
+};
+
+} // namespace
+
 Navigator *RouteUtils::createRootNavigator(QWidget *parent)
 {
     auto *navigator = new Navigator(parent);
@@ -37,6 +87,7 @@ Navigator *RouteUtils::createRootNavigator(QWidget *parent)
     navigator->addObserver(&routeObserver());
     navigatorKey().attach(navigator);
     installKeyboardConventions(navigator);
+    new ClosingWatcher(navigator);
     return navigator;
 }
 

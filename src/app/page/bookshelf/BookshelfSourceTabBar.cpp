@@ -1,5 +1,6 @@
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 
 #include <QHBoxLayout>
@@ -25,10 +26,9 @@ BookshelfSourceTabBar::BookshelfSourceTabBar(QString sourceKey, int selectedType
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(qRound(SizeExtension::r(12)));
+    m_row = layout;
     for (const auto &[label, type] : pillsFor(m_key)) {
         auto *button = new QPushButton(label, row);
-        button->setFixedSize(qRound(SizeExtension::dw(80, 72)), qRound(SizeExtension::r(36)));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, type = type] {
             if (m_onTypeChanged)
@@ -39,8 +39,20 @@ BookshelfSourceTabBar::BookshelfSourceTabBar(QString sourceKey, int selectedType
     }
     layout->addStretch(1);
     scroll->setWidget(row);
-    scroll->setFixedHeight(qRound(SizeExtension::r(36)));
+    m_scroll = scroll;
     outer->addWidget(scroll);
+    applySizes();
+    // The pills take the sizes of the window's layout, also after it turns.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            &BookshelfSourceTabBar::applySizes);
+}
+
+void BookshelfSourceTabBar::applySizes()
+{
+    m_row->setSpacing(qRound(SizeExtension::r(12)));
+    for (const auto &[type, button] : m_pills)
+        button->setFixedSize(qRound(SizeExtension::dw(80, 72)), qRound(SizeExtension::r(36)));
+    m_scroll->setFixedHeight(qRound(SizeExtension::r(36)));
     restyle();
 }
 

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace bookshelf {
 
@@ -37,12 +39,15 @@ public:
     QPushButton *pill(int type) const;
 
 private:
+    void applySizes();
     void restyle();
 
     QString m_key;
     int m_selected;
     std::function<void(int)> m_onTypeChanged;
     std::vector<std::pair<int, QPushButton *>> m_pills;
+    QHBoxLayout *m_row = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };
 
 } // namespace bookshelf

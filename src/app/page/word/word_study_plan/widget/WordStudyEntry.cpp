@@ -1,5 +1,7 @@
 #include "page/word/word_study_plan/widget/WordStudyEntry.h"
 
+#include "core/device/ScreenAdaptation.h"
+
 #include "core/extension/SizeExtension.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "page/word/word_study_plan/widget/BookCoverImage.h"
@@ -151,6 +153,8 @@ WordStudyEntry::WordStudyEntry(std::function<void()> onEditPlan, std::optional<L
 {
     setObjectName(QStringLiteral("wordStudyEntry"));
     build();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            &WordStudyEntry::relayoutIfTurned);
 }
 
 bool WordStudyEntry::newLearnActive() const
@@ -165,7 +169,19 @@ bool WordStudyEntry::reviewActive() const
 
 void WordStudyEntry::build()
 {
-    auto *column = new QVBoxLayout(this);
+    // The card is laid out for the window's layout and sizes: built anew when they change.
+    m_builtFor = layoutKey();
+    if (!layout()) {
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    layout()->addWidget(m_body);
+    auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(px(SizeExtension::h(12)));
     auto *heading = new QLabel(kVocabularyHeading);
@@ -198,7 +214,23 @@ void WordStudyEntry::build()
         inside->addWidget(_bottomButtons());
     }
     column->addWidget(m_card);
+    // A card built anew keeps its bar as it stands: it grows again only for new figures.
+    if (m_gauge) {
+        m_gauge->setFixedHeight(qRound(SizeExtension::h(8)));
+        m_card->findChild<QWidget *>(QStringLiteral("gaugeSlot"))->layout()->addWidget(m_gauge);
+    }
     setBeans(m_book, m_today);
+}
+
+std::pair<bool, double> WordStudyEntry::layoutKey()
+{
+    return {SizeExtension::isLandscapeWindow(), SizeExtension::r(1)};
+}
+
+void WordStudyEntry::relayoutIfTurned()
+{
+    if (layoutKey() != m_builtFor)
+        build();
 }
 
 QWidget *WordStudyEntry::_bookInfo()

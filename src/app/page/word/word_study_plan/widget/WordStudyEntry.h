@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QLabel;
 
@@ -61,7 +62,10 @@ public:
     QWidget *reviewButton() const { return m_review; }
 
 private:
+    // Builds the card for the window's layout, replacing the one shown.
     void build();
+    void relayoutIfTurned();
+    static std::pair<bool, double> layoutKey();
     QWidget *_bookInfo();
     QWidget *_todayPlan();
     QWidget *_bottomButtons();
@@ -75,7 +79,9 @@ private:
     std::optional<LoginPlanBookInfoBean> m_book;
     std::optional<HomeTodayPlanBookInfoBean> m_today;
 
+    QPointer<QWidget> m_body;
     QWidget *m_card = nullptr;
+    std::pair<bool, double> m_builtFor{false, 0.0};
     QPointer<BookCoverImage> m_cover;
     QPointer<PlanProgressGauge> m_gauge;
     std::optional<std::pair<std::optional<qint64>, std::optional<qint64>>> m_gaugeKey;

@@ -1,0 +1,72 @@
+#pragma once
+
+// Every screen a learner can reach, each with a way to open it in the running application
+// against the long-content server (tests/support/LongContentServer.h), and the work it can have
+// in flight when its window closes. Other checks iterate the same list: `screenCatalogue()`.
+
+#include "FakeAudioHost.h"
+#include "FakeService.h"
+#include "LongContentServer.h"
+
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace core {
+class Navigator;
+class TabPage;
+} // namespace core
+
+namespace host {
+class MainWindow;
+}
+
+namespace sweep {
+
+inline const QSize kPortrait(390, 844);
+inline const QSize kLandscape(1280, 800);
+
+// The running application a catalogue entry opens its screen in.
+struct SweepApp {
+    testsupport::LongContentServer &server;
+    host::MainWindow &window;
+    core::Navigator *navigator = nullptr; // the inner navigator, with the tab page at its root
+    core::TabPage *tabs = nullptr;
+    testsupport::FakeAudioPlayerHost &audio;
+    testsupport::FakeRecorderHost &recorder;
+};
+
+struct ScreenEntry {
+    QString name;
+    // The page classes under src/app/page this screen shows (the coverage test counts these).
+    QStringList covers;
+    // Opens the screen from wherever the application is; true once it is shown.
+    std::function<bool(SweepApp &)> open;
+    // Puts the screen's own work in flight before its window closes (a sound playing, a
+    // recording running); requests are held by the server for every entry. Empty: none.
+    std::function<bool(SweepApp &)> startWork;
+    // What `startWork` leaves running, for the report.
+    QString work;
+};
+
+const QList<ScreenEntry> &screenCatalogue();
+const ScreenEntry *findScreen(const QString &name);
+
+// Classes under src/app/page whose names read like a screen but that are a part of one, each
+// with where it shows.
+const QList<QPair<QString, QString>> &screenParts();
+
+// Runs one entry in this process (the sweep's child): shows it in `layout`, checks it, turns it
+// and back, closes the window with its work in flight and quits. Reports on standard output,
+// one line each: "problem\t<stage>\t<fault>", "warning\t<text>", "shot\t<path>",
+// "absent\t<class>", "failed\t<step>". Returns the process exit code.
+// With `closeOnly`, only opens the screen, puts its work in flight and closes.
+int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly = false);
+
+} // namespace sweep

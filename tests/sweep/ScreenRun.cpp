@@ -1,0 +1,279 @@
+// One catalogue entry in a process of its own, as a learner's run of the program: start the
+// application in one layout, open the screen, check it, turn the window to the other layout and
+// back, checking each time, then close the window while the screen's work is in flight and quit.
+// A crash, a Qt warning or a request left running shows in what this process reports.
+
+#include "ScreenCatalogue.h"
+
+#include "FixtureContent.h"
+#include "LayoutCheck.h"
+#include "PreferenceFixture.h"
+#include "WholeProgramSupport.h"
+#include "WidgetSnapshot.h"
+#include "../net/NetTestSupport.h"
+
+#include "MainWindow.h"
+#include "common/audio/VideoChannelProtocol.h"
+#include "common/controller/UserInfoController.h"
+#include "common/http/DioInstance.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
+#include "core/channel/ChannelNames.h"
+#include "core/channel/ServiceRegistry.h"
+#include "common/service/DesktopWindowService.h"
+#include "common/config/AppSettings.h"
+#include "common/service/OtherHttp.h"
+#include "common/utils/MediaDirectories.h"
+#include "common/utils/PermissionManager.h"
+#include "common/utils/SqlUtils.h"
+#include "ShotStill.h"
+#include "page/tab_page/TabPage.h"
+#include "widget/dialog/PlatformDialog.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace sweep {
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+void report(const QString &kind, const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stdout, "%s\t%s\n", qPrintable(kind), qPrintable(line));
+    std::fflush(stdout);
+}
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The offscreen platform says what a desktop window system would do that it cannot.
+    const bool platform = message.startsWith(QLatin1String("This plugin does not support"));
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platform)
+        report(QStringLiteral("warning"), QStringLiteral("%1: %2").arg(QString::fromLatin1(context.category ? context.category : ""), message));
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+// Every class name of `object`'s meta-objects, without namespaces.
+QStringList classNames(const QObject *object)
+{
+    QStringList names;
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+        const QString name = QString::fromLatin1(meta->className());
+        names << name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    }
+    return names;
+}
+
+// A shown widget of class `name`, or named after it (a class that makes its widgets itself
+// names them so: "originalTextSheet").
+bool showsClass(QWidget *window, const QString &name)
+{
+    const QString objectName = name.left(1).toLower() + name.mid(1);
+    const auto has = [&](QWidget *widget) {
+        return widget->isVisible() && (classNames(widget).contains(name) || widget->objectName() == objectName);
+    };
+    if (has(window))
+        return true;
+    for (QWidget *widget : window->findChildren<QWidget *>())
+        if (has(widget))
+            return true;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && (has(top) || [&]() {
+                for (QWidget *widget : top->findChildren<QWidget *>())
+                    if (has(widget))
+                        return true;
+                return false;
+            }()))
+            return true;
+    return false;
+}
+
+// Lets what the screen asked for arrive and its pictures show.
+void settle(QWidget *window)
+{
+    nettest::waitForRequestsToEnd(3000);
+    testsupport::waitForPictures(window, 5000);
+    QTest::qWait(50);
+}
+
+// The layout problems of the window and every other shown window (a popup, a dialog).
+QStringList problemsOf(QWidget *window)
+{
+    QStringList problems = testsupport::layoutProblems(window);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->isWindow() && !top->inherits("QMenu"))
+            problems += testsupport::layoutProblems(top);
+    return problems;
+}
+
+// Checks the shown screen; with a name, keeps its picture too.
+void check(QWidget *window, const QString &name, const QString &stage)
+{
+    if (!name.isEmpty()) {
+        const QString shot = testsupport::saveSnapshot(window, name);
+        if (!shot.isEmpty())
+            report(QStringLiteral("shot"), stage + QLatin1Char('\t') + shot);
+    } else {
+        testsupport::holdStill(window);
+    }
+    for (const QString &problem : problemsOf(window))
+        report(QStringLiteral("problem"), stage + QLatin1Char('\t') + problem);
+}
+
+// Turns the window to the layout of `size` as the learner does in the settings, then gives it
+// exactly `size`: the window's own limits for that layout (its smallest size, its shape) are
+// lifted, so every run of the sweep sees the same sizes.
+bool turnTo(QWidget *window, QSize size)
+{
+    const bool landscape = size.width() > size.height();
+    auto &service = core::DesktopWindowService::instance();
+    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000))
+        return false;
+    auto &registry = core::channel::ServiceRegistry::instance();
+    const QString windowManager = core::channel::names::methods(core::channel::names::kWindowManager);
+    testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setAspectRatio"),
+                                                      QVariantMap{{QStringLiteral("ratio"), 0.0}}));
+    testsupport::waitForSettled(registry.invokeMethod(
+        windowManager, QStringLiteral("setMinimumSize"), QVariantMap{{QStringLiteral("width"), 0}, {QStringLiteral("height"), 0}}));
+    testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setMaximumSize"),
+                                                      QVariantMap{{QStringLiteral("width"), QWIDGETSIZE_MAX},
+                                                                  {QStringLiteral("height"), QWIDGETSIZE_MAX}}));
+    window->resize(size);
+    const bool sized = QTest::qWaitFor([window, size]() { return window->size() == size; }, 3000);
+    QApplication::processEvents();
+    settle(window);
+    if (!sized || window->size() != size)
+        report(QStringLiteral("failed"), QStringLiteral("the window is %1x%2").arg(window->width()).arg(window->height()));
+    return sized && window->size() == size;
+}
+
+} // namespace
+
+int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly)
+{
+    const ScreenEntry *entry = findScreen(name);
+    if (!entry) {
+        report(QStringLiteral("failed"), QStringLiteral("no catalogue entry named ") + name);
+        return 2;
+    }
+    const bool portrait = layout == QLatin1String("portrait");
+    const QSize size = portrait ? kPortrait : kLandscape;
+    const QSize other = portrait ? kLandscape : kPortrait;
+    g_previous = qInstallMessageHandler(collectWarnings);
+
+    testsupport::LongContentServer server;
+    if (!server.listen()) {
+        report(QStringLiteral("failed"), QStringLiteral("the server does not listen"));
+        return 2;
+    }
+    testsupport::PreferenceFixture preferences;
+    // What the machine provides the program: a database password, folders for recordings, the
+    // scoring service (the same server) and the microphone allowed.
+    QTemporaryDir folder;
+    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
+                                                folder.filePath(QStringLiteral("cache")));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
+    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
+    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
+    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
+    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
+    core::channel::ServiceRegistry::instance().reset();
+    auto *window = new host::MainWindow;
+    window->resize(size);
+    window->awakeFromNib();
+    window->show();
+    // The host's media services stand in for the machine's: players, the recorder and the
+    // video player (which holds every load, so no video address is looked up outside).
+    testsupport::FakeAudioPlayerHost audio;
+    testsupport::FakeRecorderHost recorder;
+    testsupport::FakeService video(core::channel::names::methods(core::channel::names::kVideoPlayer));
+    video.hold(media::protocol::video::kInitialize);
+
+    core::TabPage *tabs = nullptr;
+    if (!QTest::qWaitFor([&]() { return (tabs = window->findChild<core::TabPage *>()) != nullptr; }, 20000)) {
+        report(QStringLiteral("failed"), QStringLiteral("the tab page never showed"));
+        return 2;
+    }
+    auto *user = core::UserInfoController::to();
+    QTest::qWaitFor([user]() { return user && user->initialized().isSettled(); }, 5000);
+    testsupport::logInSavedLearner();
+    core::PlatformDialog::setLoginProbe([]() { return true; });
+    settle(window);
+    if (!turnTo(window, size))
+        report(QStringLiteral("failed"), QStringLiteral("the window did not take the size %1x%2").arg(size.width()).arg(size.height()));
+
+    SweepApp app{server, *window, core::RouteUtils::navigatorKey().currentState(), tabs, audio, recorder};
+    if (!entry->open(app)) {
+        report(QStringLiteral("failed"), QStringLiteral("the screen did not open"));
+    } else {
+        settle(window);
+        for (const QString &cls : closeOnly ? QStringList() : entry->covers)
+            if (!showsClass(window, cls))
+                report(QStringLiteral("absent"), cls);
+        const QString shotName = QStringLiteral("sweep_%1_%2").arg(name, layout);
+        if (!closeOnly) {
+            check(window, shotName, QStringLiteral("shown"));
+            if (!turnTo(window, other))
+                report(QStringLiteral("failed"), QStringLiteral("the window did not turn"));
+            check(window, shotName + QStringLiteral("_turned"), QStringLiteral("turned"));
+            if (!turnTo(window, size))
+                report(QStringLiteral("failed"), QStringLiteral("the window did not turn back"));
+            check(window, QString(), QStringLiteral("back"));
+        }
+
+        // Its work in flight: every later request held, and what the screen itself runs.
+        server.setHolding(true);
+        if (entry->startWork && !entry->startWork(app))
+            report(QStringLiteral("failed"), QStringLiteral("could not start ") + entry->work);
+        // A second copy of the screen loads while held.
+        entry->open(app);
+        QTest::qWait(100);
+    }
+
+    // Closing the window quits the program, as closing the last window does.
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, window, [window]() { window->close(); });
+    QTimer::singleShot(10000, qApp, []() {
+        report(QStringLiteral("failed"), QStringLiteral("the application did not quit after its window closed"));
+        QApplication::exit(3);
+    });
+    const int code = QApplication::exec();
+    delete window;
+    QApplication::processEvents();
+    server.setHolding(false);
+    server.closeAll();
+    if (!nettest::waitForRequestsToEnd(5000))
+        report(QStringLiteral("failed"), QStringLiteral("requests still running after the window closed"));
+    // Nothing of the screen keeps running in the host: no player left playing, no recorder
+    // left recording.
+    QHash<QString, QString> lastCommand;
+    for (const auto &call : audio.calls())
+        if (QStringList{QStringLiteral("play"), QStringLiteral("pause"), QStringLiteral("stop"), QStringLiteral("release")}
+                .contains(call.method))
+            lastCommand[call.arg(QStringLiteral("playerId")).toString()] = call.method;
+    for (auto it = lastCommand.cbegin(); it != lastCommand.cend(); ++it)
+        if (it.value() == QLatin1String("play"))
+            report(QStringLiteral("failed"), QStringLiteral("a player still plays after the window closed"));
+    for (const QString &id : recorder.recorderIds())
+        if (recorder.isRecording(id))
+            report(QStringLiteral("failed"), QStringLiteral("a recorder still records after the window closed"));
+    QApplication::processEvents();
+    qInstallMessageHandler(g_previous);
+    return code;
+}
+
+} // namespace sweep
