@@ -1,10 +1,13 @@
 #include "SmartRefreshWidget.h"
 
+#include "core/extension/SizeExtension.h"
+
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace core {
@@ -98,8 +101,29 @@ QString SmartRefreshWidget::indicatorText() const { return m_indicator->isHidden
 
 // A wheel turned up at the very top is a pull-down; turned down at the very end, a pull-up
 // (lists too short to scroll never reach the valueChanged path).
+// A drag that starts at the very top and is pulled down by kPullDistance is a pull-down; one at
+// the very end pushed up as far, a pull-up. Presses on what lies in the list and ignores them
+// (texts, empty and failure views) arrive here too.
 bool SmartRefreshWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_child->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_dragStart = mouse->position();
+            } else if (m_dragStart) {
+                const qreal moved = mouse->position().y() - m_dragStart->y();
+                m_dragStart.reset();
+                QScrollBar *bar = m_child->verticalScrollBar();
+                const qreal distance = SizeExtension::r(kPullDistance);
+                if (moved >= distance && bar->value() == bar->minimum())
+                    pullDown();
+                else if (moved <= -distance && bar->value() == bar->maximum())
+                    pullUp();
+            }
+        }
+    }
     if (watched == m_child->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = m_child->verticalScrollBar();

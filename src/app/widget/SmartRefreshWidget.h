@@ -9,6 +9,7 @@
 
 #include "core/base/RefreshController.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -50,6 +51,8 @@ public:
     bool indicatorShowsFailure() const { return !indicatorText().isEmpty() && m_showsFailure; }
 
     static constexpr int kMarkShownMs = 1000;
+    // How far (design units) a drag at the top or the end must pull to count.
+    static constexpr double kPullDistance = 60;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +68,7 @@ private:
     QTimer *m_markTimer;
     RefreshController::Phase m_lastPhase = RefreshController::Phase::idle;
     bool m_showsFailure = false;
+    std::optional<QPointF> m_dragStart;
 };
 
 } // namespace core

@@ -1,0 +1,51 @@
+#pragma once
+
+// Pulling a list as a learner does: a wheel turned up, or a drag down, over the middle of the
+// list's viewport, delivered to whatever lies there (a row, an empty text, a failure view), so
+// the pull has to reach the list through the widgets on top of it.
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace testsupport {
+
+// The deepest widget at the middle of the list's viewport (the viewport when nothing lies there).
+inline QWidget *widgetAtListMiddle(QAbstractScrollArea *list, QPoint *local = nullptr)
+{
+    QWidget *viewport = list->viewport();
+    const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+    QWidget *target = viewport->childAt(middle);
+    if (!target)
+        target = viewport;
+    if (local)
+        *local = target->mapFrom(viewport, middle);
+    return target;
+}
+
+// One notch of the wheel (positive: up, towards the list's start).
+inline void turnWheel(QAbstractScrollArea *list, int delta = 120)
+{
+    QPoint at;
+    QWidget *target = widgetAtListMiddle(list, &at);
+    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+// A press at the middle, moved down by `distance` pixels (up when negative), released there.
+inline void dragList(QAbstractScrollArea *list, int distance)
+{
+    QPoint at;
+    QWidget *target = widgetAtListMiddle(list, &at);
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(target, at + QPoint(0, distance / 2));
+    QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, distance));
+}
+
+// A drag down far enough to pull the list (a list pulls at 60 design units; 150 px is more in
+// either layout's test window).
+inline void pullDownByDrag(QAbstractScrollArea *list) { dragList(list, 150); }
+
+} // namespace testsupport
