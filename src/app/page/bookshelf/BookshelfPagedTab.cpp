@@ -7,6 +7,7 @@
 #include "widget/SmartRefreshWidget.h"
 
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -188,7 +189,8 @@ QWidget *BookshelfPagedTab::firstPageFailureBlock()
         return nullptr;
     std::function<void()> retry;
     if (m_firstPageFailure->retryable)
-        retry = [widget = m_refreshWidget]() { widget->pullDown(); };
+        // After the click has ended: the pull rebuilds the content that holds the button.
+        retry = [widget = m_refreshWidget]() { QTimer::singleShot(0, widget, [widget]() { widget->pullDown(); }); };
     auto *block = new core::ErrorStateView(m_firstPageFailure->message, std::move(retry));
     block->setObjectName(QStringLiteral("firstPageFailure"));
     return block;

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QResizeEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -718,8 +719,9 @@ void WordListArea::showPlaceholder(Placeholder kind)
         shown = new core::EmptyPage(kNoWordsText);
     } else if (kind == Placeholder::failure) {
         std::function<void()> retry;
+        // After the click has ended: the pull replaces this view.
         if (failure->retryable)
-            retry = [this]() { m_refresh->pullDown(); };
+            retry = [this]() { QTimer::singleShot(0, m_refresh, [refresh = m_refresh]() { refresh->pullDown(); }); };
         shown = new core::ErrorStateView(failure->message, std::move(retry));
     }
     if (shown) {
