@@ -1,6 +1,7 @@
 #include "NotebookTestSupport.h"
 
 #include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
 #include "ListPull.h"
 #include "page/word/note_common/WordListParts.h"
 #include "page/word/note_common/WordStudyLink.h"
@@ -214,9 +215,9 @@ private slots:
         QVERIFY(idle(view));
         serveWords(20);
         if (byWheel)
-            testsupport::turnWheel(view->listArea()->list());
+            testsupport::turnWheel(view->listArea()->scrollArea());
         else
-            testsupport::pullDownByDrag(view->listArea()->list());
+            testsupport::pullDownByDrag(view->listArea()->scrollArea());
         QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 16; }, 3000));
         QCOMPARE(m_world->server->count(kPage), 2);
         QVERIFY(!view->listArea()->showsEmpty());

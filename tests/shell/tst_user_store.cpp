@@ -9,6 +9,8 @@
 #include "common/local/PrivacyManager.h"
 #include "common/local/UserUtils.h"
 #include "core/utils/Toast.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +190,8 @@ void UserStoreTest::storedUserWhoseTokenIsLostIsNoLogin()
     }
     m_prefs->restart();
     CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+    QWidget window; // toasts show over the root navigator
+    RouteUtils::createRootNavigator(&window);
     QSignalSpy toasts(&Toast::instance(), &Toast::shown);
 
     QVERIFY(!valueOf(UserUtils::getUserDetailInfo()).has_value()); // what the request headers read
@@ -310,5 +314,5 @@ void UserStoreTest::jumpWxFlagsPerDomainId()
     QCOMPARE(valueOf(PrivacyManager::getUserJumpWx(QStringLiteral("d-1"))), false);
 }
 
-QTEST_GUILESS_MAIN(UserStoreTest)
+QTEST_MAIN(UserStoreTest)
 #include "tst_user_store.moc"

@@ -24,14 +24,23 @@ inline QWidget *widgetAtListMiddle(QAbstractScrollArea *list, QPoint *local = nu
     return target;
 }
 
-// One notch of the wheel (positive: up, towards the list's start).
+// One notch of the wheel (positive: up, towards the list's start). A wheel from the window
+// system goes to the widget under the pointer and, while ignored, on to its parents; an event
+// sent by hand is not passed on by Qt, so the walk up is done here as Qt does it for a real one.
 inline void turnWheel(QAbstractScrollArea *list, int delta = 120)
 {
     QPoint at;
     QWidget *target = widgetAtListMiddle(list, &at);
-    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
+    const QPoint global = target->mapToGlobal(at);
+    for (QWidget *w = target; w; w = w->parentWidget()) {
+        const QPointF local = w->mapFromGlobal(QPointF(global));
+        QWheelEvent event(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        event.setAccepted(true);
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w->isWindow())
+            break;
+    }
 }
 
 // A press at the middle, moved down by `distance` pixels (up when negative), released there.

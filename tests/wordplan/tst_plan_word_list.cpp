@@ -2,6 +2,7 @@
 // learned marks, the playing look of the selected row, the reload after word study and the
 // one-request-at-a-time rule.
 #include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
 #include "ListPull.h"
 #include "WordPlanTestSupport.h"
 
@@ -199,9 +200,9 @@ private slots:
         m_total = 30;
         const int asked = m_world->server->count(kPage);
         if (byWheel)
-            testsupport::turnWheel(area->list());
+            testsupport::turnWheel(area->scrollArea());
         else
-            testsupport::pullDownByDrag(area->list());
+            testsupport::pullDownByDrag(area->scrollArea());
         QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 16; }, 3000));
         QCOMPARE(m_world->server->count(kPage), asked + 1);
         QVERIFY(!area->showsEmpty());
