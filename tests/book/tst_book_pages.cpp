@@ -10,6 +10,8 @@
 #include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
+#include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
 #include "page/read/book/read/BookReadPage.h"
 #include "page/read/book/read/CatalogueDrawerWidget.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
@@ -58,6 +60,8 @@ private slots:
     void cleanup();
     void bookInfoLines_data();
     void bookInfoLines();
+    void bookInfoFirstLoadFailure_data();
+    void bookInfoFirstLoadFailure();
     void collectButtonFlipsBackWhenRefused_data();
     void collectButtonFlipsBackWhenRefused();
     void chapterTabs_data();
@@ -164,6 +168,30 @@ void BookPagesTest::bookInfoLines()
     QCOMPARE(page->controller()->coverUrl(), cover);
     QCOMPARE(page->chapterLines().value(0), firstLine);
     QCOMPARE(page->collectText(), collect);
+}
+
+void BookPagesTest::bookInfoFirstLoadFailure_data() { testsupport::addFailureRows(); }
+
+// A book that did not load is never shown as an empty book (default cover, blank counts, a
+// live "收藏"): the page says what failed, and its retry loads the book.
+void BookPagesTest::bookInfoFirstLoadFailure()
+{
+    QFETCH(testsupport::FailureKind, failure);
+    testsupport::failFirstRequest(m_server, booktest::kBookDetailPath, failure);
+    auto *page = push(new reader::BookInfoPage(booktest::kBookId));
+    testsupport::FailureLookProbe probe;
+    probe.failureView = [page]() -> QWidget * {
+        auto *view = page->findChild<core::ErrorStateView *>(QStringLiteral("bookInfoFailure"));
+        return view && view->isVisible() ? view : nullptr;
+    };
+    probe.showsEmpty = [page]() {
+        auto *layout = page->findChild<QScrollArea *>(QStringLiteral("pageScroll"));
+        return layout && layout->isVisible() && !page->controller()->bookDetail();
+    };
+    probe.showsContent = [page]() { return page->controller()->bookDetail() && page->chapterLines().size() == 3; };
+    probe.retry = [&probe]() { QVERIFY(testsupport::clickRetry(probe.failureView())); };
+    testsupport::checkFailureThenRetry(failure, probe);
+    QCOMPARE(m_server.count(booktest::kBookDetailPath), 2);
 }
 
 void BookPagesTest::collectButtonFlipsBackWhenRefused_data()

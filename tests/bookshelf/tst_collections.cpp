@@ -17,6 +17,30 @@
 
 #include <QPushButton>
 
+#include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
+
+#include <QLabel>
+
+namespace failurecheck {
+
+// A label showing `text` is on screen under `root`.
+inline bool showsText(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+inline QWidget *shownFailure(QWidget *root)
+{
+    auto *view = root->findChild<core::ErrorStateView *>(QStringLiteral("firstPageFailure"));
+    return view && view->isVisible() ? view : nullptr;
+}
+
+} // namespace failurecheck
+
 using namespace bookshelf;
 using shelftest::FakeReply;
 using shelftest::Json;
@@ -134,6 +158,24 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(count(kCollectBooks), 2);
         QVERIFY(!tab(2)->isActive());
+    }
+
+    void aFailedFirstPageShowsTheFailure_data() { testsupport::addFailureRows(); }
+    // The collected books' first page that failed is never "暂无收藏内容".
+    void aFailedFirstPageShowsTheFailure()
+    {
+        QFETCH(testsupport::FailureKind, failure);
+        testsupport::failFirstRequest(*m_world->server, kCollectBooks, failure);
+        openPage();
+        m_page->_onCollectTypeChanged(kSourceBooks);
+        QTRY_VERIFY(tab(3));
+        UserCollectTabPage *list = tab(3);
+        testsupport::FailureLookProbe probe;
+        probe.failureView = [list]() { return failurecheck::shownFailure(list); };
+        probe.showsEmpty = [list]() { return failurecheck::showsText(list, kNoCollectText); };
+        probe.showsContent = [list]() { return list->books().size() == 3; };
+        probe.retry = [&probe]() { QVERIFY(testsupport::clickRetry(probe.failureView())); };
+        testsupport::checkFailureThenRetry(failure, probe);
     }
 
     void aCancelledBookLeavesAtOnceThenTheTabReloads()

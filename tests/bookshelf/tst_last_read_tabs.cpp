@@ -13,6 +13,31 @@
 
 #include <algorithm>
 
+#include "FailureTable.h"
+#include "ListPull.h"
+#include "core/widgets/PageStateViews.h"
+
+#include <QLabel>
+
+namespace failurecheck {
+
+// A label showing `text` is on screen under `root`.
+inline bool showsText(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+inline QWidget *shownFailure(QWidget *root)
+{
+    auto *view = root->findChild<core::ErrorStateView *>(QStringLiteral("firstPageFailure"));
+    return view && view->isVisible() ? view : nullptr;
+}
+
+} // namespace failurecheck
+
 using namespace bookshelf;
 using shelftest::FakeReply;
 using shelftest::Json;
@@ -86,6 +111,40 @@ private slots:
         // The next login loads afresh.
         m_world->logIn();
         QTRY_COMPARE(m_articles->articleDays().size(), std::size_t(3));
+    }
+
+    void aFailedFirstPageShowsTheFailure_data() { testsupport::addFailureRows(); }
+    // A first page that failed is never "暂无阅读记录": the tab says what failed, and its retry
+    // loads the books.
+    void aFailedFirstPageShowsTheFailure()
+    {
+        QFETCH(testsupport::FailureKind, failure);
+        testsupport::failFirstRequest(*m_world->server, shelftest::kLastRead, failure);
+        makeTabs(true);
+        m_books->show();
+        m_world->logIn();
+        BookShelfLastReadTabPage *tab = m_books.get();
+        testsupport::FailureLookProbe probe;
+        probe.failureView = [tab]() { return failurecheck::shownFailure(tab); };
+        probe.showsEmpty = [tab]() { return failurecheck::showsText(tab, kNoReadRecordText); };
+        probe.showsContent = [tab]() { return tab->books().size() == 3; };
+        probe.retry = [&probe]() { QVERIFY(testsupport::clickRetry(probe.failureView())); };
+        testsupport::checkFailureThenRetry(failure, probe);
+    }
+
+    // The failure lies in the pull-to-refresh list: a wheel on it asks again.
+    void aFailedFirstPageIsWheeledAgain()
+    {
+        testsupport::failFirstRequest(*m_world->server, shelftest::kLastReadDays, testsupport::FailureKind::http500);
+        makeTabs();
+        m_articles->show();
+        m_world->logIn();
+        QTRY_VERIFY(failurecheck::shownFailure(m_articles.get()));
+        QTRY_VERIFY(!m_articles->isLoading());
+        testsupport::turnWheel(m_articles->refreshWidget()->child());
+        QTRY_COMPARE(m_articles->articleDays().size(), std::size_t(3));
+        QCOMPARE(count(shelftest::kLastReadDays), 2);
+        QVERIFY(!failurecheck::shownFailure(m_articles.get()));
     }
 
     void filteredBookRowsStillPageOnTheRawCount()

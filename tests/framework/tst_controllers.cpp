@@ -1,3 +1,4 @@
+#include "common/http/NetFailure.h"
 #include "AsyncTestSupport.h"
 #include "FakeClock.h"
 #include "FakeService.h"
@@ -17,7 +18,7 @@ namespace names = core::channel::names;
 namespace {
 
 // How a scripted load ends.
-enum class Outcome { success, empty, errorNoMessage, raisesText, raisesNetwork, throws, hold, silent };
+enum class Outcome { success, empty, errorNoMessage, raisesText, raisesNetwork, raisesDecryption, raisesServer, raisesNotConfigured, throws, hold, silent };
 
 int g_closed = 0;
 
@@ -52,6 +53,13 @@ protected:
             return Future<void>::failed(textFailure(QStringLiteral("暂无权限")));
         case Outcome::raisesNetwork:
             return Future<void>::failed(Failure::of(QStringLiteral("timeout"), QStringLiteral("network")));
+        case Outcome::raisesDecryption:
+            return Future<void>::failed(
+                Failure::of(QStringLiteral("解密失败！原始错误: bad padding"), net::failure_code::kDecrypt));
+        case Outcome::raisesServer:
+            return Future<void>::failed(Failure::of(QStringLiteral("书籍不存在"), net::failure_code::kServer));
+        case Outcome::raisesNotConfigured:
+            return Future<void>::failed(Failure::of(QStringLiteral("api_host"), net::failure_code::kConfiguration));
         case Outcome::throws:
             throw std::runtime_error("decode");
         case Outcome::hold:
@@ -217,14 +225,24 @@ void ControllerTest::loadEndsInState_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<LoadState>("state");
     QTest::addColumn<QString>("message");
-    QTest::newRow("success") << Outcome::success << LoadState::success << QString();
-    QTest::newRow("empty") << Outcome::empty << LoadState::empty << QString();
+    QTest::addColumn<bool>("retryable");
+    QTest::newRow("success") << Outcome::success << LoadState::success << QString() << true;
+    QTest::newRow("empty") << Outcome::empty << LoadState::empty << QString() << true;
     QTest::newRow("error without message") << Outcome::errorNoMessage << LoadState::error
-                                           << QStringLiteral("加载失败，请稍后重试");
-    QTest::newRow("raised text shown unchanged") << Outcome::raisesText << LoadState::error << QStringLiteral("暂无权限");
-    QTest::newRow("client failure") << Outcome::raisesNetwork << LoadState::error << QStringLiteral("网络请求失败");
-    QTest::newRow("throw before first wait") << Outcome::throws << LoadState::error << QStringLiteral("网络请求失败");
-    QTest::newRow("load that never reports") << Outcome::silent << LoadState::loading << QString();
+                                           << QStringLiteral("加载失败，请稍后重试") << true;
+    QTest::newRow("raised text shown unchanged") << Outcome::raisesText << LoadState::error << QStringLiteral("暂无权限")
+                                                 << true;
+    QTest::newRow("client failure") << Outcome::raisesNetwork << LoadState::error << QStringLiteral("网络请求失败")
+                                    << true;
+    QTest::newRow("decryption failure keeps its text")
+        << Outcome::raisesDecryption << LoadState::error << QStringLiteral("解密失败！原始错误: bad padding") << true;
+    QTest::newRow("server refusal shows its message") << Outcome::raisesServer << LoadState::error
+                                                      << QStringLiteral("书籍不存在") << true;
+    QTest::newRow("no server configured: no retry")
+        << Outcome::raisesNotConfigured << LoadState::error << net::kServerNotConfiguredText << false;
+    QTest::newRow("throw before first wait") << Outcome::throws << LoadState::error << QStringLiteral("网络请求失败")
+                                             << true;
+    QTest::newRow("load that never reports") << Outcome::silent << LoadState::loading << QString() << true;
 }
 
 void ControllerTest::loadEndsInState()
@@ -232,8 +250,11 @@ void ControllerTest::loadEndsInState()
     QFETCH(Outcome, outcome);
     QFETCH(LoadState, state);
     QFETCH(QString, message);
+    QFETCH(bool, retryable);
     QSignalSpy snackbar(&Snackbar::instance(), &Snackbar::shown);
-    if (outcome == Outcome::raisesText || outcome == Outcome::raisesNetwork || outcome == Outcome::throws)
+    if (outcome == Outcome::raisesText || outcome == Outcome::raisesNetwork || outcome == Outcome::throws
+        || outcome == Outcome::raisesDecryption || outcome == Outcome::raisesServer
+        || outcome == Outcome::raisesNotConfigured)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^API Error:")));
     auto *c = initialised(outcome);
     QVERIFY(waitIdle(c));
@@ -241,6 +262,7 @@ void ControllerTest::loadEndsInState()
     QCOMPARE(textOf(c->loadState()), textOf(state));
     if (state == LoadState::error) {
         QCOMPARE(c->errorMessage(), message);
+        QCOMPARE(c->errorRetryable(), retryable);
         QCOMPARE(snackbar.size(), 1);
         QCOMPARE(snackbar.first().at(0).toString(), QStringLiteral("提示"));
         QCOMPARE(snackbar.first().at(1).toString(), message);

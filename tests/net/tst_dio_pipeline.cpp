@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QTest>
 
 using net::DioInstance;
@@ -29,6 +30,7 @@ private slots:
     void answers_data();
     void answers();
     void getParamGainsLoginFlag();
+    void idleConnectionClosesAfterThreeSeconds();
     void receiveTimeoutOfCallOptions();
     void refusesBeforeSending_data();
     void refusesBeforeSending();
@@ -222,6 +224,19 @@ void DioPipelineTest::getParamGainsLoginFlag()
     QCOMPARE(param["login"].get<bool>(), false);
     QCOMPARE(m_server->last().queryValue("name"), QStringLiteral("a b"));
     QCOMPARE(m_server->last().queryValue("pageNo"), QStringLiteral("1"));
+}
+
+// A connection kept alive after an answer is closed by the client once it has been idle for
+// the configured 3 s (Qt's own default keeps it two minutes).
+void DioPipelineTest::idleConnectionClosesAfterThreeSeconds()
+{
+    m_server->setDefaultReply(FakeReply::envelope(std::nullopt));
+    QVERIFY(!settle(m_dio->get(QStringLiteral("/list"), false)).isFailed());
+    QCOMPARE(m_server->openConnections(), 1);
+    QElapsedTimer idle;
+    idle.start();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->openConnections() == 0, 10000);
+    QVERIFY2(idle.elapsed() >= 2500, qPrintable(QString::number(idle.elapsed())));
 }
 
 void DioPipelineTest::receiveTimeoutOfCallOptions()

@@ -1,5 +1,8 @@
 #include "NotebookTestSupport.h"
 
+#include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
+#include "ListPull.h"
 #include "page/word/note_common/WordListParts.h"
 #include "page/word/note_common/WordStudyLink.h"
 #include "page/word/words_add/WordsAddRoute.h"
@@ -173,6 +176,51 @@ private slots:
         view->startStudy();
         QVERIFY(m_world->toastShown(kNoWordsText));
         QVERIFY(m_studies.isEmpty());
+    }
+
+    void aFailedFirstPageShowsTheFailure_data() { testsupport::addFailureRows(); }
+    // The first page of a notebook that failed is no empty notebook ("共  个单词", "暂无单词"):
+    // the list says what failed, and its retry loads the words.
+    void aFailedFirstPageShowsTheFailure()
+    {
+        QFETCH(testsupport::FailureKind, failure);
+        serveWords(20);
+        testsupport::failFirstRequest(*m_world->server, kPage, failure);
+        auto *view = openPage();
+        QVERIFY(view);
+        auto *area = view->listArea();
+        testsupport::FailureLookProbe probe;
+        probe.failureView = [area]() -> QWidget * { return area->failureView(); };
+        probe.showsEmpty = [area]() { return area->showsEmpty(); };
+        probe.showsContent = [view]() { return rowCount(view) == 16; };
+        probe.retry = [area]() { QVERIFY(testsupport::clickRetry(area->failureView())); };
+        testsupport::checkFailureThenRetry(failure, probe);
+        QCOMPARE(view->header()->countLine(), QStringLiteral("共 20 个单词"));
+    }
+
+    void anEmptyFirstPageIsPulledAgain_data()
+    {
+        QTest::addColumn<bool>("byWheel");
+        QTest::newRow("wheel") << true;
+        QTest::newRow("drag") << false;
+    }
+    // "暂无单词" lies in the list: a wheel or a drag on it pulls the list.
+    void anEmptyFirstPageIsPulledAgain()
+    {
+        QFETCH(bool, byWheel);
+        serveWords(0);
+        auto *view = openPage();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view]() { return view->listArea()->showsEmpty(); }, 3000));
+        QVERIFY(idle(view));
+        serveWords(20);
+        if (byWheel)
+            testsupport::turnWheel(view->listArea()->scrollArea());
+        else
+            testsupport::pullDownByDrag(view->listArea()->scrollArea());
+        QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 16; }, 3000));
+        QCOMPARE(m_world->server->count(kPage), 2);
+        QVERIFY(!view->listArea()->showsEmpty());
     }
 
     void swipingOutAWordLowersTheCount()

@@ -3,6 +3,7 @@
 // no-network page with its retry, the start-up version check and user refresh, the banner
 // carousel on a manual clock, the block titles, and screenshots in both layouts.
 
+#include "common/http/NetFailure.h"
 #include "ReadHomeTestSupport.h"
 #include "FakeAnimationClock.h"
 #include "LayoutCheck.h"
@@ -102,6 +103,7 @@ private slots:
     void landscapeTextbookCardOnlyBesideHotBlocks();
     void portraitTextbookCardFollowsTheGrid();
     void homeDataFailureOffersRetry();
+    void withoutServerTheHomeSaysSoWithoutRetry();
     void versionCheck_data();
     void versionCheck();
     void loginShowsTheCardLogoutRemovesIt();
@@ -395,6 +397,25 @@ void ReadHomeTest::homeDataFailureOffersRetry()
     QVERIFY(m_fx.waitForCount(kUserPath, 2));
     QCOMPARE(m_fx.server.count(kVersionPath), 2);
     QCOMPARE(blockTitles(page).first(), QStringLiteral("热门文章"));
+}
+
+// No server configured: the home says so, in the one text the server client has for it, and
+// offers no retry that could never work.
+void ReadHomeTest::withoutServerTheHomeSaysSoWithoutRetry()
+{
+    core::AppSettings::instance().setOverride(net::settings::kApiHost, QString());
+    auto *page = showHome();
+    QVERIFY(page);
+    auto *shown = qobject_cast<core::EmptyPage *>(page->currentBody());
+    QVERIFY(shown);
+    QCOMPARE(shown->variant(), core::EmptyPage::Variant::notConfigured);
+    QVERIFY(!shown->actionButton());
+    QStringList texts;
+    for (auto *label : shown->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(net::kServerNotConfiguredText), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(!texts.contains(core::kNoInternetText));
+    QCOMPARE(m_fx.server.count(kHomeDataPath), 0);
 }
 
 void ReadHomeTest::versionCheck_data()

@@ -8,7 +8,11 @@
 #include "common/local/LocalStorage.h"
 #include "common/local/PrivacyManager.h"
 #include "common/local/UserUtils.h"
+#include "core/utils/Toast.h"
+#include "common/navigation/Navigator.h"
+#include "common/navigation/RouteUtils.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace core;
@@ -86,6 +90,7 @@ private slots:
     void unreadableStoredUserReadsAsNoUser_data();
     void unreadableStoredUserReadsAsNoUser();
     void tokenLeftInTheTextMovesToTheCredentialStore();
+    void storedUserWhoseTokenIsLostIsNoLogin();
     void startWithoutUserStillFetchesTheMenu();
     void refreshWithoutUserMakesNoRequest();
     void refreshKeepsTheCurrentToken();
@@ -172,6 +177,40 @@ void UserStoreTest::tokenLeftInTheTextMovesToTheCredentialStore()
     QCOMPARE(valueOf(CredentialStore::instance().readToken()), QStringLiteral("old-token"));
     QTRY_VERIFY(!m_prefs->fileText().contains(QStringLiteral("old-token")));
     QVERIFY(m_prefs->fileText().contains(QStringLiteral("d-7")));
+}
+
+// A run whose credential store cannot give the token back (no keyring: the token lived in
+// memory only) starts logged out, says so once, and sends nothing as that user.
+void UserStoreTest::storedUserWhoseTokenIsLostIsNoLogin()
+{
+    {
+        UserInfoController controller;
+        settle(controller.saveUserInfo(sampleUser()));
+        QTRY_VERIFY(m_prefs->fileText().contains(QStringLiteral("d-42")));
+    }
+    m_prefs->restart();
+    CredentialStore::setInstance(std::make_unique<MemoryCredentialStore>());
+    QWidget window; // toasts show over the root navigator
+    RouteUtils::createRootNavigator(&window);
+    QSignalSpy toasts(&Toast::instance(), &Toast::shown);
+
+    QVERIFY(!valueOf(UserUtils::getUserDetailInfo()).has_value()); // what the request headers read
+    UserInfoController restored;
+    restored.onInit();
+    settle(restored.initialized());
+    QVERIFY(!restored.isLogin());
+    QVERIFY(!restored.user());
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().at(0).toString(), kLoginNotKeptText);
+    QTRY_VERIFY(!m_prefs->fileText().contains(QStringLiteral("d-42")));
+
+    // The next start has nothing stored and nothing to tell.
+    m_prefs->restart();
+    UserInfoController next;
+    next.onInit();
+    settle(next.initialized());
+    QVERIFY(!next.isLogin());
+    QCOMPARE(toasts.count(), 1);
 }
 
 void UserStoreTest::startWithoutUserStillFetchesTheMenu()
@@ -275,5 +314,5 @@ void UserStoreTest::jumpWxFlagsPerDomainId()
     QCOMPARE(valueOf(PrivacyManager::getUserJumpWx(QStringLiteral("d-1"))), false);
 }
 
-QTEST_GUILESS_MAIN(UserStoreTest)
+QTEST_MAIN(UserStoreTest)
 #include "tst_user_store.moc"

@@ -166,6 +166,12 @@ FakeReply &FakeReply::stallAfterChunks(int chunks)
     return *this;
 }
 
+FakeReply &FakeReply::cutAfter(int bytes)
+{
+    cutAfterBytes = bytes;
+    return *this;
+}
+
 FakeReply &FakeReply::held()
 {
     hold = true;
@@ -424,10 +430,14 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeReply &reply)
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head);
-    if (reply.chunkSize > 0)
+    if (reply.chunkSize > 0) {
         writeChunks(guard, reply.body, reply.chunkSize, reply.chunkDelayMs, reply.chunksBeforeStall);
-    else
+    } else if (reply.cutAfterBytes >= 0) {
+        socket->write(reply.body.left(reply.cutAfterBytes));
+        socket->disconnectFromHost();
+    } else {
         socket->write(reply.body);
+    }
 }
 
 void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs, int chunksLeft)

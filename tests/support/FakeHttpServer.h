@@ -66,6 +66,7 @@ struct FakeReply {
     int chunkDelayMs = 0;   // pause between chunks
     int chunksBeforeStall = -1;  // >= 0: send only this many chunks, then keep the connection open, silent
     bool drop = false;      // close the connection without answering
+    int cutAfterBytes = -1; // >= 0: announce the whole body, send only this much of it, then close
     bool hold = false;      // keep the request waiting until release()
 
     FakeReply &withHeader(const QByteArray &name, const QByteArray &value);
@@ -75,6 +76,9 @@ struct FakeReply {
     // still open whenever the test cuts it, however slowly the machine runs.
     FakeReply &stallAfterChunks(int chunks);
     FakeReply &held();
+    // The answer breaks off: its head announces the whole body, the connection closes after
+    // `bytes` of it.
+    FakeReply &cutAfter(int bytes);
 
     static FakeReply withStatus(int code, const QByteArray &body = {}, const QByteArray &contentType = {});
     static FakeReply json(const nlohmann::ordered_json &value, int status = 200);
@@ -121,6 +125,8 @@ public:
     bool release(const std::optional<FakeReply> &replacement = std::nullopt);
     // Closes every open connection (held requests never get an answer).
     void closeAllConnections();
+    // Connections a client holds open now (kept alive between requests included).
+    int openConnections() const { return int(m_buffers.size()); }
 
 signals:
     void requestReceived(const testsupport::RecordedRequest &request);

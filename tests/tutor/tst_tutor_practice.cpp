@@ -143,6 +143,7 @@ private slots:
     void aiSessionIdsAndNothingStored();
     void aiNoCredentialRemovesBothMessages();
     void aiSceneChangeSettlesAnswerInFlight();
+    void aiSceneChangeSettlesTranslationInFlight();
     void aiReadAloudWithoutAudioClearsMarks();
 
     // Reading tab.
@@ -592,6 +593,56 @@ void TutorPracticeTest::aiSceneChangeSettlesAnswerInFlight()
     QVERIFY(revealUntil(*m_env, chat, [&]() {
         return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
     }));
+    m_dynamic.remove(QStringLiteral("/app/completion"));
+    nettest::endRequests();
+}
+
+// A Chinese message is still being translated when a book of another scene is picked: the new
+// chat takes typing at once, and the old translation, when it comes, reaches neither the new
+// chat nor the new scene's bot.
+void TutorPracticeTest::aiSceneChangeSettlesTranslationInFlight()
+{
+    auto &server = *m_env->server;
+    route(QStringLiteral("/chat/getTempAIBotTokenByAppId"),
+          FakeReply::envelope(Json{{"requestUrl", server.url(QStringLiteral("/app/completion")).toString().toStdString()},
+                                   {"token", "qw-secret"}}));
+    m_dynamic.insert(QStringLiteral("/app/completion"), [](const testsupport::RecordedRequest &) {
+        return FakeReply::json(Json{{"output", {{"text", "Sure."}, {"session_id", "s-1"}}}});
+    });
+    route(QStringLiteral("/scene/textTranslate"), FakeReply::envelope(Json{{"message", "Where is the station?"}}).held());
+    spoken::AiModelController ai;
+    spoken::ChatController *chat = ai.chatController();
+    ai.reRefreshAiChat(7);
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 1);
+    QTRY_VERIFY(chat->bot());
+    chat->inputSendMessage(QStringLiteral("车站在哪里"));
+    QTRY_COMPARE(server.heldCount(), 1);
+    QVERIFY(chat->isSending());
+
+    ai.reRefreshAiChat(8);
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 2);
+    QTRY_COMPARE(firstMessage(chat)->text, QStringLiteral("Welcome to scene 8."));
+    // The old translation is still out, and typing works already.
+    QCOMPARE(server.heldCount(), 1);
+    QVERIFY(!chat->isSending());
+    QCOMPARE(chat->messageCount(), 1);
+    chat->inputSendMessage(QStringLiteral("Hello again"));
+    QTRY_COMPARE(server.count(QStringLiteral("/app/completion")), 3);
+    QCOMPARE(jstr(server.last(QStringLiteral("/app/completion")).json()["input"]["prompt"]), QStringLiteral("Hello again"));
+    QVERIFY(revealUntil(*m_env, chat, [&]() {
+        return chat->messageCount() == 3 && !lastMessage(chat)->isStreaming && !chat->isSending();
+    }));
+
+    // The old translation comes back: nothing of it goes out or shows.
+    QVERIFY(server.release());
+    QVERIFY(nettest::waitForRequestsToEnd());
+    QTest::qWait(20); // the exchange's own 1 ms step, had it been started
+    testsupport::runQueuedSteps();
+    QCOMPARE(server.count(QStringLiteral("/app/completion")), 3);
+    QCOMPARE(chat->messageCount(), 3);
+    for (const auto &message : chat->messages())
+        QVERIFY2(message->text != QStringLiteral("Where is the station?") && message->text != QStringLiteral("车站在哪里"),
+                 qPrintable(message->text));
     m_dynamic.remove(QStringLiteral("/app/completion"));
     nettest::endRequests();
 }

@@ -1,6 +1,9 @@
 // Today's plan word list against the loopback server: paging, the count, covering row by row,
 // learned marks, the playing look of the selected row, the reload after word study and the
 // one-request-at-a-time rule.
+#include "FailureTable.h"
+#include "core/widgets/PageStateViews.h"
+#include "ListPull.h"
 #include "WordPlanTestSupport.h"
 
 #include "FakeAudioHost.h"
@@ -151,18 +154,59 @@ private slots:
         QCOMPARE(view->controller()->state.countText(), QStringLiteral("0"));
     }
 
-    void aFailedFirstLoadShowsNoWords()
+    void aFailedFirstLoadShowsTheFailure_data() { testsupport::addFailureRows(); }
+    // A first page that failed is no empty plan ("暂无单词" with an empty count): the list says
+    // what failed; its retry, a wheel and a drag on it all ask again.
+    void aFailedFirstLoadShowsTheFailure()
     {
+        QFETCH(testsupport::FailureKind, failure);
         serve(30);
-        m_failPages << 1;
+        testsupport::failFirstRequest(*m_world->server, kPage, failure);
         auto *view = openPage();
         QVERIFY(view);
         QCOMPARE(view->controller()->loadState(), core::LoadState::success);
-        QVERIFY(QTest::qWaitFor([view]() { return view->panel()->listArea()->showsEmpty(); }, 3000));
-        QCOMPARE(view->controller()->state.countText(), QString());
-        // Pulling down asks again.
-        view->controller()->onRefresh();
+        auto *area = view->panel()->listArea();
+        testsupport::FailureLookProbe probe;
+        probe.failureView = [area]() -> QWidget * { return area->failureView(); };
+        probe.showsEmpty = [area]() { return area->showsEmpty(); };
+        probe.showsContent = [view]() { return rowCount(view) == 16; };
+        probe.retry = [area]() { QVERIFY(testsupport::clickRetry(area->failureView())); };
+        testsupport::checkFailureThenRetry(failure, probe);
+        QCOMPARE(view->controller()->state.countText(), QStringLiteral("30"));
+    }
+
+    void aFailedOrEmptyFirstPageIsPulledAgain_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("byWheel");
+        QTest::newRow("failed, wheel") << true << true;
+        QTest::newRow("failed, drag") << true << false;
+        QTest::newRow("empty, wheel") << false << true;
+        QTest::newRow("empty, drag") << false << false;
+    }
+    void aFailedOrEmptyFirstPageIsPulledAgain()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, byWheel);
+        serve(fails ? 30 : 0);
+        if (fails)
+            m_failPages << 1;
+        auto *view = openPage();
+        QVERIFY(view);
+        auto *area = view->panel()->listArea();
+        QVERIFY(QTest::qWaitFor([area, fails]() { return fails ? area->failureView() != nullptr : area->showsEmpty(); },
+                                3000));
+        QVERIFY(idle(view));
+        m_total = 30;
+        const int asked = m_world->server->count(kPage);
+        if (byWheel)
+            testsupport::turnWheel(area->scrollArea());
+        else
+            testsupport::pullDownByDrag(area->scrollArea());
         QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 16; }, 3000));
+        QCOMPARE(m_world->server->count(kPage), asked + 1);
+        QVERIFY(!area->showsEmpty());
+        QVERIFY(!area->failureView());
     }
 
     void coveringRowByRow()

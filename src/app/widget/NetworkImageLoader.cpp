@@ -1,4 +1,5 @@
 #include "widget/NetworkImageLoader.h"
+#include "common/http/AppHttpClient.h"
 #include "core/base/ProcessObjects.h"
 
 #include <QBuffer>
@@ -31,7 +32,7 @@ QNetworkDiskCache *makeDiskCache(QObject *parent)
 } // namespace
 
 NetworkImageLoader::NetworkImageLoader(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_bytes(kMemoryCacheKilobytes)
+    : QObject(parent), m_network(net::AppHttpClient::createHttpClient(this)), m_bytes(kMemoryCacheKilobytes)
 {
     m_network->setCache(makeDiskCache(m_network));
 }

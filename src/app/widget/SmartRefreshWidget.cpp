@@ -1,5 +1,6 @@
 #include "SmartRefreshWidget.h"
 
+#include "core/extension/SizeExtension.h"
 #include "core/utils/Clock.h"
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace core {
@@ -118,8 +120,29 @@ QString SmartRefreshWidget::indicatorText() const { return m_indicator->isHidden
 // Upward turns at the very top add up to a pull-down (one reload per pull, however many
 // notches follow); a turn down at the very end is a pull-up (lists too short to scroll never
 // reach the valueChanged path).
+// A drag that starts at the very top and is pulled down by kPullDistance is a pull-down; one at
+// the very end pushed up as far, a pull-up. Presses on what lies in the list and ignores them
+// (texts, empty and failure views) arrive here too.
 bool SmartRefreshWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_child->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_dragStart = mouse->position();
+            } else if (m_dragStart) {
+                const qreal moved = mouse->position().y() - m_dragStart->y();
+                m_dragStart.reset();
+                QScrollBar *bar = m_child->verticalScrollBar();
+                const qreal distance = SizeExtension::r(kPullDistance);
+                if (moved >= distance && bar->value() == bar->minimum())
+                    pullDown();
+                else if (moved <= -distance && bar->value() == bar->maximum())
+                    pullUp();
+            }
+        }
+    }
     if (watched == m_child->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         QScrollBar *bar = m_child->verticalScrollBar();

@@ -10,6 +10,7 @@
 #include "core/base/RefreshController.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,6 +57,8 @@ public:
     // that has refreshed refreshes no more however long it goes on.
     static constexpr int kPullAngle = 360;
     static constexpr int kPullGapMs = 400;
+    // How far (design units) a drag at the top or the end must pull to count.
+    static constexpr double kPullDistance = 60;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +80,7 @@ private:
     int m_pullAngle = 0;
     bool m_pullSpent = false;
     QDateTime m_lastPullTurn;
+    std::optional<QPointF> m_dragStart;
 };
 
 } // namespace core

@@ -56,10 +56,13 @@ QPushButton *gradientButton(const QString &text, QWidget *parent)
 
 EmptyPage::EmptyPage(const QString &message, bool needLogin, bool noInternet, std::function<void()> onRetry,
                      QWidget *parent)
-    : QWidget(parent),
-      m_message(message),
-      m_variant(needLogin ? Variant::login : (noInternet ? Variant::noInternet : Variant::plain)),
-      m_onRetry(std::move(onRetry))
+    : EmptyPage(needLogin ? Variant::login : (noInternet ? Variant::noInternet : Variant::plain), message,
+                std::move(onRetry), parent)
+{
+}
+
+EmptyPage::EmptyPage(Variant variant, const QString &message, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), m_message(message), m_variant(variant), m_onRetry(std::move(onRetry))
 {
     auto *centre = new QVBoxLayout(this);
     centre->setAlignment(Qt::AlignCenter);
@@ -73,6 +76,8 @@ QWidget *EmptyPage::choosePage()
         return loginPage();
     case Variant::noInternet:
         return noInternetPage();
+    case Variant::notConfigured:
+        return notConfiguredPage();
     case Variant::plain:
         break;
     }
@@ -81,6 +86,13 @@ QWidget *EmptyPage::choosePage()
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("font-size: %1px; color: #333333;").arg(kMessageSize));
     return text;
+}
+
+EmptyPage *EmptyPage::forFailure(const FailureLook &look, std::function<void()> onRetry)
+{
+    if (look.retryable)
+        return new EmptyPage(Variant::noInternet, QString(), std::move(onRetry), nullptr);
+    return new EmptyPage(Variant::notConfigured, look.message, {}, nullptr);
 }
 
 QWidget *EmptyPage::hintColumn(const QString &svgAsset, const QString &hint, const QString &buttonText)
@@ -95,6 +107,8 @@ QWidget *EmptyPage::hintColumn(const QString &svgAsset, const QString &hint, con
     text->setObjectName(QStringLiteral("emptyPageMessage"));
     text->setStyleSheet(QStringLiteral("color: #999999; font-size: %1px;").arg(kHintTextSize));
     layout->addWidget(text, 0, Qt::AlignHCenter);
+    if (buttonText.isEmpty())
+        return column;
     layout->addSpacing(kButtonTopMargin);
     m_action = gradientButton(buttonText, column);
     layout->addWidget(m_action, 0, Qt::AlignHCenter);
@@ -116,6 +130,11 @@ QWidget *EmptyPage::noInternetPage()
             m_onRetry();
     });
     return column;
+}
+
+QWidget *EmptyPage::notConfiguredPage()
+{
+    return hintColumn(kNoInternetAsset, m_message, QString());
 }
 
 PageEmptyWidget::PageEmptyWidget(QWidget *parent) : QWidget(parent), m_column(new QWidget(this))

@@ -3,6 +3,7 @@
 #include "common/local/PrivacyManager.h"
 #include "common/local/UserUtils.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/utils/Toast.h"
 
 namespace core {
 
@@ -39,15 +40,21 @@ void UserInfoController::onInit()
 Future<void> UserInfoController::restoreStoredUser()
 {
     const quint64 generation = m_generation;
-    return UserUtils::getUserDetailInfo()
+    return UserUtils::readStoredLogin()
         .then(this,
-              [this, generation](const std::optional<UserDetail> &stored) {
+              [this, generation](const UserUtils::StoredLogin &stored) {
                   // A login or logout that happened meanwhile is newer than the stored user.
                   if (generation != m_generation)
                       return;
-                  if (stored)
-                      user = stored;
-                  isLogin = stored.has_value();
+                  if (stored.tokenLost) {
+                      // The user's record outlived its token: no request could be made as that
+                      // user, so the record goes and the learner is told once.
+                      UserUtils::deleteUserDetail();
+                      showToast(kLoginNotKeptText);
+                  }
+                  if (stored.user)
+                      user = stored.user;
+                  isLogin = stored.user.has_value();
               })
         .then(this, [this]() { return getUserMenuList(); })
         .then(this, [this]() { refreshJudgeUserJumpWx(); });

@@ -15,6 +15,9 @@
 
 namespace core {
 
+// Told at start-up when a stored login cannot be kept (its token could not be read back).
+inline const QString kLoginNotKeptText = QStringLiteral("登录状态未能保留，请重新登录");
+
 // The account endpoints this controller calls. The server layer installs them at start-up;
 // until then each call fails with "not_implemented".
 struct UserAccountApi {

@@ -10,6 +10,22 @@ namespace net {
 
 namespace {
 
+// Qt keeps an idle connection for two minutes unless each request says otherwise.
+class IdleLimitedNetworkAccessManager : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override
+    {
+        QNetworkRequest limited(request);
+        if (!limited.attribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute).isValid())
+            limited.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute,
+                                 AppHttpClient::kIdleTimeoutSeconds);
+        return QNetworkAccessManager::createRequest(op, limited, outgoingData);
+    }
+};
+
 QNetworkAccessManager *processClient(QPointer<QNetworkAccessManager> &slot)
 {
     if (!slot) {
@@ -24,7 +40,7 @@ QNetworkAccessManager *processClient(QPointer<QNetworkAccessManager> &slot)
 
 QNetworkAccessManager *AppHttpClient::configureHttpClient(QNetworkAccessManager *manager)
 {
-    // Qt keeps idle connections for a short while itself; the proxy comes from the environment.
+    // The proxy comes from the environment.
     manager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
     return manager;
 }
@@ -37,7 +53,7 @@ QNetworkProxy AppHttpClient::findProxy(const QUrl &url)
 
 QNetworkAccessManager *AppHttpClient::createHttpClient(QObject *parent)
 {
-    return configureHttpClient(new QNetworkAccessManager(parent));
+    return configureHttpClient(new IdleLimitedNetworkAccessManager(parent));
 }
 
 void AppHttpOverrides::install() { QNetworkProxyFactory::setUseSystemConfiguration(true); }

@@ -36,18 +36,25 @@ QObject *context() { return &PreferenceStore::instance(); }
 
 Future<std::optional<UserDetail>> UserUtils::getUserDetailInfo()
 {
+    return readStoredLogin().then(context(), [](const StoredLogin &stored) { return stored.user; });
+}
+
+Future<UserUtils::StoredLogin> UserUtils::readStoredLogin()
+{
     return LocalStorage::get(kUserDetailKey).then(context(), [](const QString &text) {
         std::optional<UserDetail> stored = text.isEmpty() ? std::nullopt : parseStoredUser(text);
         if (!stored)
-            return Future<std::optional<UserDetail>>::resolved(std::nullopt);
+            return Future<StoredLogin>::resolved(StoredLogin{});
         if (stored->token && !stored->token->isEmpty()) {
             CredentialStore::instance().writeToken(*stored->token);
             LocalStorage::save(kUserDetailKey, textWithoutToken(*stored));
-            return Future<std::optional<UserDetail>>::resolved(stored);
+            return Future<StoredLogin>::resolved(StoredLogin{stored, false});
         }
         return CredentialStore::instance().readToken().then(context(), [stored](const QString &token) mutable {
-            stored->token = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-            return stored;
+            if (token.isEmpty())
+                return StoredLogin{std::nullopt, true};
+            stored->token = token;
+            return StoredLogin{stored, false};
         });
     });
 }

@@ -1,5 +1,7 @@
 #include "common/service/ServiceHttp.h"
 
+#include "common/http/AppHttpClient.h"
+
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -21,7 +23,7 @@ QNetworkRequest requestFor(const QUrl &url, const HttpHeaders &headers)
 
 } // namespace
 
-ServiceHttp::ServiceHttp(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+ServiceHttp::ServiceHttp(QObject *parent) : QObject(parent), m_network(net::AppHttpClient::createHttpClient(this)) {}
 
 bool ServiceHttp::isAllowedServiceUrl(const QUrl &url)
 {

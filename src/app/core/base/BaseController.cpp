@@ -1,6 +1,7 @@
 #include "BaseController.h"
 
 #include "common/repository/api/ApiRequest.h"
+#include "core/base/FailureLook.h"
 #include "core/base/Snackbar.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
@@ -132,8 +133,8 @@ void BaseController::handleApiError(const Failure &failure)
 {
     // The failure's code and message only: messages never carry a token, key or signature.
     qWarning().noquote() << "API Error:" << failure.code << failure.message;
-    const bool isText = failure.code == kTextFailureCode || failure.code.isEmpty();
-    showError(isText ? failure.message : kNetworkFailedText);
+    const FailureLook look = failureLook(failure);
+    showFailure(look.message, look.retryable);
 }
 
 void BaseController::setLoadState(LoadState state)
@@ -162,7 +163,13 @@ void BaseController::showEmpty()
 
 void BaseController::showError(const QString &message)
 {
+    showFailure(message, true);
+}
+
+void BaseController::showFailure(const QString &message, bool retryable)
+{
     m_errorMessage = message.isEmpty() ? kDefaultErrorText : message;
+    m_errorRetryable = retryable;
     setLoadState(LoadState::error);
     showToast(m_errorMessage);
 }

@@ -27,7 +27,7 @@ class ApiRequest;
 namespace core {
 
 // The message of a failure that a page raises as plain text ("text" code): shown unchanged.
-// Failures with any other code (network, server, exception ...) show kNetworkFailedText.
+// How other failures read is decided in one place, core::failureLook (FailureLook.h).
 inline const QString kTextFailureCode = QStringLiteral("text");
 inline Failure textFailure(const QString &message)
 {
@@ -49,6 +49,8 @@ public:
 
     LoadState loadState() const { return m_loadState; }
     QString errorMessage() const { return m_errorMessage; }
+    // Whether trying the load again can help (not while the server is not configured).
+    bool errorRetryable() const { return m_errorRetryable; }
     bool loadRunning() const { return m_loadRunning; }
     std::optional<QDateTime> lastLoadStart() const { return m_lastLoadStart; }
 
@@ -66,6 +68,8 @@ public:
     void showSuccess();
     void showEmpty();
     void showError(const QString &message = {});
+    // The error state with the retry offered only when trying again can help.
+    void showFailure(const QString &message, bool retryable);
     // The framework's snackbar: title "提示" and the message at the bottom, for 2 s.
     void showToast(const QString &message);
 
@@ -95,6 +99,7 @@ private:
 
     LoadState m_loadState = LoadState::loading;
     QString m_errorMessage;
+    bool m_errorRetryable = true;
     bool m_loadRunning = false;
     quint64 m_loadTicket = 0;
     std::optional<QDateTime> m_lastLoadStart;

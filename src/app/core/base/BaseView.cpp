@@ -173,10 +173,14 @@ void BaseViewWidget::showBody()
         break;
     case LoadState::error: {
         QPointer<BaseController> controller = m_controller;
-        replaceBody(buildErrorView(m_controller->errorMessage(), [controller]() {
-            if (controller)
-                controller->safeLoadData();
-        }));
+        std::function<void()> retry;
+        if (m_controller->errorRetryable()) {
+            retry = [controller]() {
+                if (controller)
+                    controller->safeLoadData();
+            };
+        }
+        replaceBody(buildErrorView(m_controller->errorMessage(), std::move(retry)));
         break;
     }
     case LoadState::success:

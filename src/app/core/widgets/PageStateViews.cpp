@@ -144,7 +144,6 @@ ErrorStateView::ErrorStateView(const QString &message, std::function<void()> onR
     column->addSpacing(kGap);
     m_message = textLabel(message.isEmpty() ? kLoadFailedText : message, Qt::black, this);
     column->addWidget(m_message, 0, Qt::AlignHCenter);
-    column->addSpacing(kGap);
     m_retry = new QPushButton(kReloadText, this);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setCursor(Qt::PointingHandCursor);
@@ -152,10 +151,13 @@ ErrorStateView::ErrorStateView(const QString &message, std::function<void()> onR
         "QPushButton { background: #059FFF; color: white; border: none; border-radius: 18px;"
         " padding: 8px 22px; font-size: 14px; }"
         "QPushButton:pressed { background: #0A86D6; }"));
-    connect(m_retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)]() {
-        if (onRetry)
-            onRetry();
-    });
+    // Without a retry (the server is not configured) the view only says what failed.
+    if (!onRetry) {
+        m_retry->hide();
+        return;
+    }
+    connect(m_retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)]() { onRetry(); });
+    column->addSpacing(kGap);
     column->addWidget(m_retry, 0, Qt::AlignHCenter);
 }
 

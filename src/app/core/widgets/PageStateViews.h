@@ -66,7 +66,8 @@ public:
     explicit EmptyStateView(QWidget *parent = nullptr);
 };
 
-// Red error icon, the message (or "加载失败"), and the "重新加载" button that runs onRetry.
+// Red error icon, the message (or "加载失败"), and the "重新加载" button that runs onRetry;
+// no button without onRetry.
 class ErrorStateView : public QWidget {
     Q_OBJECT
 public:

@@ -63,7 +63,7 @@ void BookShelfLastReadTabPage::_requestPage(int page, quint64 generation, bool r
         else
             moreArrived(serverRows);
     };
-    const auto failed = [this, generation](const core::Failure &) { requestFailed(generation); };
+    const auto failed = [this, generation](const core::Failure &failure) { requestFailed(generation, failure); };
     if (_isArticleType()) {
         net::BookshelfApi::instance()
             .getLastSwReadBookDaysList(bookType(), page)
@@ -132,6 +132,8 @@ void BookShelfLastReadTabPage::buildStateWrapper()
         QWidget *block = nullptr;
         if (!loggedIn()) {
             block = new core::EmptyPage(QString(), true);
+        } else if (QWidget *failure = firstPageFailureBlock()) {
+            block = failure;
         } else {
             auto *label = new QLabel(kNoReadRecordText);
             label->setAlignment(Qt::AlignCenter);

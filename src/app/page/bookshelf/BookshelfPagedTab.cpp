@@ -3,9 +3,11 @@
 #include "common/controller/UserInfoController.h"
 #include "core/base/RefreshController.h"
 #include "common/controller/BookController.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
 
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -100,6 +102,7 @@ void BookshelfPagedTab::resetListState()
     _isLoading = false;
     _pendingRefresh = false;
     _hasLoadedOnce = false;
+    m_firstPageFailure.reset();
     if (_refreshController->phase() == Phase::refreshing)
         _refreshController->refreshCompleted(true);
     else if (_refreshController->phase() == Phase::loading)
@@ -117,6 +120,7 @@ std::optional<quint64> BookshelfPagedTab::beginRefresh()
     _hasMore = true;
     clearItems();
     _hasLoadedOnce = true;
+    m_firstPageFailure.reset();
     _refreshController->resetNoData();
     if (_refreshController->phase() == Phase::idle)
         _refreshController->beginRefresh();
@@ -167,13 +171,29 @@ void BookshelfPagedTab::moreArrived(std::size_t serverRows)
     buildStateWrapper();
 }
 
-void BookshelfPagedTab::requestFailed(quint64 generation)
+void BookshelfPagedTab::requestFailed(quint64 generation, const core::Failure &failure)
 {
     if (!isCurrent(generation))
         return;
+    // A refresh empties the list when it begins: failing, it leaves nothing to show.
+    if (_refreshController->phase() != Phase::loading)
+        m_firstPageFailure = core::failureLook(failure);
     _refreshController->failed();
     _isLoading = false;
     buildStateWrapper();
+}
+
+QWidget *BookshelfPagedTab::firstPageFailureBlock()
+{
+    if (!m_firstPageFailure)
+        return nullptr;
+    std::function<void()> retry;
+    if (m_firstPageFailure->retryable)
+        // After the click has ended: the pull rebuilds the content that holds the button.
+        retry = [widget = m_refreshWidget]() { QTimer::singleShot(0, widget, [widget]() { widget->pullDown(); }); };
+    auto *block = new core::ErrorStateView(m_firstPageFailure->message, std::move(retry));
+    block->setObjectName(QStringLiteral("firstPageFailure"));
+    return block;
 }
 
 } // namespace bookshelf

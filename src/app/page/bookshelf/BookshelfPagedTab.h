@@ -5,6 +5,9 @@
 // reloads when the learner or a book's collect state changes, and drops answers that a reset or
 // a newer refresh has overtaken.
 
+#include "core/async/Future.h"
+#include "core/base/FailureLook.h"
+
 #include <QWidget>
 
 #include <cstddef>
@@ -56,8 +59,12 @@ protected:
     void refreshArrived(std::size_t serverRows);
     // A further page arrived; an empty one means there is no more.
     void moreArrived(std::size_t serverRows);
-    // The request of `generation` failed; the list keeps what it has.
-    void requestFailed(quint64 generation);
+    // The request of `generation` failed; the list keeps what it has. A first page that
+    // failed leaves the list empty: the tab then shows the failure, never its empty text.
+    void requestFailed(quint64 generation, const core::Failure &failure);
+    // The block of a first page that failed (what failed, and a retry that pulls the list
+    // again unless trying again cannot help); nullptr when the first page did not fail.
+    QWidget *firstPageFailureBlock();
 
     QScrollArea *m_scroll = nullptr;
 
@@ -76,6 +83,7 @@ private:
     bool _hasMore = true;
     bool _hasLoadedOnce = false;
     bool _pendingRefresh = false;
+    std::optional<core::FailureLook> m_firstPageFailure;
     // Bumped by every reset and refresh: an answer started under an older value is dropped
     // without touching the list or the loading state.
     quint64 m_generation = 0;

@@ -70,7 +70,7 @@ void UserCollectTabPage::_refreshCollectBookList()
                   // The page size counts the server's rows before the type filter.
                   refreshArrived(answer.size());
               })
-        .onFailed(this, [this, generation](const core::Failure &) { requestFailed(*generation); });
+        .onFailed(this, [this, generation](const core::Failure &failure) { requestFailed(*generation, failure); });
 }
 
 void UserCollectTabPage::_loadMoreCollectBookList()
@@ -87,7 +87,7 @@ void UserCollectTabPage::_loadMoreCollectBookList()
                   appendRows(answer);
                   moreArrived(answer.size());
               })
-        .onFailed(this, [this, generation](const core::Failure &) { requestFailed(*generation); });
+        .onFailed(this, [this, generation](const core::Failure &failure) { requestFailed(*generation, failure); });
 }
 
 void UserCollectTabPage::_removeCollectedItem(qint64 bookId)
@@ -153,6 +153,8 @@ void UserCollectTabPage::buildStateWrapper()
         QWidget *block = nullptr;
         if (!loggedIn()) {
             block = new core::EmptyPage(QString(), true);
+        } else if (QWidget *failure = firstPageFailureBlock()) {
+            block = failure;
         } else {
             auto *label = new QLabel(kNoCollectText);
             label->setAlignment(Qt::AlignCenter);

@@ -45,6 +45,7 @@ core::Future<void> LearnController::initData()
                       return;
                   m_kinds = kinds;
                   if (m_kinds.empty()) {
+                      m_failure = {};
                       m_phase = Phase::noNetwork;
                       emit changed();
                       return;
@@ -59,9 +60,10 @@ core::Future<void> LearnController::initData()
                   loadBooks();
                   emit changed();
               })
-        .onFailed(this, [this, generation](const core::Failure &) {
+        .onFailed(this, [this, generation](const core::Failure &failure) {
             if (generation != m_loadGeneration)
                 return;
+            m_failure = core::failureLook(failure);
             m_phase = Phase::noNetwork;
             emit changed();
         });

@@ -4,6 +4,7 @@
 // their sub-categories (the left column), the chosen tab and entry, the corner of the right
 // panel and the paged books of the chosen sub-category.
 
+#include "core/base/FailureLook.h"
 #include "common/repository/model/StudyAllKindInfo.h"
 #include "core/async/Future.h"
 
@@ -28,6 +29,8 @@ public:
     explicit LearnController(QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }
+    // What the last failed load showed (meaningful in the noNetwork phase).
+    core::FailureLook failure() const { return m_failure; }
     const std::vector<StudyAllKindInfo> &kinds() const { return m_kinds; }
     int selectedTopKind() const { return m_selectedTop; }
     int selectedSubKind() const { return m_selectedSub; }
@@ -50,6 +53,7 @@ private:
     void loadBooks();
 
     Phase m_phase = Phase::loading;
+    core::FailureLook m_failure;
     std::vector<StudyAllKindInfo> m_kinds;
     int m_selectedTop = 0;
     int m_selectedSub = 0;

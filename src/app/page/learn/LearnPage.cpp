@@ -309,11 +309,11 @@ void LearnPage::showPhase()
         m_body->setCurrentWidget(m_spinner);
         return;
     case LearnController::Phase::noNetwork:
-        if (!m_noNetwork) {
-            m_noNetwork = new core::EmptyPage(QString(), false, true, [this]() { retry(); });
-            m_noNetwork->setObjectName(QStringLiteral("learnNoNetwork"));
-            m_body->addWidget(m_noNetwork);
-        }
+        // Made anew for each failure: whether a retry can help depends on what failed.
+        delete m_noNetwork;
+        m_noNetwork = core::EmptyPage::forFailure(m_controller->failure(), [this]() { retry(); });
+        m_noNetwork->setObjectName(QStringLiteral("learnNoNetwork"));
+        m_body->addWidget(m_noNetwork);
         m_body->setCurrentWidget(m_noNetwork);
         return;
     case LearnController::Phase::content:

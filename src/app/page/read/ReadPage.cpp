@@ -181,11 +181,11 @@ void ReadPage::showPhase()
         m_body->setCurrentWidget(m_spinner);
         return;
     case ReadHomeController::Phase::noNetwork:
-        if (!m_noNetwork) {
-            m_noNetwork = new core::EmptyPage(QString(), false, true, [this]() { retry(); });
-            m_noNetwork->setObjectName(QStringLiteral("readNoNetwork"));
-            m_body->addWidget(m_noNetwork);
-        }
+        // Made anew for each failure: whether a retry can help depends on what failed.
+        delete m_noNetwork;
+        m_noNetwork = core::EmptyPage::forFailure(m_controller->failure(), [this]() { retry(); });
+        m_noNetwork->setObjectName(QStringLiteral("readNoNetwork"));
+        m_body->addWidget(m_noNetwork);
         m_body->setCurrentWidget(m_noNetwork);
         return;
     case ReadHomeController::Phase::content:

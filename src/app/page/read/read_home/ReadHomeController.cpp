@@ -59,9 +59,10 @@ core::Future<void> ReadHomeController::initData()
                   m_phase = Phase::content;
                   emit changed();
               })
-        .onFailed(this, [this, generation](const core::Failure &) {
+        .onFailed(this, [this, generation](const core::Failure &failure) {
             if (generation != m_loadGeneration)
                 return;
+            m_failure = core::failureLook(failure);
             m_homeData.reset();
             m_phase = Phase::noNetwork;
             emit changed();

@@ -6,6 +6,7 @@
 // duties run after the page's first frame: the version check that sets the update hint of the
 // user centre, and the refresh of the logged-in user.
 
+#include "core/base/FailureLook.h"
 #include "common/repository/model/HomeDataInfo.h"
 #include "core/async/Future.h"
 
@@ -27,6 +28,8 @@ public:
     explicit ReadHomeController(QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }
+    // What the last failed load showed (meaningful in the noNetwork phase).
+    core::FailureLook failure() const { return m_failure; }
     const std::optional<model::home_data_info::HomeDataInfo> &homeData() const { return m_homeData; }
     textbook::TextbookReadingEntryController *textbook() const { return m_textbook; }
     bool hasTextbookCard() const;
@@ -50,6 +53,7 @@ private:
     textbook::TextbookReadingEntryController *m_textbook;
     std::optional<model::home_data_info::HomeDataInfo> m_homeData;
     Phase m_phase = Phase::loading;
+    core::FailureLook m_failure;
     quint64 m_loadGeneration = 0;
 };
 

@@ -156,9 +156,14 @@ void ChatController::abandonBotWork()
 {
     stopStreaming();
     removeIf([](const ChatMessagePtr &m) { return m->type == MessageType::waiting && m->role == ChatRoleEnum::assistant; });
-    if (!m_requestsInFlight.isEmpty())
+    // A message still being translated (or about to be handed over) was meant for the old bot:
+    // it goes too, and its answer, whenever it comes, finds nothing to continue.
+    const QList<qint64> unsent(m_sendsInFlight.cbegin(), m_sendsInFlight.cend());
+    removeIds(unsent);
+    if (!m_requestsInFlight.isEmpty() || !m_sendsInFlight.isEmpty())
         isSending = false;
     m_requestsInFlight.clear();
+    m_sendsInFlight.clear();
 }
 
 void ChatController::installBot(BaseAiBot *bot)
@@ -276,6 +281,7 @@ core::Future<void> ChatController::inputSendMessage(const QString &text)
     const qint64 id = nextId();
     insertMessage(std::make_shared<ChatMessageModel>(id, ChatRoleEnum::user, text, MessageType::waiting));
     isSending = true;
+    m_sendsInFlight.insert(id);
 
     auto toSend = core::Future<QString>::resolved(text);
     if (isTranslateInput && core::StringExtension::isChinese(text)) {
@@ -291,10 +297,15 @@ core::Future<void> ChatController::inputSendMessage(const QString &text)
     return toSend
         .then(this,
               [this, id](const QString &english) {
+                  if (!m_sendsInFlight.contains(id))
+                      return; // its bot was replaced, which ended it
                   sendTextMessage(english, id);
                   emit scrollToBottomIfNeededRequested(100);
               })
-        .onFailed(this, [this, id](const core::Failure &failure) { failSending({id}, failure); });
+        .onFailed(this, [this, id](const core::Failure &failure) {
+            if (m_sendsInFlight.remove(id))
+                failSending({id}, failure);
+        });
 }
 
 core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 learnerId)
@@ -305,6 +316,8 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
     core::Promise<void> waited;
     QTimer::singleShot(1, this, [waited]() { waited.resolve(); });
     return waited.future().then(this, [this, text, learnerId]() -> core::Future<void> {
+        if (!m_sendsInFlight.remove(learnerId))
+            return core::Future<void>::resolved(); // its bot was replaced meanwhile
         auto waiting = std::make_shared<ChatMessageModel>(nextId(), ChatRoleEnum::assistant, kWaitingText,
                                                           MessageType::waiting);
         insertMessage(waiting);
@@ -464,6 +477,7 @@ core::Future<void> ChatController::finishSpeech()
                 return core::Future<void>::resolved();
             }
             isSending = true;
+            m_sendsInFlight.insert(id);
             auto toSend = core::Future<std::optional<QString>>::resolved(*recognised);
             if (isTranslateInput && core::StringExtension::isChinese(*recognised)) {
                 if (!m_bot) {
@@ -483,7 +497,10 @@ core::Future<void> ChatController::finishSpeech()
             return toSend
                 .then(this,
                       [this, id](const std::optional<QString> &english) {
+                          if (!m_sendsInFlight.contains(id))
+                              return; // its bot was replaced, which ended it
                           if (!english || english->isEmpty()) {
+                              m_sendsInFlight.remove(id);
                               isSending = false;
                               core::showToast(kVoiceTooShortText);
                               removeIds({id});
@@ -491,7 +508,10 @@ core::Future<void> ChatController::finishSpeech()
                           }
                           sendTextMessage(*english, id);
                       })
-                .onFailed(this, [this, id](const core::Failure &failure) { failSending({id}, failure); });
+                .onFailed(this, [this, id](const core::Failure &failure) {
+                    if (m_sendsInFlight.remove(id))
+                        failSending({id}, failure);
+                });
         });
 }
 

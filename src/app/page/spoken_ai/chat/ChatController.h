@@ -140,6 +140,8 @@ private:
     QMetaObject::Connection m_streamWatch;
     // Waiting bubbles of the exchanges whose request the bot has not yet settled.
     QSet<qint64> m_requestsInFlight;
+    // Learner messages on their way to the bot (being translated, or about to be handed over).
+    QSet<qint64> m_sendsInFlight;
 };
 
 } // namespace spoken

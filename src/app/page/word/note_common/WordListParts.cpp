@@ -5,6 +5,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 #include "widget/TextBounds.h"
 #include "widget/WidgetColors.h"
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QResizeEvent>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -572,7 +574,8 @@ WordListArea::WordListArea(WordListState &state, std::function<void()> onRefresh
                            QWidget *parent)
     : QWidget(parent), m_state(state), m_list(new browse::LazyRowList)
 {
-    auto *stack = new QStackedLayout(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
     m_list->setObjectName(QStringLiteral("wordList"));
     m_list->viewport()->setAutoFillBackground(true);
     QPalette ground = m_list->viewport()->palette();
@@ -583,12 +586,16 @@ WordListArea::WordListArea(WordListState &state, std::function<void()> onRefresh
     options.onRefresh = std::move(onRefresh);
     options.onLoadMore = std::move(onLoadMore);
     m_refresh = new core::SmartRefreshWidget(state.refresh, m_list, options);
-    m_empty = new core::EmptyPage(kNoWordsText);
-    m_blank = new QWidget;
-    stack->addWidget(m_refresh);
-    stack->addWidget(m_empty);
-    stack->addWidget(m_blank);
+    column->addWidget(m_refresh);
+    // The empty text and the failure lie in the list's own viewport, so a pull or a wheel on
+    // them still reaches the list (they ignore both) and an empty or failed first page can be
+    // pulled again.
+    m_placeholder = new QWidget(m_list->viewport());
+    m_placeholder->setObjectName(QStringLiteral("wordListPlaceholder"));
+    new QVBoxLayout(m_placeholder);
+    m_placeholder->layout()->setContentsMargins(0, 0, 0, 0);
     state.loading.watch(this, [this]() { updateEmpty(); });
+    state.failure.watch(this, [this]() { updateEmpty(); });
     QObject::connect(state.refresh, &core::RefreshController::phaseChanged, this, [this]() { updateEmpty(); });
     updateEmpty();
 }
@@ -658,6 +665,8 @@ void WordListArea::remeasure()
 
 bool WordListArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        m_placeholder->setGeometry(m_list->viewport()->rect());
     if (watched == m_list->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)
         && m_list->isVisible() && m_list->viewport()->width() != m_measuredWidth)
         remeasure();
@@ -687,16 +696,50 @@ void WordListArea::forEachBuiltRow(const std::function<void(int, QWidget *)> &vi
 
 bool WordListArea::showsEmpty() const
 {
-    return static_cast<QStackedLayout *>(layout())->currentWidget() == m_empty;
+    return m_placeholderKind == Placeholder::empty && m_placeholder->isVisible();
+}
+
+core::ErrorStateView *WordListArea::failureView() const
+{
+    return m_placeholderKind == Placeholder::failure && m_placeholder->isVisible()
+               ? m_placeholder->findChild<core::ErrorStateView *>()
+               : nullptr;
+}
+
+void WordListArea::showPlaceholder(Placeholder kind)
+{
+    const std::optional<core::FailureLook> failure = m_state.failure();
+    if (kind == m_placeholderKind && (kind != Placeholder::failure || failure == m_shownFailure))
+        return;
+    m_placeholderKind = kind;
+    m_shownFailure = kind == Placeholder::failure ? failure : std::nullopt;
+    qDeleteAll(m_placeholder->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    QWidget *shown = nullptr;
+    if (kind == Placeholder::empty) {
+        shown = new core::EmptyPage(kNoWordsText);
+    } else if (kind == Placeholder::failure) {
+        std::function<void()> retry;
+        // After the click has ended: the pull replaces this view.
+        if (failure->retryable)
+            retry = [this]() { QTimer::singleShot(0, m_refresh, [refresh = m_refresh]() { refresh->pullDown(); }); };
+        shown = new core::ErrorStateView(failure->message, std::move(retry));
+    }
+    if (shown) {
+        m_placeholder->layout()->addWidget(shown);
+        m_placeholder->setGeometry(m_list->viewport()->rect());
+        m_placeholder->raise();
+    }
+    m_placeholder->setVisible(shown != nullptr);
 }
 
 void WordListArea::updateEmpty()
 {
-    auto *stack = static_cast<QStackedLayout *>(layout());
-    if (m_count > 0)
-        stack->setCurrentWidget(m_refresh);
+    if (m_count > 0 || m_state.loading())
+        showPlaceholder(Placeholder::none);
+    else if (m_state.failure())
+        showPlaceholder(Placeholder::failure);
     else
-        stack->setCurrentWidget(m_state.loading() ? m_blank : m_empty);
+        showPlaceholder(Placeholder::empty);
     const QString footer = m_state.refresh->noMoreData() ? kNoMoreDataText : QString();
     if (footer != m_footerText) {
         m_footerText = footer;

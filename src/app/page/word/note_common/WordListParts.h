@@ -17,6 +17,7 @@ class QLabel;
 
 namespace core {
 class SmartRefreshWidget;
+class ErrorStateView;
 }
 
 namespace browse {
@@ -162,6 +163,8 @@ public:
     browse::LazyRowList *list() const { return m_list; }
     QAbstractScrollArea *scrollArea() const;
     bool showsEmpty() const;
+    // The failure shown in place of the rows after a reload that left the list empty failed.
+    core::ErrorStateView *failureView() const;
     // The footer text under the rows ("没有更多数据了" once the list has no more data).
     QString footerText() const { return m_footerText; }
 
@@ -169,7 +172,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Placeholder { none, empty, failure };
+
     void updateEmpty();
+    void showPlaceholder(Placeholder kind);
     void remeasure();
     int measuredHeight(int row);
     QWidget *buildRow(int row);
@@ -177,8 +183,9 @@ private:
     WordListState &m_state;
     browse::LazyRowList *m_list;
     core::SmartRefreshWidget *m_refresh;
-    QWidget *m_empty;
-    QWidget *m_blank;
+    QWidget *m_placeholder;
+    Placeholder m_placeholderKind = Placeholder::none;
+    std::optional<core::FailureLook> m_shownFailure;
     int m_count = 0;
     SizingOf m_sizingOf;
     std::vector<WordRowView::Sizing> m_sizings;

@@ -5,6 +5,7 @@
 // pull-to-refresh state and the page number, plus the rules for selecting a row and choosing
 // the word at which word study starts.
 
+#include "core/base/FailureLook.h"
 #include "core/base/Observable.h"
 #include "core/base/RefreshController.h"
 
@@ -48,6 +49,9 @@ public:
     core::Observable<QString> countText;
     core::Observable<QString> title;
     core::Observable<bool> loading{false};
+    // What a reload failed with while the list has no rows (the list shows it instead of its
+    // empty text); cleared when a page arrives.
+    core::Observable<std::optional<core::FailureLook>> failure;
     core::RefreshController *refresh;
     int pageNo = 1;
 

@@ -118,13 +118,16 @@ core::Future<void> PlanWordListController::loadUserWordList(int pageNo, bool rel
                           rows.push_back(std::move(item));
                       }
                   }
+                  state.failure.set(std::nullopt);
                   state.loading.set(false);
                   m_words.refresh();
               })
-        .recover(this, [this, serial, reload](const core::Failure &) {
+        .recover(this, [this, serial, reload](const core::Failure &failure) {
             if (serial != m_serial)
                 return;
             m_running = false;
+            if (reload && m_words().empty())
+                state.failure.set(core::failureLook(failure));
             state.loading.set(false);
             // Marked as a failure, also when the pull-down indicator was closed at once (the
             // review list does that); rows, count and page number stay as they were.

@@ -86,10 +86,12 @@ core::Future<void> WordsListCustomNotebookController::loadUserWordList(int pageN
     if (showLoading)
         state.loading.set(true);
 
-    const auto finishFailed = [this, serial](const core::Failure &) {
+    const auto finishFailed = [this, serial, reload](const core::Failure &failure) {
         if (serial != m_serial)
             return;
         m_running = false;
+        if (reload && m_words().empty())
+            state.failure.set(core::failureLook(failure));
         state.loading.set(false);
         // The pull ends as a failure; rows, count and page number stay as they were.
         state.refresh->failed();
@@ -116,6 +118,7 @@ core::Future<void> WordsListCustomNotebookController::loadUserWordList(int pageN
                           state.refresh->loadNoData();
                       state.pageNo = pageNo;
                   }
+                  state.failure.set(std::nullopt);
                   state.loading.set(false);
                   state.countText.set(QString::number(answer.wordsNum.value_or(0)));
                   if (answer.wordsListData)

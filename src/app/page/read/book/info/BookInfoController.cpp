@@ -41,8 +41,16 @@ core::Future<void> BookInfoController::load()
     emit changed();
     return net::ReadApi::instance()
         .getBookDetailData(m_bookId)
-        .then(this, [this](const BookDetailData &book) { m_bookDetail = book; })
-        .recover(this, [](const core::Failure &) {})
+        .then(this,
+              [this](const BookDetailData &book) {
+                  m_bookDetail = book;
+                  m_failure.reset();
+              })
+        .recover(this,
+                 [this](const core::Failure &failure) {
+                     if (!m_bookDetail)
+                         m_failure = core::failureLook(failure);
+                 })
         .finally(this, [this]() {
             m_loading = false;
             emit changed();

@@ -7,6 +7,7 @@
 #include "common/repository/model/BookDetailData.h"
 #include "core/async/Future.h"
 #include "core/base/Controller.h"
+#include "core/base/FailureLook.h"
 
 #include <optional>
 
@@ -26,6 +27,9 @@ public:
     qint64 bookId() const { return m_bookId; }
     bool isLoading() const { return m_loading; }
     const std::optional<BookDetailData> &bookDetail() const { return m_bookDetail; }
+    // What the last load failed with while no book is shown: the page shows it, with a
+    // retry, instead of an empty book.
+    const std::optional<core::FailureLook> &failure() const { return m_failure; }
 
     // The header picture: the book's "bookUrl" once loaded, else the configured default
     // cover (empty when unset: the page then shows its own picture).
@@ -52,6 +56,7 @@ private:
     qint64 m_bookId;
     bool m_loading = true;
     std::optional<BookDetailData> m_bookDetail;
+    std::optional<core::FailureLook> m_failure;
     int m_collectRequest = 0;
 };
 

@@ -145,13 +145,24 @@ void BookInfoPage::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_column->addWidget(m_body);
-    if (m_controller->isLoading()) {
+    const auto &failure = m_controller->failure();
+    if (m_controller->isLoading() || failure) {
         auto *bar = new QHBoxLayout;
         bar->setContentsMargins(int(SizeExtension::w(12)), int(SizeExtension::h(8)), int(SizeExtension::w(12)), 0);
         bar->addWidget(new core::CustomBackButton);
         bar->addStretch();
         column->addLayout(bar);
-        column->addWidget(new core::PageLoadingWidget, 1);
+        if (!failure) {
+            column->addWidget(new core::PageLoadingWidget, 1);
+            return;
+        }
+        // A book that did not load is no empty book: the page says what failed.
+        std::function<void()> retry;
+        if (failure->retryable)
+            retry = [controller = m_controller]() { controller->load(); };
+        auto *view = new core::ErrorStateView(failure->message, std::move(retry));
+        view->setObjectName(QStringLiteral("bookInfoFailure"));
+        column->addWidget(view, 1);
         return;
     }
     // Header and tabs scroll as one page; the catalogue scrolls inside it once the header has
