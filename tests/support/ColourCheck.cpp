@@ -237,6 +237,27 @@ QPalette::ColorGroup paintedGroup(const QWidget *widget)
     return widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
 }
 
+bool roleSet(const QPalette &palette, QPalette::ColorGroup group, QPalette::ColorRole role)
+{
+    return palette.resolveMask() & (QPalette::ResolveMask(1) << (int(group) * int(QPalette::NColorRoles) + int(role)));
+}
+
+// The colour the code gives a widget's text: the text role its palette sets (a label inside a
+// list's viewport paints with the viewport's Text role, not the WindowText its code set), or
+// else the role it paints with.
+QColor namedTextColour(const QWidget *widget)
+{
+    const QPalette &palette = widget->palette();
+    const QPalette::ColorGroup group = paintedGroup(widget);
+    const QPalette::ColorRole painted = widget->foregroundRole();
+    if (!roleSet(palette, group, painted)) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            if (roleSet(palette, group, role))
+                return palette.color(group, role);
+    }
+    return palette.color(group, painted);
+}
+
 bool richText(const QLabel *label)
 {
     return label->textFormat() == Qt::RichText ||
@@ -284,7 +305,7 @@ void checkText(QWidget *widget, const QString &text, bool nameIsMeant, const QWi
     if (region.isEmpty())
         return;
     const Painted painted = readPixels(shot, region, scale);
-    const QColor named = widget->palette().color(paintedGroup(widget), widget->foregroundRole());
+    const QColor named = namedTextColour(widget);
     if (named.alpha() == 0 || !painted.plainBackground)
         return;
     const QRgb meant = over(named, painted.background);
@@ -315,12 +336,9 @@ void checkOneWay(const QWidget *widget, const QWidget *root, QStringList &proble
 {
     if (!widget->testAttribute(Qt::WA_SetPalette))
         return;
-    const QPalette::ColorRole textRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
-    const auto mask = widget->palette().resolveMask();
     bool namesText = false;
-    for (QPalette::ColorRole role : textRoles)
-        for (int group = 0; group < int(QPalette::NColorGroups); ++group)
-            namesText = namesText || (mask & (QPalette::ResolveMask(1) << (group * int(QPalette::NColorRoles) + role)));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        namesText = namesText || roleSet(widget->palette(), QPalette::Active, role);
     if (!namesText)
         return;
     bool sheetAbove = !qApp->styleSheet().isEmpty();

@@ -3,8 +3,11 @@
 // A check of the colours a learner sees on a rendered screen, next to the layout check
 // (LayoutCheck.h). For every visible label and button that shows a text:
 //
-// - Painted as named: the colour its palette names for its text (the role it paints with, in
-//   the colour group it paints in) is the colour of its glyphs in the rendered picture. The
+// - Painted as named: the colour its palette names for its text (the text role its code set,
+//   else the role it paints with, in the colour group it paints in) is the colour of its glyphs
+//   in the rendered picture. A label takes its painting role from its background role, which it
+//   inherits: inside a list's viewport (background Base) it paints with Text, whatever its
+//   WindowText says. The
 //   glyph colour is the most common colour among the text's strongest pixels, so anti-aliased
 //   edges do not count; a text colour with transparency is compared blended over what is
 //   behind it. A palette colour that a style sheet above the widget overrules shows here.

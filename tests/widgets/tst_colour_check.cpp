@@ -3,6 +3,7 @@
 // both by its palette and by a style sheet, and stay quiet on sound screens.
 #include "ColourCheck.h"
 
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,10 +41,11 @@ QLabel *textLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// As the program's label helpers do: through WindowText.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), colour);
+    palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
@@ -99,6 +101,18 @@ void ColourCheckTest::findsFaults_data()
                                                                setTextColour(window->findChild<QLabel *>(), QColor(0x4B, 0xA0, 0xF0));
                                                            })
                                                         << QStringLiteral("names #4ba0f0 for its text, painted #000000");
+    // A label coloured through WindowText inside a list's viewport, whose Base background role
+    // it inherits: it paints with the viewport's Text.
+    QTest::newRow("palette role the label does not paint with")
+        << QString() << inCard(Qt::white, [](QWidget *card) {
+               auto *list = new QAbstractScrollArea(card);
+               list->setFrameShape(QFrame::NoFrame);
+               (new QHBoxLayout(card))->addWidget(list);
+               auto *label = textLabel(QStringLiteral("01. The first chapter"), list->viewport());
+               setTextColour(label, QColor(0x4B, 0xA0, 0xF0));
+               label->move(4, 4);
+           })
+        << nothing << QStringLiteral("names #4ba0f0 for its text, painted #000000");
     QTest::newRow("dark text on a dark card")
         << QString() << inCard(QColor(0x1D, 0x1D, 0x1E), [oneLabel](QWidget *card) {
                oneLabel(card);
