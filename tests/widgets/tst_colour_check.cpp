@@ -113,18 +113,19 @@ void ColourCheckTest::findsFaults_data()
                label->move(4, 4);
            })
         << nothing << QStringLiteral("names #4ba0f0 for its text, painted #000000");
+    // Unreadable pairs, each coloured one way (by its own sheet under the window's).
     QTest::newRow("dark text on a dark card")
-        << QString() << inCard(QColor(0x1D, 0x1D, 0x1E), [oneLabel](QWidget *card) {
+        << kBackgroundSheet << inCard(QColor(0x1D, 0x1D, 0x1E), [oneLabel](QWidget *card) {
                oneLabel(card);
-               setTextColour(card->findChild<QLabel *>(), QColor(0x33, 0x33, 0x33));
+               card->findChild<QLabel *>()->setStyleSheet(QStringLiteral("color: #333333;"));
            })
         << nothing << QStringLiteral("text #333333 on #1d1d1e has a contrast of 1.3");
-    QTest::newRow("white on light grey") << QString() << inCard(QColor(0xEE, 0xEE, 0xEE), [oneLabel](QWidget *card) {
+    QTest::newRow("white on light grey") << kBackgroundSheet << inCard(QColor(0xEE, 0xEE, 0xEE), [oneLabel](QWidget *card) {
         oneLabel(card);
-        setTextColour(card->findChild<QLabel *>(), Qt::white);
+        card->findChild<QLabel *>()->setStyleSheet(QStringLiteral("color: white;"));
     }) << nothing << QStringLiteral("text #ffffff on #eeeeee has a contrast of 1.16");
     QTest::newRow("button text unreadable on its sheet")
-        << QString() << inCard(Qt::white, [](QWidget *card) {
+        << kBackgroundSheet << inCard(Qt::white, [](QWidget *card) {
                auto *row = new QHBoxLayout(card);
                auto *button = new QPushButton(QStringLiteral("wrong"), card);
                button->setStyleSheet(QStringLiteral("background: #FF5252; color: #1B88EE; border: none; font-size: 18px;"));
