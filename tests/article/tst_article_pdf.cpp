@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QBuffer>
 #include <QDateTime>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfDocument>
@@ -209,6 +210,17 @@ void ArticlePdfTest::previewShowsThePdfWithItsOwnController()
     QVERIFY(visibleTexts(first).contains(QStringLiteral("0词")));
     QTest::qWait(50);
     QVERIFY(!testsupport::snapshotAndCheck(env.window.get(), QStringLiteral("article_pdf_preview_landscape")).isEmpty());
+    // Round the pages shows what lies behind the viewer, as with the viewer made invisible, not
+    // the viewer's own grey.
+    QPdfView *viewer = first->pdfView();
+    const QPoint margin = viewer->viewport()->mapTo(env.window.get(), QPoint(2, 2));
+    const QColor shown = env.window->grab().toImage().pixelColor(margin);
+    auto *invisible = new QGraphicsOpacityEffect(viewer);
+    invisible->setOpacity(0.0);
+    viewer->setGraphicsEffect(invisible);
+    const QColor behind = env.window->grab().toImage().pixelColor(margin);
+    viewer->setGraphicsEffect(nullptr);
+    QCOMPARE(shown, behind);
     // "导出PDF" opens the share dialog with the address.
     first->tapExport();
     QTRY_VERIFY(env.window->findChild<QLineEdit *>(QStringLiteral("shareUrl")));

@@ -5,6 +5,7 @@
 #include "WholeProgramSupport.h"
 #include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
+#include "ColourCheck.h"
 #include "FakeHttpServer.h"
 #include "LayoutCheck.h"
 
@@ -17,6 +18,8 @@
 #include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
 #include "page/read/book/read/BookReadPage.h"
+#include "page/read/book/read/CatalogueDrawerWidget.h"
+#include "page/read/book/widget/BookSheet.h"
 #include "page/tab_page/TabPage.h"
 #include "common/controller/UserInfoController.h"
 #include "widget/NowPlayingSource.h"
@@ -43,7 +46,8 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     const QString media = server.url(QStringLiteral("/media/100.wav")).toString();
     server.route(QStringLiteral("/media/100.wav"), FakeReply::withStatus(200, testsupport::silentWav(), "audio/wav"));
     const Json book = {{"bookId", 7}, {"bookName", "The Little Prince"}, {"chapterNum", 1}, {"collectStatus", 0},
-                       {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}}})}};
+                       {"catalogueDtoList", Json::array({{{"catalogueId", 100}, {"catalogueName", "The Fox"}},
+                                                          {{"catalogueId", 101}, {"catalogueName", "The Rose"}}})}};
     server.route(QStringLiteral("/book-info/bookDetailData"), FakeReply::envelope(book));
     server.route(QStringLiteral("/book-info/catalogueDetailData"),
                  FakeReply::envelope(Json{{"catalogueId", 100},
@@ -69,7 +73,7 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     core::RouteUtils::push(home, new reader::BookInfoPage(7));
     reader::BookInfoPage *info = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((info = testsupport::shownPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading(), 10000);
-    QCOMPARE(info->chapterLines().size(), 1);
+    QCOMPARE(info->chapterLines().size(), 2);
     info->tapChapter(0);
     reader::BookContentPage *chapter = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((chapter = testsupport::shownPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
@@ -82,6 +86,29 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     // The host tells the length a moment after the playing starts; the seek row shows it then.
     QTRY_VERIFY_WITH_TIMEOUT(player->duration().count() > 0, 15000);
     testsupport::snapshotAndCheck(&window, QStringLiteral("book_full_app_playing"));
+
+    // The chapter drawer in the application's window: the current chapter painted #4BA0F0, the
+    // others #666666.
+    auto *menu = chapter->readPage()->findChild<QWidget *>(QStringLiteral("drawerMenu"));
+    QVERIFY(menu);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->rect().center());
+    reader::CatalogueDrawerWidget *drawer = nullptr;
+    QTRY_VERIFY((drawer = window.findChild<reader::CatalogueDrawerWidget *>()) != nullptr);
+    QTRY_VERIFY(!qobject_cast<reader::SheetBarrier *>(drawer->parentWidget())->isSliding());
+    const QStringList colourFaults = testsupport::colourProblems(&window);
+    QVERIFY2(colourFaults.isEmpty(), qPrintable(colourFaults.join(QLatin1Char('\n'))));
+    QStringList lines;
+    for (QLabel *line : drawer->findChildren<QLabel *>()) {
+        if (!line->isVisible() || !line->text().contains(QStringLiteral(". ")))
+            continue;
+        const bool current = line->text() == QStringLiteral("101. The Fox");
+        lines << line->text();
+        QCOMPARE(testsupport::paintedTextColour(line), current ? QColor(0x4B, 0xA0, 0xF0) : QColor(0x66, 0x66, 0x66));
+    }
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("101. The Fox"), QStringLiteral("102. The Rose")}));
+    reader::closeSheet(drawer);
+    QTRY_VERIFY(!window.findChild<reader::CatalogueDrawerWidget *>());
 
     const auto *media0 = player->videoController();
     // Back to the tab page: the chapter keeps playing and the mini player shows it.

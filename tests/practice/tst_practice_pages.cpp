@@ -2,6 +2,7 @@
 // settings sheet, dark mode), the cards, the read-after list and follow-and-read, with
 // screenshots of both layouts.
 
+#include "ColourCheck.h"
 #include "FollowReadTestSupport.h"
 #include "PagerDrag.h"
 #include "LayoutCheck.h"
@@ -184,6 +185,8 @@ private slots:
     void settingsSheetRowsAndDarkMode();
     void penAndPaperPicturesFollowTheSetting();
     void chooseWordsCardTiles();
+    void chooseWordsCardReadsInBothLooks_data();
+    void chooseWordsCardReadsInBothLooks();
     void readAfterListShowsKeptScores();
     void followAndReadSwipesFromTheSentenceText();
     void followAndReadTurnsByKeysAndSaysWhyItWaits();
@@ -399,6 +402,47 @@ void PracticePagesTest::chooseWordsCardTiles()
             break;
         }
     QTRY_COMPARE(cell->tiles().size(), 1);
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+}
+
+void PracticePagesTest::chooseWordsCardReadsInBothLooks_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The card's texts and its translation toggle stay readable in either look, a wrong tile's
+// word on its red included.
+void PracticePagesTest::chooseWordsCardReadsInBothLooks()
+{
+    QFETCH(bool, dark);
+    SelectedWordsToSpaceHelper::setShuffleSeedForTesting(1);
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), dark);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType::wordToSpace, 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    QTRY_COMPARE(page->isDarkMode(), dark);
+    auto *cell = qobject_cast<OnlineSelectWordCellWidget *>(page->pager()->page(0));
+    QVERIFY(cell);
+    QTRY_COMPARE(cell->tiles().size(), 2);
+    // "little" fills the first blank; the other tile is wrong there and stays, marked.
+    QWidget *wrong = nullptr;
+    for (QWidget *tile : cell->tiles())
+        if (static_cast<QLabel *>(tile)->text() != QStringLiteral("little"))
+            wrong = tile;
+    QVERIFY(wrong);
+    const QString wrongWord = static_cast<QLabel *>(wrong)->text();
+    QTest::mouseClick(wrong, Qt::LeftButton, {}, wrong->rect().center());
+    QTRY_VERIFY(!cell->tiles().isEmpty() && cell->tiles().first()->property("selected").toBool());
+    settle();
+    QCOMPARE(static_cast<QLabel *>(cell->tiles().first())->text(), wrongWord);
+    const QStringList faults = testsupport::colourProblems(m_window.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    auto *toggle = cell->findChild<QWidget *>(QStringLiteral("textCover"));
+    QVERIFY(toggle && toggle->isVisible());
+    const double toggleContrast = testsupport::paintedContrast(toggle);
+    QVERIFY2(toggleContrast >= testsupport::kReadableContrast, qPrintable(QString::number(toggleContrast)));
+    setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), false);
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
 }
 

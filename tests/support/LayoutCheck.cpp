@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include "ColourCheck.h"
 #include "WidgetSnapshot.h"
 
 #include "widget/list_row/PaintedPiece.h"
@@ -486,7 +487,16 @@ QString snapshotAndCheck(QWidget *root, const QString &name)
     const QString path = saveSnapshot(root, name);
     [&]() { QVERIFY2(!path.isEmpty(), qPrintable(QStringLiteral("could not write the screenshot ") + name)); }();
     checkLayout(root);
+    // The colour check (ColourCheck.h) runs with every screenshot when QUORVANE_CHECK_COLOURS
+    // is set; the screen sweep runs it on every screen.
+    if (qEnvironmentVariableIntValue("QUORVANE_CHECK_COLOURS") != 0)
+        checkColours(root);
     return path;
+}
+
+QString widgetPath(const QWidget *widget, const QWidget *root)
+{
+    return path(widget, root);
 }
 
 QStringList takeProblems(QStringList &problems, const QString &needle)

@@ -51,12 +51,16 @@ QStringList layoutProblems(QWidget *root);
 // Fails the running Qt Test with the list of faults when there are any.
 void checkLayout(QWidget *root);
 
-// saveSnapshot (WidgetSnapshot.h) then checkLayout: the call every screenshot test makes.
+// saveSnapshot (WidgetSnapshot.h) then checkLayout, and checkColours (ColourCheck.h) when the
+// environment sets QUORVANE_CHECK_COLOURS=1: the call every screenshot test makes.
 // Returns the picture's path, empty when it could not be written (the test has failed then).
 QString snapshotAndCheck(QWidget *root, const QString &name);
 
 // Moves the faults that mention `needle` out of `problems` and returns them; a test that
 // knows of one fault still checks everything else.
 QStringList takeProblems(QStringList &problems, const QString &needle);
+
+// "Page > Card#name > QLabel "text"": how the checks name a widget in their faults.
+QString widgetPath(const QWidget *widget, const QWidget *root);
 
 } // namespace testsupport

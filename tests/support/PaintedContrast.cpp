@@ -1,34 +1,17 @@
 #include "PaintedContrast.h"
 
+#include "ColourCheck.h"
+
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace testsupport {
 
 namespace {
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(QRgb rgb)
-{
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QImage renderWindow(QWidget *window)
 {
@@ -55,7 +38,7 @@ double paintedContrast(QWidget *glyph)
     double best = 1.0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            best = std::max(best, contrast(with.pixel(x, y), without.pixel(x, y)));
+            best = std::max(best, contrastRatio(with.pixel(x, y), without.pixel(x, y)));
     return best;
 }
 

@@ -1,5 +1,6 @@
 #include "TutorTestSupport.h"
 
+#include "ColourCheck.h"
 #include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WholeProgramSupport.h"
@@ -115,6 +116,7 @@ private slots:
     void inputBar();
     void stopPressedTwiceAsksOnce();
     void quickQuestionsScrollByWheelAndDrag();
+    void quickQuestionsGreyWhilePending();
     void analysisRuns();
     void analysisSizes();
     void disclaimerText();
@@ -701,6 +703,42 @@ void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
     // A plain tap still asks.
     testsupport::tapCentre(chip);
     QTRY_VERIFY(view->controller()->chatController()->messageCount() > messages);
+// A quick question tapped sends it; until the answer is in, every chip reads grey and takes
+// no tap, then black again.
+void TutorPageTest::quickQuestionsGreyWhilePending()
+{
+    m_env->server->route(kStreamPath, FakeReply::text(streamOf({QStringLiteral("ok")})).held());
+    AiChatPageArguments analysis;
+    analysis.contentType = AiContentType::analysis;
+    analysis.text = QStringLiteral("The boy reads books every day.");
+    analysis.sentenceId = 77;
+    ChatDetailsView *view = open(analysis);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    auto *chat = view->controller()->chatController();
+    const QList<QWidget *> chips = view->chatUI()->chips();
+    QCOMPARE(chips.size(), 2);
+    const auto chipText = [](QWidget *chip) { return chip->findChild<QLabel *>(QStringLiteral("chipText")); };
+    for (QWidget *chip : chips)
+        QCOMPARE(testsupport::paintedTextColour(chipText(chip)), QColor(Qt::black));
+    const int before = chat->messageCount();
+    QTest::mouseClick(chips.first(), Qt::LeftButton, {}, chips.first()->rect().center());
+    QTRY_VERIFY(chat->isSending());
+    for (QWidget *chip : chips)
+        QCOMPARE(testsupport::paintedTextColour(chipText(chip)), QColor(0x99, 0x99, 0x99));
+    // A tap while pending sends nothing.
+    const int pending = chat->messageCount();
+    QVERIFY(pending > before);
+    QTest::mouseClick(chips.last(), Qt::LeftButton, {}, chips.last()->rect().center());
+    QCOMPARE(chat->messageCount(), pending);
+    QTRY_COMPARE(m_env->server->heldCount(), 1);
+    QVERIFY(m_env->server->release());
+    QTRY_VERIFY(!chat->isSending());
+    for (QWidget *chip : chips)
+        QCOMPARE(testsupport::paintedTextColour(chipText(chip)), QColor(Qt::black));
+    for (QWidget *chip : chips) {
+        const QStringList faults = testsupport::colourProblems(chip);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 void TutorPageTest::analysisRuns()

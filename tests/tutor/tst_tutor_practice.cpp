@@ -2,6 +2,7 @@
 // the AI dialogue tab, the reading tab's playback and spoken-word marks, the follow-read tab's
 // takes, scores and rows (a real encrypted database in a temporary folder) and the word tab.
 #include "TutorTestSupport.h"
+#include "ColourCheck.h"
 
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
@@ -1253,6 +1254,19 @@ void TutorPracticeTest::screenshots()
     // The drawer slides in from the side; it is whole once the slide has ended.
     QTRY_VERIFY(window.findChild<reader::SheetBarrier *>() && !window.findChild<reader::SheetBarrier *>()->isSliding());
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_drawer_") + layout).isEmpty());
+    // The open book's row is painted blue, the others grey.
+    const int openBook = page->controller()->readLogic()->bookIndex();
+    int rowsSeen = 0;
+    for (QLabel *row : window.findChildren<QLabel *>(QStringLiteral("drawerRow"))) {
+        if (!row->isVisible())
+            continue;
+        ++rowsSeen;
+        const bool open = row->text().startsWith(QStringLiteral("%1.").arg(openBook + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(testsupport::paintedTextColour(row), open ? QColor(0x4B, 0xA0, 0xF0) : QColor(0x66, 0x66, 0x66));
+    }
+    QVERIFY(rowsSeen >= 2);
+    const QStringList colourFaults = testsupport::colourProblems(&window);
+    QVERIFY2(colourFaults.isEmpty(), qPrintable(colourFaults.join(QLatin1Char('\n'))));
     navigator->pop();
     QTest::qWait(300);
     // A book without any picture shows the scene's default look in the picture's place.

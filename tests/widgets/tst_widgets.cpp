@@ -2,6 +2,7 @@
 // their callers are told.
 #include "AssetGuard.h"
 #include "AsyncTestSupport.h"
+#include "ColourCheck.h"
 #include "FakeAnimationClock.h"
 #include "LoopbackImageServer.h"
 #include "WidgetTestWindow.h"
@@ -407,9 +408,11 @@ void TestWidgets::networkImageFailureViews()
     QCOMPARE(!visibleLabels(image, CustomNetworkImage::kFailureText).isEmpty(), failureText);
     QCOMPARE(!image->findChildren<AssetIconView *>().isEmpty(), failureIcon);
     if (failureText) {
-        // The white icon and text stand on the grey box wherever the picture sits.
+        // The white icon and text stand, readable, on the grey box wherever the picture sits.
         const QImage shown = image->grab().toImage();
-        QCOMPARE(shown.pixelColor(2, 2), QColor(0xEE, 0xEE, 0xEE));
+        const QStringList colourFaults = testsupport::colourProblems(image, shown);
+        QVERIFY2(colourFaults.isEmpty(), qPrintable(colourFaults.join(QLatin1Char('\n'))));
+        QCOMPARE(shown.pixelColor(2, 2), QColor(0xA3, 0xA3, 0xA3));
     }
     if (!fallback.isEmpty()) {
         const QImage shown = image->grab().toImage();

@@ -14,10 +14,24 @@
 
 #include <QLayout>
 #include <QLocale>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace core {
+
+namespace {
+
+// The white under every page.
+class AppBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+} // namespace
 
 AppStartup::AppStartup(QWidget *contentView, StartupHooks hooks, QObject *parent)
     : QObject(parent), m_contentView(contentView), m_hooks(std::move(hooks))
@@ -97,10 +111,10 @@ void AppStartup::startUi()
         const auto *user = UserInfoController::to();
         return user && user->isLogin();
     });
-    auto *background = new QWidget(m_contentView);
+    // Painted, not styled: a style sheet here would lie above every widget of the program and
+    // overrule the colours they take from their palettes.
+    auto *background = new AppBackground(m_contentView);
     background->setObjectName(QStringLiteral("appBackground"));
-    background->setAttribute(Qt::WA_StyledBackground);
-    background->setStyleSheet(QStringLiteral("#appBackground { background: white; }"));
     auto *box = new QVBoxLayout(background);
     box->setContentsMargins(0, 0, 0, 0);
     m_root = RouteUtils::createRootNavigator(background);

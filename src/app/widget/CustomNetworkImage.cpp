@@ -14,7 +14,9 @@ namespace core {
 
 namespace {
 
-const QColor kFailureGrey(0xEE, 0xEE, 0xEE);
+// The failure box's grey: the lightest grey on which its white icon and text stay readable
+// (contrast 2.5; a lighter #EEEEEE left them at 1.16).
+const QColor kFailureGrey(0xA3, 0xA3, 0xA3);
 const QString kFailureIcon = QStringLiteral("assets/svg/widget/image_failed.svg");
 const QString kFailureFontFamily = QStringLiteral("FZLanTingYuanS-DB-GB-Regular");
 constexpr double kFailureIconLarge = 30;
@@ -44,7 +46,7 @@ QWidget *failureBox(bool withText)
         QFont font(kFailureFontFamily);
         font.setPixelSize(kFailureTextSize);
         text->setFont(font);
-        text->setStyleSheet(QStringLiteral("color: white;"));
+        // White from the box's palette.
         layout->addWidget(text, 0, Qt::AlignHCenter);
     }
     layout->addStretch();

@@ -90,6 +90,9 @@ QLabel *textLabel(const QString &text, double size, const QColor &colour, int we
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    // A label paints with the text role of the background role it inherits: Text inside a
+    // list's viewport. The colour set here is its WindowText wherever it lies.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -310,8 +313,6 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
     : QWidget(parent), m_onSelected(std::move(onSelected))
 {
     setObjectName(QStringLiteral("sentenceDrawer"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#sentenceDrawer { background: white; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(int(SizeExtension::w(16)), int(SizeExtension::h(8)), 0, 0);
     auto *head = new QHBoxLayout;
@@ -323,9 +324,9 @@ SentenceDrawerWidget::SentenceDrawerWidget(const SentencePracticeReadLogic::Scen
     connect(close, &core::AssetIconButton::clicked, this, [this]() { reader::closeSheet(this); });
     head->addWidget(close);
     column->addLayout(head);
+    // The rows take their colours from their palettes, so no style sheet lies above them: the
+    // list's viewport is white by its own palette role.
     m_list = new core::PositionedList(this);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: white; border: none; } "
-                                         "QScrollArea > QWidget > QWidget { background: white; }"));
     column->addWidget(m_list, 1);
     for (int i = 0; i < int(books.size()); ++i) {
         const bool current = i == currentIndex;

@@ -22,7 +22,8 @@ using core::SizeExtension;
 
 namespace {
 
-QLabel *label(const QString &text, const QColor &color, double size, QFont::Weight weight, QWidget *parent)
+// A label whose colour a style sheet gives.
+QLabel *label(const QString &text, double size, QFont::Weight weight, QWidget *parent)
 {
     auto *l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
@@ -31,6 +32,12 @@ QLabel *label(const QString &text, const QColor &color, double size, QFont::Weig
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
     font.setWeight(weight);
     l->setFont(font);
+    return l;
+}
+
+QLabel *label(const QString &text, const QColor &color, double size, QFont::Weight weight, QWidget *parent)
+{
+    auto *l = label(text, size, weight, parent);
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
@@ -89,7 +96,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
             chipRow->setSpacing(int(SizeExtension::w(4)));
             if (QWidget *icon = assetIcon(tag.icon(), 14, chip))
                 chipRow->addWidget(icon);
-            auto *text = label(name, Qt::black, 13, QFont::Medium, chip);
+            auto *text = label(name, 13, QFont::Medium, chip);
             text->setObjectName(QStringLiteral("chipText"));
             chipRow->addWidget(text);
             connect(chip, &TapBox::clicked, this, [this, name]() {
@@ -368,15 +375,14 @@ void ChatUI::updateInputMode()
 
 void ChatUI::updateSending()
 {
+    // The chip's sheet colours its text too: a palette colour under it would be dropped each
+    // time the sheet is set again.
     const bool sending = m_controller->isSending();
-    for (QWidget *chip : std::as_const(m_chips)) {
-        if (auto *text = chip->findChild<QLabel *>(QStringLiteral("chipText"))) {
-            QPalette palette = text->palette();
-            palette.setColor(QPalette::WindowText, sending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black));
-            text->setPalette(palette);
-        }
-        chip->setStyleSheet(QStringLiteral("#quickChip { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(15))));
-    }
+    const QString sheet = QStringLiteral("#quickChip { background: white; border-radius: %1px; } #chipText { color: %2; }")
+                              .arg(int(SizeExtension::w(15)))
+                              .arg(sending ? QStringLiteral("#999999") : QStringLiteral("black"));
+    for (QWidget *chip : std::as_const(m_chips))
+        chip->setStyleSheet(sheet);
 }
 
 int ChatUI::distanceToEnd() const { return m_list->distanceToEnd(); }

@@ -76,6 +76,40 @@ core::AssetIconButton *iconButton(const QString &asset, double size, std::functi
     return button;
 }
 
+
+// A message's bubble: painted, so the texts inside keep the colours their palettes give them
+// (a style sheet on the bubble would lie above them and take them over).
+class BubbleBox : public QWidget {
+public:
+    BubbleBox(QColor fill, double topLeft, double topRight, double bottom, QWidget *parent)
+        : QWidget(parent), m_fill(fill), m_topLeft(topLeft), m_topRight(topRight), m_bottom(bottom)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRectF r = rect();
+        const auto corner = [](double radius) { return QSizeF(2 * radius, 2 * radius); };
+        QPainterPath path;
+        path.moveTo(r.left() + m_topLeft, r.top());
+        path.arcTo(QRectF(QPointF(r.right() - 2 * m_topRight, r.top()), corner(m_topRight)), 90, -90);
+        path.arcTo(QRectF(QPointF(r.right() - 2 * m_bottom, r.bottom() - 2 * m_bottom), corner(m_bottom)), 0, -90);
+        path.arcTo(QRectF(QPointF(r.left(), r.bottom() - 2 * m_bottom), corner(m_bottom)), 270, -90);
+        path.arcTo(QRectF(r.topLeft(), corner(m_topLeft)), 180, -90);
+        path.closeSubpath();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, m_fill);
+    }
+
+private:
+    QColor m_fill;
+    double m_topLeft;
+    double m_topRight;
+    double m_bottom;
+};
+
 } // namespace
 
 TapBox::TapBox(const QString &objectName, QWidget *parent) : QWidget(parent)
@@ -264,18 +298,11 @@ BaseMessageWidget::BaseMessageWidget(ChatMessagePtr message, QWidget *parent) : 
     auto *row = new QHBoxLayout(this);
     const int gap = int(SizeExtension::w(10) / 2);
     row->setContentsMargins(0, gap, 0, gap);
-    m_bubble = new QWidget(this);
-    m_bubble->setObjectName(QStringLiteral("chatBubble"));
     const int big = int(SizeExtension::w(16));
     const int small = int(SizeExtension::w(4));
-    m_bubble->setStyleSheet(QStringLiteral("#chatBubble { background: %1; border-top-left-radius: %2px;"
-                                           " border-top-right-radius: %3px; border-bottom-left-radius: %4px;"
-                                           " border-bottom-right-radius: %4px; }")
-                                .arg((learner ? kLearnerBubble : QColor(Qt::white)).name())
-                                .arg(learner ? big : small)
-                                .arg(learner ? small : big)
-                                .arg(big));
-    m_bubble->setAttribute(Qt::WA_StyledBackground);
+    m_bubble = new BubbleBox(learner ? kLearnerBubble : QColor(Qt::white), learner ? big : small, learner ? small : big, big,
+                             this);
+    m_bubble->setObjectName(QStringLiteral("chatBubble"));
     m_bubbleLayout = new QVBoxLayout(m_bubble);
     const int pad = int(SizeExtension::w(12));
     m_bubbleLayout->setContentsMargins(pad, pad, pad, pad);

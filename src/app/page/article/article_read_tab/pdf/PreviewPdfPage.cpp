@@ -10,6 +10,7 @@
 #include "page/read/book/pdf_viewer/PdfViewerController.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/PdfViewBackground.h"
 #include "widget/media/VideoPlayerViews.h"
 
 #include <QHBoxLayout>
@@ -152,7 +153,7 @@ QWidget *PreviewPdfPage::buildPreview()
     m_pdfView->setObjectName(QStringLiteral("previewPdfView"));
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_pdfView->setStyleSheet(QStringLiteral("background: transparent;"));
+    core::showBehindPages(m_pdfView);
     m_pdfView->setDocument(m_controller->document());
     auto *box = new media::AspectRatioBox(m_pdfView, kPageAspect);
     column->addWidget(box, 1);

@@ -8,6 +8,7 @@
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/widget/BookUi.h"
 #include "widget/AssetIconView.h"
+#include "widget/PdfViewBackground.h"
 #include "widget/dialog/DialogRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "common/audio/VideoPlayerController.h"
@@ -184,7 +185,7 @@ QWidget *PdfViewerView::buildContent()
     m_pdfView->setPageMode(QPdfView::PageMode::SinglePage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
     m_pdfView->setDocument(m_controller->document());
-    m_pdfView->setStyleSheet(QStringLiteral("background: transparent;"));
+    core::showBehindPages(m_pdfView);
     auto *box = new media::AspectRatioBox(m_pdfView, kPageAspect);
     auto *boxHolder = new QWidget;
     auto *boxRow = new QHBoxLayout(boxHolder);

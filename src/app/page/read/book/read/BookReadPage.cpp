@@ -297,6 +297,7 @@ QWidget *BookReadPage::buildTextColumn()
     titleRow->addWidget(m_title, 1);
     auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"),
                                            QSizeF(SizeExtension::r(23), SizeExtension::r(23)));
+    menu->setObjectName(QStringLiteral("drawerMenu"));
     connect(menu, &core::AssetIconButton::clicked, this, [this] { openDrawer(); });
     titleRow->addWidget(menu, 0, Qt::AlignTop);
     column->addLayout(titleRow);

@@ -23,6 +23,9 @@ void restyle(QLabel *l, double designSize, const QColor &color, int weight, bool
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
+    // A label paints with the text role of the background role it inherits: Text inside a
+    // list's viewport (the chapter drawer). The colour set here is its WindowText wherever it lies.
+    l->setForegroundRole(QPalette::WindowText);
     l->setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -31,6 +31,13 @@ namespace {
 const QColor kBlue(0x1B, 0x88, 0xEE);
 const QColor kTrack(0xEB, 0xEB, 0xEB);
 const QColor kCover(0xEC, 0xEC, 0xEC);
+// Where a card's given colour pair cannot be read (contrast under 2.5), the nearest shade of
+// the same hue that can: the count's #333333 on the dark card, the translation toggle's slate
+// on the dark cards, a marked tile's blue on its red, the light prompt's #CCCCCC on white.
+const QColor kTotalOnDark(0x5B, 0x5B, 0x5B);
+const QColor kToggleOnDark(0x5B, 0x68, 0x79);
+const QColor kMarkedTileText(0x0B, 0x51, 0x93);
+const QColor kPromptOnLight(0xA3, 0xA3, 0xA3);
 
 QLabel *text(const QString &value, double size, const QColor &colour, int weight = QFont::Normal, bool english = false,
              const std::optional<QColor> &background = std::nullopt)
@@ -205,6 +212,8 @@ QWidget *WordCellBase::textCover(core::Observable<EnglishShowStatus> &status)
         shown ? QStringLiteral("assets/svg/book/coverUp.svg") : QStringLiteral("assets/svg/book/coverCn.svg"),
         QSizeF(s, s));
     button->setObjectName(QStringLiteral("textCover"));
+    if (m_helper && m_helper->darkMode())
+        button->setTint(kToggleOnDark);
     button->setFixedHeight(int(SizeExtension::r(60)));
     connect(button, &core::AssetIconButton::clicked, button, [&status]() {
         status = status() == EnglishShowStatus::show ? EnglishShowStatus::hideCn : EnglishShowStatus::show;
@@ -486,7 +495,7 @@ public:
         m_background = selected ? QColor(0xFF, 0x52, 0x52) : (dark ? QColor(0x2A, 0x2A, 0x2A) : QColor(Qt::white));
         m_radius = int(SizeExtension::r(12));
         QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, selected ? kBlue : (dark ? QColor(Qt::white) : QColor(Qt::black)));
+        palette.setColor(QPalette::WindowText, selected ? kMarkedTileText : (dark ? QColor(Qt::white) : QColor(Qt::black)));
         setPalette(palette);
         // The padding inside the border.
         const int across = kBorder + int(SizeExtension::w(12));
@@ -575,7 +584,7 @@ QWidget *OnlineSelectWordCellWidget::buildChild()
     auto *layout = new QVBoxLayout(upper);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(SizeExtension::h(8)));
-    layout->addWidget(header(kBlue, QColor(0x33, 0x33, 0x33), textCover(helper->showStatus)));
+    layout->addWidget(header(kBlue, dark ? kTotalOnDark : QColor(0x33, 0x33, 0x33), textCover(helper->showStatus)));
     layout->addWidget(progressBar());
     auto *sentenceBox = new QWidget;
     auto *flow = new core::FlowLayout(int(SizeExtension::w(2)), int(SizeExtension::h(12)), sentenceBox);
@@ -611,7 +620,7 @@ QWidget *OnlineSelectWordCellWidget::buildChild()
     const auto &pool = onThisCard ? helper->shuffledWords() : QList<SelectSpaceWordsEntity *>();
     if (!pool.isEmpty()) {
         auto *prompt = text(QStringLiteral("请选择下列单词进行填空"), 16,
-                            dark ? QColor(255, 255, 255, 179) : QColor(0xCC, 0xCC, 0xCC));
+                            dark ? QColor(255, 255, 255, 179) : kPromptOnLight);
         prompt->setObjectName(QStringLiteral("prompt"));
         lowerLayout->addWidget(prompt);
     }
