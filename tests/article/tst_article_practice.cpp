@@ -14,6 +14,7 @@
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 #include "page/article/article_read_tab/practice/PracticeTabPage.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -192,6 +193,33 @@ void ArticlePracticeTest::firstOptionPictureMakesAllPictures()
     QVERIFY(page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions")));
     QCOMPARE(optionCards(page, 0).size(), 3);
     QVERIFY(page->pager()->page(1)->findChild<QWidget *>(QStringLiteral("textOptions")));
+
+    // Each card is 0.8 of half the row less the gap, the lone third one centred under the pair.
+    auto *row = page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions"));
+    QTRY_VERIFY(row->width() > 0);
+    const auto cardsFit = [&]() {
+        const QList<TapBox *> cards = optionCards(page, 0);
+        const int gap = row->layout()->spacing();
+        const double width = 0.8 * (row->width() - gap) / 2;
+        for (TapBox *card : cards) {
+            if (std::abs(card->width() - width) > 1.0)
+                return false;
+        }
+        const int middle = cards.at(2)->mapTo(row, QPoint(0, 0)).x() + cards.at(2)->width() / 2;
+        return std::abs(middle - row->width() / 2) <= 1;
+    };
+    QTRY_VERIFY(cardsFit());
+
+    // The marks of an answered question sit in the top right corner of their cards.
+    QTest::mouseClick(optionCards(page, 0).at(0), Qt::LeftButton);
+    QTRY_COMPARE(optionCards(page, 0).at(0)->property("optionState").toString(), kOptionError);
+    QTRY_VERIFY(cardsFit());
+    for (int i : {0, 1}) {
+        TapBox *card = optionCards(page, 0).at(i);
+        auto *mark = card->findChild<QWidget *>(QStringLiteral("optionMark"));
+        QVERIFY(mark);
+        QTRY_COMPARE(mark->geometry().topRight(), QPoint(card->width() - 1, 0));
+    }
 }
 
 void ArticlePracticeTest::analysisCountsAnErrorAndBlocksAnswering()

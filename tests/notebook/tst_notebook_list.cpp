@@ -4,6 +4,8 @@
 #include "page/word/words_list_custom_notebook/WordsListCustomNotebookRoute.h"
 #include "page/word/words_note_list/NoteDialogs.h"
 #include "page/word/words_note_list/WordsNoteListRoute.h"
+#include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +106,32 @@ private slots:
         const bool headingShown = std::any_of(titles.begin(), titles.end(), [](QLabel *l) { return l->text() == kCustomSectionTitle; });
         QVERIFY(headingShown);
         QVERIFY(view->controller()->defaultNotebooks()().front().bookId == 0);
+    }
+
+    // Own notebooks' covers scale with the window as the default notebook's does.
+    void coversScaleWithTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("design size") << QSize(834, 556);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("portrait 390x844") << QSize(390, 844);
+    }
+    void coversScaleWithTheWindow()
+    {
+        QFETCH(QSize, window);
+        m_world->resize(window);
+        auto *view = openList(listAnswer(Json::array({notetest::notebook(3, "旅行", 12)}), 7));
+        QVERIFY(view);
+        auto *defaultCover = view->defaultSection()->findChild<core::AssetIconView *>();
+        auto *ownCover = view->customSection()->findChild<core::CustomNetworkImage *>();
+        QVERIFY(defaultCover && ownCover);
+        const auto sameSize = [&]() {
+            return std::abs(ownCover->width() - defaultCover->width()) <= 1 &&
+                   std::abs(ownCover->height() - defaultCover->height()) <= 1;
+        };
+        QTRY_VERIFY2(sameSize(), qPrintable(QStringLiteral("own cover %1x%2, default cover %3x%4")
+                                                .arg(ownCover->width()).arg(ownCover->height())
+                                                .arg(defaultCover->width()).arg(defaultCover->height())));
     }
 
     void loadFailureShowsTheError()

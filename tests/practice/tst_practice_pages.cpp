@@ -452,6 +452,44 @@ void PracticePagesTest::readAfterListShowsKeptScores()
     auto *page = push(new FollowReadPage(7, QStringLiteral("The Little Prince"), data, 100, 1));
     QTRY_VERIFY(page->list() != nullptr);
     QTRY_VERIFY(page->cell(1) != nullptr);
+
+    // The chapter's name stands centred over the list.
+    auto *name = page->findChild<QWidget *>(QStringLiteral("chapterName"));
+    QVERIFY(name);
+    QTRY_VERIFY(name->width() > 0);
+    // Each painted line (rows of ink with blank rows between lines) is centred: its ink leaves as
+    // much room on the left as on the right.
+    const QImage shot = name->grab().toImage();
+    int lines = 0;
+    int left = shot.width();
+    int right = -1;
+    int blankRows = 0;
+    const auto checkLine = [&]() {
+        if (right < 0)
+            return true;
+        ++lines;
+        const bool centred = std::abs(left - (shot.width() - 1 - right)) <= 3;
+        if (!centred)
+            qWarning("line %d: ink from %d to %d in %d px", lines, left, right, int(shot.width()));
+        left = shot.width();
+        right = -1;
+        return centred;
+    };
+    for (int y = 0; y < shot.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                inked = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        blankRows = inked ? 0 : blankRows + 1;
+        if (blankRows == 3)
+            QVERIFY(checkLine());
+    }
+    QVERIFY(checkLine());
+    QVERIFY2(lines > 0, "the chapter's name paints nothing");
     auto *c = page->controller();
     c->handlePermissionToRecord();
     settle();

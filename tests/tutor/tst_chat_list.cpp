@@ -4,6 +4,9 @@
 
 #include "LayoutCheck.h"
 
+#include "core/extension/SizeExtension.h"
+#include "widget/AssetIconView.h"
+
 #include "page/spoken_ai/chat/ChatController.h"
 #include "page/spoken_ai/widget/ChatUI.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 
 using namespace spoken;
+using core::SizeExtension;
 
 namespace {
 
@@ -55,6 +59,7 @@ private slots:
     void growingAnswerMovesOnlyWhatFollows();
     void widthChangeMeasuresAgain();
     void changedMessageIsBuiltAnew();
+    void introCardShowsItsPillArrowAndGreetingPicture();
 
 private:
     void fill(int count);
@@ -252,6 +257,47 @@ void ChatListTest::changedMessageIsBuiltAnew()
     QTRY_VERIFY(m_ui->widgetFor(messages.first()));
     QVERIFY(m_ui->widgetFor(messages.first()) != kept.data());
     verifyRowsTile();
+}
+
+
+void ChatListTest::introCardShowsItsPillArrowAndGreetingPicture()
+{
+    // The pill says what a tap does with its arrow, and the greeting's picture lies behind the
+    // greeting, 70 units below the top.
+    bool collapsed = false;
+    IntroductionWidget *intro = nullptr;
+    IntroductionWidget::Options options;
+    options.onToggleExpand = [&]() {
+        collapsed = !collapsed;
+        intro->setState(collapsed, ChatGirlModelType::normal);
+    };
+    m_window->setStyleSheet(QStringLiteral("background: white;"));
+    intro = new IntroductionWidget(options, m_window.get());
+    intro->setGeometry(0, 0, 834, 500);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    auto *toggle = intro->findChild<QWidget *>(QStringLiteral("introToggle"));
+    auto *arrow = intro->findChild<core::AssetIconView *>(QStringLiteral("introToggleArrow"));
+    QVERIFY(toggle);
+    QVERIFY2(arrow && arrow->isVisible(), "the pill has no arrow");
+    QCOMPARE(arrow->assetPath(), QStringLiteral("assets/svg/ai_chat/icon_arrow_up.svg"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(collapsed);
+    QCOMPARE(arrow->assetPath(), QStringLiteral("assets/svg/ai_chat/icon_arrow_down.svg"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QCOMPARE(arrow->assetPath(), QStringLiteral("assets/svg/ai_chat/icon_arrow_up.svg"));
+
+    // Below the greeting's two lines and left of the figure nothing but the picture is drawn.
+    const QImage shot = m_window->grab().toImage();
+    const int top = int(SizeExtension::w(70)) + 4;
+    const int bottom = int(SizeExtension::w(70 + 71)) - 4;
+    int painted = 0;
+    for (int y = top; y < std::min(bottom, shot.height()); y += 2) {
+        for (int x = 0; x < 200; x += 2)
+            painted += shot.pixelColor(x, y) != QColor(Qt::white);
+    }
+    QVERIFY2(painted > 50, qPrintable(QString("%1 painted pixels where the greeting's picture lies").arg(painted)));
 }
 
 QTEST_MAIN(ChatListTest)

@@ -17,6 +17,7 @@
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 #include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "core/utils/LoadingManager.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "page/spoken_ai/SpokenOpeners.h"
@@ -1192,6 +1193,12 @@ void TutorPracticeTest::screenshots()
     QTest::qWait(50);
     QVERIFY(page->readTab()->card(0)->chips()[1]->isPlaying());
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_read_") + layout).isEmpty());
+    // The sentence cards stand 12 units apart.
+    QTRY_VERIFY(page->readTab()->card(1));
+    const QWidget *firstCard = page->readTab()->card(0);
+    const QWidget *secondCard = page->readTab()->card(1);
+    const int gap = secondCard->y() - (firstCard->y() + firstCard->height());
+    QVERIFY2(std::abs(gap - core::SizeExtension::h(12)) <= 1.0, qPrintable(QStringLiteral("cards %1 px apart").arg(gap)));
     read->chooseCoverMode(3);
     QTest::qWait(20);
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("tutor_practice_read_cover3_") + layout).isEmpty());

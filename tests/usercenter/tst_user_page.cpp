@@ -155,6 +155,8 @@ private slots:
     void pullToRefreshReloadsPerLogin_data();
     void pullToRefreshReloadsPerLogin();
     void floatingButtonNeedsANewPromptAndALogin();
+    void floatingButtonLeavesTheNameEditable_data();
+    void floatingButtonLeavesTheNameEditable();
     void floatingButtonShowsThePictureWhole_data();
     void floatingButtonShowsThePictureWhole();
     void avatarMatchesTheLoggedOutAvatar_data();
@@ -596,6 +598,44 @@ void UserPageTest::floatingButtonNeedsANewPromptAndALogin()
     // Logged out: no button, whatever the prompt says.
     QVERIFY(waitForSettled(core::UserInfoController::to()->deleteUserInfo()));
     QTRY_VERIFY(!page->floatingButtonShown());
+}
+
+void UserPageTest::floatingButtonLeavesTheNameEditable_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("portrait 390x844") << QSize(390, 844);
+    QTest::newRow("portrait scaled") << kScaledPortrait;
+    QTest::newRow("landscape 1280x800") << QSize(1280, 800);
+}
+
+void UserPageTest::floatingButtonLeavesTheNameEditable()
+{
+    // A 20-character nickname: the customer-service button in its first place covers no part
+    // of the name's edit icon, so a click there edits the name.
+    QFETCH(QSize, window);
+    m_server.route(QStringLiteral("/kf-button.png"), FakeReply::text(pngBytes(QSize(140, 200), Qt::darkGreen), "image/png"));
+    Json user = userJson();
+    user["nickName"] = "一二三四五六七八九十一二三四五六七八九十";
+    logIn(user);
+    auto *page = showPage(window);
+    QVERIFY(page);
+    m_server.route(kJumpWxPath, FakeReply::envelope(Json{{"showAddWxAlert", 1},
+                                                         {"addWxSuspensionImgUrl",
+                                                          (m_server.url().toString() + QStringLiteral("/kf-button.png")).toStdString()}}));
+    QVERIFY(waitForSettled(core::UserInfoController::to()->refreshJudgeUserJumpWx()));
+    QTRY_VERIFY(page->floatingButtonShown());
+    auto *button = page->findChild<QWidget *>(kWxFloatingButtonName);
+    auto *edit = page->findChild<QWidget *>(kEditNameIconName);
+    QVERIFY(button && edit && edit->isVisible());
+    QTest::qWait(50);
+    const QRect editBox(edit->mapTo(page, QPoint(0, 0)), edit->size());
+    const QRect buttonBox(button->mapTo(page, QPoint(0, 0)), button->size());
+    QVERIFY2(!editBox.intersects(buttonBox), qPrintable(QStringLiteral("edit icon %1,%2 %3x%4 under the button %5,%6 %7x%8")
+                                                           .arg(editBox.x()).arg(editBox.y()).arg(editBox.width()).arg(editBox.height())
+                                                           .arg(buttonBox.x()).arg(buttonBox.y()).arg(buttonBox.width()).arg(buttonBox.height())));
+    const QPoint centre = editBox.center();
+    QWidget *under = page->childAt(centre);
+    QVERIFY2(under == edit || edit->isAncestorOf(under), "a click on the edit icon reaches another control");
 }
 
 void UserPageTest::floatingButtonShowsThePictureWhole_data()

@@ -129,6 +129,8 @@ private slots:
     void lateAnswerForEarlierWordNeverShows();
     void failedWordFetchPutsTabBack();
     void longListBuildsOnlyTheTabsInView();
+    void openedAtALaterWordShowsItsTab_data();
+    void openedAtALaterWordShowsItsTab();
 
     void stepEntryCommandsAndSound();
     void quickSeriesOfChangesPlaysOnce();
@@ -547,6 +549,57 @@ void WordStudyPageTest::longListBuildsOnlyTheTabsInView()
     QTRY_COMPARE(page->state()->currentWordIndex(), 401);
     QTRY_COMPARE(WordDetailController::to()->detailState.value().bean->wordName.value(), QString("internationalization402"));
     QVERIFY(shownInRow(401));
+}
+
+void WordStudyPageTest::openedAtALaterWordShowsItsTab_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("middle_landscape") << 500 << true;
+    QTest::newRow("middle_portrait") << 500 << false;
+    QTest::newRow("last_landscape") << 999 << true;
+    QTest::newRow("last_portrait") << 999 << false;
+}
+
+void WordStudyPageTest::openedAtALaterWordShowsItsTab()
+{
+    // A plan resumed in the middle of a long list: the tab of the word it resumes at is in
+    // view and marked, although the row is laid out only after the list has arrived.
+    QFETCH(int, index);
+    QFETCH(bool, landscape);
+    if (!landscape) {
+        m_window.reset();
+        m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
+    }
+    std::vector<std::pair<qint64, std::string>> words;
+    for (int i = 0; i < 1000; ++i)
+        words.emplace_back(1000 + i, "word" + std::to_string(i));
+    m_env.server.setHandler([words, index](const testsupport::RecordedRequest &request) {
+        if (request.path == kPlanTopPath)
+            return FakeReply::envelope(topJson(words, index));
+        if (request.path == kPlanListPath) {
+            const qint64 id = request.json().value("wordsBasicId", qint64(1000));
+            Json batch = Json::array();
+            for (qint64 i = id; i < id + 10 && i < 2000; ++i)
+                batch.push_back(detailJson(i, "word" + std::to_string(i - 1000)));
+            return FakeReply::envelope(Json{{"data", batch}});
+        }
+        return Environment::wordReply(request);
+    });
+    WordDetailPage *page = openPage(WordDetailParam::plan("今日计划", {8, 1000 + index}));
+    QVERIFY(page);
+    m_env.advance(600);
+    WordTabBar *tabs = page->wordTabs();
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 1000);
+    QTRY_COMPARE(tabs->currentIndex(), index);
+    WordTab *tab = tabs->tabAt(index);
+    QVERIFY2(tab && tab->isVisible(), "the current word's tab was never built: the row stayed at its start");
+    QVERIFY(tab->isCurrent());
+    const QRect box(tab->mapTo(tabs, QPoint(0, 0)), tab->size());
+    QVERIFY2(tabs->rect().contains(box), qPrintable(QString("tab at %1,%2 %3x%4 outside the row of width %5")
+                                                         .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                         .arg(tabs->width())));
 }
 
 // ---- step entry

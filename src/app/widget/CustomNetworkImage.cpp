@@ -199,7 +199,34 @@ void CustomNetworkImage::paintEvent(QPaintEvent *)
         return;
     if (m_fadeIn->state() == QAbstractAnimation::Running)
         painter.setOpacity(m_fadeIn->currentValue().toDouble());
-    paintImage(painter, m_image, QRectF(rect()), m_options.fit);
+    if (m_options.cornerRadius > 0)
+        paintRounded(painter);
+    else
+        paintImage(painter, m_image, QRectF(rect()), m_options.fit);
+}
+
+void CustomNetworkImage::paintRounded(QPainter &painter)
+{
+    const QRectF box(rect());
+    const QRectF fitted = fittedRect(m_image.deviceIndependentSize(), box, m_options.fit);
+    const QRectF shown = fitted.intersected(box);
+    if (shown.isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (fitted.size() * ratio).toSize();
+    if (m_roundedScaled.isNull() || m_roundedSource != m_image.cacheKey() || m_roundedScaled.size() != pixels) {
+        m_roundedScaled = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_roundedScaled.setDevicePixelRatio(ratio);
+        m_roundedSource = m_image.cacheKey();
+    }
+    // A textured brush keeps the rounded edge antialiased, which a clip path would not.
+    QBrush brush(m_roundedScaled);
+    brush.setTransform(QTransform::fromTranslate(fitted.left(), fitted.top()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    const double radius = std::min(m_options.cornerRadius, std::min(shown.width(), shown.height()) / 2);
+    painter.drawRoundedRect(shown, radius, radius);
 }
 
 } // namespace core

@@ -13,6 +13,8 @@
 
 class QVariantAnimation;
 
+class QPainter;
+
 namespace core {
 
 class NetworkImageLoader;
@@ -32,6 +34,8 @@ public:
         int fadeInMs = 500;
         QString fallbackAsset;
         std::optional<int> placeholderFadeOutMs;
+        // Corners of the drawn picture (not of the box), in pixels; 0 draws them square.
+        double cornerRadius = 0;
     };
 
     enum class Phase { loading, shown, failed };
@@ -66,6 +70,7 @@ private:
     void load();
     void setPhase(Phase phase);
     void showFailureView();
+    void paintRounded(QPainter &painter);
 
     QString m_url;
     Options m_options;
@@ -77,6 +82,10 @@ private:
     quint64 m_generation = 0;
     QVariantAnimation *m_fadeIn;
     QWidget *m_failureView = nullptr;
+    // The picture scaled to the size it was last drawn rounded at: a sliding carousel repaints
+    // it every frame.
+    QImage m_roundedScaled;
+    qint64 m_roundedSource = 0;
 };
 
 } // namespace core

@@ -69,6 +69,17 @@ void PositionedList::setItems(int count, Builder builder, int estimatedHeight)
     emit itemPositionsChanged();
 }
 
+void PositionedList::setSpacing(int pixels)
+{
+    if (pixels == m_spacing)
+        return;
+    m_spacing = std::max(0, pixels);
+    recomputeOffsets();
+    m_placed = false;
+    settle();
+    emit itemPositionsChanged();
+}
+
 bool PositionedList::isBuilt(int index) const { return itemWidget(index) != nullptr; }
 
 QWidget *PositionedList::itemWidget(int index) const
@@ -133,7 +144,7 @@ int PositionedList::rowTop(int index) const
 int PositionedList::contentHeight() const
 {
     const QMargins margins = m_container->contentsMargins();
-    return margins.top() + m_offsets.back() + margins.bottom();
+    return margins.top() + m_offsets.back() - m_trailingGap + margins.bottom();
 }
 
 int PositionedList::rowAt(int y) const
@@ -147,9 +158,17 @@ int PositionedList::rowAt(int y) const
 
 void PositionedList::recomputeOffsets()
 {
+    // Each row with a height is followed by the gap; the gap after the last such row is not
+    // part of the list's length (contentHeight leaves it out).
     m_offsets.assign(m_rows.size() + 1, 0);
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        m_offsets[i + 1] = m_offsets[i] + m_rows[i].height;
+    m_trailingGap = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const int height = m_rows[i].height;
+        const int gap = height > 0 ? m_spacing : 0;
+        m_offsets[i + 1] = m_offsets[i] + height + gap;
+        if (height > 0)
+            m_trailingGap = gap;
+    }
 }
 
 int PositionedList::measureWidget(QWidget *widget) const

@@ -39,6 +39,9 @@ public:
     // Replaces the rows: `count` rows made by `builder` when first needed. Rows not built yet
     // take `estimatedHeight` pixels.
     void setItems(int count, Builder builder, int estimatedHeight = 48);
+    // Pixels between two rows that have a height (none unless told).
+    void setSpacing(int pixels);
+    int spacing() const { return m_spacing; }
     int itemCount() const { return int(m_rows.size()); }
 
     // Scrolls so that row `index` starts at `alignment` of the viewport's height (0 top,
@@ -96,6 +99,8 @@ private:
     std::vector<int> m_offsets; // size itemCount() + 1, from the top of the first row
     Builder m_builder;
     int m_estimatedHeight = 48;
+    int m_spacing = 0;
+    int m_trailingGap = 0; // the gap counted after the last row with a height
     int m_measuredWidth = -1;
     RepeatedLayout m_layout;
     bool m_placed = false; // the built rows stand at their offsets

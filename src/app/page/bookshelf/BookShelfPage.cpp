@@ -387,7 +387,10 @@ void BookShelfPage::rebuildCourseBlock()
         itemLayout->setContentsMargins(0, 0, 0, 0);
         core::CustomNetworkImage::Options options;
         options.fit = core::BoxFit::contain;
-        itemLayout->addWidget(new core::CustomNetworkImage(entries[i].courseImageUrl.value_or(QString()), options));
+        options.cornerRadius = SizeExtension::r(16);
+        auto *picture = new core::CustomNetworkImage(entries[i].courseImageUrl.value_or(QString()), options);
+        picture->setObjectName(QStringLiteral("coursePicture"));
+        itemLayout->addWidget(picture);
         items << item;
     }
     // With more than one course it loops and turns by itself until the learner drags it.

@@ -350,7 +350,26 @@ QWidget *UserPage::buildHeader()
     const bool hasUser = userInfo() && userInfo()->user().has_value();
     QWidget *header = hasUser ? buildUserHeader() : buildLoggedOutHeader();
     header->setObjectName(kUserHeaderName);
+    m_header = header;
+    leaveHeaderRoomForFloatingButton(header);
     return header;
+}
+
+void UserPage::leaveHeaderRoomForFloatingButton(QWidget *header)
+{
+    // The customer-service button starts over the header's right end: the header ends before
+    // the button's first place, so the button never lies over the name's edit icon. Where the
+    // learner drags it later is theirs to choose.
+    if (!header || !header->layout())
+        return;
+    int room = 0;
+    if (m_floating) {
+        const double right = SizeExtension::dw(kFloatingRightLandscape, kFloatingRightPortrait);
+        room = std::max(0, qRound(right - SizeExtension::w(kHorizontalMargin) + SizeExtension::w(8)));
+    }
+    QMargins margins = header->layout()->contentsMargins();
+    margins.setRight(room);
+    header->layout()->setContentsMargins(margins);
 }
 
 QWidget *UserPage::buildLoggedOutHeader()
@@ -536,8 +555,10 @@ void UserPage::rebuildFloatingButton()
         m_floating->deleteLater();
     m_floating = nullptr;
     const bool loggedIn = userInfo() && userInfo()->isLogin();
-    if (!m_prompt || m_prompt->showAddWxAlert != 1 || !loggedIn)
+    if (!m_prompt || m_prompt->showAddWxAlert != 1 || !loggedIn) {
+        leaveHeaderRoomForFloatingButton(m_header);
         return;
+    }
     const QSizeF design = SizeExtension::isLandscapeWindow() ? kFloatingSizeLandscape : kFloatingSizePortrait;
     const QSize size(qRound(SizeExtension::w(design.width())), qRound(SizeExtension::h(design.height())));
     auto *picture = new WxFloatingPicture(m_prompt->addWxSuspensionImgUrl.value_or(QString()), size);
@@ -555,6 +576,7 @@ void UserPage::rebuildFloatingButton()
     placeFloatingButton();
     m_floating->show();
     m_floating->raise();
+    leaveHeaderRoomForFloatingButton(m_header);
 }
 
 void UserPage::placeFloatingButton()

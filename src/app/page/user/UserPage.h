@@ -63,6 +63,7 @@ private:
     void rebuildFloatingButton();
     void placeFloatingButton();
     QWidget *buildHeader();
+    void leaveHeaderRoomForFloatingButton(QWidget *header);
     QWidget *buildLoggedOutHeader();
     QWidget *buildUserHeader();
     QWidget *buildMenuRow(const net::user_menu::UserMenu &menu, int index, int count);
@@ -79,6 +80,7 @@ private:
     QVBoxLayout *m_menuLayout = nullptr;
     QWidget *m_updateHint = nullptr;
     QPointer<core::DraggableFloatingActionButton> m_floating;
+    QPointer<QWidget> m_header; // the header in place now (an old one may still await deletion)
     std::optional<net::judge_user_jump_wx::JudgeUserJumpWx> m_prompt;
     bool m_started = false;
 };

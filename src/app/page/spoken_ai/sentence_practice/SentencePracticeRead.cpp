@@ -493,6 +493,7 @@ void SentencePracticeRead::rebuildLayout()
 void SentencePracticeRead::rebuildList()
 {
     const int count = m_logic->sentenceCount();
+    m_list->setSpacing(int(SizeExtension::h(12)));
     m_list->setItems(count, [this](int index) -> QWidget * {
         auto *wrap = new SentenceCard(m_logic, index);
         return wrap;

@@ -506,7 +506,14 @@ QStringList IntroductionWidget::tips()
             QStringLiteral("Can you ask me easy English questions?")};
 }
 
-IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+namespace {
+const QString kArrowDown = QStringLiteral("assets/svg/ai_chat/icon_arrow_down.svg");
+const QString kArrowUp = QStringLiteral("assets/svg/ai_chat/icon_arrow_up.svg");
+const QString kGreetingPicture = QStringLiteral("assets/images/ai/ai_chat_text.png");
+} // namespace
+
+IntroductionWidget::IntroductionWidget(Options options, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)), m_greetingPicture(core::assetResourcePath(kGreetingPicture))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, int(SizeExtension::w(10)), 0, int(SizeExtension::w(10)));
@@ -552,6 +559,9 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     m_toggleText = plainLabel(QStringLiteral("折叠"), kDarkText, 12, QFont::Normal, toggle);
     m_toggleText->setWordWrap(false);
     toggleRow->addWidget(m_toggleText);
+    m_toggleArrow = new core::AssetIconView(kArrowUp, QSizeF(SizeExtension::w(12), SizeExtension::w(12)), toggle);
+    m_toggleArrow->setObjectName(QStringLiteral("introToggleArrow"));
+    toggleRow->addWidget(m_toggleArrow);
     connect(toggle, &TapBox::clicked, this, [this]() {
         if (m_options.onToggleExpand)
             m_options.onToggleExpand();
@@ -587,10 +597,23 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent) : QWidg
     setState(false, ChatGirlModelType::normal);
 }
 
+void IntroductionWidget::paintEvent(QPaintEvent *)
+{
+    // The greeting's picture lies behind it, from the left edge, 70 units below the top.
+    if (m_greetingPicture.isNull())
+        return;
+    const double height = SizeExtension::w(71);
+    const double width = height * m_greetingPicture.width() / m_greetingPicture.height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRectF(0, SizeExtension::w(70), width, height), m_greetingPicture, QRectF(m_greetingPicture.rect()));
+}
+
 void IntroductionWidget::setState(bool collapsed, ChatGirlModelType modelType)
 {
     m_tipsBox->setVisible(!collapsed);
     m_toggleText->setText(collapsed ? QStringLiteral("展开") : QStringLiteral("折叠"));
+    m_toggleArrow->setAssetPath(collapsed ? kArrowDown : kArrowUp);
     if (m_modelType == modelType)
         return;
     m_modelType = modelType;

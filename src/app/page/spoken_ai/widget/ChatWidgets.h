@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTextLayout>
@@ -20,6 +21,9 @@
 #include <optional>
 
 class QLabel;
+namespace core {
+class AssetIconView;
+}
 class QVBoxLayout;
 class QTimer;
 class QVariantAnimation;
@@ -210,11 +214,16 @@ public:
     explicit IntroductionWidget(Options options, QWidget *parent = nullptr);
     void setState(bool collapsed, ChatGirlModelType modelType);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     Options m_options;
     QWidget *m_tipsBox;
     QLabel *m_toggleText;
+    core::AssetIconView *m_toggleArrow;
     QWidget *m_figureHolder;
+    QPixmap m_greetingPicture;
     std::optional<ChatGirlModelType> m_modelType;
 };
 

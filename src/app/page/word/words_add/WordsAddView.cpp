@@ -201,8 +201,8 @@ QWidget *WordsAddView::_buildWordName()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(px(SizeExtension::w(12)));
     core::CustomNetworkImage::Options options;
-    options.width = 68;
-    options.height = 90;
+    options.width = SizeExtension::r(68);
+    options.height = SizeExtension::r(90);
     options.fit = core::BoxFit::cover;
     options.fadeInMs = 500;
     options.fallbackAsset = QStringLiteral("assets/images/word/note/book.png");

@@ -95,8 +95,8 @@ QWidget *WordsNoteListView::_buildNotebookItem(const SelfBookItem &book, Noteboo
         cover = new core::AssetIconView(coverPath, QSizeF(SizeExtension::r(68), SizeExtension::r(90)));
     } else {
         core::CustomNetworkImage::Options options;
-        options.width = 68;
-        options.height = 90;
+        options.width = SizeExtension::r(68);
+        options.height = SizeExtension::r(90);
         options.fit = core::BoxFit::cover;
         cover = new core::CustomNetworkImage(coverPath, options);
     }

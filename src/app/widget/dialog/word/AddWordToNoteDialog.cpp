@@ -129,8 +129,8 @@ public:
         row->setSpacing(px(SizeExtension::dw(12, 10)));
 
         core::CustomNetworkImage::Options options;
-        options.width = 68;
-        options.height = 90;
+        options.width = SizeExtension::r(68);
+        options.height = SizeExtension::r(90);
         options.fit = core::BoxFit::cover;
         auto *cover = new core::CustomNetworkImage(book.bookCover.value_or(QString()), options);
         cover->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -16,7 +16,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -105,6 +105,35 @@ QWidget *countTag(const QString &icon, int count, const QColor &color, QWidget *
     row->addWidget(plainLabel(QString::number(count), core::widgetFont(SizeExtension::dr(14, 15), QFont::Medium), color, tag));
     return tag;
 }
+
+// Picture option cards are each 0.8 of half the row (less the gap between two), and the mark of
+// an answered card sits in its top right corner; both follow the width the row is given.
+class PictureCardSizer : public QObject {
+public:
+    PictureCardSizer(QWidget *row, int gap) : QObject(row), m_row(row), m_gap(gap) { row->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_row && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const int width = std::max(1, int(0.8 * (m_row->width() - m_gap) / 2));
+        for (QWidget *card : m_row->findChildren<QWidget *>(QStringLiteral("optionCard"), Qt::FindDirectChildrenOnly)) {
+            card->setFixedWidth(width);
+            if (auto *mark = card->findChild<QWidget *>(QStringLiteral("optionMark"), Qt::FindDirectChildrenOnly))
+                mark->move(width - mark->width(), 0);
+        }
+    }
+
+    QWidget *m_row;
+    int m_gap;
+};
 
 } // namespace
 
@@ -430,17 +459,13 @@ QWidget *PracticeTabPage::buildOptions(int index, const ExercisesList &exercise)
     const auto chosen = chosenFor(m_selectedOptionMap, index);
     auto *box = new QWidget;
     box->setObjectName(pictures ? QStringLiteral("pictureOptions") : QStringLiteral("textOptions"));
-    QGridLayout *grid = nullptr;
-    QVBoxLayout *column = nullptr;
-    if (pictures) {
-        grid = new QGridLayout(box);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(px(SizeExtension::dw(12, 12)));
-    } else {
-        column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(px(SizeExtension::dh(10, 10)));
-    }
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    const int pictureGap = px(SizeExtension::dw(12, 12));
+    column->setSpacing(pictures ? pictureGap : px(SizeExtension::dh(10, 10)));
+    QHBoxLayout *pictureRow = nullptr;
+    if (pictures)
+        new PictureCardSizer(box, pictureGap);
     for (int i = 0; i < int(options.size()); ++i) {
         const Opts &option = options[std::size_t(i)];
         const QString state = optionState(exercise, option, revealed, chosen);
@@ -469,9 +494,18 @@ QWidget *PracticeTabPage::buildOptions(int index, const ExercisesList &exercise)
             if (state != kOptionNormal) {
                 auto *mark = new core::AssetIconView(state == kOptionSuccess ? kCorrectIcon : kErrorIcon,
                                                      QSizeF(SizeExtension::r(18), SizeExtension::r(18)), card);
-                mark->move(0, 0);
+                mark->setObjectName(QStringLiteral("optionMark"));
             }
-            grid->addWidget(card, i / 2, i % 2);
+            // Two cards a row, each row centred as a whole, as a wrapping run would be.
+            if (i % 2 == 0) {
+                pictureRow = new QHBoxLayout;
+                pictureRow->setSpacing(pictureGap);
+                pictureRow->addStretch(1);
+                column->addLayout(pictureRow);
+            }
+            pictureRow->addWidget(card);
+            if (i % 2 == 1 || i + 1 == int(options.size()))
+                pictureRow->addStretch(1);
         } else {
             card->setMinimumHeight(px(SizeExtension::dh(50, 50)));
             auto *row = new QHBoxLayout(card);

@@ -363,6 +363,7 @@ QWidget *FollowReadPage::buildWidget()
         // At most two lines; a longer name ends in an ellipsis.
         auto *name = new ui::ClampedText(*c->chapter().catalogueName, 16, QColor(0x19, 0x1D, 0x31), 2);
         name->setObjectName(QStringLiteral("chapterName"));
+        name->setLineAlignment(Qt::AlignHCenter);
         column->addWidget(name);
     }
     m_list = new core::PositionedList;

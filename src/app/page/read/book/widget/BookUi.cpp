@@ -64,6 +64,12 @@ int ClampedText::heightForWidth(int width) const
 
 QSize ClampedText::sizeHint() const { return {200, heightForWidth(200)}; }
 
+void ClampedText::setLineAlignment(Qt::Alignment alignment)
+{
+    m_lineAlignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
 void ClampedText::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -74,7 +80,7 @@ void ClampedText::paintEvent(QPaintEvent *)
     for (const QString &line : linesFor(width())) {
         if (y + spacing > height())
             break;
-        p.drawText(QRect(0, y, width(), spacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+        p.drawText(QRect(0, y, width(), spacing), m_lineAlignment | Qt::AlignVCenter, line);
         y += spacing;
     }
 }

@@ -40,6 +40,8 @@ class ClampedText : public QWidget {
 public:
     ClampedText(QString text, double designSize, const QColor &color, int maxLines, QWidget *parent = nullptr);
     QString text() const { return m_text; }
+    // Where each line stands across the width: left unless told.
+    void setLineAlignment(Qt::Alignment alignment);
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -54,6 +56,7 @@ private:
     QFont m_font;
     QColor m_color;
     int m_maxLines;
+    Qt::Alignment m_lineAlignment = Qt::AlignLeft;
 };
 
 // A pill with the blue gradient and white text.

@@ -91,6 +91,7 @@ WordTabBar::WordTabBar(std::function<void(int)> onTap, QWidget *parent) : QWidge
     m_scroll->viewport()->installEventFilter(this);
     m_strip->installEventFilter(this);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this]() { buildVisibleTabs(); });
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this]() { showCurrent(); });
 }
 
 void WordTabBar::applyLook(int index)
@@ -110,7 +111,8 @@ void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent
     const bool hideChanged = hideCurrent != m_hideCurrent;
     m_current = current;
     m_hideCurrent = hideCurrent;
-    if (names != m_names) {
+    const bool namesChanged = names != m_names;
+    if (namesChanged) {
         m_names = names;
         m_currentFont = style::englishFont(SizeExtension::dr(17, 17), QFont::Bold);
         m_otherFont = style::englishFont(SizeExtension::dr(15, 15));
@@ -134,7 +136,7 @@ void WordTabBar::setTabs(const QStringList &names, int current, bool hideCurrent
         applyLook(previous);
         applyLook(current);
     }
-    if (previous != current)
+    if (previous != current || namesChanged)
         scrollToCurrent();
 }
 
@@ -145,8 +147,21 @@ void WordTabBar::setCurrent(int current, bool hideCurrent)
 
 void WordTabBar::scrollToCurrent()
 {
-    if (m_current < 0 || m_current >= count())
+    m_currentAwaitsView = true;
+    showCurrent();
+}
+
+void WordTabBar::showCurrent()
+{
+    if (!m_currentAwaitsView || m_current < 0 || m_current >= count())
         return;
+    // Until the scroll area has taken the strip's new width (when it is laid out or shown) its
+    // range is stale and a value would be clamped to it: the scroll waits for the range.
+    QScrollBar *range = m_scroll->horizontalScrollBar();
+    const int viewWidth = m_scroll->viewport()->width();
+    if (viewWidth <= 0 || range->maximum() != std::max(0, m_strip->width() - viewWidth))
+        return;
+    m_currentAwaitsView = false;
     // The tab with a margin on either side comes into view, by the least scroll that shows it.
     const int margin = px(SizeExtension::dw(48, 32));
     QScrollBar *bar = m_scroll->horizontalScrollBar();
@@ -235,8 +250,10 @@ void WordTabBar::buildVisibleTabs()
 
 bool WordTabBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_strip || watched == m_scroll->viewport()) && event->type() == QEvent::Resize)
+    if ((watched == m_strip || watched == m_scroll->viewport()) && event->type() == QEvent::Resize) {
         buildVisibleTabs();
+        showCurrent();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -62,6 +62,7 @@ protected:
 private:
     void applyLook(int index);
     void buildVisibleTabs();
+    void showCurrent();
     WordTab *takeTab();
     void tapped(WordTab *tab);
 
@@ -77,6 +78,7 @@ private:
     QHash<int, WordTab *> m_built;
     std::vector<WordTab *> m_spare;
     int m_current = -1;
+    bool m_currentAwaitsView = false; // the current tab is to be scrolled into view
 };
 
 // The step bar: one node per step in use, nodes and lines up to the current one highlighted.
