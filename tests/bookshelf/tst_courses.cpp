@@ -17,7 +17,7 @@
 #include "page/bookshelf/course/CoursePlayerPages.h"
 #include "page/bookshelf/course/PurchasedBookPage.h"
 #include "widget/AssetPainter.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "common/audio/VideoPlayerController.h"
 #include "widget/media/VideoPlayerViews.h"
 

@@ -368,7 +368,7 @@ void TextbookEntryTest::titleAndDescriptionStayOnOneLine()
     auto *page = showReadingTab();
     QVERIFY(page);
     auto *card = page->textbookCard();
-    for (ElidedText *text : {card->titleText(), card->descriptionText()}) {
+    for (core::ElidedLabel *text : {card->titleText(), card->descriptionText()}) {
         QVERIFY(text->displayedText().endsWith(QChar(0x2026)));
         QCOMPARE(text->height(), QFontMetrics(text->font()).height());
     }

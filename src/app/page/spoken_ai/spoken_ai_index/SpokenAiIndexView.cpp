@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/spoken_ai/SpokenOpeners.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticePage.h"
@@ -114,10 +115,8 @@ public:
         column->setSpacing(int(SizeExtension::h(4)));
         m_name = label(book.bookName.value_or(QString()), 14, QColor(0x19, 0x1D, 0x31), true, this);
         m_desc = label(book.bookDesc.value_or(QString()), 11, QColor(0x99, 0x99, 0x99), false, this);
-        for (QLabel *l : {m_name, m_desc}) {
-            l->setProperty("layoutElided", true);
+        for (QLabel *l : {m_name, m_desc})
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        }
         column->addWidget(m_name);
         column->addWidget(m_desc);
         column->addStretch();
@@ -153,59 +152,15 @@ private:
     QString m_fullDesc;
 };
 
-// A text cut to at most two lines, the second ending in an ellipsis when the text is longer.
-class TwoLineLabel : public QLabel {
-public:
-    TwoLineLabel(QString text, QWidget *parent) : QLabel(parent), m_full(std::move(text))
-    {
-        setTextFormat(Qt::PlainText);
-        setProperty("layoutElided", true);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QString fullText() const { return m_full; }
-    void fit()
-    {
-        const int width = qMax(1, this->width());
-        QTextLayout layout(m_full, font());
-        layout.beginLayout();
-        QStringList lines;
-        while (lines.size() < 2) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (lines.size() == 1) {
-                lines << fontMetrics().elidedText(m_full.mid(line.textStart()), Qt::ElideRight, width);
-                break;
-            }
-            lines << m_full.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        setText(lines.join(QLatin1Char('\n')));
-        setFixedHeight(qMax(fontMetrics().lineSpacing() * 2 + 2, QLabel::minimumSizeHint().height()));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-
-private:
-    QString m_full;
-};
-
-TwoLineLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
+// A text cut to at most two lines, the second ending in an ellipsis when the text is longer;
+// its room is two lines high whatever it holds.
+core::ElidedLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
 {
-    auto *label = new TwoLineLabel(text, parent);
     QFont font;
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->fit();
+    auto *label = new core::ElidedLabel(text, font, color, parent);
+    label->setMaximumLines(2);
+    label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
     return label;
 }
 

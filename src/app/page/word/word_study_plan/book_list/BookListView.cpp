@@ -318,12 +318,12 @@ QWidget *BookListView::_listItem(const SpecialBookItemBean &book)
     auto *column = new QVBoxLayout(info);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *name = new ElidedLabel(book.bookName.value_or(QString()));
+    auto *name = new core::ElidedLabel(book.bookName.value_or(QString()));
     name->setFont(core::widgetFont(SizeExtension::fs(16), QFont::Bold));
     name->setStyleSheet(QStringLiteral("color: #333333;"));
     column->addWidget(name);
     column->addSpacing(px(SizeExtension::h(5)));
-    auto *type = new ElidedLabel(book.bookTypeName.value_or(QString()));
+    auto *type = new core::ElidedLabel(book.bookTypeName.value_or(QString()));
     type->setFont(core::widgetFont(SizeExtension::fs(14)));
     type->setStyleSheet(QStringLiteral("color: #717980;"));
     column->addWidget(type);
