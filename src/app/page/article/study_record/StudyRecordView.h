@@ -14,6 +14,10 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
+namespace core {
+class FigureLabel;
+} // namespace core
+
 namespace browse {
 class StudyRecordTabView;
 }
@@ -70,7 +74,7 @@ private:
     QPointer<StudyRecordController> m_controller;
     QPushButton *m_total = nullptr;
     QPushButton *m_today = nullptr;
-    QList<QLabel *> m_numbers;
+    QList<core::FigureLabel *> m_numbers;
     QList<QLabel *> m_units;
     StudyRecordTabContent *m_tabs = nullptr;
     QWidget *m_corner = nullptr;
