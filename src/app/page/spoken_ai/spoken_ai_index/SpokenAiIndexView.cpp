@@ -42,6 +42,17 @@ QLabel *label(const QString &text, double size, const QColor &color, bool bold =
     return l;
 }
 
+// One line that may be longer than its room: cut with "…".
+core::ElidedLabel *elidedLabel(const QString &text, double size, const QColor &color, bool bold, QWidget *parent)
+{
+    QFont font;
+    font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
+    font.setBold(bold);
+    auto *l = new core::ElidedLabel(text, font, color, parent);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+
 QScrollArea *horizontalRow(QWidget *content, QWidget *parent = nullptr)
 {
     auto *area = new QScrollArea(parent);
@@ -395,7 +406,7 @@ QWidget *SpokenAiIndexView::buildCard()
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(int(SizeExtension::h(4)));
-    auto *title = label(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
+    auto *title = elidedLabel(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
     title->setObjectName(QStringLiteral("spokenTitle"));
     // The greeting line keeps to two lines, so a long one never runs under the model panel.
     auto *desc = twoLineLabel(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), texts);
@@ -431,7 +442,7 @@ QWidget *SpokenAiIndexView::buildCard()
     row->addWidget(new core::AssetIconView(QStringLiteral("assets/images/ai/modelLogo.png"), QSizeF(logo, logo), panel));
     auto *modelTexts = new QVBoxLayout;
     modelTexts->setSpacing(int(SizeExtension::h(2)));
-    auto *modelTitle = label(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
+    auto *modelTitle = elidedLabel(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
     modelTitle->setObjectName(QStringLiteral("spokenDeepTitle"));
     auto *modelDesc = twoLineLabel(c->spokenDescMessage(), 11, QColor(0x8E, 0x8F, 0x8A), panel);
     modelDesc->setObjectName(QStringLiteral("spokenDescMessage"));
