@@ -325,7 +325,7 @@ QStringList StudyRecordContent::figureTexts() const
 {
     QStringList texts;
     for (int i = 0; i < m_numbers.size(); ++i)
-        texts << m_numbers[i]->figure() + m_units[i]->text();
+        texts << m_numbers[i]->text() + m_units[i]->text();
     return texts;
 }
 

@@ -190,9 +190,12 @@ void SenEvaluatingView::refresh()
             html += colouredSpan(word.words + QLatin1Char(' '), colour);
         }
         auto *words = makeLabel(html, style::englishFont(SizeExtension::dr(20, 20)), style::kTextDark, Qt::AlignCenter, true);
+        words->setObjectName(QStringLiteral("scoredWords"));
         words->setTextFormat(Qt::RichText);
-        column->addWidget(words);
-        m_scoreColumn->insertWidget(1, details);
+        // The score area keeps its height: a long scored sentence scrolls inside what is left of
+        // it rather than running on under the buttons.
+        column->addWidget(makeVerticalScroll(words), 1);
+        m_scoreColumn->insertWidget(1, details, 1);
         m_details = details;
     }
     m_recordingGif->setVisible(m_recording->isRecording());
