@@ -3,6 +3,8 @@
 #include "common/local/LocalStorage.h"
 #include "common/local/PreferenceStore.h"
 
+#include <nlohmann/json.hpp>
+
 namespace core {
 
 namespace {

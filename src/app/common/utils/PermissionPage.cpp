@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QCameraDevice>
 #include <QMediaDevices>
+#include <QWidget>
 
 namespace core {
 

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <vector>
+#include <QWidget>
 
 namespace usercenter {
 

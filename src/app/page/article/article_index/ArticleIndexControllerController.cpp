@@ -8,6 +8,8 @@
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/classify/ClassifyRoute.h"
 
+#include <QWidget>
+
 namespace browse {
 
 ArticleIndexControllerController::ArticleIndexControllerController(QObject *parent)

@@ -8,6 +8,8 @@
 #include "page/article/study_record/dubbing_detail/DubbingDetailRoute.h"
 #include "page/article/study_record/error_record/ErrorRecordRoute.h"
 
+#include <QWidget>
+
 namespace browse {
 
 RecordTabMember recordTabMember(RecordTabKind kind)

@@ -4,6 +4,8 @@
 #include "page/read/textbook_reading/TextbookReadingPageRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QWidget>
+
 namespace textbook {
 
 QString disclaimerPlainText(const QString &richText)

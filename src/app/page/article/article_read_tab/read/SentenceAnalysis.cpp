@@ -2,6 +2,8 @@
 
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 
+#include <QWidget>
+
 namespace article {
 
 spoken::AiChatPageArguments sentenceAnalysisArguments(const model::sw_book_read_detail::SenList &sentence,
