@@ -560,15 +560,15 @@ void checkTree(const QWidget *widget, const QWidget *root, const Screen &screen,
     }
     checkPictureFillsSlot(widget, children, root, problems);
 
-    Screen inside = screen;
+    Screen within = screen;
     if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()); area && area->viewport() == widget) {
-        inside.inView = true;
-        inside.movesAcross = inside.movesAcross || scrollsSideways(area);
+        within.inView = true;
+        within.movesAcross = within.movesAcross || scrollsSideways(area);
     } else if (isScrollViewport(widget)) {
-        inside.inView = inside.movesAcross = true;
+        within.inView = within.movesAcross = true;
     }
     for (const QWidget *child : children)
-        checkTree(child, root, inside, problems, windows,
+        checkTree(child, root, within, problems, windows,
                   (liesOver && isSeeThrough(widget) && isPanelOf(child, widget)) || liesOverSibling(child, children));
 }
 

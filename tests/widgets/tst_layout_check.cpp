@@ -89,7 +89,7 @@ void fillWithRows(QScrollArea *scroll, int count = 3)
 }
 
 // A strip of tags one line high, dragged sideways: both bars off, its content wider than it.
-QScrollArea *sidewaysStrip(QWidget *parent)
+QScrollArea *sidewaysStrip(QWidget *parent, int count = 8)
 {
     auto *scroll = whiteScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -97,7 +97,7 @@ QScrollArea *sidewaysStrip(QWidget *parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *tags = new QWidget;
     auto *row = new QHBoxLayout(tags);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < count; ++i)
         row->addWidget(label(QStringLiteral("标签%1").arg(i + 1), tags, "tag"));
     scroll->setWidget(tags);
     scroll->setWidgetResizable(true);
@@ -365,7 +365,8 @@ void TestLayoutCheck::faults_data()
         strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum() / 2);
     }) << QStringList();
     QTest::newRow("sideways strip that fits needs no fade") << Build([](QWidget *root) {
-        sidewaysStrip(root)->setFixedWidth(600);
+        QScrollArea *strip = sidewaysStrip(root, 2);
+        strip->setFixedWidth(strip->widget()->sizeHint().width() + 20);
     }) << QStringList();
 
     // The window: nothing of a screen may lie beyond it.
@@ -499,7 +500,7 @@ void TestLayoutCheck::labelThatCannotShrinkWidensItsPage()
 void TestLayoutCheck::childWindowIsCheckedOnItsOwn()
 {
     QWidget root;
-    root.resize(200, 200);
+    root.resize(400, 200);
     // A popup may lie beyond its owner's edges, but what is inside it is checked.
     auto *popup = new QWidget(&root, Qt::Popup);
     popup->setObjectName(QStringLiteral("menu"));

@@ -75,18 +75,7 @@ QLabel *textLabel(const QString &text, double pixelSize, const QString &color, i
     label->setFont(core::widgetFont(SizeExtension::fs(pixelSize), weight));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return label;
-}}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
+}
 
 // The white card behind the menu and the logout row, with only the corners asked for rounded.
 class CardSection : public QWidget {

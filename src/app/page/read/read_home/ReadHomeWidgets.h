@@ -6,7 +6,7 @@
 #include "common/repository/model/HomeDataInfo.h"
 #include "page/article/article_common/ArticleListWidgets.h"
 
-#include "core/widgets/core::ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QWidget>

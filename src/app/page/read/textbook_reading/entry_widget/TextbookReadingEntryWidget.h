@@ -18,6 +18,10 @@ namespace core {
 class TapArea;
 }
 
+namespace core {
+class ElidedLabel;
+} // namespace core
+
 namespace textbook {
 
 using core::TapArea;
