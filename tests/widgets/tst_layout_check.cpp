@@ -357,11 +357,11 @@ void TestLayoutCheck::faults_data()
         sidewaysStrip(root);
     }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("at its right edge with no fade")};
     QTest::newRow("sideways strip with a fade at its cut edge") << Build([](QWidget *root) {
-        core::EdgeFade::install(sidewaysStrip(root), Qt::white);
+        core::EdgeFade::install(sidewaysStrip(root));
     }) << QStringList();
     QTest::newRow("sideways strip scrolled on, cut at both edges, with fades") << Build([](QWidget *root) {
         QScrollArea *strip = sidewaysStrip(root);
-        core::EdgeFade::install(strip, Qt::white);
+        core::EdgeFade::install(strip);
         strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum() / 2);
     }) << QStringList();
     QTest::newRow("sideways strip that fits needs no fade") << Build([](QWidget *root) {

@@ -4,9 +4,11 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace core {
 
@@ -16,58 +18,67 @@ constexpr double kFadeWidth = 28;
 
 } // namespace
 
-void EdgeFade::install(QAbstractScrollArea *strip, const QColor &ground)
+void EdgeFade::install(QAbstractScrollArea *strip)
 {
-    new EdgeFade(strip, Qt::LeftEdge, ground);
-    new EdgeFade(strip, Qt::RightEdge, ground);
+    auto *left = new EdgeFade(strip, Qt::LeftEdge);
+    new EdgeFade(strip, Qt::RightEdge);
+    strip->installEventFilter(left);
+    strip->viewport()->installEventFilter(left);
+    QScrollBar *bar = strip->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, left, [strip]() { follow(strip); });
+    QObject::connect(bar, &QScrollBar::rangeChanged, left, [strip]() { follow(strip); });
+    follow(strip);
 }
 
-EdgeFade::EdgeFade(QAbstractScrollArea *strip, Qt::Edge edge, const QColor &ground)
-    : QWidget(strip), m_strip(strip), m_edge(edge), m_ground(ground)
+EdgeFade::EdgeFade(QAbstractScrollArea *strip, Qt::Edge edge) : QWidget(strip), m_edge(edge)
 {
     setObjectName(edge == Qt::LeftEdge ? QStringLiteral("leftEdgeFade") : QStringLiteral("rightEdgeFade"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // It lies over the strip's items on purpose, and lets them show through.
+    // It marks the faded band over the strip's items and paints nothing itself.
     setProperty("layoutOverlay", true);
     setProperty("layoutSeeThrough", true);
-    strip->installEventFilter(this);
-    strip->viewport()->installEventFilter(this);
-    QScrollBar *bar = strip->horizontalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &EdgeFade::follow);
-    connect(bar, &QScrollBar::rangeChanged, this, &EdgeFade::follow);
-    follow();
 }
 
-void EdgeFade::follow()
+void EdgeFade::follow(QAbstractScrollArea *strip)
 {
-    const QRect view = m_strip->viewport()->geometry();
-    const int width = std::min(int(SizeExtension::r(kFadeWidth)), view.width() / 4);
-    const QScrollBar *bar = m_strip->horizontalScrollBar();
-    const bool cut = m_edge == Qt::LeftEdge ? bar->value() > bar->minimum() : bar->value() < bar->maximum();
-    if (m_edge == Qt::LeftEdge)
-        setGeometry(view.left(), view.top(), width, view.height());
-    else
-        setGeometry(view.right() + 1 - width, view.top(), width, view.height());
-    setVisible(cut && width > 0);
-    raise();
+    QWidget *view = strip->viewport();
+    const QRect box = view->geometry();
+    const int width = std::min(int(SizeExtension::r(kFadeWidth)), box.width() / 4);
+    const QScrollBar *bar = strip->horizontalScrollBar();
+    const bool cutLeft = bar->value() > bar->minimum();
+    const bool cutRight = bar->value() < bar->maximum();
+    for (auto *fade : strip->findChildren<EdgeFade *>(Qt::FindDirectChildrenOnly)) {
+        const bool left = fade->m_edge == Qt::LeftEdge;
+        fade->setGeometry(left ? box.left() : box.right() + 1 - width, box.top(), width, box.height());
+        fade->setVisible((left ? cutLeft : cutRight) && width > 0);
+        fade->raise();
+    }
+    auto *mask = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
+    if (!cutLeft && !cutRight) {
+        if (mask)
+            view->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!mask) {
+        mask = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(mask);
+    }
+    const double share = box.width() > 0 ? double(width) / box.width() : 0;
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, cutLeft ? Qt::transparent : Qt::black);
+    gradient.setColorAt(share, Qt::black);
+    gradient.setColorAt(1 - share, Qt::black);
+    gradient.setColorAt(1, cutRight ? Qt::transparent : Qt::black);
+    mask->setOpacityMask(gradient);
 }
 
 bool EdgeFade::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::LayoutRequest)
-        follow();
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
+        if (auto *strip = qobject_cast<QAbstractScrollArea *>(parentWidget()))
+            follow(strip);
     return QWidget::eventFilter(watched, event);
-}
-
-void EdgeFade::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QColor clear = m_ground;
-    clear.setAlpha(0);
-    QLinearGradient gradient(rect().topLeft(), rect().topRight());
-    gradient.setColorAt(0, m_edge == Qt::LeftEdge ? m_ground : clear);
-    gradient.setColorAt(1, m_edge == Qt::LeftEdge ? clear : m_ground);
-    painter.fillRect(rect(), gradient);
 }
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include "common/navigation/Navigator.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
@@ -115,6 +116,8 @@ QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     auto *items = new QWidget;

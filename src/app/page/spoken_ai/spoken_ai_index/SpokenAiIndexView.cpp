@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/spoken_ai/SpokenOpeners.h"
@@ -61,6 +62,8 @@ QScrollArea *horizontalRow(QWidget *content, QWidget *parent = nullptr)
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(area);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     area->setFixedHeight(content->sizeHint().height());
     content->adjustSize();

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "page/word/word_study_plan/widget/BookCoverImage.h"
 #include "widget/AssetIconView.h"
@@ -155,6 +156,8 @@ QWidget *BookListView::buildAppBar()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *strip = new QWidget;
