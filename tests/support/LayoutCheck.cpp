@@ -455,9 +455,10 @@ void checkSidewaysCut(const QAbstractScrollArea *area, const QWidget *root, QStr
     const QRect view = viewport->geometry();
     for (const bool right : {false, true}) {
         if ((right ? cutRight : cutLeft) && !fadesAt(area, view, right))
-            problems << QStringLiteral("%1: a sideways strip cuts its content at its %2 edge with no fade showing "
-                                       "it scrolls")
-                            .arg(path(area, root), right ? QStringLiteral("right") : QStringLiteral("left"));
+            problems << QStringLiteral("%1: a sideways strip cuts its content %2 at its %3 edge (view %4) with no "
+                                       "fade showing it scrolls")
+                            .arg(path(area, root), rectText(content), right ? QStringLiteral("right") : QStringLiteral("left"),
+                                 sizeText(viewport->size()));
     }
 }
 

@@ -76,9 +76,13 @@ int ElidedLabel::heightForWidth(int width) const
 {
     if (m_lines <= 1)
         return QLabel::heightForWidth(width);
+    // Measured as QLabel measures what it paints: a line of Chinese drawn in its fallback font
+    // is taller than the font's own line spacing.
     const QMargins margins = contentsMargins();
-    const int shown = std::max<int>(int(linesAt(roomFor(width)).size()), 1);
-    return shown * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * std::max(margin(), 0);
+    const int room = roomFor(width);
+    const QString shown = linesAt(room).join(QLatin1Char('\n'));
+    const int height = fontMetrics().boundingRect(QRect(0, 0, std::max(room, 1), 1 << 20), Qt::TextExpandTabs, shown).height();
+    return height + margins.top() + margins.bottom() + 2 * std::max(margin(), 0);
 }
 
 int ElidedLabel::roomFor(int width) const
@@ -129,6 +133,13 @@ void ElidedLabel::changeEvent(QEvent *event)
 
 void ElidedLabel::elide()
 {
+    // Not laid out yet: the whole text, until the layout gives it its width.
+    if (width() <= 0 || (!testAttribute(Qt::WA_Resized) && !isVisible())) {
+        const QString whole = m_lines <= 1 ? oneLine() : m_full;
+        if (text() != whole)
+            setText(whole);
+        return;
+    }
     const QString shown = linesAt(roomFor(width())).join(QLatin1Char('\n'));
     if (shown != text()) {
         setText(shown);

@@ -26,9 +26,12 @@ QFont FigureLabel::fontAt(int pixelSize) const
 
 void FigureLabel::setFigure(const QString &figure)
 {
+    // Shown whole until the layout has given the new figure its room; the fit follows.
     m_figure = figure;
+    setFont(m_full);
+    setText(m_figure);
     updateGeometry();
-    fit();
+    QMetaObject::invokeMethod(this, &FigureLabel::fit, Qt::QueuedConnection);
 }
 
 QSize FigureLabel::sizeHint() const

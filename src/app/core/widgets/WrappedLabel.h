@@ -15,6 +15,8 @@ public:
     explicit WrappedLabel(const QString &text = {}, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    // Whatever size policy a page gives it, its height follows its width.
+    bool hasHeightForWidth() const override { return true; }
 };
 
 } // namespace core

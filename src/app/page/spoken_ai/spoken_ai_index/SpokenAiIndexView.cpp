@@ -174,7 +174,10 @@ core::ElidedLabel *twoLineLabel(const QString &text, double size, const QColor &
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
     auto *label = new core::ElidedLabel(text, font, color, parent);
     label->setMaximumLines(2);
-    label->setFixedHeight(label->fontMetrics().lineSpacing() * 2 + 2);
+    // Room for two lines however many it shows; a Chinese line drawn in its fallback font is
+    // taller than the font's own spacing, and the label asks for what its lines need.
+    label->setMinimumHeight(
+        label->fontMetrics().boundingRect(QRect(0, 0, 1 << 16, 1 << 16), 0, QStringLiteral("国A\n国A")).height() + 2);
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/CoverToggleButton.h"
 #include "widget/HorizontalPager.h"
+#include "widget/SeeThroughScroll.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -388,6 +389,10 @@ void FollowAndReadPage::openDrawer()
 {
     auto *drawer = new QWidget;
     drawer->setObjectName(QStringLiteral("sentenceDrawer"));
+    // A white panel; its list lies on it without a fill of its own.
+    QPalette white = drawer->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    drawer->setPalette(white);
     drawer->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(drawer);
     auto *head = new QHBoxLayout;
@@ -425,7 +430,7 @@ void FollowAndReadPage::openDrawer()
             currentRow = row;
     }
     rows->addStretch();
-    scroll->setWidget(list);
+    core::setSeeThroughContent(scroll, list);
     column->addWidget(scroll, 1);
     showSheet(this, drawer, SheetSide::right, kSentenceDrawerWidth);
     if (currentRow)
