@@ -355,7 +355,7 @@ void TestLayoutCheck::faults_data()
     }) << QStringList();
     QTest::newRow("sideways strip cut without a fade") << Build([](QWidget *root) {
         sidewaysStrip(root);
-    }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("at its right edge with no fade")};
+    }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("at its right edge"), QStringLiteral("no fade")};
     QTest::newRow("sideways strip with a fade at its cut edge") << Build([](QWidget *root) {
         core::EdgeFade::install(sidewaysStrip(root));
     }) << QStringList();

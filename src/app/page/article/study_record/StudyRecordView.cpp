@@ -4,7 +4,6 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/EdgeFade.h"
-#include "core/widgets/FigureLabel.h"
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordTabs.h"
 #include "widget/AssetPainter.h"
@@ -290,9 +289,7 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
         auto *numberRow = new QHBoxLayout;
         numberRow->setSpacing(2);
         numberRow->addStretch(1);
-        // A four-digit count or a rate with decimals shrinks to fit its quarter of the card.
-        auto *number = new core::FigureLabel(core::widgetFont(SizeExtension::dr(24, 22), QFont::Bold));
-        number->setStyleSheet(QStringLiteral("color: #222222; background: transparent;"));
+        auto *number = plainLabel(QString(), SizeExtension::dr(24, 22), QStringLiteral("#222222"), QFont::Bold);
         auto *unit = plainLabel(units[i], SizeExtension::dr(12, 12), QStringLiteral("#666666"));
         numberRow->addWidget(number, 0, Qt::AlignBottom);
         numberRow->addWidget(unit, 0, Qt::AlignBottom);
@@ -339,7 +336,7 @@ void StudyRecordContent::refreshCard()
     const RecordFigures figures = m_controller->shownFigures();
     const QStringList values{figures.days, figures.readings, figures.dubbings, figures.answerRate};
     for (int i = 0; i < m_numbers.size(); ++i)
-        m_numbers[i]->setFigure(values[i]);
+        m_numbers[i]->setText(values[i]);
     const bool total = m_controller->readData() == ReadData::total;
     // Below half the height: a larger radius is not drawn at all.
     const int radius = m_total->height() / 2 - 1;

@@ -14,10 +14,6 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
-namespace core {
-class FigureLabel;
-} // namespace core
-
 namespace browse {
 class StudyRecordTabView;
 }
@@ -74,7 +70,7 @@ private:
     QPointer<StudyRecordController> m_controller;
     QPushButton *m_total = nullptr;
     QPushButton *m_today = nullptr;
-    QList<core::FigureLabel *> m_numbers;
+    QList<QLabel *> m_numbers;
     QList<QLabel *> m_units;
     StudyRecordTabContent *m_tabs = nullptr;
     QWidget *m_corner = nullptr;
