@@ -1,6 +1,7 @@
 // The book row: what it shows of a book, and how "取消收藏" follows the server's answer.
 
 #include "ArticleHomeTestSupport.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 
 #include "page/read/book/info/BookInfoController.h"
@@ -47,6 +48,8 @@ private slots:
     void tapOpensTheDetailPage();
     void snapshots_data();
     void snapshots();
+    void tagsThatDoNotFitAreLeftOutWhole_data();
+    void tagsThatDoNotFitAreLeftOutWhole();
 
 private:
     testsupport::FakeHttpServer m_server;
@@ -192,6 +195,34 @@ void BookRowTest::snapshots()
     page.show();
     QTest::qWait(20);
     testsupport::snapshotAndCheck(&page, QStringLiteral("articlehome_book_rows_%1").arg(layout.name));
+}
+
+void BookRowTest::tagsThatDoNotFitAreLeftOutWhole_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("phone") << Layout{QStringLiteral("phone"), QSize(390, 844), QSizeF(390, 844)};
+    QTest::newRow("tablet") << Layout{QStringLiteral("tablet"), QSize(1280, 800), QSizeF(1280, 800)};
+}
+
+// A collected book with three tags beside "取消收藏": the tags that fit are drawn whole, the
+// rest left out, and the button stays inside its row.
+void BookRowTest::tagsThatDoNotFitAreLeftOutWhole()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(&page);
+    column->setContentsMargins(16, 16, 16, 0);
+    auto *row = new BookInfoListWidget(bookOf(bookJson(
+        {{"bookName", testsupport::kLongChineseTitle.toStdString()},
+         {"bookTagList", {"Reading", "Grammar", "英语阅读理解与写作"}}, {"wordNum", 1024}, {"clickNum", 8571}})));
+    column->addWidget(row);
+    column->addStretch();
+    page.resize(layout.window.width(), 240);
+    page.show();
+    QTest::qWait(20);
+    testsupport::snapshotAndCheck(&page, QStringLiteral("articlehome_book_row_tags_%1").arg(layout.name));
 }
 
 QTEST_MAIN(BookRowTest)

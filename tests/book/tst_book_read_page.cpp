@@ -1,4 +1,6 @@
 #include "BookTestSupport.h"
+#include "FixtureContent.h"
+#include "LayoutCheck.h"
 #include "ManualTimerSource.h"
 
 #include "common/service/MediaFeedback.h"
@@ -70,6 +72,8 @@ private slots:
     void pictureBoxIsAThirdOfTheWindow_data();
     void pictureBoxIsAThirdOfTheWindow();
     void chapterPicturesAreFetchedOncePerAddress();
+    void longChapterTitleShowsThreeWholeLines_data();
+    void longChapterTitleShowsThreeWholeLines();
 
 private:
     BookReadPageController *open(std::optional<qint64> catalogueId, bool withBook = true);
@@ -593,4 +597,27 @@ void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()
 }
 
 QTEST_MAIN(BookReadPageTest)
+void BookReadPageTest::longChapterTitleShowsThreeWholeLines_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("tablet") << QSize(1280, 800);
+}
+
+// A chapter title longer than three lines shows three whole lines of Chinese, the last cut with
+// "…": none cut through its glyphs at the top or bottom.
+void BookReadPageTest::longChapterTitleShowsThreeWholeLines()
+{
+    QFETCH(QSize, window);
+    m_f->window->resize(window);
+    core::ScreenAdaptation::instance().configure(QSizeF(window), QSizeF(window));
+    const QString title = testsupport::kLongChineseTitle.repeated(3);
+    m_f->chapterExtra = [title](qint64) { return Json{{"catalogueName", title.toStdString()}}; };
+    auto *page = pushPage(chapterIdAt(0));
+    QTRY_COMPARE(page->controller()->loadState(), LoadState::success);
+    QTest::qWait(50);
+    testsupport::checkLayout(m_f->window.get());
+    QCOMPARE(page->titleText(), title);
+}
+
 #include "tst_book_read_page.moc"

@@ -8,6 +8,7 @@
 #include "widget/HorizontalPager.h"
 
 #include "FakeClock.h"
+#include "FixtureContent.h"
 #include "FakeService.h"
 #include "core/channel/ChannelNames.h"
 #include "common/local/LocalStorage.h"
@@ -17,7 +18,7 @@
 #include "page/bookshelf/course/CoursePlayerPages.h"
 #include "page/bookshelf/course/PurchasedBookPage.h"
 #include "widget/AssetPainter.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "common/audio/VideoPlayerController.h"
 #include "widget/media/VideoPlayerViews.h"
 
@@ -582,6 +583,36 @@ private slots:
         auto *sources = m_world->top()->findChild<QWidget *>(QStringLiteral("sourceSheet"));
         QTRY_COMPARE(sources->geometry().bottom() + 1, sources->parentWidget()->height());
         m_world->snapshot(QStringLiteral("bookshelf_phonics_source_sheet_%1").arg(layout));
+    }
+    void playersWithLongTitles_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(390, 844);
+        QTest::newRow("tablet") << QSize(1280, 800);
+    }
+    // Forty-character titles are cut with "…" in the bar and the course header; in landscape the
+    // videos keep their half of the page.
+    void playersWithLongTitles()
+    {
+        QFETCH(QSize, size);
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        m_world->resize(size);
+        auto *grammar = new GrammarCoursePage(5, testsupport::kLongChineseTitle);
+        core::RouteUtils::push(m_world->top(), grammar);
+        QTRY_COMPARE(grammar->videoItems().size(), 2);
+        m_world->snapshot(QStringLiteral("bookshelf_grammar_player_long_%1").arg(name));
+        m_world->navigator->pop();
+        QTest::qWait(100);
+
+        Json long_ = detail(testsupport::kLongChineseTitle);
+        long_["title"] = testsupport::kLongChineseTitle.toStdString();
+        long_["subtitle"] = testsupport::kLongChineseTitle.toStdString();
+        m_world->server->route(kDetailPath, FakeReply::envelope(long_));
+        auto *phonics = new NaturalPhonicsPage(6);
+        core::RouteUtils::push(m_world->top(), phonics);
+        QTRY_VERIFY(!phonics->showsSpinner());
+        QTRY_COMPARE(phonics->videoItems().size(), 2);
+        m_world->snapshot(QStringLiteral("bookshelf_phonics_player_long_%1").arg(name));
     }
 };
 

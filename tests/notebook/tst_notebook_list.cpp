@@ -32,7 +32,7 @@ QStringList names(CardGrid *grid)
 {
     QStringList result;
     for (QWidget *card : grid->cards())
-        result << card->findChild<ElidedLabel *>(QStringLiteral("notebookName"))->fullText();
+        result << card->findChild<core::ElidedLabel *>(QStringLiteral("notebookName"))->fullText();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "ColourCheck.h"
 #include "FollowReadTestSupport.h"
 #include "PagerDrag.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "PaintedContrast.h"
 
@@ -121,9 +122,9 @@ private:
     {
         BookPracticeSettingsController::of(BookPracticeSettingsController::kKeyPrefix + engine)->isDarkMode = dark;
     }
-    void setLayout(bool landscape)
+    void setLayout(bool landscape) { setWindow(landscape ? QSize(834, 556) : QSize(375, 812)); }
+    void setWindow(QSize size)
     {
-        const QSize size = landscape ? QSize(834, 556) : QSize(375, 812);
         m_window->resize(size);
         core::ScreenAdaptation::instance().configure(QSizeF(size), QSizeF(size));
     }
@@ -200,6 +201,8 @@ private slots:
     void followAndReadWordTapFollowsTheCoverMode();
     void screenshots_data();
     void screenshots();
+    void longContentAtPhoneAndTabletSizes_data();
+    void longContentAtPhoneAndTabletSizes();
 };
 
 void PracticePagesTest::titlesAndEngines_data()
@@ -840,6 +843,44 @@ void PracticePagesTest::screenshots()
     snap(QStringLiteral("practice_follow_scored_%1").arg(layout));
     popAll();
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+}
+
+void PracticePagesTest::longContentAtPhoneAndTabletSizes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("tablet") << QSize(1280, 800);
+}
+
+// A 40-character title, a 20-letter word and long translations on every reading-aloud and
+// exercise page: titles cut with "…", wrapped texts running their column's width.
+void PracticePagesTest::longContentAtPhoneAndTabletSizes()
+{
+    QFETCH(QSize, window);
+    setWindow(window);
+    const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+    auto data = longChapter();
+    data.catalogueName = testsupport::kLongChineseTitle;
+
+    auto *follow = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+    snap(QStringLiteral("practice_long_follow_%1").arg(size));
+    follow->openDrawer();
+    QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("sentenceDrawer")) != nullptr);
+    QTest::qWait(400);
+    snap(QStringLiteral("practice_long_follow_drawer_%1").arg(size));
+    popAll();
+
+    auto *list = push(new FollowReadPage(7, testsupport::kLongChineseTitle, data, 100, 0));
+    QTRY_VERIFY(list->cell(0) != nullptr);
+    snap(QStringLiteral("practice_long_read_after_%1").arg(size));
+    popAll();
+
+    for (int type = 0; type < 4; ++type) {
+        auto *page = push(new ExercisePage(data, ExercisePageType(type), 0));
+        QTRY_VERIFY(page->pager() != nullptr);
+        snap(QStringLiteral("practice_long_exercise_%1_%2").arg(type).arg(size));
+        popAll();
+    }
 }
 
 QTEST_MAIN(PracticePagesTest)

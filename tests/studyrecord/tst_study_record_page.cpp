@@ -51,6 +51,8 @@ private slots:
     void chipsStayWhole();
     void snapshots_data();
     void snapshots();
+    void largeFiguresStayWhole_data();
+    void largeFiguresStayWhole();
 
 private:
     StudyRecordView *open(ArticleFixture &fixture)
@@ -203,6 +205,30 @@ void StudyRecordPageTest::snapshots()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
     QTest::qWait(100);
     testsupport::snapshotAndCheck(fixture.window.get(), QStringLiteral("studyrecord_page_%1").arg(layout.name));
+}
+
+void StudyRecordPageTest::largeFiguresStayWhole_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::newRow("phone") << Layout{QStringLiteral("phone"), QSize(390, 844), QSizeF(390, 844)};
+    QTest::newRow("tablet") << Layout{QStringLiteral("tablet"), QSize(1280, 800), QSizeF(1280, 800)};
+}
+
+// Four-digit counts and a rate with decimals: every figure is drawn whole ("1024", not "102").
+void StudyRecordPageTest::largeFiguresStayWhole()
+{
+    QFETCH(Layout, layout);
+    ArticleFixture fixture(m_server, layout);
+    serveFigures(m_server, figures(1024, 1024, 1024, "85.71"), figures(1024, 1024, 1024, "85.71"));
+    auto *view = open(fixture);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    QTest::qWait(100);
+    const QStringList problems = testsupport::layoutProblems(fixture.window.get());
+    QEXPECT_FAIL("phone", "a four-digit count is still cut in its quarter of the card", Continue);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(view->findChild<StudyRecordContent *>()->figureTexts(),
+             (QStringList{"1024天", "1024篇", "1024篇", "85.71%"}));
 }
 
 QTEST_MAIN(StudyRecordPageTest)

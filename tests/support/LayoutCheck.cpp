@@ -3,6 +3,7 @@
 #include "ColourCheck.h"
 #include "WidgetSnapshot.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "widget/list_row/PaintedPiece.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRubberBand>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -127,9 +130,10 @@ void checkLabelText(const QLabel *label, const QWidget *root, QStringList &probl
 {
     if (label->text().isEmpty())
         return;
-    // QLabel's own measure of what its text needs, frame, margins and indent included.
-    const QSize need = label->minimumSizeHint();
-    const bool elided = flag(label, "layoutElided");
+    // QLabel's own measure of the text it paints, frame, margins and indent included; a
+    // subclass's own hint (a label asking for no width) says nothing of what is painted. The
+    // shared elided label paints its text already cut with "…" to its width.
+    const QSize need = label->QLabel::minimumSizeHint();
     if (label->wordWrap()) {
         const int height = label->heightForWidth(label->width());
         if (height > label->height() + kTolerance)
@@ -137,20 +141,33 @@ void checkLabelText(const QLabel *label, const QWidget *root, QStringList &probl
                             .arg(path(label, root))
                             .arg(height)
                             .arg(label->height());
-        if (!elided && need.width() > label->width() + kTolerance)
+        if (need.width() > label->width() + kTolerance)
             problems << QStringLiteral("%1: its longest word needs %2 px, has %3")
                             .arg(path(label, root))
                             .arg(need.width())
                             .arg(label->width());
         return;
     }
-    if (!elided && need.width() > label->width() + kTolerance)
+    if (need.width() > label->width() + kTolerance)
         problems << QStringLiteral("%1: text needs %2 px, has %3").arg(path(label, root)).arg(need.width()).arg(label->width());
     if (need.height() > label->height() + kTolerance)
         problems << QStringLiteral("%1: text needs %2 px of height, has %3")
                         .arg(path(label, root))
                         .arg(need.height())
                         .arg(label->height());
+}
+
+// The width a layout cannot give a widget less of.
+int minimumWidthOf(const QWidget *widget)
+{
+    if (widget->minimumWidth() > 0)
+        return widget->minimumWidth();
+    const QSizePolicy::Policy policy = widget->sizePolicy().horizontalPolicy();
+    if (policy == QSizePolicy::Ignored)
+        return 0;
+    if (policy & QSizePolicy::ShrinkFlag)
+        return widget->minimumSizeHint().width();
+    return widget->sizeHint().width();
 }
 
 void checkButtonText(const QAbstractButton *button, const QWidget *root, QStringList &problems)
@@ -192,7 +209,7 @@ void checkButtonText(const QAbstractButton *button, const QWidget *root, QString
         if (withIcon && tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
             need += button->iconSize().width() + 4;
     }
-    if (!flag(button, "layoutElided") && need > room.width() + kTolerance)
+    if (need > room.width() + kTolerance)
         problems << QStringLiteral("%1: text needs %2 px, has %3").arg(path(button, root)).arg(need).arg(room.width());
     if (needHeight > room.height() + kTolerance)
         problems << QStringLiteral("%1: text needs %2 px of height, has %3")
@@ -392,14 +409,113 @@ void checkPieces(const QWidget *widget, const QList<QWidget *> &children, const 
     }
 }
 
+// What a learner sees of a scroll area's content sideways: content wider than its view is out of
+// reach unless the area scrolls sideways and shows that it does, by its scroll bar or, for a
+// strip scrolled by dragging, by a fade at each edge where the content is cut.
+bool fadesAt(const QAbstractScrollArea *area, const QRect &viewport, bool rightEdge)
+{
+    for (QObject *object : area->children()) {
+        auto *fade = qobject_cast<const QWidget *>(object);
+        if (!fade || !fade->inherits("core::EdgeFade") || fade->isHidden() || fade->geometry().isEmpty())
+            continue;
+        const QRect box = fade->geometry();
+        const bool atEdge = rightEdge ? std::abs(box.right() - viewport.right()) <= kTolerance
+                                      : std::abs(box.left() - viewport.left()) <= kTolerance;
+        if (atEdge && box.top() <= viewport.top() + kTolerance && box.bottom() >= viewport.bottom() - kTolerance)
+            return true;
+    }
+    return false;
+}
+
+void checkSidewaysCut(const QAbstractScrollArea *area, const QWidget *root, QStringList &problems)
+{
+    const QWidget *viewport = area->viewport();
+    if (!viewport || viewport->isHidden() || viewport->size().isEmpty())
+        return;
+    // The content's box in the viewport: a scroll area's widget, or what the bars say.
+    const QScrollBar *across = area->horizontalScrollBar();
+    const QScrollBar *down = area->verticalScrollBar();
+    QRect content(-across->value(), -down->value(), viewport->width() + across->maximum(),
+                  viewport->height() + down->maximum());
+    if (auto *scroll = qobject_cast<const QScrollArea *>(area); scroll && scroll->widget() && !scroll->widget()->isHidden())
+        content = scroll->widget()->geometry();
+    const bool cutLeft = content.left() < -kTolerance;
+    const bool cutRight = content.right() > viewport->width() - 1 + kTolerance;
+    if (!cutLeft && !cutRight)
+        return;
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && across->isVisibleTo(area))
+        return;
+    const bool strip = content.height() <= viewport->height() + kTolerance;
+    if (!strip) {
+        problems << QStringLiteral("%1: content %2 px wide in a view of %3 px that does not scroll sideways")
+                        .arg(path(area, root))
+                        .arg(content.width())
+                        .arg(viewport->width());
+        return;
+    }
+    const QRect view = viewport->geometry();
+    for (const bool right : {false, true}) {
+        if ((right ? cutRight : cutLeft) && !fadesAt(area, view, right))
+            problems << QStringLiteral("%1: a sideways strip cuts its content %2 at its %3 edge (view %4) with no "
+                                       "fade showing it scrolls")
+                            .arg(path(area, root), rectText(content), right ? QStringLiteral("right") : QStringLiteral("left"),
+                                 sizeText(viewport->size()));
+    }
+}
+
+// What lies on the screen: its window's size, and whether a widget lies in content that moves
+// under a view (a scroll area's, a pager's) and so may be longer than the window that way.
+struct Screen {
+    QSize window;
+    // In a view's moving content: its size is the view's concern (checkSidewaysCut).
+    bool inView = false;
+    bool movesAcross = false;
+};
+
+bool scrollsSideways(const QAbstractScrollArea *area)
+{
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        return true;
+    // A strip dragged sideways: no bar, and nothing to scroll up and down.
+    return area->verticalScrollBar()->maximum() == 0 && area->horizontalScrollBar()->maximum() > 0;
+}
+
+// A screen or a part of it larger than the window puts what lies beyond out of reach; a label
+// that cannot be narrower than the window forces its whole page wider. A part too large is named
+// where it starts: at the outermost widget too large.
+void checkWindowFit(const QWidget *widget, const QWidget *root, const Screen &screen, QStringList &problems)
+{
+    if (!screen.window.isValid())
+        return;
+    const QWidget *parent = widget == root ? nullptr : widget->parentWidget();
+    const bool wide = !screen.inView && widget->width() > screen.window.width() + kTolerance &&
+                      (!parent || parent->width() <= screen.window.width() + kTolerance);
+    const bool tall = !screen.inView && widget->height() > screen.window.height() + kTolerance &&
+                      (!parent || parent->height() <= screen.window.height() + kTolerance);
+    if (wide || tall)
+        problems << QStringLiteral("%1: %2 is larger than its window %3")
+                        .arg(path(widget, root), sizeText(widget->size()), sizeText(screen.window));
+    if (auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty() && !screen.movesAcross) {
+        const int least = minimumWidthOf(label);
+        if (least > screen.window.width() + kTolerance)
+            problems << QStringLiteral("%1: its minimum width %2 px is wider than its window %3")
+                            .arg(path(label, root))
+                            .arg(least)
+                            .arg(sizeText(screen.window));
+    }
+}
+
 // `liesOver`: what is behind the widget is not its own parent's paint, so it must hide it.
-void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems, QList<const QWidget *> &windows,
-               bool liesOver)
+void checkTree(const QWidget *widget, const QWidget *root, const Screen &screen, QStringList &problems,
+               QList<const QWidget *> &windows, bool liesOver)
 {
     if (liesOver && !isSeeThrough(widget))
         checkOpaque(widget, root, problems);
-    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget))
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget)) {
         checkViewportGrey(area, root, problems);
+        checkSidewaysCut(area, root, problems);
+    }
+    checkWindowFit(widget, root, screen, problems);
 
     if (auto *label = qobject_cast<const QLabel *>(widget))
         checkLabelText(label, root, problems);
@@ -446,8 +562,15 @@ void checkTree(const QWidget *widget, const QWidget *root, QStringList &problems
     }
     checkPictureFillsSlot(widget, children, root, problems);
 
+    Screen within = screen;
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()); area && area->viewport() == widget) {
+        within.inView = true;
+        within.movesAcross = within.movesAcross || scrollsSideways(area);
+    } else if (isScrollViewport(widget)) {
+        within.inView = within.movesAcross = true;
+    }
     for (const QWidget *child : children)
-        checkTree(child, root, problems, windows,
+        checkTree(child, root, within, problems, windows,
                   (liesOver && isSeeThrough(widget) && isPanelOf(child, widget)) || liesOverSibling(child, children));
 }
 
@@ -465,12 +588,17 @@ QStringList layoutProblems(QWidget *root)
     }
     if (root->size().isEmpty())
         return {QStringLiteral("%1 has no size").arg(name(root))};
+    // The window the screen is laid out for: the one the layout adapter scales to, else the
+    // root's own.
+    const core::ScreenAdaptation &adaptation = core::ScreenAdaptation::instance();
+    Screen screen;
+    screen.window = adaptation.hasWindow() ? adaptation.windowSize().toSize() : root->size();
     QList<const QWidget *> windows{root};
     // Every window lies over the desktop or the screen behind it; a root made translucent is a
     // part the test shows on its own and lies, in the program, on a page that paints it.
     for (qsizetype i = 0; i < windows.size(); ++i) {
         const bool partShownAlone = i == 0 && root->testAttribute(Qt::WA_TranslucentBackground);
-        checkTree(windows[i], windows[i], problems, windows, !partShownAlone);
+        checkTree(windows[i], windows[i], screen, problems, windows, !partShownAlone);
     }
     return problems;
 }

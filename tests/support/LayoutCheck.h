@@ -3,7 +3,23 @@
 // A check of what a learner would see wrong on a laid-out screen: a child cut off by its
 // parent, siblings drawn over each other, a text too wide (or, wrapped, too tall) for its
 // label or button, a picture cut off or drawn smaller than the slot made for it, a widget that
-// lets what lies behind it show through, a scroll area showing the default window grey.
+// lets what lies behind it show through, a scroll area showing the default window grey, content
+// out of reach beside a scroll area's view, a screen larger than its window.
+//
+// Text: a label passes when the text it paints fits its box. QLabel's own measure of that text
+// is used, whatever a subclass says of its size, so a label cut at its edge mid-glyph is a
+// fault; the shared core::ElidedLabel passes because what it paints is its text already cut
+// with "…". A wrapped label must be high enough for every line and wide enough for its longest
+// word.
+//
+// Scroll areas: content wider than a view that does not scroll sideways is a fault. A view with
+// a visible horizontal bar scrolls sideways; a strip dragged sideways (no bars, nothing to
+// scroll up and down) must show, where it cuts its content, a fade (core::EdgeFade) at that edge.
+//
+// Window: the window is the layout adapter's (ScreenAdaptation) when it has one, else the
+// root's size. A screen or a part of it larger than the window is a fault, named at the
+// outermost part too large (content moving in a view is the view's concern), and so is a label
+// whose minimum width is wider than the window outside a view that scrolls sideways.
 //
 // See-through: a widget that lies over something else (a window, a declared overlay drawn over
 // an earlier sibling, a panel covering a quarter or more of a widget declared see-through that
@@ -29,8 +45,6 @@
 // Widgets declare what they do on purpose with dynamic properties:
 //   "layoutOverlay" = true  the widget floats over its siblings (a floating button, a mask, a
 //                           sheet, a toast): overlapping it is not a fault.
-//   "layoutElided"  = true  the widget cuts its text on purpose (an ellipsis, a fade): a text
-//                           wider than the widget is not a fault (one line must still fit in height).
 //   "layoutScrolls" = true  the widget shows a moving window onto its children (a pager, a
 //                           marquee, a hand-made scroller): children beyond its edges are not faults.
 //   "layoutSeeThrough" = true  the widget is meant to show what lies behind it (a dimming

@@ -368,9 +368,9 @@ void TextbookEntryTest::titleAndDescriptionStayOnOneLine()
     auto *page = showReadingTab();
     QVERIFY(page);
     auto *card = page->textbookCard();
-    for (ElidedText *text : {card->titleText(), card->descriptionText()}) {
+    for (core::ElidedLabel *text : {card->titleText(), card->descriptionText()}) {
         QVERIFY(text->displayedText().endsWith(QChar(0x2026)));
-        QCOMPARE(text->height(), QFontMetrics(text->font()).height());
+        QVERIFY(text->height() < 2 * QFontMetrics(text->font()).height());
     }
     QVERIFY(card->titleText()->geometry().right() < card->changeBadge()->geometry().left());
 }

@@ -381,6 +381,8 @@ void TextbookReadingPageTest::screenshots()
         if (request.path == kPagesPath) {
             const int unitId = request.queryValue(QStringLiteral("unitId")).toInt();
             Json pages = pagesJson(unitId, 3, 3, true);
+            // A section name longer than a portrait line.
+            pages[0]["pageName"] = "Let's talk about internationalization in our school's reading corner";
             pages[0]["sentenceList"].insert(pages[0]["sentenceList"].begin(),
                                             sentenceJson(unitId * 100 + 99,
                                                          "Internationalization makes our school's reading corner a "

@@ -162,7 +162,7 @@ void TextbookUnitListTest::noUnits()
     // Inside the content, under the header: never the framework's empty state.
     QCOMPARE(view->controller()->loadState(), core::LoadState::success);
     auto *content = contentOf(view);
-    QVERIFY(content->header()->findChild<ElidedText *>());
+    QVERIFY(content->header()->findChild<core::ElidedLabel *>());
     QVERIFY(content->unitRows().isEmpty());
     QVERIFY(content->findChild<core::EmptyPage *>());
     QVERIFY(visibleTexts(content).contains(QStringLiteral("暂无单元")));

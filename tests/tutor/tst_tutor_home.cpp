@@ -329,6 +329,8 @@ void TutorHomeTest::screenshots()
     spoken["sceneList"][1]["sceneName"] = "internationalization";
     spoken["sceneList"][2]["sceneName"] = "在国际机场办理登机手续并托运两件超大行李";
     spoken["spokenDesc"] = "我是英语老师 pemma，快来跟我交流试试吧～我们可以聊学校、旅行、美食和你感兴趣的任何话题";
+    spoken["spokenTitle"] = "Hi，欢迎回来！今天也和老师一起用英语聊聊学校里发生的有趣事情和你的新朋友们吧";
+    spoken["spokenDeepTitle"] = "口语深度练习模型：覆盖学校生活旅行美食等四十个常见场景的对话陪练";
     m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spoken));
     Json index = indexAnswer();
     for (Json &kind : index["sceneKindV2PojoList"])

@@ -7,6 +7,7 @@
 #include "FakeService.h"
 #include "ManualTimerSource.h"
 #include "PreferenceFixture.h"
+#include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "WidgetSnapshot.h"
 #include "../net/NetTestSupport.h"
@@ -151,6 +152,8 @@ private slots:
     void incompleteGradeSendsNothing();
     void headingClosesWithoutRecord();
     void gradeSnapshot();
+    void longStageNameStaysInTheWindow_data();
+    void longStageNameStaysInTheWindow();
 
 private:
     LoginPage *openLogin(WidgetTestWindow &window);
@@ -821,6 +824,28 @@ void LoginTest::gradeSnapshot()
         QTest::qWait(50);
         testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_grade_") + (landscape ? "landscape" : "portrait"));
     }
+}
+
+void LoginTest::longStageNameStaysInTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << QSize(390, 844);
+    QTest::newRow("tablet") << QSize(1280, 800);
+}
+
+// A stage named with forty characters is cut with "…": the grade list keeps to the window and
+// every chip column stays in reach.
+void LoginTest::longStageNameStaysInTheWindow()
+{
+    QFETCH(QSize, size);
+    Json classes = classList();
+    classes["data"][1]["name"] = testsupport::kLongChineseTitle.toStdString();
+    m_server->route(kClassesPath, FakeReply::envelope(classes));
+    WidgetTestWindow window(size, QSizeF(size));
+    auto *page = openGrades(window);
+    QVERIFY(page);
+    QTest::qWait(50);
+    testsupport::snapshotAndCheck(&window.window, QStringLiteral("usercenter_grade_long_%1x%2").arg(size.width()).arg(size.height()));
 }
 
 QTEST_MAIN(LoginTest)

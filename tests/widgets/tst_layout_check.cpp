@@ -3,6 +3,9 @@
 #include "AssetGuard.h"
 #include "LayoutCheck.h"
 
+#include "core/device/ScreenAdaptation.h"
+#include "core/widgets/EdgeFade.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPath.h"
 #include "widget/PositionedList.h"
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,15 +78,39 @@ QScrollArea *whiteScrollArea(QWidget *parent)
     return scroll;
 }
 
-void fillWithRows(QScrollArea *scroll)
+void fillWithRows(QScrollArea *scroll, int count = 3)
 {
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < count; ++i)
         column->addWidget(label(QStringLiteral("第%1行").arg(i + 1), rows, "row"));
     scroll->setWidget(rows);
     scroll->setWidgetResizable(true);
 }
+
+// A strip of tags one line high, dragged sideways: both bars off, its content wider than it.
+QScrollArea *sidewaysStrip(QWidget *parent, int count = 8)
+{
+    auto *scroll = whiteScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *tags = new QWidget;
+    auto *row = new QHBoxLayout(tags);
+    for (int i = 0; i < count; ++i)
+        row->addWidget(label(QStringLiteral("标签%1").arg(i + 1), tags, "tag"));
+    scroll->setWidget(tags);
+    scroll->setWidgetResizable(true);
+    scroll->setGeometry(0, 0, 200, tags->sizeHint().height());
+    return scroll;
+}
+
+// A label that asks its layout for no width yet paints its whole text.
+class NoWidthLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
 
 // A sheet laid over the screen on a dimming barrier, as the pages' drawers are.
 QWidget *barrierWithSheet(QWidget *root)
@@ -137,6 +165,7 @@ class TestLayoutCheck : public QObject {
 private slots:
     void faults_data();
     void faults();
+    void labelThatCannotShrinkWidensItsPage();
     void childWindowIsCheckedOnItsOwn();
     void translucentWindowIsSeeThrough();
     void missingAssetIsReportedByName();
@@ -271,9 +300,20 @@ void TestLayoutCheck::faults_data()
         label(kLongName, root, "name")->setGeometry(0, 0, 120, 30);
     }) << QStringList{QStringLiteral("QLabel#name"), QStringLiteral("text needs")};
 
-    QTest::newRow("declared elided text") << Build([](QWidget *root) {
+    // A label cuts its text well only by painting "…": a label that paints its whole text cut
+    // at its edge is a fault whatever it says of itself.
+    QTest::newRow("label saying it elides while it cuts") << Build([](QWidget *root) {
         auto *name = label(kLongName, root, "name");
         name->setProperty("layoutElided", true);
+        name->setGeometry(0, 0, 120, 30);
+    }) << QStringList{QStringLiteral("QLabel#name"), QStringLiteral("text needs")};
+    QTest::newRow("label asking for no width while it cuts") << Build([](QWidget *root) {
+        auto *name = new NoWidthLabel(kLongName, root);
+        name->setObjectName(QStringLiteral("name"));
+        name->setGeometry(0, 0, 120, 30);
+    }) << QStringList{QStringLiteral("#name"), QStringLiteral("text needs")};
+    QTest::newRow("shared elided label paints its ellipsis") << Build([](QWidget *root) {
+        auto *name = new core::ElidedLabel(kLongName, root);
         name->setGeometry(0, 0, 120, 30);
     }) << QStringList();
 
@@ -291,6 +331,53 @@ void TestLayoutCheck::faults_data()
         auto *about = label(kLongName.repeated(4), root, "about");
         about->setWordWrap(true);
         about->setGeometry(0, 0, 150, about->heightForWidth(150));
+    }) << QStringList();
+    QTest::newRow("wrapped text capped at fewer lines than it has") << Build([](QWidget *root) {
+        auto *about = label(kLongName.repeated(4), root, "about");
+        about->setWordWrap(true);
+        about->setMaximumHeight(about->fontMetrics().lineSpacing() * 2);
+        about->setGeometry(0, 0, 150, about->fontMetrics().lineSpacing() * 2);
+    }) << QStringList{QStringLiteral("QLabel#about"), QStringLiteral("wrapped text needs")};
+
+    // Scroll areas: what lies beyond the view's side must be reachable and seen to be.
+    QTest::newRow("content wider than a view that scrolls only up and down") << Build([](QWidget *root) {
+        auto *scroll = whiteScrollArea(root);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fillWithRows(scroll, 40);
+        scroll->widget()->setMinimumWidth(300);
+        scroll->setGeometry(0, 0, 200, 300);
+    }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("does not scroll sideways")};
+    QTest::newRow("content wider than a view with a scroll bar") << Build([](QWidget *root) {
+        auto *scroll = whiteScrollArea(root);
+        fillWithRows(scroll, 40);
+        scroll->widget()->setMinimumWidth(300);
+        scroll->setGeometry(0, 0, 200, 300);
+    }) << QStringList();
+    QTest::newRow("sideways strip cut without a fade") << Build([](QWidget *root) {
+        sidewaysStrip(root);
+    }) << QStringList{QStringLiteral("QScrollArea#list"), QStringLiteral("at its right edge"), QStringLiteral("no fade")};
+    QTest::newRow("sideways strip with a fade at its cut edge") << Build([](QWidget *root) {
+        core::EdgeFade::install(sidewaysStrip(root));
+    }) << QStringList();
+    QTest::newRow("sideways strip scrolled on, cut at both edges, with fades") << Build([](QWidget *root) {
+        QScrollArea *strip = sidewaysStrip(root);
+        core::EdgeFade::install(strip);
+        strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum() / 2);
+    }) << QStringList();
+    QTest::newRow("sideways strip that fits needs no fade") << Build([](QWidget *root) {
+        QScrollArea *strip = sidewaysStrip(root, 2);
+        strip->setFixedWidth(strip->widget()->sizeHint().width() + 20);
+    }) << QStringList();
+
+    // The window: nothing of a screen may lie beyond it.
+    QTest::newRow("screen larger than its window") << Build([](QWidget *) {
+        core::ScreenAdaptation::instance().configure(QSizeF(390, 844), QSizeF(390, 844));
+    }) << QStringList{QStringLiteral("QWidget#screen"), QStringLiteral("400x500 is larger than its window 390x844")};
+    QTest::newRow("list longer than its window scrolls") << Build([](QWidget *root) {
+        core::ScreenAdaptation::instance().configure(QSizeF(400, 500), QSizeF(400, 500));
+        auto *scroll = whiteScrollArea(root);
+        fillWithRows(scroll, 200);
+        scroll->setGeometry(root->rect());
     }) << QStringList();
 
     // Parts a row paints itself are checked as its children.
@@ -378,6 +465,7 @@ void TestLayoutCheck::faults()
     QCoreApplication::processEvents();
 
     const QStringList problems = testsupport::layoutProblems(&root);
+    core::ScreenAdaptation::instance().reset();
     if (expected.isEmpty()) {
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         return;
@@ -385,13 +473,34 @@ void TestLayoutCheck::faults()
     QVERIFY2(problems.size() == 1, qPrintable(problems.join(QLatin1Char('\n'))));
     for (const QString &word : expected)
         QVERIFY2(problems.first().contains(word), qPrintable(problems.first()));
-    QVERIFY2(problems.first().startsWith(QStringLiteral("QWidget#screen > ")), qPrintable(problems.first()));
+    QVERIFY2(problems.first().startsWith(QStringLiteral("QWidget#screen")), qPrintable(problems.first()));
+}
+
+// A one-line label whose whole text is wider than the window holds its page wider than the
+// window: the page and the label that forces it are both named.
+void TestLayoutCheck::labelThatCannotShrinkWidensItsPage()
+{
+    core::ScreenAdaptation::instance().configure(QSizeF(390, 844), QSizeF(390, 844));
+    QWidget root;
+    root.setObjectName(QStringLiteral("screen"));
+    auto *column = new QVBoxLayout(&root);
+    column->addWidget(label(kLongName.repeated(3), &root, "greeting"));
+    root.resize(390, 844);
+    root.show();
+    QCoreApplication::processEvents();
+    QStringList problems = testsupport::layoutProblems(&root);
+    core::ScreenAdaptation::instance().reset();
+    const QStringList page = testsupport::takeProblems(problems, QStringLiteral("is larger than its window 390x844"));
+    QVERIFY2(page.size() == 1 && page.first().startsWith(QStringLiteral("QWidget#screen:")), qPrintable(page.join('\n')));
+    const QStringList cause = testsupport::takeProblems(problems, QStringLiteral("minimum width"));
+    QVERIFY2(cause.size() == 1 && cause.first().contains(QStringLiteral("QLabel#greeting")), qPrintable(cause.join('\n')));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestLayoutCheck::childWindowIsCheckedOnItsOwn()
 {
     QWidget root;
-    root.resize(200, 200);
+    root.resize(400, 200);
     // A popup may lie beyond its owner's edges, but what is inside it is checked.
     auto *popup = new QWidget(&root, Qt::Popup);
     popup->setObjectName(QStringLiteral("menu"));

@@ -90,6 +90,8 @@ Json phonicsWord(qint64 id, const std::string &name, const std::vector<std::arra
                                    "and numbers of the new book in their own language without waiting for help.",
                                "老师慢慢地把" + name + "讲了两遍，让班上每个学生都能用自己的语言读懂新书里的课文、日期和数字。",
                                "https://voice.test/sen-long-" + name + ".mp3"));
+    // A meaning of thirty Chinese characters, as the write step lists it.
+    word["wordBookTranslateList"].push_back("n. 国际化；使产品在设计之初就能适应多种语言文字和各地区的习惯");
     word["optionsList"].push_back(Json{{"chineseWordTranslate", "[n.] 国际化；使产品、软件或服务在设计之初就能适应多种语言、"
                                                                 "文字书写方向、日期格式和地区习惯而无需改动核心代码的工程过程，"
                                                                 "包括文本提取、资源分离、编码统一、界面布局的弹性设计以及后续各语言版本的本地化翻译与测试"},
@@ -268,6 +270,8 @@ private slots:
     void longWordLinesScrollWithTheWheel();
     void practiceLongOptionAndBadge_data();
     void practiceLongOptionAndBadge();
+    void longWordWriteAndSentenceSheet_data();
+    void longWordWriteAndSentenceSheet();
     void screenshots_data();
     void screenshots();
     void everyStepOfEveryKind_data();
@@ -640,6 +644,44 @@ void WordStepsPageTest::practiceLongOptionAndBadge()
         QVERIFY2(!badge.intersects(rectIn(row, window)), "the badge covers an option");
     QVERIFY(!testsupport::snapshotAndCheck(window, QString("wordsteps_practice_long_%1").arg(landscape ? "landscape" : "portrait"))
                  .isEmpty());
+}
+
+void WordStepsPageTest::longWordWriteAndSentenceSheet_data()
+{
+    addLayoutRows();
+}
+
+// The write step's long meanings wrap in their column; the sentence sheet's long scored
+// sentence stays above its buttons.
+void WordStepsPageTest::longWordWriteAndSentenceSheet()
+{
+    QFETCH(bool, landscape);
+    const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    WordDetailPage *page = openLongWordPage();
+    QVERIFY(page);
+    auto *learn = stepOf<LearnView>(page, StepType::learn);
+    learn->sentences()->tapEvaluate();
+    m_env.advance(400);
+    auto *sheet = m_window->navigator->topRoute()->widget()->findChild<SenEvaluatingView *>();
+    QVERIFY(sheet);
+    record(sheet->buttons(), sheet->recording());
+    std::vector<std::pair<QString, int>> scored;
+    for (const QString &word : QStringLiteral("Our teacher explained internationalization slowly and twice, so that every "
+                                              "pupil in the class could read the lessons, dates and numbers of the new "
+                                              "book in their own language without waiting for help.")
+                                   .split(QLatin1Char(' ')))
+        scored.emplace_back(word, int(scored.size() % 3) + 1);
+    m_scorer.sentencePromise->resolve(sentenceScore("86", scored));
+    settleAll();
+    QTest::qWait(150);
+    QVERIFY(!testsupport::snapshotAndCheck(&m_window->window, QString("wordsteps_sheet_long_%1").arg(layout)).isEmpty());
+    m_window->navigator->pop();
+    m_env.advance(400);
+    settleAll();
+
+    goToStep(page, StepType::write);
+    settleAll();
+    QVERIFY(!testsupport::snapshotAndCheck(&m_window->window, QString("wordsteps_write_long_%1").arg(layout)).isEmpty());
 }
 
 void WordStepsPageTest::screenshots_data()

@@ -1,12 +1,11 @@
 #include "widget/SidewaysStrip.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 
 #include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -43,6 +42,7 @@ void SidewaysStrip::attach(QAbstractScrollArea *area)
         return;
     auto *strip = new SidewaysStrip(area);
     strip->updateFades();
+    EdgeFade::install(area);
 }
 
 Qt::Edges SidewaysStrip::fadedEdges(const QAbstractScrollArea *area)
@@ -152,7 +152,6 @@ bool SidewaysStrip::eventFilter(QObject *watched, QEvent *event)
 
 void SidewaysStrip::updateFades()
 {
-    QWidget *viewport = m_area->viewport();
     Qt::Edges faded;
     if (isRow()) {
         const QScrollBar *bar = m_area->horizontalScrollBar();
@@ -161,26 +160,9 @@ void SidewaysStrip::updateFades()
         if (bar->value() < bar->maximum())
             faded |= Qt::RightEdge;
     }
+    // The fade itself (an opacity mask on the view, and the markers the layout check reads)
+    // is the shared edge fade's, installed with the strip.
     m_faded = faded;
-    if (!faded) {
-        if (m_fade)
-            m_fade->setEnabled(false);
-        return;
-    }
-    if (!m_fade) {
-        m_fade = new QGraphicsOpacityEffect(viewport);
-        viewport->setGraphicsEffect(m_fade);
-    }
-    const double width = std::max(1, viewport->width());
-    const double fade = std::min(SizeExtension::w(24), width / 4) / width;
-    QLinearGradient mask(0, 0, width, 0);
-    mask.setColorAt(0, faded & Qt::LeftEdge ? Qt::transparent : Qt::black);
-    mask.setColorAt(fade, Qt::black);
-    mask.setColorAt(1 - fade, Qt::black);
-    mask.setColorAt(1, faded & Qt::RightEdge ? Qt::transparent : Qt::black);
-    m_fade->setOpacity(1.0);
-    m_fade->setOpacityMask(QBrush(mask));
-    m_fade->setEnabled(true);
 }
 
 } // namespace core

@@ -15,7 +15,6 @@
 #include <QPointer>
 
 class QAbstractScrollArea;
-class QGraphicsOpacityEffect;
 class QMouseEvent;
 class QWheelEvent;
 class QWidget;
@@ -46,7 +45,6 @@ private:
     void updateFades();
 
     QAbstractScrollArea *m_area;
-    QGraphicsOpacityEffect *m_fade = nullptr;
     Qt::Edges m_faded;
     bool m_pressed = false;
     bool m_dragging = false;

@@ -6,7 +6,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/AssetPath.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include "common/style/AppTextStyles.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,10 @@ AppNavigationBar::AppNavigationBar(std::function<void()> onBack, const QString &
     leading->addWidget(m_back);
     row->addWidget(m_leading);
 
-    m_title = new QLabel(title, this);
+    // A book's name can be longer than the bar: it is cut with "…" between the back icon and
+    // the balancing slot.
+    m_title = new ElidedLabel(title, this);
+    m_title->setObjectName(QStringLiteral("appNavigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(QStringLiteral("color: #1B88EE; background: transparent;"));
     row->addWidget(m_title, 1);
@@ -50,7 +54,7 @@ AppNavigationBar::AppNavigationBar(std::function<void()> onBack, const QString &
             [this, balance]() { balance->setFixedWidth(m_leading->width()); });
 }
 
-QString AppNavigationBar::title() const { return m_title->text(); }
+QString AppNavigationBar::title() const { return m_title->fullText(); }
 
 void AppNavigationBar::applySizes()
 {

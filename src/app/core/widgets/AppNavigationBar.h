@@ -1,16 +1,17 @@
 #pragma once
 
 // The flat top bar of the follow-read page: a round back icon on the left and a blue title in
-// the middle. The back icon first tells the page, then closes the root navigator's top route.
+// the middle, cut with "…" when longer than the bar. The back icon first tells the page, then closes the root navigator's top route.
 
 #include <QWidget>
 
 #include <functional>
 
-class QLabel;
 class QToolButton;
 
 namespace core {
+
+class ElidedLabel;
 
 class AppNavigationBar : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ private:
 
     std::function<void()> m_onBack;
     QToolButton *m_back;
-    QLabel *m_title;
+    ElidedLabel *m_title;
     QWidget *m_leading;
 };
 

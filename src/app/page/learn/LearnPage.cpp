@@ -103,7 +103,7 @@ public:
         setFixedHeight(px(SizeExtension::h(kEntryHeight)));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(px(SizeExtension::w(6)), 0, px(SizeExtension::w(4)), 0);
-        m_label = new ElidedLabel(name);
+        m_label = new core::ElidedLabel(name);
         m_label->setObjectName(QStringLiteral("subKindName"));
         m_label->setAlignment(Qt::AlignCenter);
         m_label->setFont(core::widgetFont(SizeExtension::fs(13), selected ? QFont::Bold : QFont::Normal));
@@ -128,7 +128,7 @@ protected:
 
 private:
     bool m_selected;
-    ElidedLabel *m_label;
+    core::ElidedLabel *m_label;
 };
 
 // The right panel's background: white at 60 % with only the top-left corner rounded.
@@ -175,14 +175,14 @@ public:
         m_cover = new core::CustomNetworkImage(book.bookUrl.value_or(QString()), options);
         m_cover->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(m_cover, 1);
-        auto *name = new ElidedLabel(book.bookName.value_or(QString()));
+        auto *name = new core::ElidedLabel(book.bookName.value_or(QString()));
         name->setObjectName(QStringLiteral("libraryBookName"));
         name->setFont(core::widgetFont(SizeExtension::fs(14)));
         name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColor.name()));
         column->addWidget(name);
         const QString words = kWordCountPrefix + (book.wordNum ? QString::number(*book.wordNum) : QString()) +
                               QStringLiteral("词");
-        auto *count = new ElidedLabel(words);
+        auto *count = new core::ElidedLabel(words);
         count->setObjectName(QStringLiteral("libraryBookWords"));
         count->setFont(core::widgetFont(SizeExtension::fs(10)));
         count->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kWordsColor.name()));

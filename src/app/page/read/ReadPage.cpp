@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/read_home/ReadCarousel.h"
 #include "page/read/read_home/ReadHomeController.h"
@@ -73,6 +74,8 @@ QScrollArea *horizontalStrip(QWidget *row)
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(strip);
     strip->setWidgetResizable(false);
     strip->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     row->adjustSize();

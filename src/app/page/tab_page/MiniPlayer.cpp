@@ -1,5 +1,5 @@
 #include "page/tab_page/MiniPlayer.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/navigation/RouteUtils.h"

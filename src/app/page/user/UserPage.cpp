@@ -15,7 +15,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/TapArea.h"
 #include "widget/user_name_dialog_widget/UserNameDialogWidget.h"
@@ -76,24 +76,6 @@ QLabel *textLabel(const QString &text, double pixelSize, const QString &color, i
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
     return label;
 }
-
-// The nickname: one line that gives way to the edit icon, cut with an ellipsis when the name is
-// longer than the header allows (a 15-character name does not fit the portrait layout).
-class NameLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 // The white card behind the menu and the logout row, with only the corners asked for rounded.
 class CardSection : public QWidget {
@@ -410,11 +392,12 @@ QWidget *UserPage::buildUserHeader()
     texts->setSpacing(qRound(SizeExtension::h(4)));
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(qRound(SizeExtension::w(6)));
-    auto *name = new NameLabel(user.nickName.value_or(QString()), header);
+    // The nickname gives way to the edit icon and is cut with "…" when longer than the header
+    // allows (a 15-character name does not fit the portrait layout).
+    auto *name = new core::ElidedLabel(user.nickName.value_or(QString()), header);
     name->setFont(core::widgetFont(SizeExtension::fs(20), QFont::Bold));
     name->setStyleSheet(QStringLiteral("color: #1D1D1F; background: transparent;"));
     name->setObjectName(QStringLiteral("userNickName"));
-    name->setProperty("layoutElided", true);
     nameRow->addWidget(name);
     const double icon = SizeExtension::r(18);
     auto *edit = new core::AssetIconButton(kEditIcon, QSizeF(icon, icon), header);

@@ -9,6 +9,7 @@
 #include "widget/list_row/PaintedPiece.h"
 #include "widget/AssetPainter.h"
 #include "widget/TextViews.h"
+#include "widget/WholeItemsRow.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/list_row/ListRowParts.h"
 
@@ -137,13 +138,11 @@ void BookInfoListWidget::rebuild()
     const RowText::Style descStyle{core::widgetFont(SizeExtension::r(12)), kDescColor, 2, 1.3};
     auto *desc = canvas->addLook(RowTextLook(m_book.bookDesc.value_or(QString()), descStyle), RowText::policyFor(descStyle));
 
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->setSpacing(0);
+    // Tags that do not fit beside the button are left out whole.
+    auto *bottom = new core::WholeItemsRow(0);
     for (const QString &tag : m_book.bookTagList)
         bottom->addItem(canvas->addLook(core::TagLook(tag, kTagColor), QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed),
                                         Qt::AlignVCenter));
-    bottom->addStretch();
     if (showsCancelButton()) {
         auto *button = new QPushButton(kCancelCollectText);
         button->setObjectName(QStringLiteral("cancelCollectButton"));
@@ -158,7 +157,7 @@ void BookInfoListWidget::rebuild()
                                   .arg(height / 2)
                                   .arg(px(SizeExtension::r(10))));
         connect(button, &QPushButton::clicked, this, &BookInfoListWidget::cancelCollect);
-        bottom->addWidget(button, 0, Qt::AlignVCenter);
+        bottom->setTrailingWidget(button);
         m_cancelButton = button;
     }
 

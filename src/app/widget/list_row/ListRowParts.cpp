@@ -123,7 +123,6 @@ RowText::RowText(QString text, Style style, QWidget *parent)
     : QWidget(parent), m_look(std::move(text), std::move(style))
 {
     setFont(m_look.style().font);
-    setProperty("layoutElided", true);
     setSizePolicy(policyFor(m_look.style()));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -167,8 +166,6 @@ RowChip::RowChip(QString text, Style style, QWidget *parent)
     : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
 {
     setFont(m_style.font);
-    if (m_style.elide)
-        setProperty("layoutElided", true);
     setSizePolicy(m_style.elide ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

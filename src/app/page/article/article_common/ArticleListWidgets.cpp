@@ -1,6 +1,7 @@
 #include "ArticleListWidgets.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/WidgetColors.h"
@@ -77,6 +78,8 @@ TextTabRow::TextTabRow(std::function<void(int)> onTap, QWidget *parent) : QWidge
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(m_scroll);
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);

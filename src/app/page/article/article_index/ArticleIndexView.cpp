@@ -6,6 +6,7 @@
 #include "core/device/DeviceUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
 #include "page/article/article_common/TitleArtwork.h"
@@ -396,6 +397,8 @@ private:
             scroll->setObjectName(QStringLiteral("categoryRow"));
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A strip dragged sideways fades out where it cuts its items.
+            core::EdgeFade::install(scroll);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
             scroll->viewport()->setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include "ClassifyRoute.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListPanel.h"
 #include "page/article/article_common/ArticleListWidgets.h"
@@ -122,6 +123,8 @@ private:
             m_pills->setObjectName(QStringLiteral("categoryPills"));
             m_pills->setFrameShape(QFrame::NoFrame);
             m_pills->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // A strip dragged sideways fades out where it cuts its items.
+            core::EdgeFade::install(m_pills);
             m_pills->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             m_pills->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
             m_pills->viewport()->setAutoFillBackground(false);

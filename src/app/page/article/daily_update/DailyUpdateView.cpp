@@ -3,6 +3,7 @@
 #include "DailyUpdateRoute.h"
 #include "core/base/RefreshController.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
 #include "page/article/article_common/TitleArtwork.h"
@@ -205,6 +206,8 @@ public:
         m_strip->setObjectName(QStringLiteral("calendarStrip"));
         m_strip->setFrameShape(QFrame::NoFrame);
         m_strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A strip dragged sideways fades out where it cuts its items.
+        core::EdgeFade::install(m_strip);
         m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         m_strip->viewport()->setAutoFillBackground(false);

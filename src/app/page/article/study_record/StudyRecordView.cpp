@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordTabs.h"
 #include "widget/AssetPainter.h"
@@ -101,6 +102,8 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     barScroll->viewport()->installEventFilter(this);
     barScroll->setFrameShape(QFrame::NoFrame);
     barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(barScroll);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setWidgetResizable(true);
     barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

@@ -4,6 +4,8 @@
 #include "common/navigation/Navigator.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "page/read/read_home/ReadHomeWidgets.h"
 #include "widget/AssetIconView.h"
@@ -63,6 +65,15 @@ QLabel *label(const QString &text, double size, const QString &color, bool bold 
     return l;
 }
 
+// One line of a title that may be longer than its room: cut with "…".
+core::ElidedLabel *elidedLabel(const QString &text, double size, const QString &color, bool bold = false)
+{
+    auto *l = new core::ElidedLabel(text);
+    l->setFont(core::widgetFont(SizeExtension::fs(size), bold ? QFont::Bold : QFont::Normal));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return l;
+}
+
 QWidget *blackBox()
 {
     auto *box = new QWidget;
@@ -105,6 +116,8 @@ QWidget *kindBar(const QStringList &names, int selected, std::function<void(int)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
     auto *items = new QWidget;
@@ -330,7 +343,7 @@ QWidget *CoursePlayerPageBase::buildTopBar(const QString &title)
             navigator->pop();
     });
     row->addWidget(back);
-    auto *titleLabel = label(title, 17, kDark, true);
+    auto *titleLabel = elidedLabel(title, 17, kDark, true);
     titleLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(titleLabel, 1);
     if (!title.isNull()) {
@@ -353,8 +366,8 @@ QWidget *CoursePlayerPageBase::buildCourseHeader()
     row->setContentsMargins(px(SizeExtension::r(16)), px(SizeExtension::r(10)), px(SizeExtension::r(16)),
                             px(SizeExtension::r(10)));
     auto *texts = new QVBoxLayout;
-    texts->addWidget(label(m_logic->pageTitle(), 16, kDark, true));
-    texts->addWidget(label(m_logic->pageSubtitle(), 12, kGrey));
+    texts->addWidget(elidedLabel(m_logic->pageTitle(), 16, kDark, true));
+    texts->addWidget(elidedLabel(m_logic->pageSubtitle(), 12, kGrey));
     row->addLayout(texts, 1);
 
     auto *trigger = label(kSpeedButtonText, 13, kDark);

@@ -9,7 +9,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/SeeThroughScroll.h"
 #include "widget/dialog/PlatformDialog.h"
 

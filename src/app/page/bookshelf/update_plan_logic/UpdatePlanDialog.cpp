@@ -5,7 +5,7 @@
 #include "common/repository/api/BookshelfApi.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"

@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace usercenter {
 
 namespace {
@@ -40,9 +42,21 @@ public:
         setAccessibleName(text);
         const QFontMetrics metrics(titleFont());
         setFixedHeight(metrics.height() + 4);
-        setMinimumWidth(metrics.horizontalAdvance(m_text) + metrics.height());
+        // A long stage name gives way to the window: it is cut with "…" instead of widening
+        // the list beyond it.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     QString text() const { return m_text; }
+    // What is drawn at the current width.
+    QString shownText() const
+    {
+        return QFontMetrics(titleFont()).elidedText(m_text, Qt::ElideRight, std::max(width() - slantRoom(), 0));
+    }
+    QSize sizeHint() const override
+    {
+        return {QFontMetrics(titleFont()).horizontalAdvance(m_text) + slantRoom(), height()};
+    }
+    QSize minimumSizeHint() const override { return {slantRoom(), height()}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -55,8 +69,11 @@ protected:
         painter.translate(0, height());
         painter.shear(kStageNameSkew, 0);
         painter.translate(0, -height());
-        painter.drawText(rect().adjusted(px(2), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        painter.drawText(rect().adjusted(px(2), 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, shownText());
     }
+
+    // The slant's lean at the top and the inset on the left.
+    int slantRoom() const { return QFontMetrics(titleFont()).height() + px(2); }
 
     static QFont titleFont() { return core::widgetFont(SizeExtension::fs(kStageNameSize), QFont::Bold); }
 

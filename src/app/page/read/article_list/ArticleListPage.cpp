@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/base/RefreshController.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/read/article_list/ArticleListController.h"
 #include "page/read/article_list/ArticleTabChildController.h"
 #include "page/read/article_list/BookRows.h"
@@ -120,6 +121,8 @@ QWidget *ArticleTabChildPage::buildChipRow()
     strip->setFrameShape(QFrame::NoFrame);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(strip);
     strip->setFixedHeight(px(SizeExtension::h(kChipRowHeight)));
     strip->setStyleSheet(QStringLiteral("QScrollArea#subKindChips, QScrollArea#subKindChips > QWidget > QWidget { background: transparent; }"));
     auto *row = new QWidget;

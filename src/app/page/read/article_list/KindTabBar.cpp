@@ -1,6 +1,7 @@
 #include "page/read/article_list/KindTabBar.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "widget/AssetPainter.h"
 
 #include <QMouseEvent>
@@ -92,6 +93,8 @@ KindTabBar::KindTabBar(QWidget *parent) : QScrollArea(parent), m_strip(new Strip
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged sideways: it fades out where it cuts its content.
+    core::EdgeFade::install(this);
     setWidgetResizable(false);
     setStyleSheet(QStringLiteral("QScrollArea#kindTabBar, QScrollArea#kindTabBar > QWidget > QWidget { background: transparent; }"));
     m_strip->setObjectName(QStringLiteral("kindTabStrip"));

@@ -72,28 +72,6 @@ void SmallSpinner::paintEvent(QPaintEvent *)
     painter.drawArc(box.adjusted(2, 2, -2, -2), int(-m_angle * 16), 270 * 16);
 }
 
-ElidedLabel::ElidedLabel(QString text, QWidget *parent) : QLabel(parent), m_full(std::move(text))
-{
-    setTextFormat(Qt::PlainText);
-    setProperty("layoutElided", true);
-    setText(m_full);
-}
-
-QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
-
-void ElidedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    elide();
-}
-
-void ElidedLabel::elide()
-{
-    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
-    if (shown != text())
-        setText(shown);
-}
-
 KindCellView::KindCellView(const QString &name, const QString &networkPicture, const QString &asset, QWidget *parent)
     : TapArea(parent), m_name(name)
 {
@@ -115,7 +93,7 @@ KindCellView::KindCellView(const QString &name, const QString &networkPicture, c
     column->addWidget(image, 0, Qt::AlignHCenter);
     // A long kind name is cut with an ellipsis under its picture; taken at its full width it
     // widened its cell and pushed the other kinds aside.
-    auto *label = new ElidedLabel(name);
+    auto *label = new core::ElidedLabel(name);
     label->setObjectName(QStringLiteral("kindName"));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setAlignment(Qt::AlignHCenter);
@@ -157,13 +135,13 @@ BlockCardView::BlockCardView(const model::home_data_info::BookInfoList &card, co
     }
     column->addWidget(pictureBox);
 
-    m_title = new ElidedLabel(card.title.value_or(QString()));
+    m_title = new core::ElidedLabel(card.title.value_or(QString()));
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_title->setFont(core::widgetFont(SizeExtension::fs(kCardTitleSize), QFont::Medium));
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTitleColor.name()));
     column->addWidget(m_title);
     if (style.secondTitle) {
-        m_second = new ElidedLabel(card.secondTitle.value_or(QString()));
+        m_second = new core::ElidedLabel(card.secondTitle.value_or(QString()));
         m_second->setObjectName(QStringLiteral("cardSecondTitle"));
         m_second->setFont(core::widgetFont(SizeExtension::fs(kSecondTitleSize)));
         m_second->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kSecondTitleColor.name()));

@@ -1,11 +1,12 @@
 #pragma once
 
 // Small views of the reading home and its lists: the spinner shown while a page's first load
-// runs, a one-line label that elides, a tappable kind cell of the kind grid, and a card of a
-// home block.
+// runs, a tappable kind cell of the kind grid, and a card of a home block.
 
 #include "common/repository/model/HomeDataInfo.h"
 #include "page/article/article_common/ArticleListWidgets.h"
+
+#include "core/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -33,22 +34,6 @@ protected:
 private:
     QVariantAnimation *m_spin;
     double m_angle = 0;
-};
-
-// Plain text in one line, cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit ElidedLabel(QString text, QWidget *parent = nullptr);
-    QString fullText() const { return m_full; }
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void elide();
-    QString m_full;
 };
 
 // One cell of the kind grid: a picture above a name.
@@ -82,8 +67,8 @@ public:
     bool showsSecondTitle() const { return m_second != nullptr; }
 
 private:
-    ElidedLabel *m_title;
-    ElidedLabel *m_second = nullptr;
+    core::ElidedLabel *m_title;
+    core::ElidedLabel *m_second = nullptr;
     QString m_badgeAsset;
 };
 

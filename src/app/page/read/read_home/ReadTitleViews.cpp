@@ -4,7 +4,7 @@
 #include "page/read/read_home/ReadHomeNavigation.h"
 #include "page/read/read_home/ReadHomeRules.h"
 #include "widget/AssetPainter.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/NetworkImageLoader.h"
 
 #include <QGuiApplication>

@@ -75,10 +75,10 @@ public:
                                .arg(colors::kAccent.name())
                                .arg(px(SizeExtension::dr(2, 2))));
         row->addWidget(bar);
-        m_name = new ElidedText(name, core::widgetFont(SizeExtension::dr(15, 15), QFont::Medium), colors::kTitle);
+        m_name = new core::ElidedLabel(name, core::widgetFont(SizeExtension::dr(15, 15), QFont::Medium), colors::kTitle);
         row->addWidget(m_name, 1);
     }
-    QString name() const { return m_name->text(); }
+    QString name() const { return m_name->fullText(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -88,7 +88,7 @@ protected:
     }
 
 private:
-    ElidedText *m_name;
+    core::ElidedLabel *m_name;
 };
 
 class TranslucentPanel : public QWidget {
@@ -180,9 +180,9 @@ QWidget *TextbookUnitListContent::buildHeader()
     auto *column = new QVBoxLayout;
     column->setSpacing(px(SizeExtension::dr(6, 6)));
     column->addStretch();
-    column->addWidget(new ElidedText(home->bookTypeName.value_or(QString()),
+    column->addWidget(new core::ElidedLabel(home->bookTypeName.value_or(QString()),
                                      core::widgetFont(SizeExtension::dr(17, 17), QFont::DemiBold), colors::kTitle));
-    column->addWidget(new ElidedText(home->bookDesc.value_or(QString()), core::widgetFont(SizeExtension::dr(13, 13)),
+    column->addWidget(new core::ElidedLabel(home->bookDesc.value_or(QString()), core::widgetFont(SizeExtension::dr(13, 13)),
                                      colors::kBody));
     auto *tags = new QHBoxLayout;
     tags->setSpacing(px(SizeExtension::dr(6, 6)));

@@ -49,30 +49,11 @@ std::optional<Qt::AspectRatioMode> ChatDetailsView::backgroundImageFit() const {
 QWidget *ChatDetailsView::buildAppBar()
 {
     QWidget *bar = BaseView::buildAppBar();
-    // A scene's name can be long: it is cut with an ellipsis rather than squeezing the
-    // disclaimer action out of the bar.
-    m_title = bar->findChild<QLabel *>(QStringLiteral("appBarTitle"));
-    if (m_title) {
-        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_title->setProperty("layoutElided", true);
-        m_title->setToolTip(pageTitle());
-        m_title->installEventFilter(this);
-    }
+    // A scene's name can be long: the bar's title cuts it with an ellipsis, and the disclaimer
+    // action keeps its whole width.
     if (auto *action = bar->findChild<QPushButton *>(QStringLiteral("disclaimerAction")))
         action->setMinimumWidth(action->sizeHint().width());
     return bar;
-}
-
-bool ChatDetailsView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_title && event->type() == QEvent::Resize)
-        elideTitle();
-    return BaseView::eventFilter(watched, event);
-}
-
-void ChatDetailsView::elideTitle()
-{
-    m_title->setText(m_title->fontMetrics().elidedText(pageTitle(), Qt::ElideRight, qMax(1, m_title->width())));
 }
 
 void ChatDetailsView::mousePressEvent(QMouseEvent *event)

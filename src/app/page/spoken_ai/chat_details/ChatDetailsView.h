@@ -29,13 +29,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void elideTitle();
-
     QPointer<ChatUI> m_chatUI;
-    QPointer<QLabel> m_title;
 };
 
 } // namespace spoken

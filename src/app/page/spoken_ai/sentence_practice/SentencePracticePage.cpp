@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/spoken_ai/sentence_practice/AiModelController.h"
 #include "page/spoken_ai/sentence_practice/AiModelView.h"
@@ -50,17 +51,13 @@ SentencePracticePage::SentencePracticePage(SentencePracticeController::SceneBook
     backRow->addWidget(new core::AssetIconView(QStringLiteral("assets/svg/icon/icon_left.svg"), QSizeF(arrow, arrow), back));
     backRow->addStretch();
     connect(back, &TapBox::clicked, this, [this]() { core::RouteUtils::pop(this); });
-    m_title = new QLabel(bar);
+    m_title = new core::ElidedLabel(QString(), bar);
     m_title->setObjectName(QStringLiteral("practiceTitle"));
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont;
     titleFont.setPixelSize(qMax(1, int(SizeExtension::fs(17))));
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_title->setProperty("layoutElided", true);
-    m_title->installEventFilter(this);
     auto *right = new QWidget(bar);
     auto *rightRow = new QHBoxLayout(right);
     rightRow->setContentsMargins(0, 0, 0, 0);
@@ -133,13 +130,6 @@ SentencePracticePage::~SentencePracticePage()
 {
     // Read-aloud stops and the chat is released before the views go.
     m_controller->dispose();
-}
-
-bool SentencePracticePage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_title && event->type() == QEvent::Resize)
-        updateTitle();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SentencePracticePage::paintEvent(QPaintEvent *)
@@ -236,9 +226,7 @@ void SentencePracticePage::fitBarSides()
 
 void SentencePracticePage::updateTitle()
 {
-    const int width = qMax(1, m_title->width());
-    m_title->setText(m_title->fontMetrics().elidedText(m_controller->title(), Qt::ElideRight, width));
-    m_title->setToolTip(m_controller->title());
+    m_title->setFullText(m_controller->title());
     if (m_read)
         m_read->refresh();
 }

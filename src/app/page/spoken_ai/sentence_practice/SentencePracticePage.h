@@ -4,6 +4,7 @@
 // arrow and (on "AI对话") the disclaimer, a tab bar and the four tab bodies over the page's
 // SentencePracticeController.
 
+#include "core/widgets/ElidedLabel.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticeController.h"
 
 #include <QWidget>
@@ -42,7 +43,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void select(int index);
@@ -54,7 +54,7 @@ private:
     void fitBarSides();
 
     SentencePracticeController *m_controller;
-    QLabel *m_title = nullptr;
+    core::ElidedLabel *m_title = nullptr;
     QWidget *m_disclaimer = nullptr;
     QWidget *m_barBack = nullptr;
     QWidget *m_barRight = nullptr;

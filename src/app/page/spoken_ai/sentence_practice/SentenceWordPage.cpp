@@ -1,6 +1,7 @@
 #include "page/spoken_ai/sentence_practice/SentenceWordPage.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/CustomButtonWidget.h"
@@ -69,9 +70,9 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
     m_pill = pill;
     column->addWidget(pill, 0, Qt::AlignLeft);
     QStringList meanings = word && word->wordTranslateList ? *word->wordTranslateList : QStringList();
-    auto *meaning = textLabel(meanings.join(QStringLiteral("，")), 12, QColor(0x33, 0x33, 0x33), this);
-    meaning->setProperty("layoutElided", true);
-    meaning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont meaningFont;
+    meaningFont.setPixelSize(qMax(1, int(SizeExtension::fs(12))));
+    auto *meaning = new core::ElidedLabel(meanings.join(QStringLiteral("，")), meaningFont, QColor(0x33, 0x33, 0x33), this);
     column->addWidget(meaning);
     row->addLayout(column, 1);
     core::CustomButtonWidget::Options studyOptions;

@@ -3,6 +3,8 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
 #include "page/spoken_ai/SpokenOpeners.h"
 #include "page/spoken_ai/sentence_practice/SentencePracticePage.h"
@@ -39,6 +41,17 @@ QLabel *label(const QString &text, double size, const QColor &color, bool bold =
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
+    return l;
+}
+
+// One line that may be longer than its room: cut with "…".
+core::ElidedLabel *elidedLabel(const QString &text, double size, const QColor &color, bool bold, QWidget *parent)
+{
+    QFont font;
+    font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
+    font.setBold(bold);
+    auto *l = new core::ElidedLabel(text, font, color, parent);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -116,10 +129,8 @@ public:
         column->setSpacing(int(SizeExtension::h(4)));
         m_name = label(book.bookName.value_or(QString()), 14, QColor(0x19, 0x1D, 0x31), true, this);
         m_desc = label(book.bookDesc.value_or(QString()), 11, QColor(0x99, 0x99, 0x99), false, this);
-        for (QLabel *l : {m_name, m_desc}) {
-            l->setProperty("layoutElided", true);
+        for (QLabel *l : {m_name, m_desc})
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        }
         column->addWidget(m_name);
         column->addWidget(m_desc);
         column->addStretch();
@@ -155,59 +166,18 @@ private:
     QString m_fullDesc;
 };
 
-// A text cut to at most two lines, the second ending in an ellipsis when the text is longer.
-class TwoLineLabel : public QLabel {
-public:
-    TwoLineLabel(QString text, QWidget *parent) : QLabel(parent), m_full(std::move(text))
-    {
-        setTextFormat(Qt::PlainText);
-        setProperty("layoutElided", true);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QString fullText() const { return m_full; }
-    void fit()
-    {
-        const int width = qMax(1, this->width());
-        QTextLayout layout(m_full, font());
-        layout.beginLayout();
-        QStringList lines;
-        while (lines.size() < 2) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (lines.size() == 1) {
-                lines << fontMetrics().elidedText(m_full.mid(line.textStart()), Qt::ElideRight, width);
-                break;
-            }
-            lines << m_full.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-        setText(lines.join(QLatin1Char('\n')));
-        setFixedHeight(qMax(fontMetrics().lineSpacing() * 2 + 2, QLabel::minimumSizeHint().height()));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-
-private:
-    QString m_full;
-};
-
-TwoLineLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
+// A text cut to at most two lines, the second ending in an ellipsis when the text is longer;
+// its room is two lines high whatever it holds.
+core::ElidedLabel *twoLineLabel(const QString &text, double size, const QColor &color, QWidget *parent)
 {
-    auto *label = new TwoLineLabel(text, parent);
     QFont font;
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->fit();
+    auto *label = new core::ElidedLabel(text, font, color, parent);
+    label->setMaximumLines(2);
+    // Room for two lines however many it shows; a Chinese line drawn in its fallback font is
+    // taller than the font's own spacing, and the label asks for what its lines need.
+    label->setMinimumHeight(
+        label->fontMetrics().boundingRect(QRect(0, 0, 1 << 16, 1 << 16), 0, QStringLiteral("国A\n国A")).height() + 2);
     return label;
 }
 
@@ -442,7 +412,7 @@ QWidget *SpokenAiIndexView::buildCard()
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(int(SizeExtension::h(4)));
-    auto *title = label(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
+    auto *title = elidedLabel(c->spokenTitle(), 20, QColor(0x19, 0x1D, 0x31), true, texts);
     title->setObjectName(QStringLiteral("spokenTitle"));
     // The greeting line keeps to two lines, so a long one never runs under the model panel.
     auto *desc = twoLineLabel(c->spokenDesc(), 13, QColor(0x71, 0x79, 0x80), texts);
@@ -478,7 +448,7 @@ QWidget *SpokenAiIndexView::buildCard()
     row->addWidget(new core::AssetIconView(QStringLiteral("assets/images/ai/modelLogo.png"), QSizeF(logo, logo), panel));
     auto *modelTexts = new QVBoxLayout;
     modelTexts->setSpacing(int(SizeExtension::h(2)));
-    auto *modelTitle = label(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
+    auto *modelTitle = elidedLabel(c->spokenDeepTitle(), 14, QColor(0x19, 0x1D, 0x31), true, panel);
     modelTitle->setObjectName(QStringLiteral("spokenDeepTitle"));
     auto *modelDesc = twoLineLabel(c->spokenDescMessage(), 11, QColor(0x8E, 0x8F, 0x8A), panel);
     modelDesc->setObjectName(QStringLiteral("spokenDescMessage"));

@@ -1,6 +1,7 @@
 #include "page/spoken_ai/widget/ChatUI.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/list_row/MeasuredRowList.h"
@@ -80,6 +81,8 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
         auto *chipsArea = new QScrollArea(this);
         chipsArea->setFrameShape(QFrame::NoFrame);
         chipsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A strip dragged sideways fades out where it cuts its items.
+        core::EdgeFade::install(chipsArea);
         chipsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         chipsArea->setWidgetResizable(true);
         chipsArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));

@@ -4,6 +4,7 @@
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/ImagePreviewDialog.h"
 #include "page/user/feedback/SuggestionRecordPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
@@ -202,6 +203,8 @@ QWidget *Suggestion_Page::_buildImagesListWidget()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setFixedHeight(scaledR(kTileSize) + scaledH(6));

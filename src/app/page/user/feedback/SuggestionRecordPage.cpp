@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/SuggestionPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/AssetIconView.h"
@@ -67,6 +68,8 @@ QWidget *thumbnails(const FeedBackList &record, QWidget *parent)
     scroll->setObjectName(QStringLiteral("recordThumbnails"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setWidgetResizable(true);

@@ -2,7 +2,7 @@
 
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

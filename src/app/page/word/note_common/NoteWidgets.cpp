@@ -66,34 +66,6 @@ void PillButton::paintEvent(QPaintEvent *)
     painter.drawText(box, Qt::AlignCenter, text());
 }
 
-ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, parent), m_full(text)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setProperty("layoutElided", true);
-}
-
-void ElidedLabel::setFullText(const QString &text)
-{
-    m_full = text;
-    setText(text);
-    update();
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return QSize(0, fontMetrics().height());
-}
-
-void ElidedLabel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRect box = contentsRect();
-    painter.drawText(box, int(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(m_full, Qt::ElideRight, box.width()));
-}
-
 RoundedTopPanel::RoundedTopPanel(double opacity, double radius, QWidget *parent)
     : QWidget(parent), m_opacity(opacity), m_radius(radius)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
-// Small views the notebook pages share: the blue gradient pill button, a one-line label cut
-// with an ellipsis, the translucent white panel with rounded top corners, and a grid that
-// lays cards one or two to a row by the window's shape.
+// Small views the notebook pages share: the blue gradient pill button, the translucent white
+// panel with rounded top corners, and a grid that lays cards one or two to a row by the window's
+// shape. Their one-line names are core::ElidedLabel.
+
+#include "core/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,21 +24,6 @@ protected:
 
 private:
     Style m_style;
-};
-
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit ElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
-    void setFullText(const QString &text);
-    QString fullText() const { return m_full; }
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_full;
 };
 
 // White at `opacity`, the top corners rounded by `radius` design units.

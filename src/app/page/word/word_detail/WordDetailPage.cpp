@@ -14,7 +14,7 @@
 #include "page/word/word_detail/widget/top_right_config_view/TopRightConfigView.h"
 #include "page/word/word_detail/widget/write/WriteView.h"
 #include "widget/AssetIconView.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "page/word/word_study_review/WordsListReviewView.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "widget/AssetPainter.h"
 
 #include <QHBoxLayout>
@@ -113,6 +114,8 @@ QWidget *WordsListReviewView::_buildDateList()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *strip = new QWidget;

@@ -6,7 +6,7 @@
 #include "page/word/note_common/WordListState.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/StatePages.h"
 #include "widget/TextBounds.h"
 #include "widget/list_row/LazyRowList.h"

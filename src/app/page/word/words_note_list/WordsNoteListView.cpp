@@ -105,7 +105,7 @@ QWidget *WordsNoteListView::_buildNotebookItem(const SelfBookItem &book, Noteboo
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, px(SizeExtension::h(4)), 0, px(SizeExtension::h(4)));
-    auto *name = new ElidedLabel(book.bookName.value_or(QString()));
+    auto *name = new core::ElidedLabel(book.bookName.value_or(QString()));
     name->setObjectName(QStringLiteral("notebookName"));
     name->setFont(core::widgetFont(SizeExtension::dr(16, 15), QFont::Bold));
     name->setStyleSheet(QStringLiteral("color: %1;").arg(kNameColor.name()));

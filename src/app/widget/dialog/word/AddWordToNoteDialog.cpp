@@ -4,6 +4,7 @@
 #include "common/interaction/AddWordToNoteController.h"
 #include "common/navigation/Navigator.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
@@ -93,29 +94,6 @@ protected:
     }
 };
 
-// One line of text, cut with an ellipsis at the label's width.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(QString text) : m_full(std::move(text))
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setProperty("layoutElided", true);
-        setText(m_full);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(contentsRect(), int(alignment()), fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width()));
-    }
-
-private:
-    QString m_full;
-};
-
 class NotebookRow : public QWidget {
 public:
     NotebookRow(const AddWordToNoteController::Notebook &book, std::function<void()> onTap)
@@ -138,7 +116,8 @@ public:
 
         auto *texts = new QVBoxLayout;
         texts->setContentsMargins(0, px(SizeExtension::h(4)), 0, px(SizeExtension::h(4)));
-        auto *name = new ElidedLabel(book.bookName.value_or(QString()));
+        auto *name = new core::ElidedLabel(book.bookName.value_or(QString()));
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         name->setFont(core::widgetFont(SizeExtension::dr(15, 15), QFont::Bold));
         QPalette namePalette = name->palette();
         namePalette.setColor(QPalette::WindowText, kTitleText);

@@ -3,12 +3,14 @@
 #include "common/interaction/WordClick.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CoverToggleButton.h"
 #include "widget/HorizontalPager.h"
+#include "widget/SeeThroughScroll.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -124,12 +126,10 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     auto *backIcon = new core::AssetIconButton(QStringLiteral("assets/svg/back.svg"), QSizeF(icon, icon));
     connect(backIcon, &core::AssetIconButton::clicked, this, [this] { back(); });
     barRow->addWidget(backIcon);
-    auto *title = label(m_controller->chapter().catalogueName.value_or(QString()), 17, kTitle, QFont::Bold);
+    auto *title = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()),
+                                        core::widgetFont(SizeExtension::r(17), QFont::Bold), kTitle);
     title->setObjectName(QStringLiteral("chapterTitle"));
     title->setAlignment(Qt::AlignCenter);
-    title->setMinimumWidth(0);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setProperty("layoutElided", true);
     barRow->addWidget(title, 1);
     auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"), QSizeF(icon, icon));
     menu->setObjectName(QStringLiteral("drawerIcon"));
@@ -391,12 +391,16 @@ void FollowAndReadPage::openDrawer()
 {
     auto *drawer = new QWidget;
     drawer->setObjectName(QStringLiteral("sentenceDrawer"));
+    // A white panel; its list lies on it without a fill of its own.
+    QPalette white = drawer->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    drawer->setPalette(white);
     drawer->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(drawer);
     auto *head = new QHBoxLayout;
-    auto *name = label(m_controller->chapter().catalogueName.value_or(QString()), 16, kTitle, QFont::Bold);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setProperty("layoutElided", true);
+    auto *name = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()),
+                                       core::widgetFont(SizeExtension::r(16), QFont::Bold), kTitle);
+    name->setObjectName(QStringLiteral("drawerChapterName"));
     head->addWidget(name, 1);
     const double s = SizeExtension::r(20);
     auto *close = new core::AssetIconButton(QStringLiteral("assets/svg/book/close.svg"), QSizeF(s, s));
@@ -428,7 +432,7 @@ void FollowAndReadPage::openDrawer()
             currentRow = row;
     }
     rows->addStretch();
-    scroll->setWidget(list);
+    core::setSeeThroughContent(scroll, list);
     column->addWidget(scroll, 1);
     showSheet(this, drawer, SheetSide::right, kSentenceDrawerWidth);
     if (currentRow)

@@ -89,7 +89,6 @@ void elideOneLine(QLabel *label)
     label->setWordWrap(false);
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setProperty("layoutElided", true);
     label->setToolTip(label->text());
     new ElidingFilter(label);
 }

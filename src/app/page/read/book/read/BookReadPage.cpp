@@ -7,6 +7,7 @@
 #include "core/base/ControllerRegistry.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/BookReadSettingController.h"
 #include "page/read/book/enums/PracticeFunction.h"
@@ -210,7 +211,7 @@ void BookReadPage::refreshChapter()
     if (!m_content)
         return;
     if (m_title)
-        m_title->setText(m_controller->chapterTitle());
+        m_title->setFullText(m_controller->chapterTitle());
     if (m_lyric) {
         if (m_lyricMediaType != m_controller->chapterMediaType()) {
             rebuildContent();
@@ -235,7 +236,7 @@ bool BookReadPage::showsPictureBox() const
 
 QString BookReadPage::pictureCounterText() const { return m_counter ? m_counter->text() : QString(); }
 
-QString BookReadPage::titleText() const { return m_title ? m_title->text() : QString(); }
+QString BookReadPage::titleText() const { return m_title ? m_title->fullText() : QString(); }
 
 void BookReadPage::rebuildContent()
 {
@@ -290,10 +291,11 @@ QWidget *BookReadPage::buildTextColumn()
     column->setContentsMargins(side, 0, side, 0);
     column->setSpacing(int(SizeExtension::h(10)));
     auto *titleRow = new QHBoxLayout;
-    m_title = ui::label(m_controller->chapterTitle(), 18, ui::kTitle, 500);
-    m_title->setWordWrap(true);
-    m_title->setMaximumHeight(QFontMetrics(m_title->font()).lineSpacing() * 3);
-    m_title->setProperty("layoutElided", true); // at most three lines
+    // At most three lines, the third cut with "…"; the label's height follows the lines the
+    // font really draws (a Chinese line is taller than a Latin one).
+    m_title = new core::ElidedLabel(m_controller->chapterTitle(),
+                                    core::widgetFont(SizeExtension::fs(18), 500), ui::kTitle);
+    m_title->setMaximumLines(3);
     titleRow->addWidget(m_title, 1);
     auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"),
                                            QSizeF(SizeExtension::r(23), SizeExtension::r(23)));

@@ -14,6 +14,10 @@ class QBoxLayout;
 class QLabel;
 class QStackedLayout;
 
+namespace core {
+class ElidedLabel;
+} // namespace core
+
 namespace media {
 class LyricView;
 class SeekBar;
@@ -71,7 +75,7 @@ private:
     QPointer<QWidget> m_content;
     media::LyricView *m_lyric = nullptr;
     int m_lyricMediaType = -1;
-    QLabel *m_title = nullptr;
+    core::ElidedLabel *m_title = nullptr;
     QPointer<QWidget> m_expandRow;
     QPointer<QWidget> m_expandButton;
     QPointer<QLabel> m_counter;

@@ -113,8 +113,8 @@ TextbookReadingEntryWidget::TextbookReadingEntryWidget(TextbookReadingEntryContr
 
     auto *column = new QVBoxLayout;
     column->setSpacing(px(SizeExtension::dr(6, 6)));
-    m_title = new ElidedText({}, core::widgetFont(SizeExtension::dr(16, 16), QFont::DemiBold), colors::kTitle);
-    m_description = new ElidedText({}, core::widgetFont(SizeExtension::dr(13, 13)), colors::kBody);
+    m_title = new core::ElidedLabel({}, core::widgetFont(SizeExtension::dr(16, 16), QFont::DemiBold), colors::kTitle);
+    m_description = new core::ElidedLabel({}, core::widgetFont(SizeExtension::dr(13, 13)), colors::kBody);
     m_tagRow = new QWidget;
     auto *tags = new QHBoxLayout(m_tagRow);
     tags->setContentsMargins(0, 0, 0, 0);
@@ -150,8 +150,8 @@ void TextbookReadingEntryWidget::refresh()
         return;
     const TextBookHomeData &home = *m_controller->homeTextbook;
     m_cover->setUrl(home.bookCover.value_or(QString()));
-    m_title->setText(home.bookTypeName.value_or(QString()));
-    m_description->setText(home.bookDesc.value_or(QString()));
+    m_title->setFullText(home.bookTypeName.value_or(QString()));
+    m_description->setFullText(home.bookDesc.value_or(QString()));
     for (CountTag *tag : tags())
         delete tag;
     auto *row = static_cast<QHBoxLayout *>(m_tagRow->layout());

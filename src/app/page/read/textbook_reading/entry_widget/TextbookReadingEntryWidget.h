@@ -18,12 +18,15 @@ namespace core {
 class TapArea;
 }
 
+namespace core {
+class ElidedLabel;
+} // namespace core
+
 namespace textbook {
 
 using core::TapArea;
 
 class CountTag;
-class ElidedText;
 class PillButton;
 class RoundedNetworkImage;
 
@@ -35,8 +38,8 @@ public:
     TextbookReadingEntryController *controller() const { return m_controller; }
 
     // The card's parts, for tests.
-    ElidedText *titleText() const { return m_title; }
-    ElidedText *descriptionText() const { return m_description; }
+    core::ElidedLabel *titleText() const { return m_title; }
+    core::ElidedLabel *descriptionText() const { return m_description; }
     QList<CountTag *> tags() const;
     PillButton *startButton() const { return m_start; }
     TapArea *changeBadge() const { return m_change; }
@@ -64,8 +67,8 @@ private:
 
     QPointer<TextbookReadingEntryController> m_controller;
     RoundedNetworkImage *m_cover = nullptr;
-    ElidedText *m_title = nullptr;
-    ElidedText *m_description = nullptr;
+    core::ElidedLabel *m_title = nullptr;
+    core::ElidedLabel *m_description = nullptr;
     QWidget *m_tagRow = nullptr;
     TapArea *m_change = nullptr;
     PillButton *m_start = nullptr;

@@ -130,7 +130,7 @@ public:
         setFixedHeight(px(d(50)));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(px(d(18)), 0, px(d(14)), 0);
-        auto *label = new ElidedText(text, core::widgetFont(d(14), current ? QFont::DemiBold : QFont::Normal),
+        auto *label = new core::ElidedLabel(text, core::widgetFont(d(14), current ? QFont::DemiBold : QFont::Normal),
                                      current ? colors::kAccent : kGreyRow);
         label->setObjectName(QStringLiteral("unitRowText"));
         row->addWidget(label, 1);

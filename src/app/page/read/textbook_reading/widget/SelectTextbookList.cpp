@@ -80,7 +80,7 @@ BookCoverCell::BookCoverCell(const BookItem &book, std::function<void()> onTap, 
                                   .arg(radius));
         auto *row = new QHBoxLayout(m_band);
         row->setContentsMargins(px(SizeExtension::dr(4, 4)), 0, px(SizeExtension::dr(4, 4)), 0);
-        auto *name = new ElidedText(book.bookName.value_or(QString()),
+        auto *name = new core::ElidedLabel(book.bookName.value_or(QString()),
                                     core::widgetFont(SizeExtension::dr(12, 12), QFont::Medium), colors::kTitle);
         name->setAlignment(Qt::AlignCenter);
         row->addWidget(name);
@@ -200,7 +200,7 @@ QWidget *SelectTextbookList::buildHeader()
     pillRow->setContentsMargins(px(SizeExtension::dr(12, 12)), px(SizeExtension::dr(6, 6)),
                                 px(SizeExtension::dr(10, 10)), px(SizeExtension::dr(6, 6)));
     pillRow->setSpacing(px(SizeExtension::dr(4, 4)));
-    m_versionName = new ElidedText(m_selectedBookTypeName, core::widgetFont(SizeExtension::dr(14, 14), QFont::Medium),
+    m_versionName = new core::ElidedLabel(m_selectedBookTypeName, core::widgetFont(SizeExtension::dr(14, 14), QFont::Medium),
                                    colors::kAccent);
     m_versionName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     pillRow->addWidget(m_versionName);
@@ -221,7 +221,7 @@ QWidget *SelectTextbookList::buildHeader()
     auto *gradeRow = new QHBoxLayout(m_gradeItem);
     gradeRow->setContentsMargins(px(SizeExtension::dr(8, 8)), px(SizeExtension::dr(6, 6)), 0, px(SizeExtension::dr(6, 6)));
     gradeRow->setSpacing(px(SizeExtension::dr(4, 4)));
-    m_gradeName = new ElidedText(m_inputs.gradeName, core::widgetFont(SizeExtension::dr(14, 14), QFont::Medium),
+    m_gradeName = new core::ElidedLabel(m_inputs.gradeName, core::widgetFont(SizeExtension::dr(14, 14), QFont::Medium),
                                  colors::kTitle);
     m_gradeName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     gradeRow->addWidget(m_gradeName);
@@ -243,8 +243,8 @@ void SelectTextbookList::setInputs(SelectTextbookListInputs inputs)
     m_inputs = std::move(inputs);
     if (typeChanged)
         m_selectedBookTypeName = m_inputs.typeName;
-    m_versionName->setText(m_selectedBookTypeName);
-    m_gradeName->setText(m_inputs.gradeName);
+    m_versionName->setFullText(m_selectedBookTypeName);
+    m_gradeName->setFullText(m_inputs.gradeName);
     showBody();
 }
 

@@ -16,11 +16,14 @@ namespace core {
 class TapArea;
 }
 
+namespace core {
+class ElidedLabel;
+} // namespace core
+
 namespace textbook {
 
 using core::TapArea;
 
-class ElidedText;
 
 struct SelectTextbookListInputs {
     std::optional<TextbookListData> textbookList;
@@ -100,8 +103,8 @@ private:
     QString m_selectedBookTypeName;
     TapArea *m_versionPill = nullptr;
     TapArea *m_gradeItem = nullptr;
-    ElidedText *m_versionName = nullptr;
-    ElidedText *m_gradeName = nullptr;
+    core::ElidedLabel *m_versionName = nullptr;
+    core::ElidedLabel *m_gradeName = nullptr;
     QStackedLayout *m_body = nullptr;
     QWidget *m_loading = nullptr;
     QWidget *m_empty = nullptr;

@@ -30,51 +30,6 @@ int px(double value)
 
 } // namespace
 
-ElidedText::ElidedText(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
-    : QWidget(parent), m_text(text), m_color(color)
-{
-    setFont(font);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void ElidedText::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    updateGeometry();
-    update();
-}
-
-void ElidedText::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-QString ElidedText::displayedText() const
-{
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
-}
-
-QSize ElidedText::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
-}
-
-QSize ElidedText::minimumSizeHint() const
-{
-    return {0, fontMetrics().height()};
-}
-
-void ElidedText::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(m_color);
-    painter.drawText(rect(), int(m_alignment), displayedText());
-}
-
 CountTag::CountTag(const QString &text, double fontSize, QWidget *parent)
     : QWidget(parent), m_text(text), m_font(core::widgetFont(fontSize))
 {

@@ -1,9 +1,10 @@
 #pragma once
 
-// Small views of the textbook card, its choice sheets and the unit list: a one-line text cut
-// with an ellipsis, a count tag, a choice chip, a pill button and a network picture with
-// round corners.
+// Small views of the textbook card, its choice sheets and the unit list: a count tag, a choice
+// chip, a pill button and a network picture with round corners. Their one-line texts are
+// core::ElidedLabel.
 
+#include "core/widgets/ElidedLabel.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/TapArea.h"
 
@@ -18,30 +19,6 @@ class QScrollArea;
 namespace textbook {
 
 using core::TapArea;
-
-// One line of text in one font and colour, cut with "…" when it does not fit.
-class ElidedText : public QWidget {
-    Q_OBJECT
-public:
-    ElidedText(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr);
-
-    QString text() const { return m_text; }
-    void setText(const QString &text);
-    // What is drawn at the current width.
-    QString displayedText() const;
-    void setAlignment(Qt::Alignment alignment);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-    QColor m_color;
-    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
-};
 
 // A count tag: small text on a tinted ground with round corners.
 class CountTag : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "page/word/word_study_plan/widget/BookCoverImage.h"
 #include "widget/AssetIconView.h"
@@ -155,6 +156,8 @@ QWidget *BookListView::buildAppBar()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A strip dragged sideways fades out where it cuts its items.
+    core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *strip = new QWidget;
@@ -318,12 +321,12 @@ QWidget *BookListView::_listItem(const SpecialBookItemBean &book)
     auto *column = new QVBoxLayout(info);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *name = new ElidedLabel(book.bookName.value_or(QString()));
+    auto *name = new core::ElidedLabel(book.bookName.value_or(QString()));
     name->setFont(core::widgetFont(SizeExtension::fs(16), QFont::Bold));
     name->setStyleSheet(QStringLiteral("color: #333333;"));
     column->addWidget(name);
     column->addSpacing(px(SizeExtension::h(5)));
-    auto *type = new ElidedLabel(book.bookTypeName.value_or(QString()));
+    auto *type = new core::ElidedLabel(book.bookTypeName.value_or(QString()));
     type->setFont(core::widgetFont(SizeExtension::fs(14)));
     type->setStyleSheet(QStringLiteral("color: #717980;"));
     column->addWidget(type);

@@ -251,12 +251,12 @@ QWidget *WordStudyEntry::_bookInfo()
     auto *column = new QVBoxLayout(info);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_name = new ElidedLabel;
+    m_name = new core::ElidedLabel;
     m_name->setFont(core::widgetFont(SizeExtension::fs(16), QFont::Bold));
     m_name->setStyleSheet(QStringLiteral("color: #191D31;"));
     column->addWidget(m_name);
     column->addSpacing(px(SizeExtension::h(6)));
-    m_type = new ElidedLabel;
+    m_type = new core::ElidedLabel;
     m_type->setFont(core::widgetFont(SizeExtension::fs(12)));
     m_type->setStyleSheet(QStringLiteral("color: #999999;"));
     column->addWidget(m_type);

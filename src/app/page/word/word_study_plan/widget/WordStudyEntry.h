@@ -85,8 +85,8 @@ private:
     QPointer<BookCoverImage> m_cover;
     QPointer<PlanProgressGauge> m_gauge;
     std::optional<std::pair<std::optional<qint64>, std::optional<qint64>>> m_gaugeKey;
-    QPointer<ElidedLabel> m_name;
-    QPointer<ElidedLabel> m_type;
+    QPointer<core::ElidedLabel> m_name;
+    QPointer<core::ElidedLabel> m_type;
     QPointer<QLabel> m_studied;
     QPointer<QLabel> m_total;
     QPointer<QLabel> m_todayStudy;

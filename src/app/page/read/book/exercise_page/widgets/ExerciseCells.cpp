@@ -4,6 +4,7 @@
 #include "KeyboardQuickKeyTips.h"
 #include "VoicePlayerControlWidget.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/WrappedLabel.h"
 #include "page/read/book/exercise_page/helpers/SelectedWordsToSpaceHelper.h"
 #include "page/read/book/exercise_page/helpers/TypingWordsHelper.h"
 #include "widget/AssetIconView.h"
@@ -40,9 +41,10 @@ const QColor kMarkedTileText(0x0B, 0x51, 0x93);
 const QColor kPromptOnLight(0xA3, 0xA3, 0xA3);
 
 QLabel *text(const QString &value, double size, const QColor &colour, int weight = QFont::Normal, bool english = false,
-             const std::optional<QColor> &background = std::nullopt)
+             const std::optional<QColor> &background = std::nullopt, bool wrap = false)
 {
-    auto *label = new QLabel(value);
+    // A wrapped text runs the width of its column before it wraps, and hugs a short text.
+    auto *label = wrap ? new core::WrappedLabel(value) : new QLabel(value);
     label->setFont(core::widgetFont(SizeExtension::r(size), weight, english));
     // Colours go through the palette: a card holds a label per word, and a style sheet on each
     // would cost every label a style-sheet polish when the card is built.
@@ -382,9 +384,9 @@ QWidget *TypingCellWidget::buildChild()
                         hidden ? (m_marked && dark ? QColor(Qt::white) : kCover)
                                : (dark ? QColor(Qt::white) : QColor(0x99, 0x99, 0x99)),
                         QFont::Normal, false,
-                        hidden ? std::optional<QColor>(m_marked && dark ? QColor(Qt::white) : kCover) : std::nullopt);
+                        hidden ? std::optional<QColor>(m_marked && dark ? QColor(Qt::white) : kCover) : std::nullopt,
+                        true);
         cn->setObjectName(QStringLiteral("sentenceCn"));
-        cn->setWordWrap(true);
         cn->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         return cn;
     };
@@ -604,9 +606,8 @@ QWidget *OnlineSelectWordCellWidget::buildChild()
     const QColor bar = dark ? QColor(0x33, 0x33, 0x33) : kCover;
     auto *cn = text(entity ? entity->sentenceCn : QString(), 14,
                     hidden ? bar : (dark ? QColor(Qt::white) : QColor(0x99, 0x99, 0x99)), QFont::Normal, false,
-                    hidden ? std::optional<QColor>(bar) : std::nullopt);
+                    hidden ? std::optional<QColor>(bar) : std::nullopt, true);
     cn->setObjectName(QStringLiteral("sentenceCn"));
-    cn->setWordWrap(true);
     cn->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(cn, 0, Qt::AlignLeft);
     layout->addStretch();
@@ -686,17 +687,15 @@ QWidget *OfflineDictationCellWidget::buildChild()
     }
     layout->addSpacing(8);
     // The English sentence always shows as a bar of its length.
-    auto *en = text(entity ? entity->sentenceEn : QString(), 20, kCover, QFont::Bold, true, kCover);
+    auto *en = text(entity ? entity->sentenceEn : QString(), 20, kCover, QFont::Bold, true, kCover, true);
     en->setObjectName(QStringLiteral("sentenceEn"));
-    en->setWordWrap(true);
     en->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(en, 0, Qt::AlignLeft);
     layout->addSpacing(10);
     const bool hidden = helper->showStatus() == EnglishShowStatus::hideCn;
     auto *cn = text(entity ? entity->sentenceCn : QString(), 20, hidden ? kCover : QColor(0x19, 0x1D, 0x31),
-                    QFont::Normal, false, hidden ? std::optional<QColor>(kCover) : std::nullopt);
+                    QFont::Normal, false, hidden ? std::optional<QColor>(kCover) : std::nullopt, true);
     cn->setObjectName(QStringLiteral("sentenceCn"));
-    cn->setWordWrap(true);
     cn->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     layout->addWidget(cn, 0, Qt::AlignLeft);
     layout->addStretch();

@@ -8,7 +8,7 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookReadingSheets.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
-#include "widget/ElidedLabel.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
 #include "widget/PositionedList.h"
@@ -60,13 +60,20 @@ QFont chineseFont(double textScale)
     return core::widgetFont(SizeExtension::fs(SizeExtension::isLandscapeWindow() ? 13 : 16) * textScale);
 }
 
-// A section's title between two rules.
+// A section's title between two rules; a title longer than the row is cut with "…" and the
+// rules give way.
 class HeaderRow : public QWidget {
 public:
     explicit HeaderRow(QString title) : m_title(std::move(title))
     {
         setObjectName(QStringLiteral("listenHeaderRow"));
         setFixedHeight(px(d(40)));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(px(d(16)), 0, px(d(16)), 0);
+        m_label = new core::ElidedLabel(m_title, core::widgetFont(d(15), QFont::DemiBold, true), kEnglish, this);
+        m_label->setObjectName(QStringLiteral("listenHeaderTitle"));
+        m_label->setAlignment(Qt::AlignCenter);
+        row->addWidget(m_label);
     }
     QString title() const { return m_title; }
 
@@ -75,23 +82,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QFont font = core::widgetFont(d(15), QFont::DemiBold, true);
-        painter.setFont(font);
-        const int textWidth = QFontMetrics(font).horizontalAdvance(m_title);
+        const int textWidth = m_label->fontMetrics().horizontalAdvance(m_label->text());
         const double mid = height() / 2.0;
         const double gap = d(10);
-        const double left = (width() - textWidth) / 2.0;
+        const double left = m_label->geometry().center().x() + 0.5 - textWidth / 2.0;
         painter.setPen(QPen(kRule, 1));
         if (left - gap > d(16)) {
             painter.drawLine(QPointF(d(16), mid), QPointF(left - gap, mid));
             painter.drawLine(QPointF(left + textWidth + gap, mid), QPointF(width() - d(16), mid));
         }
-        painter.setPen(kEnglish);
-        painter.drawText(rect(), Qt::AlignCenter, m_title);
     }
 
 private:
     QString m_title;
+    core::ElidedLabel *m_label;
 };
 
 // The round play/pause button: a blue disc with a white triangle, or two bars while playing.

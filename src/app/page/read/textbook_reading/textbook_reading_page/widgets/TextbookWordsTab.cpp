@@ -8,6 +8,7 @@
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/bean/WordDetailParam.h"
+#include "widget/FlowLayout.h"
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -457,8 +458,9 @@ QWidget *TextbookWordsTab::buildRow(int index)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(px(d(4)));
-    auto *first = new QHBoxLayout;
-    first->setSpacing(px(d(8)));
+    // The word and its phonetic chip share a line while they fit; a long word sends the chip
+    // to the next line whole.
+    auto *first = new core::FlowLayout(px(d(8)), px(d(4)));
     const QColor wordColor = m_coverMode == 2 ? QColor(Qt::transparent) : kWordColor;
     auto *name = new QLabel(word.wordName.value_or(QString()));
     name->setObjectName(QStringLiteral("wordName"));
@@ -492,7 +494,6 @@ QWidget *TextbookWordsTab::buildRow(int index)
     }
     connect(chip, &TapArea::clicked, this, [this, index]() { tapPhonetic(index); });
     first->addWidget(chip);
-    first->addStretch(1);
     texts->addLayout(first);
 
     QStringList meanings = word.wordTranslateList;

@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/EdgeFade.h"
 #include "page/word/word_detail/WordDetailController.h"
 #include "page/word/word_detail/bean/ReadScore.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
@@ -114,6 +115,8 @@ SideScrollArea::SideScrollArea(QWidget *content, QWidget *parent) : QScrollArea(
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Dragged sideways: it fades out where it cuts its content.
+    core::EdgeFade::install(this);
     setWidgetResizable(true);
     setAlignment(Qt::AlignCenter);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

@@ -72,13 +72,20 @@ SenEvaluatingView::SenEvaluatingView(const QString &sentence, const QString &chi
     column->setSpacing(0);
     column->addWidget(new GrabHandle, 0, Qt::AlignHCenter);
     column->addSpacing(px(SizeExtension::dh(20, 16)));
-    column->addWidget(makeLabel(sentence, style::englishFont(SizeExtension::dr(17, 17), QFont::Medium), style::kTextDark,
-                                Qt::AlignCenter, true));
-    column->addSpacing(px(SizeExtension::dh(8, 6)));
-    column->addWidget(makeLabel(chinese, style::font(SizeExtension::dr(14, 14)), style::kTextGrey, Qt::AlignCenter, true));
+    // The sentence, its translation and the score scroll above the buttons when a long sentence
+    // needs more than the sheet's height; the buttons stay where the thumb expects them.
+    auto *upper = new QWidget;
+    auto *upperColumn = new QVBoxLayout(upper);
+    upperColumn->setContentsMargins(0, 0, 0, 0);
+    upperColumn->setSpacing(0);
+    upperColumn->addWidget(makeLabel(sentence, style::englishFont(SizeExtension::dr(17, 17), QFont::Medium),
+                                     style::kTextDark, Qt::AlignCenter, true));
+    upperColumn->addSpacing(px(SizeExtension::dh(8, 6)));
+    upperColumn->addWidget(makeLabel(chinese, style::font(SizeExtension::dr(14, 14)), style::kTextGrey, Qt::AlignCenter, true));
 
     m_scoreArea = new QWidget;
-    m_scoreArea->setFixedHeight(px(SizeExtension::dh(200, 200)));
+    // At least its design height; a long scored sentence makes it taller, inside the scroll.
+    m_scoreArea->setMinimumHeight(px(SizeExtension::dh(200, 200)));
     m_scoreColumn = new QVBoxLayout(m_scoreArea);
     m_scoreColumn->setContentsMargins(0, px(SizeExtension::h(20)), 0, 0);
     m_scoreColumn->setSpacing(px(SizeExtension::h(20)));
@@ -86,8 +93,9 @@ SenEvaluatingView::SenEvaluatingView(const QString &sentence, const QString &chi
                             SizeExtension::dh(20, 15), SizeExtension::dr(20, 20), SizeExtension::dr(12, 12), false});
     m_scoreColumn->addWidget(m_pill, 0, Qt::AlignHCenter);
     m_scoreColumn->addStretch();
-    column->addWidget(m_scoreArea);
-    column->addStretch();
+    upperColumn->addWidget(m_scoreArea);
+    upperColumn->addStretch();
+    column->addWidget(makeVerticalScroll(upper), 1);
 
     m_buttons = new ReadButtons(
         m_recording, [this]() { return m_voiceUrl; }, []() { return currentWordId(); }, true);
@@ -190,6 +198,7 @@ void SenEvaluatingView::refresh()
             html += colouredSpan(word.words + QLatin1Char(' '), colour);
         }
         auto *words = makeLabel(html, style::englishFont(SizeExtension::dr(20, 20)), style::kTextDark, Qt::AlignCenter, true);
+        words->setObjectName(QStringLiteral("scoredWords"));
         words->setTextFormat(Qt::RichText);
         column->addWidget(words);
         m_scoreColumn->insertWidget(1, details);

@@ -44,7 +44,6 @@ public:
     TwoLineText(const QString &text, const QFont &font) : m_text(text)
     {
         setFont(font);
-        setProperty("layoutElided", true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     QString text() const { return m_text; }

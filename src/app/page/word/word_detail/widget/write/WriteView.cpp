@@ -174,7 +174,7 @@ QWidget *WriteView::buildMeanings()
     column->setSpacing(px(SizeExtension::dh(4, 4)));
     if (const auto bean = currentWordBean()) {
         for (const QString &meaning : bean->wordBookTranslateList)
-            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(16, 15)), kMeaning));
+            column->addWidget(makeLabel(meaning, style::englishFont(SizeExtension::dr(16, 15)), kMeaning, Qt::AlignCenter, true));
     }
     column->addStretch();
     return makeVerticalScroll(content);
