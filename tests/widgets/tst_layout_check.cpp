@@ -3,8 +3,8 @@
 #include "AssetGuard.h"
 #include "LayoutCheck.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "widget/AssetIconView.h"
-#include "widget/AssetPath.h"
 #include "widget/PositionedList.h"
 #include "widget/TextViews.h"
 #include "widget/list_row/ListRowParts.h"

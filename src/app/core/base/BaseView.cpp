@@ -3,8 +3,8 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/widgets/PageStateViews.h"
-#include "widget/AssetPath.h"
 #include "widget/ElidedLabel.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "CustomDialog.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/base_theme/AssetPath.h"
 #include "widget/dialog/DialogRoute.h"
-#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,10 +1,11 @@
 #include "PlatformDialog.h"
 
 #include "common/route/RoutePages.h"
+#include "core/base_theme/AssetPath.h"
 #include "widget/dialog/CustomDialog.h"
 #include "widget/dialog/DialogRoute.h"
-#include "widget/AssetPath.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
