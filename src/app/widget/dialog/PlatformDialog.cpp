@@ -21,12 +21,6 @@ constexpr int kTitleSize = 14;
 constexpr int kButtonTextSize = 12;
 constexpr int kDialogMinWidth = 280;
 
-std::function<bool()> &loginProbe()
-{
-    static std::function<bool()> probe;
-    return probe;
-}
-
 QPushButton *textButton(const QString &text, const QString &color, const QString &objectName, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -98,7 +92,7 @@ Future<QVariant> PlatformDialog::show(QWidget *context, std::function<void()> on
 
 bool PlatformDialog::checkLogin(QWidget *context, bool isShowDialog)
 {
-    if (loginProbe() && loginProbe()())
+    if (isLoggedIn())
         return true;
     if (isShowDialog) {
         QPointer<QWidget> origin(context);
@@ -115,9 +109,25 @@ bool PlatformDialog::loginDialog(QWidget *context)
     return checkLogin(context, true);
 }
 
-void PlatformDialog::setLoginProbe(std::function<bool()> probe)
+namespace {
+
+class PlatformDialogPresenter final : public DialogPresenter {
+public:
+    Future<DialogResult> confirm(QWidget *context, const ConfirmRequest &request) override
+    {
+        PlatformDialogOptions options;
+        options.confirmText = request.confirmText;
+        options.cancelText = request.cancelText;
+        return PlatformDialog::show(context, request.onConfirm, request.title, std::move(options))
+            .then(QCoreApplication::instance(), [](const QVariant &result) { return DialogResult(result.toInt()); });
+    }
+};
+
+} // namespace
+
+void PlatformDialog::installPresenter()
 {
-    loginProbe() = std::move(probe);
+    DialogPresenter::install(std::make_shared<PlatformDialogPresenter>());
 }
 
 } // namespace core
