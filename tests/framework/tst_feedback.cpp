@@ -73,6 +73,7 @@ private:
 
 void FeedbackTest::init()
 {
+    PlatformDialog::installPresenter();
     m_window = std::make_unique<QWidget>();
     m_window->resize(834, 556);
     m_navigator = RouteUtils::createRootNavigator(m_window.get());
@@ -90,6 +91,7 @@ void FeedbackTest::cleanup()
 {
     LoadingManager::hide();
     PlatformDialog::setLoginProbe({});
+    DialogPresenter::install(nullptr);
     PermissionPage::setStatusCheck({});
     PermissionManager::setProbe({});
     m_window.reset();

@@ -136,6 +136,7 @@ void WordLookupTest::initTestCase()
     connect(&core::Toast::instance(), &core::Toast::shown, this, [this](const QString &text) { m_toasts << text; });
     WordClick::setTimerSource(&m_timers);
     interaction::installWordDialogs();
+    core::PlatformDialog::installPresenter();
 }
 
 void WordLookupTest::init()

@@ -2,6 +2,7 @@
 // visibility, drag bounds and controls; screenshots of both layouts.
 
 #include "AsyncTestSupport.h"
+#include "core/base_theme/AssetPath.h"
 #include "FakeService.h"
 #include "common/local/PreferenceStore.h"
 #include "core/channel/ChannelNames.h"
@@ -20,7 +21,6 @@
 #include "page/tab_page/MiniPlayer.h"
 #include "page/tab_page/NavigationBarWidget.h"
 #include "page/tab_page/TabPage.h"
-#include "widget/AssetPath.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,10 @@
 #pragma once
 
 // Makes a missing asset a test failure in every test executable. The application reports each
-// asset name no resource holds in the category "quorvane.asset.missing" (widget/AssetPath.h);
-// the guard fails the running test function on such a report. A report outside any test
-// function, or from another thread, fails the executable as a whole when its tests end.
+// asset name no resource holds in the category "quorvane.asset.missing"
+// (core/base_theme/AssetPath.h); the guard fails the running test function on such a report. A
+// report outside any test function, or from another thread, fails the executable as a whole
+// when its tests end.
 //
 // Every test's main runs its tests through runGuardedTests: tests/support/main/TestMain.h,
 // which the build includes ahead of each test source, makes QTEST_MAIN and QTEST_GUILESS_MAIN

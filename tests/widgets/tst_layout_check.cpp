@@ -3,11 +3,11 @@
 #include "AssetGuard.h"
 #include "LayoutCheck.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/widgets/EdgeFade.h"
 #include "core/widgets/ElidedLabel.h"
 #include "widget/AssetIconView.h"
-#include "widget/AssetPath.h"
 #include "widget/PositionedList.h"
 #include "widget/TextViews.h"
 #include "widget/list_row/ListRowParts.h"

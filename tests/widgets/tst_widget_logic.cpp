@@ -4,8 +4,8 @@
 #include "AsyncTestSupport.h"
 #include "LoopbackImageServer.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "widget/AnimatedFrames.h"
-#include "widget/AssetPath.h"
 #include "widget/CircleProgressPainter.h"
 #include "widget/ImageDecodeSize.h"
 #include "widget/NetworkImageLoader.h"

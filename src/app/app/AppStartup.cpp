@@ -107,6 +107,8 @@ void AppStartup::startUi()
         return;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ScrollBarStyle::install();
+    // The framework and the logic ask their questions through the framework's presenter.
+    PlatformDialog::installPresenter();
     PlatformDialog::setLoginProbe([]() {
         const auto *user = UserInfoController::to();
         return user && user->isLogin();

@@ -1,6 +1,6 @@
 #include "widget/AnimatedFrames.h"
 
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 
 #include <QBuffer>
 #include <QFile>

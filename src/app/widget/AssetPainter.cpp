@@ -1,7 +1,7 @@
 #include "widget/AssetPainter.h"
 
 #include "common/style/AppTextStyles.h"
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 
 #include <QCache>
 #include <QMutex>

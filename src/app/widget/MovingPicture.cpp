@@ -1,7 +1,7 @@
 #include "widget/MovingPicture.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "widget/AnimatedFrames.h"
-#include "widget/AssetPath.h"
 
 #include <QFile>
 #include <QPainter>

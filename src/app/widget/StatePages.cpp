@@ -1,7 +1,7 @@
 #include "StatePages.h"
 
 #include "common/route/RoutePages.h"
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 
 #include <QFile>
 #include <QLabel>

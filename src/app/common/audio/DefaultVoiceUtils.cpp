@@ -4,7 +4,7 @@
 #include "MediaLog.h"
 #include "PlatformAudioPlayer.h"
 #include "common/utils/MediaDirectories.h"
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 
 #include <QDir>
 #include <QFile>

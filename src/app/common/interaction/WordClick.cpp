@@ -3,9 +3,10 @@
 #include "common/audio/TimerSource.h"
 #include "common/repository/api/ReadApi.h"
 #include "common/route/RoutePages.h"
+#include "core/utils/DialogPresenter.h"
 #include "core/utils/LoadingManager.h"
+#include "core/utils/LoginProbe.h"
 #include "core/utils/Toast.h"
-#include "widget/dialog/PlatformDialog.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -76,13 +77,14 @@ QString WordClick::cleanWord(const QString &text)
 
 bool WordClick::checkLogin(QWidget *context)
 {
-    if (core::PlatformDialog::checkLogin(context, false))
+    if (core::isLoggedIn())
         return true;
     QPointer<QWidget> origin(context);
-    core::PlatformDialogOptions options;
-    options.confirmText = kLoginConfirmText;
-    core::PlatformDialog::show(
-        context, [origin]() { core::RoutePages::open(origin, core::kLoginRouteName); }, kLoginTitle, options);
+    core::ConfirmRequest login;
+    login.title = kLoginTitle;
+    login.confirmText = kLoginConfirmText;
+    login.onConfirm = [origin]() { core::RoutePages::open(origin, core::kLoginRouteName); };
+    core::DialogPresenter::current().confirm(context, login);
     return false;
 }
 

@@ -1,12 +1,13 @@
 #include "PermissionPage.h"
 
+#include "core/utils/DialogPresenter.h"
 #include "core/utils/Toast.h"
-#include "widget/dialog/PlatformDialog.h"
 
 #include <QCoreApplication>
 #include <QAudioDevice>
 #include <QCameraDevice>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QWidget>
 
 namespace core {
@@ -39,15 +40,15 @@ PermissionPage::StatusCheck &statusCheck()
 
 void openSettingsDialog(QWidget *context, const QString &title, Permission permission)
 {
-    PlatformDialogOptions options;
-    options.confirmText = kGoToSettingsText;
+    ConfirmRequest settings;
+    settings.title = title;
+    settings.confirmText = kGoToSettingsText;
     // "退出" leaves the prompt only: a refused permission must never end the whole program (the
     // learner would lose whatever the page held, for a camera that may simply not exist).
-    options.cancelText = kQuitText;
+    settings.cancelText = kQuitText;
     const QString name = PermissionPage::permissionName(permission);
-    PlatformDialog::show(
-        context, [name]() { showToast(QStringLiteral("请在系统设置中打开") + name + QStringLiteral("权限")); }, title,
-        options);
+    settings.onConfirm = [name]() { showToast(QStringLiteral("请在系统设置中打开") + name + QStringLiteral("权限")); };
+    DialogPresenter::current().confirm(context, settings);
 }
 
 } // namespace

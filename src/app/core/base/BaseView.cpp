@@ -4,9 +4,9 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
-#include "core/widgets/PageStateViews.h"
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/widgets/ElidedLabel.h"
+#include "core/widgets/PageStateViews.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "common/style/AppTextStyles.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/ElidedLabel.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,13 +2,13 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/base/KeyboardConventions.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "page/login/LoginWidgets.h"
 #include "page/login/grade_level/GradeLevelPage.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
-#include "widget/AssetPath.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -4,11 +4,11 @@
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/navigation/RouteUtils.h"
 #include "common/style/AppTextStyles.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/TextUtils.h"
 #include "page/read/book/BookContentPage.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
-#include "widget/AssetPath.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

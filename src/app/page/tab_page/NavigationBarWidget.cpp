@@ -1,9 +1,9 @@
 #include "page/tab_page/NavigationBarWidget.h"
 
 #include "common/style/AppTextStyles.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,5 +150,5 @@ void NavigationBarWidget::showCurrent()
 
 } // namespace core
 
+#include "core/base_theme/AssetPath.h"
 #include "NavigationBarWidget.moc"
-#include "widget/AssetPath.h"

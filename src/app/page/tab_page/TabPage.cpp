@@ -3,6 +3,7 @@
 #include "common/audio/TxVodPlayerGetController.h"
 #include "common/controller/UserInfoController.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_index/ArticleIndexRoute.h"
@@ -13,7 +14,6 @@
 #include "page/tab_page/MiniPlayer.h"
 #include "page/tab_page/NavigationBarWidget.h"
 #include "page/user/UserPage.h"
-#include "widget/AssetPath.h"
 
 #include <QPainter>
 #include <QResizeEvent>

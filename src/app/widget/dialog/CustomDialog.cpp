@@ -2,8 +2,8 @@
 #include "core/base/KeyboardConventions.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/base_theme/AssetPath.h"
 #include "widget/dialog/DialogRoute.h"
-#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,10 +2,11 @@
 #include "core/base/KeyboardConventions.h"
 
 #include "common/route/RoutePages.h"
+#include "core/base_theme/AssetPath.h"
 #include "widget/dialog/CustomDialog.h"
 #include "widget/dialog/DialogRoute.h"
-#include "widget/AssetPath.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,12 +21,6 @@ constexpr int kCornerRadius = 16;
 constexpr int kTitleSize = 14;
 constexpr int kButtonTextSize = 12;
 constexpr int kDialogMinWidth = 280;
-
-std::function<bool()> &loginProbe()
-{
-    static std::function<bool()> probe;
-    return probe;
-}
 
 QPushButton *textButton(const QString &text, const QString &color, const QString &objectName, QWidget *parent)
 {
@@ -99,7 +94,7 @@ Future<QVariant> PlatformDialog::show(QWidget *context, std::function<void()> on
 
 bool PlatformDialog::checkLogin(QWidget *context, bool isShowDialog)
 {
-    if (loginProbe() && loginProbe()())
+    if (isLoggedIn())
         return true;
     if (isShowDialog) {
         QPointer<QWidget> origin(context);
@@ -116,9 +111,25 @@ bool PlatformDialog::loginDialog(QWidget *context)
     return checkLogin(context, true);
 }
 
-void PlatformDialog::setLoginProbe(std::function<bool()> probe)
+namespace {
+
+class PlatformDialogPresenter final : public DialogPresenter {
+public:
+    Future<DialogResult> confirm(QWidget *context, const ConfirmRequest &request) override
+    {
+        PlatformDialogOptions options;
+        options.confirmText = request.confirmText;
+        options.cancelText = request.cancelText;
+        return PlatformDialog::show(context, request.onConfirm, request.title, std::move(options))
+            .then(QCoreApplication::instance(), [](const QVariant &result) { return DialogResult(result.toInt()); });
+    }
+};
+
+} // namespace
+
+void PlatformDialog::installPresenter()
 {
-    loginProbe() = std::move(probe);
+    DialogPresenter::install(std::make_shared<PlatformDialogPresenter>());
 }
 
 } // namespace core

@@ -3,6 +3,8 @@
 // The standard confirm dialog and the login check that guards actions needing a user.
 
 #include "core/async/Future.h"
+#include "core/utils/DialogPresenter.h"
+#include "core/utils/LoginProbe.h"
 
 #include <QString>
 
@@ -12,13 +14,10 @@ class QWidget;
 
 namespace core {
 
+// The button texts and DialogResult (the `show` future's value, as an int) are the framework's
+// (core/utils/DialogPresenter.h).
 inline const QString kDialogDefaultContent = QStringLiteral("您确定要执行此操作吗？");
-inline const QString kDialogCancelText = QStringLiteral("取消");
-inline const QString kDialogConfirmText = QStringLiteral("确认");
 inline const QString kLoginDialogTitle = QStringLiteral("请登录");
-
-// What the dialog was closed with (the `show` future's value).
-enum class DialogResult { dismissed = 0, confirmed = 1, cancelled = 2 };
 
 struct PlatformDialogOptions {
     bool barrierDismissible = true;
@@ -43,9 +42,12 @@ public:
     // Opens the customer-service QR dialog for an asset path or a network image URL.
     static void openSaveImageDialog(QWidget *context, const QString &imageUrl);
 
-    // Who answers "is a user logged in": the holder of the logged-in user installs it at
-    // start-up. Until then nobody counts as logged in.
-    static void setLoginProbe(std::function<bool()> probe);
+    // Who answers "is a user logged in": the framework's login probe (core/utils/LoginProbe.h),
+    // which the holder of the logged-in user installs at start-up.
+    static void setLoginProbe(std::function<bool()> probe) { core::setLoginProbe(std::move(probe)); }
+
+    // Makes this dialog the framework's DialogPresenter, so the logic's questions show in it.
+    static void installPresenter();
 };
 
 } // namespace core

@@ -1,10 +1,10 @@
 #include "page/spoken_ai/sentence_practice/SentenceFollowReadPage.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

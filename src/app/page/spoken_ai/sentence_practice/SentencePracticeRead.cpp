@@ -2,6 +2,7 @@
 
 #include "common/audio/DefaultVoiceUtils.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
@@ -13,7 +14,6 @@
 #include "widget/PositionedList.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "page/spoken_ai/sentence_practice/SentenceWordPage.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/CustomButtonWidget.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -1,11 +1,11 @@
 #include "page/spoken_ai/widget/ChatUI.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/list_row/MeasuredRowList.h"
-#include "widget/AssetPath.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

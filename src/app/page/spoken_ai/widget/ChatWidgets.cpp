@@ -1,5 +1,6 @@
 #include "page/spoken_ai/widget/ChatWidgets.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "core/extension/StringExtension.h"
 #include "core/utils/Toast.h"
@@ -8,7 +9,6 @@
 #include "widget/FlowLayout.h"
 #include "widget/WebpImage.h"
 #include "core/utils/RandomUtils.h"
-#include "widget/AssetPath.h"
 
 #include <QClipboard>
 #include <QDateTime>

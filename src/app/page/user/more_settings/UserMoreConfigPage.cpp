@@ -2,6 +2,7 @@
 
 #include "common/controller/UserInfoController.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/base_theme/AssetPath.h"
 #include "page/user/account_deletion/UserLogOffPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/AssetIconView.h"
@@ -9,7 +10,6 @@
 #include "widget/dialog/DialogRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/user_report_dialog_widget/UserReportDialogWidget.h"
-#include "widget/AssetPath.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

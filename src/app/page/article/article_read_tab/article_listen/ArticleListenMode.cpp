@@ -1,11 +1,11 @@
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
 
-#include "app/AppScrollBehavior.h"
 #include "common/audio/TimerSource.h"
 #include "core/extension/SizeExtension.h"
 #include "core/extension/StringExtension.h"
 #include "core/utils/TextUtils.h"
 #include "core/utils/Toast.h"
+#include "core/widgets/AppScrollBehavior.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/WrappedTextLabel.h"

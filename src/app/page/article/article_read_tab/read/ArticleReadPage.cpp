@@ -3,6 +3,7 @@
 #include "common/interaction/WordClick.h"
 #include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "core/extension/SizeExtension.h"
+#include "core/base_theme/AssetPath.h"
 #include "page/article/article_read_tab/ArticleColors.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
@@ -16,7 +17,6 @@
 #include "widget/FlowLayout.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
-#include "widget/AssetPath.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "BookWordStudyLogic.h"
 #include "WordStudyOpener.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/base/ControllerRegistry.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
@@ -12,7 +13,6 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

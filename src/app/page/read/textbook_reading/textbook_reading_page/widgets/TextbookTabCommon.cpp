@@ -2,8 +2,8 @@
 
 #include "widget/MovingPicture.h"
 
+#include "core/base_theme/AssetPath.h"
 #include "widget/AssetPainter.h"
-#include "widget/AssetPath.h"
 
 #include <QAbstractScrollArea>
 #include <QFile>

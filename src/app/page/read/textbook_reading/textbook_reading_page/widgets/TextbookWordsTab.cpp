@@ -3,6 +3,7 @@
 #include "common/audio/DefaultVoiceUtils.h"
 #include "common/repository/api/ApiRequest.h"
 #include "common/repository/api/ReadApi.h"
+#include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
@@ -12,7 +13,6 @@
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
-#include "widget/AssetPath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

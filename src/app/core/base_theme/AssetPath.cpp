@@ -1,4 +1,4 @@
-#include "widget/AssetPath.h"
+#include "core/base_theme/AssetPath.h"
 
 #include <QFile>
 #include <QFileInfo>

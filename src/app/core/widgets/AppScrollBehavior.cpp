@@ -1,4 +1,4 @@
-#include "app/AppScrollBehavior.h"
+#include "core/widgets/AppScrollBehavior.h"
 
 #include <QAbstractScrollArea>
 #include <QScroller>
