@@ -3,6 +3,7 @@
 #include "page/spoken_ai/chat_details/ChatDetailsRoute.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace spoken {
 
