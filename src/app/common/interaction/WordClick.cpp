@@ -8,6 +8,7 @@
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace interaction {
 

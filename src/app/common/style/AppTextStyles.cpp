@@ -1,5 +1,7 @@
 #include "common/style/AppTextStyles.h"
 
+#include <QStringList>
+
 namespace core {
 
 const QString AppTextStyles::kInterFamily = QStringLiteral("Inter");
