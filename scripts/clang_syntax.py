@@ -47,7 +47,8 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--compiler", default="clang++-14")
-    args = parser.parse_args()
+    parser.add_argument("only", nargs="*", help="check only sources whose path contains one of these")
+    args = parser.parse_intermixed_args()
 
     source_root = pathlib.Path(__file__).resolve().parent.parent
     app = source_root / "src" / "app"
@@ -73,6 +74,9 @@ def main():
         return 1
     for source in sorted((source_root / "fuzz").glob("*.cpp")):
         jobs.append((template[0], template[1] + ["-fsyntax-only", str(source)], source))
+
+    if args.only:
+        jobs = [job for job in jobs if any(part in str(job[2]) for part in args.only)]
 
     def check(job):
         directory, words, source = job
