@@ -1,5 +1,6 @@
 #include "BeanTestSupport.h"
 #include "common/repository/model/BeanJson.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <QTest>
 
@@ -131,6 +132,8 @@ private slots:
     void decodesByTheBeanRules();
     void beanWrittenFromValuesAndEncodedDirectly();
     void deepBeanTreesFailInsteadOfExhaustingTheStack();
+    void outsideTextNestsAtMostTheLimit_data();
+    void outsideTextNestsAtMostTheLimit();
 };
 
 void BeanJsonTest::decodesByTheBeanRules_data()
@@ -222,6 +225,40 @@ void BeanJsonTest::deepBeanTreesFailInsteadOfExhaustingTheStack()
 
     const QString deep = "{" + nested(R"("children":[{)", "}]", 100000) + "}";
     QVERIFY_THROWS_EXCEPTION(BeanError, Node::fromJson(parseJson(deep)));
+}
+
+void BeanJsonTest::outsideTextNestsAtMostTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("read");
+    const auto lists = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const auto objects = [](int depth) {
+        return QByteArray("{\"a\":").repeated(depth - 1) + "{}" + QByteArray("}").repeated(depth - 1);
+    };
+    QTest::newRow("256 lists") << lists(256) << true;
+    QTest::newRow("257 lists") << lists(257) << false;
+    QTest::newRow("256 objects") << objects(256) << true;
+    QTest::newRow("257 objects") << objects(257) << false;
+    QTest::newRow("100,000 lists, 200 kB") << lists(100000) << false;
+    QTest::newRow("brackets inside texts do not count")
+        << QByteArray("[\"" + QByteArray(1000, '[') + "\"]") << true;
+    QTest::newRow("escaped quote keeps the text open")
+        << QByteArray("[\"\\\"" + QByteArray(1000, '{') + "\"]") << true;
+    QTest::newRow("escaped backslash closes the text")
+        << QByteArray("[\"\\\\\"," + lists(300) + "]") << false;
+    QTest::newRow("many shallow lists side by side") << lists(200).repeated(50).prepend('[').append(']') << true;
+}
+
+void BeanJsonTest::outsideTextNestsAtMostTheLimit()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    QCOMPARE(!json_nesting::parse<Json>(text).is_discarded(), read);
+    if (read) {
+        QVERIFY(!json_nesting::parseOrThrow<Json>(text).is_discarded());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Json::parse_error, json_nesting::parseOrThrow<Json>(text));
+    }
 }
 
 QTEST_MAIN(BeanJsonTest)

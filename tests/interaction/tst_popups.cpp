@@ -383,6 +383,7 @@ void PopupsTest::mergedBlueRanges_data()
     QTest::newRow("contained") << std::vector{blue(4, 15), blue(5, 6)} << std::vector<TextRange>{{4, 15}};
     QTest::newRow("unusable dropped") << std::vector{blue(5, 5), blue(-1, 3), blue(0, 99), blue(4, 9)}
                                       << std::vector<TextRange>{{4, 9}};
+    QTest::newRow("reversed dropped") << std::vector{blue(9, 4), blue(4, 9)} << std::vector<TextRange>{{4, 9}};
     QTest::newRow("dashed ignored") << std::vector{ParagraphAnnotation{{4, 9}, ParagraphUnderline::dashed}}
                                     << std::vector<TextRange>{};
 }
@@ -438,6 +439,8 @@ void PopupsTest::underlineLayout_data()
     QTest::newRow("last line grows the box by 5") << std::vector{ann(24, 26, blue)} << "0,43-20,57" << "0" << 62.0;
     QTest::newRow("dashed under a bar moves down 6") << std::vector{ann(24, 26, blue), ann(22, 26, dashed)}
                                                      << "0,43-20,57 100,23-120,37 0,43-20,57" << "0 6 6" << 66.5;
+    QTest::newRow("reversed blue range: no box") << std::vector{ann(21, 6, blue)} << "" << "" << 60.0;
+    QTest::newRow("reversed dashed range: no box") << std::vector{ann(26, 24, dashed)} << "" << "" << 60.0;
     QTest::newRow("dashed alone sits 1 higher") << std::vector{ann(24, 26, dashed)} << "0,43-20,57" << "-1" << 62.0;
 }
 

@@ -98,6 +98,8 @@ private slots:
     void articleSheetSaysWordAndHidesExample();
     void articleCentreDialogLooks();
     void articlePillsWrapWhenNarrow();
+    void portraitCentrePillsShowTheirWholeLabelOrElideIt_data();
+    void portraitCentrePillsShowTheirWholeLabelOrElideIt();
     void exampleWaveFollowsPlayer();
     void notebookResultSetsButtonText_data();
     void notebookResultSetsButtonText();
@@ -117,6 +119,7 @@ private:
     testsupport::ManualTimerSource m_timers;
     QStringList m_toasts;
     bool m_loggedIn = true;
+    Json m_answer;
 };
 
 void WordLookupTest::initTestCase()
@@ -142,6 +145,7 @@ void WordLookupTest::initTestCase()
 void WordLookupTest::init()
 {
     m_loggedIn = true;
+    m_answer = wordAnswer();
     m_toasts.clear();
     m_server->clearRequests();
     m_audio = std::make_unique<testsupport::FakeAudioPlayerHost>();
@@ -166,7 +170,7 @@ interaction::WordDialogBase *WordLookupTest::topDialog() const
 interaction::WordDialogBase *WordLookupTest::openDialog(WordDialogType type, WordDialogDirection direction, Trace *trace,
                                                         core::Future<void> *ended)
 {
-    m_server->route(kLookupPath, FakeReply::envelope(wordAnswer()));
+    m_server->route(kLookupPath, FakeReply::envelope(m_answer));
     const interaction::WordTapOptions options =
         trace ? trace->options(type, direction) : interaction::WordTapOptions{type, direction, {}, {}};
     auto future = WordClick::instance().handleWordTap(m_window->page, QStringLiteral("borrow,"), options);
@@ -363,6 +367,41 @@ void WordLookupTest::articlePillsWrapWhenNarrow()
     dialog.resize(1000, 600);
     QCoreApplication::processEvents();
     QCOMPARE(dialog.usPill()->y(), dialog.ukPill()->y());
+}
+
+void WordLookupTest::portraitCentrePillsShowTheirWholeLabelOrElideIt_data()
+{
+    QTest::addColumn<QString>("uk");
+    QTest::addColumn<QString>("us");
+    QTest::addColumn<bool>("elided"); // whether the pills cannot be wide enough in the dialog
+    QTest::newRow("usual phonetics") << "/ˈbɒrəʊ/" << "/ˈbɑːroʊ/" << false;
+    QTest::newRow("long phonetics") << "/ˌɪntəˌnæʃəˈnælɪti ˌɪntəˌnæʃəˈnælɪti/"
+                                    << "/ˌɪnt̬ɚˌnæʃəˈnælət̬i ˌɪnt̬ɚˌnæʃəˈnælət̬i/" << true;
+}
+
+void WordLookupTest::portraitCentrePillsShowTheirWholeLabelOrElideIt()
+{
+    QFETCH(QString, uk);
+    QFETCH(QString, us);
+    QFETCH(bool, elided);
+    m_window.reset();
+    m_window = std::make_unique<WidgetTestWindow>(WidgetTestWindow::kPortraitWindow, WidgetTestWindow::kPortraitDesign);
+    m_answer["wordSymbolEn"] = uk.toStdString();
+    m_answer["wordSymbolUs"] = us.toStdString();
+    auto *dialog = openDialog(WordDialogType::normal, WordDialogDirection::center);
+    QVERIFY(dialog);
+    for (const interaction::PhoneticPill *pill : {dialog->ukPill(), dialog->usPill()}) {
+        const QString shown = pill->shownLabel();
+        QVERIFY2(dialog->rect().contains(QRect(pill->mapTo(dialog, QPoint(0, 0)), pill->size())),
+                 qPrintable(pill->label()));
+        if (elided) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < pill->label().size(), qPrintable(shown));
+        } else {
+            QCOMPARE(shown, pill->label());
+            QVERIFY2(pill->width() >= pill->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(pill->width()).arg(pill->sizeHint().width())));
+        }
+    }
 }
 
 void WordLookupTest::exampleWaveFollowsPlayer()

@@ -79,6 +79,7 @@ private slots:
     void playerServiceChecksIdsAndSources();
     void prepareAnswersTheDurationOfAGeneratedWav();
     void smokePlaysAGeneratedWavThroughTheRealPlayer();
+    void seekWhileLoadingIsAppliedOnceLoaded();
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +243,34 @@ void AudioHostTest::smokePlaysAGeneratedWavThroughTheRealPlayer()
     QVERIFY(states.contains(media::MediaPlayerState::playing));
     QCOMPARE(voice.currentState(), media::MediaPlayerState::stopped);
     QVERIFY(voice.currentDuration().count() > 0);
+}
+
+void AudioHostTest::seekWhileLoadingIsAppliedOnceLoaded()
+{
+    const QString path = writeWav(m_dir.filePath(QStringLiteral("two.wav")),
+                                  tone(pr::kWavSampleRate, pr::kWavSampleRate * 2, 440));
+    const QString id = QStringLiteral("p-seek");
+    QList<qint64> positions;
+    auto *events = registry().eventChannel(names::events(names::kAudioPlayer));
+    QObject listener;
+    QObject::connect(events, &core::channel::EventChannel::event, &listener, [&](const QVariant &payload) {
+        const QVariantMap event = payload.toMap();
+        if (event.value(p::kPlayerId).toString() == id && event.value(pp::kType).toString() == pp::kEventPosition)
+            positions.append(event.value(pp::kPositionMs).toLongLong());
+    });
+    QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kCreate, {{p::kPlayerId, id}})), QString());
+    const QVariantMap source{{p::kPlayerId, id}, {pp::kSourceType, pp::kSourceFile}, {pp::kSource, path}};
+    // The seek comes right behind the source, while the player still loads it.
+    auto set = call(names::kAudioPlayer, pp::kSetSource, source);
+    auto seek = call(names::kAudioPlayer, pp::kSeek, {{p::kPlayerId, id}, {pp::kPositionMs, 1500}});
+    QCOMPARE(failureCode(set), QString());
+    QCOMPARE(failureCode(seek), QString());
+    auto loaded = call(names::kAudioPlayer, pp::kPrepare, source);
+    QVERIFY(waitForSettled(loaded, 10000));
+    if (loaded.isFailed())
+        QSKIP(qPrintable(QStringLiteral("The media backend cannot load audio here: ") + loaded.failure()->message));
+    QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last() == 1500, 3000);
+    QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kRelease, {{p::kPlayerId, id}})), QString());
 }
 
 QTEST_MAIN(AudioHostTest)

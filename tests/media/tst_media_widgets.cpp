@@ -18,6 +18,8 @@
 #include "widget/media/VideoPlayerViews.h"
 
 #include <QLabel>
+#include <QMediaPlayer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -122,6 +124,8 @@ private slots:
     void videoPlayerFailureScreenshots();
     void hostVideoServicePlaysOnlyWebAddresses();
     void fullScreenPageLeavesOnceForTwoBackRequests();
+    void courseVideoGlyphFollowsTheVideo();
+    void courseVideoBarShowsTheTimeAndSeeks();
 
 private:
     std::unique_ptr<TxVodPlayerGetController> m_player;
@@ -635,6 +639,96 @@ void MediaWidgetsTest::fullScreenPageLeavesOnceForTwoBackRequests()
     QCOMPARE(navigator->depth(), 1);
     QCOMPARE(exits, 0);
     QCOMPARE(window.last(QStringLiteral("setFullScreen")).arg(QStringLiteral("isFullScreen")), QVariant(false));
+}
+
+namespace {
+
+// The course video's second play source over a scripted video service, and how to tell it
+// what the video does.
+struct CourseVideo {
+    testsupport::FakeService host{names::methods(names::kVideoPlayer)};
+    QObject owner;
+    std::unique_ptr<media::ChewiePlayerView> view;
+
+    bool open(qint64 durationMs)
+    {
+        host.answer(vp::kInitialize, QVariantMap{{vp::kWidth, 640}, {vp::kHeight, 360}, {vp::kDuration, durationMs}});
+        auto created = media::ChewiePlayerUtils::createPlayer(QStringLiteral("https://127.0.0.1/course.mp4"), &owner);
+        if (!testsupport::waitForSettled(created) || created.isFailed() || !*created.result())
+            return false;
+        view = std::make_unique<media::ChewiePlayerView>((*created.result())->playerController);
+        view->resize(640, 400);
+        view->show();
+        tell({{vp::kType, vp::kEventDuration}, {vp::kDuration, durationMs}});
+        return QTest::qWaitForWindowExposed(view.get());
+    }
+    void tell(QVariantMap event)
+    {
+        event.insert(vp::kId, host.last(vp::kInitialize).arg(vp::kId));
+        host.sendEvent(event);
+        QCoreApplication::processEvents();
+    }
+    QPushButton *button(const QString &text) const
+    {
+        for (QPushButton *button : view->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+const QString kPauseGlyph = QStringLiteral("❚❚");
+const QString kPlayGlyph = QStringLiteral("▶");
+
+} // namespace
+
+void MediaWidgetsTest::courseVideoGlyphFollowsTheVideo()
+{
+    CourseVideo video;
+    QVERIFY(video.open(90000));
+    video.tell({{vp::kType, vp::kEventState}, {vp::kState, vp::kStatePlaying}});
+    QVERIFY(video.button(kPauseGlyph));
+
+    // Playback reaches the end by itself: the glyph offers play again.
+    video.tell({{vp::kType, vp::kEventPosition}, {vp::kPosition, 90000}});
+    video.tell({{vp::kType, vp::kEventState}, {vp::kState, vp::kStateCompleted}});
+    QVERIFY(video.button(kPlayGlyph));
+    QVERIFY(!video.button(kPauseGlyph));
+
+    // Play after the end plays from the start.
+    const int plays = video.host.count(vp::kPlay);
+    QTest::mouseClick(video.button(kPlayGlyph), Qt::LeftButton);
+    QTRY_COMPARE(video.host.count(vp::kPlay), plays + 1);
+    QCOMPARE(video.host.last(vp::kSeekTo).arg(vp::kPosition).toLongLong(), 0);
+    QVERIFY(video.button(kPauseGlyph));
+
+    // Paused elsewhere (the system's media keys): the glyph follows.
+    video.tell({{vp::kType, vp::kEventState}, {vp::kState, vp::kStatePaused}});
+    QVERIFY(video.button(kPlayGlyph));
+}
+
+void MediaWidgetsTest::courseVideoBarShowsTheTimeAndSeeks()
+{
+    CourseVideo video;
+    QVERIFY(video.open(90000));
+    video.tell({{vp::kType, vp::kEventPosition}, {vp::kPosition, 30000}});
+    auto *bar = video.view->findChild<media::VideoSeekBar *>();
+    QVERIFY2(bar, "the player has no progress bar");
+    QVERIFY(bar->isVisible() && bar->width() > 100);
+    QCOMPARE(bar->maximum(), 90000);
+    QCOMPARE(bar->value(), 30000);
+    const auto labels = video.view->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->isVisible() && label->text() == QStringLiteral("00:30 / 01:30");
+    }));
+
+    // A press at three quarters of the bar seeks there once released.
+    const QPoint at(bar->width() * 3 / 4, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    QTRY_COMPARE(video.host.count(vp::kSeekTo), 1);
+    QVERIFY(qAbs(video.host.last(vp::kSeekTo).arg(vp::kPosition).toLongLong() - 67500) < 3000);
 }
 
 QTEST_MAIN(MediaWidgetsTest)

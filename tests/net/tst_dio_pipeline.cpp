@@ -164,6 +164,14 @@ void DioPipelineTest::answers_data()
                                                 << net::failure_code::kBadAnswer << "服务器返回的数据无法读取：" << noToast << 0 << 0;
     QTest::newRow("body not JSON") << FakeReply::text("<html>") << true << none << net::failure_code::kBadAnswer
                                    << "服务器返回的数据无法读取：" << noToast << 0 << 0;
+    // 100,000 nested lists, 200 kB: past any real answer, and past what a recursive copy survives.
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    QTest::newRow("data nested 100,000 levels") << FakeReply::text(R"({"code":200,"data":)" + deep + "}") << true
+                                                << none << net::failure_code::kBadAnswer << "服务器返回的数据无法读取："
+                                                << noToast << 0 << 0;
+    QTest::newRow("decrypted data nested 100,000 levels")
+        << FakeReply::envelope(Json(nettest::encryptToHex(deep)), 200, 2) << true << none
+        << net::failure_code::kBadAnswer << "服务器返回的数据无法读取：" << noToast << 0 << 0;
     QTest::newRow("444 on an unsigned request logs out once")
         << FakeReply::envelope(std::nullopt, 444, std::nullopt, QStringLiteral("token expired")) << false << none
         << net::failure_code::kLoginInvalid << "登录异常" << QStringList{"登录异常"} << 1 << 1;

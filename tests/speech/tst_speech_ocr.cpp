@@ -26,6 +26,14 @@ Json answerWithContent(const Json &content)
     return {{"id", "c1"}, {"choices", Json::array({{{"finish_reason", "stop"}, {"index", 0}, {"message", message}}})}};
 }
 
+// 100,000 nested lists, 200 kB: far past any real answer, deep enough to overflow the stack of
+// anything that copies or writes it out level by level.
+QByteArray deeplyNested()
+{
+    constexpr int kLevels = 100000;
+    return QByteArray(kLevels, '[') + QByteArray(kLevels, ']');
+}
+
 } // namespace
 
 class SpeechOcrTest : public QObject {
@@ -135,6 +143,12 @@ private slots:
         QTest::newRow("empty choices") << 200 << QByteArray(R"({"id":"c1","choices":[]})") << "";
         QTest::newRow("no choices") << 200 << QByteArray(R"({"id":"c1"})") << "";
         QTest::newRow("wrong shape") << 200 << QByteArray(R"({"choices":{"a":1}})") << "";
+        const QByteArray apple = R"({"index":0,"message":{"role":"assistant","content":"[{\"word\":\"apple\"}]"}})";
+        QTest::newRow("metadata nested 100,000 levels") << 200
+            << QByteArray(R"({"id":"c1","metadata":)" + deeplyNested() + R"(,"choices":[)" + apple + "]}") << "";
+        QTest::newRow("word nested 100,000 levels") << 200
+            << withContent(QString::fromLatin1("[{\"word\":" + deeplyNested() + "},{\"word\":\"pear\"}]").toStdString())
+            << "";
         QTest::newRow("HTTP 401") << 401 << withContent(R"([{"word":"apple"}])") << "";
     }
 

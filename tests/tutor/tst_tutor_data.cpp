@@ -30,6 +30,14 @@ Decoder decoder()
     return &decodeOutcome<T>;
 }
 
+// 100,000 nested lists, 200 kB: far past any real answer, deep enough to overflow the stack of
+// anything that copies, writes out or compares it level by level.
+QByteArray deeplyNested()
+{
+    constexpr int kLevels = 100000;
+    return QByteArray(kLevels, '[') + QByteArray(kLevels, ']');
+}
+
 QString storedOutcome(const QString &input)
 {
     try {
@@ -273,6 +281,9 @@ void TutorDataTest::streamReader_data()
         << true << "lo ends=1";
     QTest::newRow("other event types ignored")
         << QList<QByteArray>{"data: {\"type\":\"response.created\"}\n" + a + "\n"} << true << "Hel ends=1";
+    QTest::newRow("event nested 100,000 levels skipped, later kept")
+        << QList<QByteArray>{"data: {\"type\":\"response.output_text.delta\",\"delta\":" + deeplyNested() + "}\n" + b + "\n"}
+        << true << "lo ends=1";
     QTest::newRow("bytes after the last line feed are not read") << QList<QByteArray>{a + "\n" + b} << true
                                                                  << "Hel ends=1";
 }
@@ -332,6 +343,12 @@ void TutorDataTest::answers_data()
     QTest::newRow("reasoning output not a list") << "reasoning" << QByteArray(R"({"output":{}})") << "<none>";
     QTest::newRow("reasoning empty join") << "reasoning" << QByteArray(R"({"output":[{"type":"message","content":[]}]})")
                                           << "<none>";
+    QTest::newRow("reasoning item type nested 100,000 levels")
+        << "reasoning" << QByteArray(R"({"output":[{"type":)" + deeplyNested() + R"(,"content":[]}]})") << "<none>";
+    QTest::newRow("reasoning part type nested 100,000 levels")
+        << "reasoning"
+        << QByteArray(R"({"output":[{"type":"message","content":[{"type":)" + deeplyNested() + R"(,"text":"x"}]}]})")
+        << "<none>";
     QTest::newRow("translate first text content")
         << "translate" << QByteArray(R"({"output":{"choices":[{"message":{"content":5}},{"message":{"content":"你好"}}]}})")
         << "你好";

@@ -54,9 +54,9 @@ QWidget *unknownRoutePage(const QString &name)
 
 Route *Routes::generateRoute(const RouteSettings &settings)
 {
-    for (const auto &[name, builder] : namedPages())
-        if (name == settings.name)
-            return new Route(RouteType::materialPage, settings, [builder](Route *) { return builder(); });
+    for (const auto &named : namedPages())
+        if (named.first == settings.name)
+            return new Route(RouteType::materialPage, settings, [builder = named.second](Route *) { return builder(); });
     const QString requested = settings.name;
     return new Route(RouteType::materialPage, RouteSettings{},
                      [requested](Route *) { return unknownRoutePage(requested); });

@@ -53,7 +53,18 @@ void AudioPlayer::setSource(const QUrl &source)
 {
     if (m_pendingPrepare)
         failPrepare(QStringLiteral("Another source was set"));
+    m_pendingSeek.reset();
     m_player->setSource(source);
+}
+
+void AudioPlayer::seekTo(qint64 positionMs)
+{
+    if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
+        m_pendingSeek = positionMs;
+        return;
+    }
+    m_pendingSeek.reset();
+    m_player->setPosition(positionMs);
 }
 
 void AudioPlayer::prepare(const QUrl &source, const MethodResult &result)
@@ -62,8 +73,10 @@ void AudioPlayer::prepare(const QUrl &source, const MethodResult &result)
         failPrepare(QStringLiteral("Another source was set"));
     const bool sameSource = m_player->source() == source;
     m_pendingPrepare = result;
-    if (!sameSource)
+    if (!sameSource) {
+        m_pendingSeek.reset();
         m_player->setSource(source);
+    }
     // Setting the same source again changes nothing, so no status change would answer it.
     onMediaStatusChanged();
 }
@@ -94,6 +107,12 @@ void AudioPlayer::onMediaStatusChanged()
     if (buffering != m_buffering) {
         m_buffering = buffering;
         send(pp::kEventBuffering, {{pp::kBuffering, buffering}});
+    }
+    if (m_pendingSeek && status != QMediaPlayer::LoadingMedia) {
+        const qint64 position = *m_pendingSeek;
+        m_pendingSeek.reset();
+        if (status != QMediaPlayer::InvalidMedia && status != QMediaPlayer::NoMedia)
+            m_player->setPosition(position);
     }
     switch (status) {
     case QMediaPlayer::LoadedMedia:
@@ -224,7 +243,7 @@ void AudioPlayerService::handle(const MethodCall &call, const MethodResult &resu
     } else if (m == pp::kStop) {
         media->stop();
     } else if (m == pp::kSeek) {
-        media->setPosition(call.arg(pp::kPositionMs).toLongLong());
+        player->seekTo(call.arg(pp::kPositionMs).toLongLong());
     } else if (m == pp::kSetRate) {
         media->setPlaybackRate(call.arg(pp::kRate).toDouble());
     } else if (m == pp::kView) {

@@ -27,6 +27,9 @@ public:
     // older one as superseded.
     void prepare(const QUrl &source, const core::channel::MethodResult &result);
     void setSource(const QUrl &source);
+    // Seeks now, or once the source has loaded when it is still loading (the player would
+    // drop the seek and play from the beginning).
+    void seekTo(qint64 positionMs);
     QMediaPlayer *player() const { return m_player; }
 
 private:
@@ -43,6 +46,7 @@ private:
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
     std::optional<core::channel::MethodResult> m_pendingPrepare;
+    std::optional<qint64> m_pendingSeek;
     bool m_buffering = false;
 };
 

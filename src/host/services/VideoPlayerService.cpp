@@ -20,12 +20,18 @@ const QString kBadArguments = QStringLiteral("bad_arguments");
 const QString kLoadFailed = QStringLiteral("load_failed");
 } // namespace
 
-VideoPlayer::VideoPlayer(QObject *parent)
-    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)), m_view(new QVideoWidget)
+VideoPlayer::VideoPlayer(QString id, EventChannel *events, QObject *parent)
+    : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)), m_view(new QVideoWidget),
+      m_id(std::move(id)), m_events(events)
 {
     m_player->setAudioOutput(m_output);
     m_player->setVideoOutput(m_view.data());
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &VideoPlayer::onMediaStatusChanged);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &VideoPlayer::onPlaybackStateChanged);
+    connect(m_player, &QMediaPlayer::positionChanged, this,
+            [this](qint64 ms) { send(vp::kEventPosition, {{vp::kPosition, ms}}); });
+    connect(m_player, &QMediaPlayer::durationChanged, this,
+            [this](qint64 ms) { send(vp::kEventDuration, {{vp::kDuration, ms}}); });
     connect(m_player, &QMediaPlayer::errorOccurred, this,
             [this] { finishInitialize(false, m_player->errorString()); });
 }
@@ -39,9 +45,60 @@ VideoPlayer::~VideoPlayer()
         delete m_view.data();
 }
 
+void VideoPlayer::send(const QString &type, QVariantMap payload)
+{
+    if (!m_events)
+        return;
+    payload.insert(vp::kId, m_id);
+    payload.insert(vp::kType, type);
+    m_events->send(payload);
+}
+
+bool VideoPlayer::isLoaded() const
+{
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::StalledMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VideoPlayer::seekTo(qint64 positionMs)
+{
+    if (!isLoaded()) {
+        m_pendingSeek = positionMs;
+        return;
+    }
+    m_pendingSeek.reset();
+    m_player->setPosition(positionMs);
+}
+
+void VideoPlayer::onPlaybackStateChanged()
+{
+    switch (m_player->playbackState()) {
+    case QMediaPlayer::PlayingState:
+        send(vp::kEventState, {{vp::kState, vp::kStatePlaying}});
+        break;
+    case QMediaPlayer::PausedState:
+        send(vp::kEventState, {{vp::kState, vp::kStatePaused}});
+        break;
+    case QMediaPlayer::StoppedState:
+        // The end is told by the status change.
+        if (m_player->mediaStatus() != QMediaPlayer::EndOfMedia)
+            send(vp::kEventState, {{vp::kState, vp::kStatePaused}});
+        break;
+    }
+}
+
 void VideoPlayer::initialize(const QUrl &source, const MethodResult &result)
 {
     finishInitialize(false, QStringLiteral("Another video was set"));
+    m_pendingSeek.reset();
     m_pendingInitialize = result;
     m_player->setSource(source);
     onMediaStatusChanged();
@@ -57,6 +114,10 @@ QVideoWidget *VideoPlayer::takeView()
 
 void VideoPlayer::onMediaStatusChanged()
 {
+    if (m_pendingSeek && isLoaded())
+        seekTo(*m_pendingSeek);
+    if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+        send(vp::kEventState, {{vp::kState, vp::kStateCompleted}});
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
@@ -91,6 +152,7 @@ void VideoPlayerService::registerWith(ServiceRegistrar *registrar)
 {
     auto *service = new VideoPlayerService;
     service->setParent(registrar->registry());
+    service->m_events = registrar->eventChannel(names::events(registrar->name()));
     registrar->setMethodHandler(names::methods(names::kVideoPlayer),
                                 [service = QPointer<VideoPlayerService>(service)](const MethodCall &call,
                                                                                   const MethodResult &result) {
@@ -122,7 +184,7 @@ void VideoPlayerService::handle(const MethodCall &call, const MethodResult &resu
         }
         QPointer<VideoPlayer> &player = m_players[id];
         if (!player)
-            player = new VideoPlayer(this);
+            player = new VideoPlayer(id, m_events, this);
         player->initialize(QUrl(url), result);
         return;
     }
@@ -146,7 +208,7 @@ void VideoPlayerService::handle(const MethodCall &call, const MethodResult &resu
         {vp::kSetSpeed, [media, call] { media->setPlaybackRate(call.arg(vp::kRate).toDouble()); }},
         {vp::kSetLooping,
          [media, call] { media->setLoops(call.arg(vp::kLooping).toBool() ? QMediaPlayer::Infinite : QMediaPlayer::Once); }},
-        {vp::kSeekTo, [media, call] { media->setPosition(call.arg(vp::kPosition).toLongLong()); }},
+        {vp::kSeekTo, [player, call] { player->seekTo(call.arg(vp::kPosition).toLongLong()); }},
     };
     const auto control = controls.constFind(call.method);
     if (control == controls.constEnd()) {

@@ -20,16 +20,23 @@ namespace host {
 class VideoPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit VideoPlayer(QObject *parent = nullptr);
+    // Tells its position, duration and state on `events` under `id` (none: tells nothing).
+    explicit VideoPlayer(QString id = {}, core::channel::EventChannel *events = nullptr, QObject *parent = nullptr);
     ~VideoPlayer() override;
 
     // Answers `result` with the video's size and duration once it has loaded, or fails it.
     void initialize(const QUrl &source, const core::channel::MethodResult &result);
     QMediaPlayer *player() const { return m_player; }
     QVideoWidget *takeView();
+    // Seeks now, or once the video has loaded when it is still loading (the player would
+    // drop the seek and start from the beginning).
+    void seekTo(qint64 positionMs);
 
 private:
     void onMediaStatusChanged();
+    void onPlaybackStateChanged();
+    void send(const QString &type, QVariantMap payload);
+    bool isLoaded() const;
     void finishInitialize(bool loaded, const QString &message = {});
 
     QMediaPlayer *m_player;
@@ -37,6 +44,9 @@ private:
     QPointer<QVideoWidget> m_view;
     bool m_viewTaken = false;
     std::optional<core::channel::MethodResult> m_pendingInitialize;
+    std::optional<qint64> m_pendingSeek;
+    QString m_id;
+    QPointer<core::channel::EventChannel> m_events;
 };
 
 // The "video_player" service (see common/audio/VideoChannelProtocol.h for its words).
@@ -49,6 +59,7 @@ public:
 private:
     VideoPlayer *playerFor(const QString &id, const core::channel::MethodResult &result);
 
+    QPointer<core::channel::EventChannel> m_events;
     QHash<QString, QPointer<VideoPlayer>> m_players;
 };
 

@@ -9,7 +9,13 @@
 //   "view"       {id} → the player's video surface (a QObject that is a QWidget), or null when
 //                the host renders no picture. Whoever takes it owns it.
 //   "play", "pause" {id}; "setSpeed" {id, rate}; "setLooping" {id, looping};
-//   "seekTo" {id, position}; "dispose" {id}.
+//   "seekTo" {id, position}; "dispose" {id}. A seek asked while the video still loads is
+//                applied once it has loaded.
+//
+// Events on the channel's event stream, each {id, type, ...}:
+//   "position" {position}: where playback is, in milliseconds;
+//   "duration" {duration}: the video's length once known, in milliseconds;
+//   "state" {state}: "playing", "paused", or "completed" when playback reached the end.
 
 #include <QString>
 #include <QUrl>
@@ -33,6 +39,15 @@ inline const QString kPosition = QStringLiteral("position");
 inline const QString kWidth = QStringLiteral("width");
 inline const QString kHeight = QStringLiteral("height");
 inline const QString kDuration = QStringLiteral("duration");
+
+inline const QString kType = QStringLiteral("type");
+inline const QString kEventPosition = QStringLiteral("position");
+inline const QString kEventDuration = QStringLiteral("duration");
+inline const QString kEventState = QStringLiteral("state");
+inline const QString kState = QStringLiteral("state");
+inline const QString kStatePlaying = QStringLiteral("playing");
+inline const QString kStatePaused = QStringLiteral("paused");
+inline const QString kStateCompleted = QStringLiteral("completed");
 
 // Video addresses come from server data; only web addresses are played, so a server text can
 // never make the player open a local file or another scheme.

@@ -14,6 +14,32 @@ namespace names = core::channel::names;
 VideoPlayerController::VideoPlayerController(QString url, QObject *parent)
     : QObject(parent), m_url(std::move(url)), m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    auto *events = core::channel::ServiceRegistry::instance().eventChannel(names::events(names::kVideoPlayer));
+    connect(events, &core::channel::EventChannel::event, this, &VideoPlayerController::onEvent);
+}
+
+void VideoPlayerController::onEvent(const QVariant &payload)
+{
+    const QVariantMap event = payload.toMap();
+    if (m_disposed || event.value(vp::kId).toString() != m_id)
+        return;
+    const QString type = event.value(vp::kType).toString();
+    if (type == vp::kEventPosition) {
+        m_position = std::chrono::milliseconds(qMax<qint64>(0, event.value(vp::kPosition).toLongLong()));
+        emit positionChanged(m_position);
+    } else if (type == vp::kEventDuration) {
+        m_duration = std::chrono::milliseconds(qMax<qint64>(0, event.value(vp::kDuration).toLongLong()));
+        emit durationChanged(m_duration);
+    } else if (type == vp::kEventState) {
+        const QString state = event.value(vp::kState).toString();
+        const bool playing = state == vp::kStatePlaying;
+        if (playing != m_playing) {
+            m_playing = playing;
+            emit playingChanged(playing);
+        }
+        if (state == vp::kStateCompleted)
+            emit completed();
+    }
 }
 
 VideoPlayerController::~VideoPlayerController()

@@ -13,8 +13,9 @@ namespace media {
 inline const QString kVideoLoadFailedText = QStringLiteral("视频加载失败");
 
 // The application's handle on one network video of the host's "video_player" service:
-// initialise, play, speed, looping and the picture's size. The video surface itself is asked
-// for with `takeView` by the view that shows it.
+// initialise, play, speed, looping and the picture's size, and what the host tells of the
+// video's position, duration and playing state. The video surface itself is asked for with
+// `takeView` by the view that shows it.
 class VideoPlayerController : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
     bool isInitialized() const { return m_initialized; }
     QSize size() const { return m_size; }
     std::chrono::milliseconds duration() const { return m_duration; }
+    std::chrono::milliseconds position() const { return m_position; }
+    // Playing as the host last told: false before it starts, when paused and at the end.
+    bool isPlaying() const { return m_playing; }
 
     core::Future<void> play();
     core::Future<void> pause();
@@ -41,13 +45,23 @@ public:
     // Releases the host's player; later calls do nothing.
     void dispose();
 
+signals:
+    void positionChanged(std::chrono::milliseconds position);
+    void durationChanged(std::chrono::milliseconds duration);
+    void playingChanged(bool playing);
+    // Playback reached the end.
+    void completed();
+
 private:
     core::Future<QVariant> call(const QString &method, QVariantMap arguments = {});
+    void onEvent(const QVariant &payload);
 
     QString m_url;
     QString m_id;
     QSize m_size;
     std::chrono::milliseconds m_duration{0};
+    std::chrono::milliseconds m_position{0};
+    bool m_playing = false;
     bool m_initialized = false;
     bool m_disposed = false;
 };

@@ -6,6 +6,7 @@
 #include "common/http/NetFailure.h"
 #include "common/http/SettledSteps.h"
 #include "common/http/SignUtils.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <QDateTime>
 
@@ -37,7 +38,7 @@ Json decryptData(const Json &data)
     const QByteArray iv = settings::requireSecret(settings::kResponseIv, settings::kResponseKeyLength);
     const auto &hex = data.get_ref<const std::string &>();
     const QByteArray plain = EncryptUtils::decryptUtf8FromHex(QByteArrayView(hex.data(), qsizetype(hex.size())), key, iv);
-    Json decoded = Json::parse(plain.cbegin(), plain.cend(), nullptr, false);
+    Json decoded = model::json_nesting::parse<Json>(plain);
     if (decoded.is_discarded())
         failAnswer(QStringLiteral("解密后的内容不是 JSON"));
     return decoded;
@@ -101,7 +102,7 @@ Response RspInterceptor::unwrap(const Response &response) const
                                              QVariantMap{{QStringLiteral("status"), response.statusCode},
                                                          {QStringLiteral("path"), response.request.path}}));
     }
-    Json body = Json::parse(response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
+    Json body = model::json_nesting::parse<Json>(response.rawBody);
     if (body.is_discarded())
         failAnswer(QStringLiteral("不是 JSON"));
     BaseModel envelope = BaseModel::fromJson(std::move(body));

@@ -27,8 +27,9 @@ struct TextRange {
     int start = 0;
     int end = 0;
 
-    // False for start = end, a negative bound or an end past the text.
-    bool isUsable(int textLength) const { return start >= 0 && end >= 0 && start != end && end <= textLength; }
+    // False for start = end, a reversed range (start after end), a negative bound or an end
+    // past the text.
+    bool isUsable(int textLength) const { return start >= 0 && start < end && end <= textLength; }
     bool overlaps(const TextRange &other) const { return start < other.end && other.start < end; }
     bool operator==(const TextRange &) const = default;
 };

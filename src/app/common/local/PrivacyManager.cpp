@@ -2,6 +2,7 @@
 
 #include "common/local/LocalStorage.h"
 #include "common/local/PreferenceStore.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +17,7 @@ using Json = nlohmann::ordered_json;
 Future<Json> readFlags(const QString &key)
 {
     return LocalStorage::get(key).then(&PreferenceStore::instance(), [](const QString &text) {
-        Json flags = Json::parse(text.toStdString(), nullptr, false);
+        Json flags = model::json_nesting::parse<Json>(text);
         return flags.is_object() ? flags : Json::object();
     });
 }

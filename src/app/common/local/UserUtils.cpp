@@ -3,6 +3,7 @@
 #include "common/local/CredentialStore.h"
 #include "common/local/LocalStorage.h"
 #include "common/local/PreferenceStore.h"
+#include "common/repository/model/JsonNesting.h"
 
 namespace core {
 
@@ -13,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 std::optional<UserDetail> parseStoredUser(const QString &text)
 {
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
+    const Json json = model::json_nesting::parse<Json>(text);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     try {

@@ -1,6 +1,7 @@
 #include "common/service/OtherHttp.h"
 
 #include "common/config/AppSettings.h"
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/MediaFeedback.h"
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/SqlUtils.h"
@@ -39,7 +40,7 @@ QString withCurlyQuotes(QString text) { return text.replace(QLatin1Char('"'), QC
 
 wire::Json parseObject(const QByteArray &body)
 {
-    const wire::Json json = wire::Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const wire::Json json = model::json_nesting::parse<wire::Json>(body);
     if (json.is_discarded() || !json.is_object())
         throw wire::WireError("the scoring answer is not a JSON object");
     return json;

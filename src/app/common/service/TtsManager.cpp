@@ -1,10 +1,11 @@
 #include "common/service/TtsManager.h"
 
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/ServiceHttp.h"
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/MediaDirectories.h"
-#include "core/utils/Clock.h"
 #include "core/base/ProcessObjects.h"
+#include "core/utils/Clock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,7 +51,7 @@ std::optional<QString> _soundBytes(const QString &cachePath, const QString &key,
         return playPath;
     if (!cache.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto mp3 = decodeBase64(cache.readAll().mid(keyPrefix(key).size()));
+    const auto mp3 = TtsManager::cachedAudio(cache.readAll(), key);
     if (!mp3 || !writeWhole(playPath, *mp3))
         return std::nullopt;
     return playPath;
@@ -79,6 +80,29 @@ Json requestBody(const TtsManager::Token &token, const QString &uid, const QStri
 }
 
 } // namespace
+
+std::optional<TtsManager::Audio> TtsManager::answerAudio(const QByteArray &body)
+{
+    const Json json = model::json_nesting::parse<Json>(body);
+    if (!json.is_object())
+        return std::nullopt;
+    const auto data = json.find("data");
+    if (data == json.end() || !data->is_string())
+        return std::nullopt;
+    Audio audio;
+    audio.base64 = QByteArray::fromStdString(data->get<std::string>());
+    // Checked before the cache is written: a broken entry would be served forever.
+    const auto mp3 = decodeBase64(audio.base64);
+    if (!mp3)
+        return std::nullopt;
+    audio.mp3 = *mp3;
+    return audio;
+}
+
+std::optional<QByteArray> TtsManager::cachedAudio(const QByteArray &cacheBytes, const QString &key)
+{
+    return decodeBase64(cacheBytes.mid(keyPrefix(key).size()));
+}
 
 TtsManager &TtsManager::instance()
 {
@@ -156,14 +180,9 @@ core::Future<std::optional<QString>> TtsManager::synthesise(const Token &token, 
               [text](const HttpAnswer &answer) -> Result {
                   if (answer.status != kHttpOk)
                       return std::nullopt;
-                  const Json json = Json::parse(answer.body.constBegin(), answer.body.constEnd(), nullptr, false);
-                  if (!json.is_object() || !json.contains("data") || !json["data"].is_string())
-                      return std::nullopt;
-                  const QByteArray audio = QByteArray::fromStdString(json["data"].get<std::string>());
-                  // Checked before the cache is written: a broken entry would be served forever.
-                  const auto mp3 = decodeBase64(audio);
-                  if (!mp3 || !writeWhole(cacheFile(text), keyPrefix(cacheKey(text)) + audio) ||
-                      !writeWhole(playCopy(text), *mp3))
+                  const auto audio = answerAudio(answer.body);
+                  if (!audio || !writeWhole(cacheFile(text), keyPrefix(cacheKey(text)) + audio->base64) ||
+                      !writeWhole(playCopy(text), audio->mp3))
                       return std::nullopt;
                   return playCopy(text);
               })

@@ -39,6 +39,16 @@ public:
     static QString cacheFile(const QString &text);
     static QString playCopy(const QString &text);
 
+    // The synthesis service's answer: the audio's Base64 text as sent (what the cache keeps)
+    // and the decoded audio; nothing when the answer is not an object with Base64 "data".
+    struct Audio {
+        QByteArray base64;
+        QByteArray mp3;
+    };
+    static std::optional<Audio> answerAudio(const QByteArray &body);
+    // The audio of a cache file's bytes for `key` (the key's prefix skipped); nothing when broken.
+    static std::optional<QByteArray> cachedAudio(const QByteArray &cacheBytes, const QString &key);
+
 private:
     core::Future<std::optional<Token>> _getJwt();
     void holdToken(const Token &token);

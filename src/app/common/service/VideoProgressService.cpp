@@ -1,6 +1,7 @@
 #include "VideoProgressService.h"
 
 #include "common/local/PreferenceStore.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +53,7 @@ std::optional<LastVisited> VideoProgressService::decodeLastVisited(const QString
 {
     if (text.isEmpty())
         return std::nullopt;
-    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    const auto json = model::json_nesting::parse<nlohmann::ordered_json>(text);
     if (!json.is_object())
         return std::nullopt;
     const auto kind = json.find(kKindId);

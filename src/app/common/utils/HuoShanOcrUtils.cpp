@@ -1,5 +1,6 @@
 #include "common/utils/HuoShanOcrUtils.h"
 
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/MediaFeedback.h"
 #include "common/service/ServiceHttp.h"
 #include "common/service/SpeechServerApi.h"
@@ -120,7 +121,7 @@ QString HuoShanOcrUtils::_configWord(const ocr_result_bean::OcrResultBean &answe
     if (!content.contains(QStringLiteral("word")))
         return {};
     const QByteArray text = content.toUtf8();
-    const Json list = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    const Json list = model::json_nesting::parse<Json>(text);
     if (!list.is_array())
         return {};
     QStringList words;

@@ -6,13 +6,18 @@
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 #include "core/utils/LogUtils.h"
+#include "core/utils/TextUtils.h"
 #include "core/utils/Toast.h"
+#include "widget/media/SeekBar.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace media {
 
@@ -52,7 +57,39 @@ core::Future<void> setImmersive(bool immersive)
 
 const QList<double> ChewieController::kPlaybackSpeeds = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
 
-ChewieController::ChewieController(VideoPlayerController *video, QObject *parent) : QObject(parent), m_video(video) {}
+ChewieController::ChewieController(VideoPlayerController *video, QObject *parent) : QObject(parent), m_video(video)
+{
+    if (!video)
+        return;
+    connect(video, &VideoPlayerController::playingChanged, this, [this](bool playing) {
+        if (playing == m_playing)
+            return;
+        m_playing = playing;
+        emit changed();
+    });
+    connect(video, &VideoPlayerController::positionChanged, this, &ChewieController::progressChanged);
+    connect(video, &VideoPlayerController::durationChanged, this, &ChewieController::progressChanged);
+}
+
+std::chrono::milliseconds ChewieController::position() const
+{
+    return m_video ? m_video->position() : std::chrono::milliseconds(0);
+}
+
+std::chrono::milliseconds ChewieController::duration() const
+{
+    return m_video ? m_video->duration() : std::chrono::milliseconds(0);
+}
+
+void ChewieController::seekTo(std::chrono::milliseconds position)
+{
+    if (!m_video)
+        return;
+    position = std::max(position, std::chrono::milliseconds(0));
+    if (duration() > std::chrono::milliseconds(0))
+        position = std::min(position, duration());
+    m_video->seekTo(position);
+}
 
 void ChewieController::enterFullScreen()
 {
@@ -73,8 +110,16 @@ void ChewieController::exitFullScreen()
 void ChewieController::togglePlay()
 {
     m_playing = !m_playing;
-    if (m_video)
-        m_playing ? m_video->play() : m_video->pause();
+    if (m_video) {
+        if (!m_playing) {
+            m_video->pause();
+        } else {
+            // An ended video starts again from the beginning, as a replay.
+            if (duration() > std::chrono::milliseconds(0) && position() >= duration())
+                m_video->seekTo(std::chrono::milliseconds(0));
+            m_video->play();
+        }
+    }
     emit changed();
 }
 
@@ -116,8 +161,8 @@ core::Future<std::optional<ChewieInitResult>> ChewiePlayerUtils::createPlayer(co
 }
 
 ChewiePlayerView::ChewiePlayerView(ChewieController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_play(new QPushButton), m_speed(new QPushButton),
-      m_fullScreen(new QPushButton)
+    : QWidget(parent), m_controller(controller), m_play(new QPushButton), m_time(new QLabel),
+      m_seekBar(new VideoSeekBar), m_speed(new QPushButton), m_fullScreen(new QPushButton)
 {
     paintBlack(this);
     auto *layout = new QVBoxLayout(this);
@@ -128,7 +173,8 @@ ChewiePlayerView::ChewiePlayerView(ChewieController *controller, QWidget *parent
     layout->addWidget(video, 1);
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_play);
-    bar->addStretch(1);
+    bar->addWidget(m_time);
+    bar->addWidget(m_seekBar, 1);
     bar->addWidget(m_speed);
     bar->addWidget(m_fullScreen);
     layout->addLayout(bar);
@@ -137,14 +183,32 @@ ChewiePlayerView::ChewiePlayerView(ChewieController *controller, QWidget *parent
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("color: white;"));
     }
+    m_time->setStyleSheet(QStringLiteral("color: white;"));
+    m_seekBar->setCallbacks({}, {}, [this](Duration position) {
+        if (m_controller)
+            m_controller->seekTo(position);
+    });
     connect(m_play, &QPushButton::clicked, this, [this] { m_controller->togglePlay(); });
     connect(m_speed, &QPushButton::clicked, this, &ChewiePlayerView::showSpeedMenu);
     connect(m_fullScreen, &QPushButton::clicked, this, [this] {
         m_controller->isFullScreen() ? m_controller->exitFullScreen() : m_controller->enterFullScreen();
     });
-    if (m_controller)
+    if (m_controller) {
         connect(m_controller, &ChewieController::changed, this, &ChewiePlayerView::refresh);
+        connect(m_controller, &ChewieController::progressChanged, this, &ChewiePlayerView::refreshProgress);
+    }
     refresh();
+    refreshProgress();
+}
+
+// The slider keeps the learner's drag value while a drag lasts; the time follows the player.
+void ChewiePlayerView::refreshProgress()
+{
+    if (!m_controller)
+        return;
+    m_seekBar->setPositionData({m_controller->position(), m_controller->duration()});
+    m_time->setText(core::TextUtils::formatDuration(m_controller->position()) + QStringLiteral(" / ") +
+                    core::TextUtils::formatDuration(m_controller->duration()));
 }
 
 void ChewiePlayerView::showEvent(QShowEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The video-course pages' second play source: a video with on-screen controls (play and
-// pause, a speed menu, full screen). Full screen makes the window full screen through the
+// pause, the played time and length, a progress bar to seek with, a speed menu, full screen). Full screen makes the window full screen through the
 // window service and shows the video on a black page of its own; the desktop has no screen
 // orientation, so the orientation requests of the mobile layouts are left out.
 
@@ -10,15 +10,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace media {
 
 class VideoPlayerController;
+class VideoSeekBar;
 
 // Asks the window for the full-screen ("immersive") look or back to the normal window.
 core::Future<void> setImmersive(bool immersive);
@@ -36,19 +39,26 @@ public:
 
     VideoPlayerController *video() const { return m_video; }
     bool isFullScreen() const { return m_fullScreen; }
+    // Follows the video: on while it plays, off once paused or at its end.
     bool isPlaying() const { return m_playing; }
     double speed() const { return m_speed; }
+    std::chrono::milliseconds position() const;
+    std::chrono::milliseconds duration() const;
     // The host's video surface, asked for once and then moved between the views that show it.
     QWidget *surface() const { return m_surface; }
     void setSurface(QWidget *surface) { m_surface = surface; }
 
     void enterFullScreen();
     void exitFullScreen();
+    // Pauses a playing video, plays a paused one, and plays an ended one from its start.
     void togglePlay();
     void setSpeed(double speed);
+    // Seeks within the video's length.
+    void seekTo(std::chrono::milliseconds position);
 
 signals:
     void changed();
+    void progressChanged();
 
 private:
     QPointer<VideoPlayerController> m_video;
@@ -76,18 +86,26 @@ class ChewiePlayerView : public QWidget {
 public:
     explicit ChewiePlayerView(ChewieController *controller, QWidget *parent = nullptr);
 
+    // The parts a test presses or reads.
+    QPushButton *playButton() const { return m_play; }
+    VideoSeekBar *seekBar() const { return m_seekBar; }
+    QLabel *timeLabel() const { return m_time; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void claimSurface();
     void refresh();
+    void refreshProgress();
     void showSpeedMenu();
     void openFullScreenPage();
 
     QPointer<ChewieController> m_controller;
     QVBoxLayout *m_videoLayout;
     QPushButton *m_play;
+    QLabel *m_time;
+    VideoSeekBar *m_seekBar;
     QPushButton *m_speed;
     QPushButton *m_fullScreen;
     bool m_isFullScreenView = false;

@@ -27,6 +27,8 @@
 // JSON kinds only, never a value, so it is safe to log whatever the answer carried.
 #pragma once
 
+#include "common/repository/model/JsonNesting.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -228,8 +230,9 @@ public:
     [[noreturn]] static void fail(std::string_view key, std::string_view expected, const Json &got);
 
     // Beans nest by recursion, and kept values are copied by recursion: past this depth an
-    // answer fails instead of running out of stack.
-    static constexpr int kMaxDepth = 256;
+    // answer fails instead of running out of stack. Text from outside is refused at the same
+    // depth before it is parsed; this guards values built any other way.
+    static constexpr int kMaxDepth = json_nesting::kMaxNesting;
 
 private:
     class NestingGuard

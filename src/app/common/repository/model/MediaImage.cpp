@@ -1,5 +1,7 @@
 #include "common/repository/model/MediaImage.h"
 
+#include "common/repository/model/JsonNesting.h"
+
 namespace model::media_image {
 
 MediaImage MediaImage::fromJson(const Json &json)
@@ -22,7 +24,7 @@ Json MediaImage::toJson() const
 std::vector<MediaImage> MediaImage::fromJsonList(const QString &text)
 {
     const std::string utf8 = text.toStdString();
-    const Json json = Json::parse(utf8, nullptr, /*allow_exceptions=*/false);
+    const Json json = json_nesting::parse<Json>(utf8);
     if (json.is_array()) {
         try {
             return listFromJson<MediaImage>(json);

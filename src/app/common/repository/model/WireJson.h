@@ -10,6 +10,8 @@
 // as null), nested objects and lists of records only when present. Numbers keep whether
 // they arrived as integers or reals, so 80 is written back as 80 and 79.9 as 79.9.
 
+#include "common/repository/model/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QString>
@@ -217,7 +219,7 @@ Json toJson(const R &record)
 template <WireRecord R>
 R parse(const QByteArray &text)
 {
-    const Json json = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    const Json json = model::json_nesting::parse<Json>(text);
     if (json.is_discarded())
         throw WireError("not JSON");
     return fromJson<R>(json);

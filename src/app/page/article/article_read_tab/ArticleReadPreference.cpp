@@ -1,5 +1,7 @@
 #include "page/article/article_read_tab/ArticleReadPreference.h"
 
+#include "common/repository/model/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -102,7 +104,7 @@ QString textForm(const Json &value)
 
 std::optional<ArticleReadPreference> ArticleReadPreference::fromJsonText(const QString &text)
 {
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
+    const Json json = model::json_nesting::parse<Json>(text);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     ArticleReadPreference preference;

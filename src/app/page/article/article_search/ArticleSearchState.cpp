@@ -2,6 +2,7 @@
 
 #include "common/local/LocalStorage.h"
 #include "common/repository/api/ApiRequest.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@ QStringList ArticleSearchState::decodeTerms(const QString &stored)
 {
     if (stored.isEmpty())
         return {};
-    const auto json = nlohmann::json::parse(stored.toStdString(), nullptr, false);
+    const auto json = model::json_nesting::parse<nlohmann::json>(stored);
     if (json.is_discarded() || !json.is_array())
         return {};
     QStringList terms;

@@ -1,5 +1,7 @@
 #include "BookReadSetting.h"
 
+#include "common/repository/model/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 namespace reader {
@@ -63,7 +65,7 @@ BookReadSetting BookReadSetting::fresh()
 BookReadSetting BookReadSetting::fromJsonText(const QString &text)
 {
     const BookReadSetting defaults = fresh();
-    const Json json = Json::parse(text.toStdString(), nullptr, false);
+    const Json json = model::json_nesting::parse<Json>(text);
     if (!json.is_object())
         return defaults;
     BookReadSetting s;

@@ -2,6 +2,7 @@
 
 #include "common/http/NetFailure.h"
 #include "common/local/PreferenceStore.h"
+#include "common/repository/model/JsonNesting.h"
 #include "core/extension/StringExtension.h"
 #include "core/utils/Clock.h"
 #include "core/utils/Toast.h"
@@ -97,7 +98,7 @@ core::Future<QList<ChatMessagePtr>> ChatMessageSaveManager::loadMessages(AiConte
         const QString text = value.toString();
         if (text.isEmpty())
             return list;
-        const model::Json json = model::Json::parse(text.toStdString(), nullptr, false);
+        const model::Json json = model::json_nesting::parse<model::Json>(text);
         if (!json.is_array())
             return list;
         for (const model::Json &item : json) {

@@ -3,6 +3,7 @@
 #include "common/audio/DefaultVoiceUtils.h"
 #include "common/audio/RecordPackageRecorder.h"
 #include "common/controller/UserInfoController.h"
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/OtherHttp.h"
 #include "common/utils/MediaDirectories.h"
 #include "common/utils/PermissionManager.h"
@@ -44,7 +45,7 @@ qint64 idOf(const SentenceFollowReadController::Sentence &sentence) { return sen
 std::optional<VoiceDto> ScoreResultStore::parseResult(const QString &text)
 {
     try {
-        const auto json = media::voice_dto::Json::parse(text.toStdString());
+        const auto json = model::json_nesting::parseOrThrow<media::voice_dto::Json>(text);
         if (!json.is_object())
             return std::nullopt;
         return VoiceDto::fromJson(json);

@@ -5,11 +5,15 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 #include <QVariantAnimation>
 
 namespace interaction {
@@ -81,7 +85,8 @@ PhoneticPill::PhoneticPill(QString label, QWidget *parent)
       m_press(new QVariantAnimation(this))
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as the label where the row has room, narrower (eliding) where it has not.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_press->setDuration(kPressMs);
     m_press->setEasingCurve(QEasingCurve::InOutCubic);
     m_press->setStartValue(kPressedScale);
@@ -100,7 +105,25 @@ QSize PhoneticPill::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
     const double width = SizeExtension::dw(10, 10) * 2 + metrics.horizontalAdvance(m_label) + SizeExtension::dr(12, 12);
-    return {px(width), px(SizeExtension::dh(30, 30))};
+    // Rounded up: a pill a fraction narrower than its label would cut its last character.
+    return {int(std::ceil(width)), px(SizeExtension::dh(30, 30))};
+}
+
+// A pill squeezed below the width of its label (a long phonetic in a narrow dialog) shows
+// the label cut with an ellipsis rather than clipped mid-character.
+QString PhoneticPill::shownLabel() const
+{
+    const double room = width() - 2 * SizeExtension::dw(10, 10) - SizeExtension::dr(12, 12);
+    return QFontMetricsF(m_font).elidedText(m_label, Qt::ElideRight, std::max(0.0, room));
+}
+
+QSize PhoneticPill::minimumSizeHint() const
+{
+    // Room for the icon and a few characters; the row hands out what it has beyond that.
+    const QFontMetricsF metrics(m_font);
+    const double width = SizeExtension::dw(10, 10) * 2 + metrics.horizontalAdvance(QStringLiteral("英 /…")) +
+                         SizeExtension::dr(12, 12);
+    return {std::min(int(std::ceil(width)), sizeHint().width()), sizeHint().height()};
 }
 
 void PhoneticPill::paintEvent(QPaintEvent *)
@@ -122,7 +145,7 @@ void PhoneticPill::paintEvent(QPaintEvent *)
     const QRectF textBox(inset, 0, box.width() - 2 * inset - icon, box.height());
     painter.setFont(m_font);
     painter.setPen(kPillText);
-    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
     core::paintAsset(painter, kSoundAsset, QRectF(textBox.right(), (box.height() - icon) / 2, icon, icon));
 }
 

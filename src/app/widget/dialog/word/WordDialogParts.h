@@ -62,8 +62,11 @@ public:
 
     PhoneticPill(QString label, QWidget *parent = nullptr);
     QString label() const { return m_label; }
+    // The label as painted.
+    QString shownLabel() const;
     double scale() const { return m_scale; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void tapped();

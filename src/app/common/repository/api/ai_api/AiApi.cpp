@@ -1,6 +1,7 @@
 #include "common/repository/api/ai_api/AiApi.h"
 
 #include "common/repository/api/ApiSupport.h"
+#include "common/repository/model/JsonNesting.h"
 #include "core/utils/TimeUtils.h"
 
 namespace net {
@@ -25,7 +26,7 @@ std::optional<AiApi::Token> cachedToken()
     if (text.isEmpty())
         return std::nullopt;
     try {
-        const Json json = Json::parse(text.toStdString());
+        const Json json = model::json_nesting::parseOrThrow<Json>(text);
         return AiApi::Token::fromJson(json);
     } catch (const std::exception &) {
         return std::nullopt; // unreadable counts as absent

@@ -1,6 +1,7 @@
 #include "common/repository/api/ai_api/AiToolApi.h"
 
 #include "common/http/AppHttpClient.h"
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/ServiceHttp.h"
 
 #include <QFile>
@@ -28,13 +29,20 @@ std::string utf8(const std::optional<QString> &text) { return text.value_or(QStr
 
 std::optional<model::Json> parseObject(const QByteArray &body)
 {
-    model::Json json = model::Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    model::Json json = model::json_nesting::parse<model::Json>(body);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     return json;
 }
 
 QString textOf(const model::Json &value) { return QString::fromStdString(value.get<std::string>()); }
+
+// Whether an object's "type" member is the given text; the member is looked at, never copied.
+bool hasType(const model::Json &object, const char *type)
+{
+    const auto member = object.find("type");
+    return member != object.end() && member->is_string() && member->get_ref<const std::string &>() == type;
+}
 
 // Only https addresses, and plain http to the loopback host.
 std::optional<QUrl> serviceUrl(const QString &text)
@@ -90,7 +98,7 @@ void StreamLineReader::handleLine(const QString &line)
         return;
     }
     const std::string text = data.toStdString();
-    const model::Json event = model::Json::parse(text, nullptr, false);
+    const model::Json event = model::json_nesting::parse<model::Json>(text);
     if (event.is_discarded() || !event.is_object())
         return;
     const auto type = event.find("type");
@@ -184,13 +192,13 @@ std::optional<QString> AiToolApi::readReasoningAnswer(const QByteArray &body)
         return std::nullopt;
     QString joined;
     for (const Json &item : *output) {
-        if (!item.is_object() || item.value("type", Json()) != "message")
+        if (!item.is_object() || !hasType(item, "message"))
             continue;
         const auto content = item.find("content");
         if (content == item.end() || !content->is_array())
             continue;
         for (const Json &part : *content) {
-            if (!part.is_object() || part.value("type", Json()) != "output_text")
+            if (!part.is_object() || !hasType(part, "output_text"))
                 continue;
             const auto text = part.find("text");
             if (text != part.end() && text->is_string())
@@ -200,6 +208,17 @@ std::optional<QString> AiToolApi::readReasoningAnswer(const QByteArray &body)
     if (joined.isEmpty())
         return std::nullopt;
     return joined;
+}
+
+std::optional<QString> AiToolApi::readSpeechAnswer(const QByteArray &body)
+{
+    const auto json = parseObject(body);
+    if (!json)
+        return std::nullopt;
+    const auto result = json->find("result");
+    if (result == json->end() || !result->is_string())
+        return std::nullopt;
+    return textOf(*result);
 }
 
 std::optional<QString> AiToolApi::readTranslateAnswer(const QByteArray &body)
@@ -375,14 +394,7 @@ core::Future<std::optional<QString>> AiToolApi::speechToText(const QString &file
             promise.resolve(std::nullopt);
             return;
         }
-        const auto json = parseObject(reply->readAll());
-        if (!json) {
-            promise.resolve(std::nullopt);
-            return;
-        }
-        const auto result = json->find("result");
-        promise.resolve(result != json->end() && result->is_string() ? std::optional<QString>(textOf(*result))
-                                                                     : std::nullopt);
+        promise.resolve(readSpeechAnswer(reply->readAll()));
     });
     return promise.future();
 }

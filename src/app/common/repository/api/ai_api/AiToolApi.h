@@ -88,6 +88,7 @@ public:
     static std::optional<QString> readReasoningAnswer(const QByteArray &body);
     static std::optional<QString> readTranslateAnswer(const QByteArray &body);
     static std::optional<model::ai_chat_tokens::QwMessage> readQianwenAnswer(const QByteArray &body);
+    static std::optional<QString> readSpeechAnswer(const QByteArray &body);
 
     // Tests shorten the silence a chat request waits for.
     static void setChatTimeoutForTesting(int ms);

@@ -2,6 +2,7 @@
 
 #include "common/audio/RecordPackageRecorder.h"
 #include "common/controller/UserInfoController.h"
+#include "common/repository/model/JsonNesting.h"
 #include "common/service/OtherHttp.h"
 #include "common/utils/MediaDirectories.h"
 #include "common/utils/PermissionManager.h"
@@ -32,7 +33,7 @@ std::optional<VoiceDto> parseResult(const QVariant &value)
     if (value.isNull() || text.isEmpty())
         return std::nullopt;
     try {
-        return VoiceDto::fromJson(media::voice_dto::Json::parse(text.toStdString()));
+        return VoiceDto::fromJson(model::json_nesting::parseOrThrow<media::voice_dto::Json>(text));
     } catch (...) {
         return std::nullopt;
     }

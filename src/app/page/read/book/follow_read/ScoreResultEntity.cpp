@@ -1,5 +1,6 @@
 #include "ScoreResultEntity.h"
 
+#include "common/repository/model/JsonNesting.h"
 #include "common/utils/SqlUtils.h"
 
 #include <QDebug>
@@ -24,7 +25,7 @@ std::optional<VoiceDto> ScoreResultEntity::_parserListJson(const QVariant &text)
     if (value.isEmpty())
         return std::nullopt;
     try {
-        return VoiceDto::fromJson(media::voice_dto::Json::parse(value.toStdString()));
+        return VoiceDto::fromJson(model::json_nesting::parseOrThrow<media::voice_dto::Json>(value));
     } catch (...) {
         return std::nullopt;
     }

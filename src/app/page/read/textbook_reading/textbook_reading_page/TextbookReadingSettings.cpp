@@ -1,5 +1,7 @@
 #include "page/read/textbook_reading/textbook_reading_page/TextbookReadingSettings.h"
 
+#include "common/repository/model/JsonNesting.h"
+
 #include <QLocale>
 
 #include <nlohmann/json.hpp>
@@ -44,7 +46,7 @@ QString TextbookReadingSettings::toJsonText() const
 
 std::optional<TextbookReadingSettings> TextbookReadingSettings::fromJsonText(const QString &text)
 {
-    const nlohmann::json json = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    const nlohmann::json json = model::json_nesting::parse<nlohmann::json>(text);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     TextbookReadingSettings settings;

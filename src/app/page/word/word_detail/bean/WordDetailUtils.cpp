@@ -2,6 +2,7 @@
 
 #include "common/local/LocalStorage.h"
 #include "common/repository/api/ReadApi.h"
+#include "common/repository/model/JsonNesting.h"
 
 #include <QSet>
 
@@ -178,7 +179,7 @@ void WordDetailUtils::handleDetailDispose(const WordDetailDisposeParam &dispose)
 
 WordDetailSetting WordDetailUtils::configFromText(const QString &text)
 {
-    const model::Json json = model::Json::parse(text.toStdString(), nullptr, false);
+    const model::Json json = model::json_nesting::parse<model::Json>(text);
     if (json.is_discarded() || !json.is_object())
         return WordDetailSetting::defaults();
     WordDetailSetting setting;

@@ -190,7 +190,9 @@ TextbookSettingsSheet::TextbookSettingsSheet(const TextbookReadingSettings &sett
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(px(d(14)));
-        for (const auto &[text, value] : options) {
+        for (const auto &entry : options) {
+            const QString &text = entry.first;
+            const double value = entry.second;
             auto *option = new OptionView(text, [this, value, scale]() {
                 scale ? chooseTextScale(value) : chooseShutdown(value);
             });
