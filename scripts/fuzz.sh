@@ -12,6 +12,11 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
+# The fuzz build's own compiler and runtime.
+for p in clang-14 libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || \
+    { DEBIAN_FRONTEND=noninteractive apt-get update -qq && apt-get install -y -qq --no-install-recommends clang-14 libclang-rt-14-dev; break; }
+done
 . ./scripts/env.sh
 SECONDS_EACH="${1:-600}"
 [ $# -gt 0 ] && shift
