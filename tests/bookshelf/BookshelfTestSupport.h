@@ -10,8 +10,10 @@
 #include "common/controller/UserInfoController.h"
 #include "common/controller/BookController.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
+#include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 
+#include <QLabel>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -130,3 +132,23 @@ inline Json dayGroups(int first, int count, const QString &picture = {})
 }
 
 } // namespace shelftest
+
+// What a bookshelf tab shows after a failed first page.
+namespace failurecheck {
+
+// A label showing `text` is on screen under `root`.
+inline bool showsText(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+inline QWidget *shownFailure(QWidget *root)
+{
+    auto *view = root->findChild<core::ErrorStateView *>(QStringLiteral("firstPageFailure"));
+    return view && view->isVisible() ? view : nullptr;
+}
+
+} // namespace failurecheck

@@ -15,31 +15,10 @@
 #include "page/bookshelf/collect/CollectTabViews.h"
 #include "widget/book_info_list_widget/BookInfoListWidget.h"
 
-#include <QPushButton>
-
 #include "FailureTable.h"
-#include "core/widgets/PageStateViews.h"
 
 #include <QLabel>
-
-namespace failurecheck {
-
-// A label showing `text` is on screen under `root`.
-inline bool showsText(QWidget *root, const QString &text)
-{
-    for (auto *label : root->findChildren<QLabel *>())
-        if (label->isVisible() && label->text() == text)
-            return true;
-    return false;
-}
-
-inline QWidget *shownFailure(QWidget *root)
-{
-    auto *view = root->findChild<core::ErrorStateView *>(QStringLiteral("firstPageFailure"));
-    return view && view->isVisible() ? view : nullptr;
-}
-
-} // namespace failurecheck
+#include <QPushButton>
 
 using namespace bookshelf;
 using shelftest::FakeReply;

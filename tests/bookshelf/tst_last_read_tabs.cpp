@@ -15,28 +15,9 @@
 
 #include "FailureTable.h"
 #include "ListPull.h"
-#include "core/widgets/PageStateViews.h"
 
 #include <QLabel>
 
-namespace failurecheck {
-
-// A label showing `text` is on screen under `root`.
-inline bool showsText(QWidget *root, const QString &text)
-{
-    for (auto *label : root->findChildren<QLabel *>())
-        if (label->isVisible() && label->text() == text)
-            return true;
-    return false;
-}
-
-inline QWidget *shownFailure(QWidget *root)
-{
-    auto *view = root->findChild<core::ErrorStateView *>(QStringLiteral("firstPageFailure"));
-    return view && view->isVisible() ? view : nullptr;
-}
-
-} // namespace failurecheck
 
 using namespace bookshelf;
 using shelftest::FakeReply;
