@@ -18,7 +18,6 @@
 
 #include <QLabel>
 
-
 using namespace bookshelf;
 using shelftest::FakeReply;
 using shelftest::Json;
