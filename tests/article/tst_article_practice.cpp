@@ -195,10 +195,12 @@ void ArticlePracticeTest::firstOptionPictureMakesAllPictures()
     QVERIFY(page->pager()->page(1)->findChild<QWidget *>(QStringLiteral("textOptions")));
 
     // Each card is 0.8 of half the row less the gap, the lone third one centred under the pair.
-    auto *row = page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions"));
-    QTRY_VERIFY(row->width() > 0);
+    // An answer builds the question's options anew: the row is looked up each time.
     const auto cardsFit = [&]() {
+        auto *row = page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("pictureOptions"));
         const QList<TapBox *> cards = optionCards(page, 0);
+        if (!row || row->width() <= 0 || cards.size() != 3)
+            return false;
         const int gap = row->layout()->spacing();
         const double width = 0.8 * (row->width() - gap) / 2;
         for (TapBox *card : cards) {

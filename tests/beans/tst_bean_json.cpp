@@ -246,7 +246,8 @@ void BeanJsonTest::outsideTextNestsAtMostTheLimit_data()
         << QByteArray("[\"\\\"" + QByteArray(1000, '{') + "\"]") << true;
     QTest::newRow("escaped backslash closes the text")
         << QByteArray("[\"\\\\\"," + lists(300) + "]") << false;
-    QTest::newRow("many shallow lists side by side") << lists(200).repeated(50).prepend('[').append(']') << true;
+    QTest::newRow("many shallow lists side by side")
+        << QByteArray("[" + QByteArrayList(50, lists(200)).join(',') + "]") << true;
 }
 
 void BeanJsonTest::outsideTextNestsAtMostTheLimit()

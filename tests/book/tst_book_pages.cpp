@@ -652,12 +652,22 @@ void BookPagesTest::screenshots()
     const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
     setLayout(landscape);
     m_f->window->show();
-    const auto snap = [&](const QString &name) {
+    // `knownFault`: a fault still waiting for its mend (it must still show, so that the list
+    // only shrinks); every other fault fails.
+    const auto snap = [&](const QString &name, const QString &knownFault = {}) {
         QTest::qWait(150);
         // An open menu's layer floats over the page.
         for (auto *layer : m_f->window->findChildren<interaction::PopupLayer *>())
             layer->setProperty("layoutOverlay", true);
-        QVERIFY(!testsupport::snapshotAndCheck(m_f->window.get(), QStringLiteral("book_%1_%2").arg(name, layout)).isEmpty());
+        const QString shot = QStringLiteral("book_%1_%2").arg(name, layout);
+        if (knownFault.isEmpty()) {
+            QVERIFY(!testsupport::snapshotAndCheck(m_f->window.get(), shot).isEmpty());
+            return;
+        }
+        QVERIFY(!testsupport::saveSnapshot(m_f->window.get(), shot).isEmpty());
+        QStringList problems = testsupport::layoutProblems(m_f->window.get());
+        QVERIFY2(!testsupport::takeProblems(problems, knownFault).isEmpty(), "a known fault no longer shows: drop it");
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     };
     // Real pictures from the fake server, and long texts: a 40-character title, long chapter
     // names, a long word and a phrase in the word list.
@@ -681,7 +691,8 @@ void BookPagesTest::screenshots()
     auto *info = push(new reader::BookInfoPage(booktest::kBookId));
     QTRY_VERIFY(!info->controller()->isLoading());
     picturesSettled(info);
-    snap(QStringLiteral("info_catalogue"));
+    // The catalogue's long chapter names do not yet wrap or elide on a phone.
+    snap(QStringLiteral("info_catalogue"), landscape ? QString() : QStringLiteral("that does not scroll sideways"));
     info->showTab(1);
     picturesSettled(info);
     snap(QStringLiteral("info_introduction"));

@@ -290,16 +290,19 @@ private slots:
             QTRY_VERIFY(!page->lastReadTab(kSourceArticles)->articleDays().empty());
         }
         QTest::qWait(100);
-        // The course picture's corners are rounded: the corner of the drawn picture shows what
-        // lies behind it, its middle the picture.
-        auto *course = page->findChild<core::CustomNetworkImage *>(QStringLiteral("coursePicture"));
-        QVERIFY(course);
-        QTRY_VERIFY(course->phase() == core::CustomNetworkImage::Phase::shown && !course->isFadingIn());
-        const QImage drawn = course->grab().toImage();
-        const QRectF picture = core::fittedRect(course->image().deviceIndependentSize(), QRectF(course->rect()), core::BoxFit::contain);
-        const QColor middle = drawn.pixelColor(picture.center().toPoint());
-        const QColor corner = drawn.pixelColor(picture.topLeft().toPoint() + QPoint(1, 1));
-        QVERIFY2(corner != middle, "the course picture's corner is square");
+        // The course picture's corners are rounded (the courses show while logged in): the
+        // corner of the drawn picture shows what lies behind it, its middle the picture.
+        if (login) {
+            auto *course = page->findChild<core::CustomNetworkImage *>(QStringLiteral("coursePicture"));
+            QVERIFY(course);
+            QTRY_VERIFY(course->phase() == core::CustomNetworkImage::Phase::shown && !course->isFadingIn());
+            const QImage drawn = course->grab().toImage();
+            const QRectF picture =
+                core::fittedRect(course->image().deviceIndependentSize(), QRectF(course->rect()), core::BoxFit::contain);
+            const QColor middle = drawn.pixelColor(picture.center().toPoint());
+            const QColor corner = drawn.pixelColor(picture.topLeft().toPoint() + QPoint(1, 1));
+            QVERIFY2(corner != middle, "the course picture's corner is square");
+        }
         QVERIFY(!testsupport::saveSnapshot(page, QStringLiteral("bookshelf_%1").arg(QTest::currentDataTag())).isEmpty());
         testsupport::checkLayout(page);
     }

@@ -143,9 +143,11 @@ private slots:
         QTest::newRow("empty choices") << 200 << QByteArray(R"({"id":"c1","choices":[]})") << "";
         QTest::newRow("no choices") << 200 << QByteArray(R"({"id":"c1"})") << "";
         QTest::newRow("wrong shape") << 200 << QByteArray(R"({"choices":{"a":1}})") << "";
-        const QByteArray apple = R"({"index":0,"message":{"role":"assistant","content":"[{\"word\":\"apple\"}]"}})";
+        // Built as plain text: moc reads a raw string's backslashes as escapes.
+        const QByteArray apple = QByteArray::fromStdString(
+            Json{{"index", 0}, {"message", {{"role", "assistant"}, {"content", R"([{"word":"apple"}])"}}}}.dump());
         QTest::newRow("metadata nested 100,000 levels") << 200
-            << QByteArray(R"({"id":"c1","metadata":)" + deeplyNested() + R"(,"choices":[)" + apple + "]}") << "";
+            << QByteArray("{\"id\":\"c1\",\"metadata\":" + deeplyNested() + ",\"choices\":[" + apple + "]}") << "";
         QTest::newRow("word nested 100,000 levels") << 200
             << withContent(QString::fromLatin1("[{\"word\":" + deeplyNested() + "},{\"word\":\"pear\"}]").toStdString())
             << "";

@@ -271,7 +271,10 @@ void ChatListTest::introCardShowsItsPillArrowAndGreetingPicture()
         collapsed = !collapsed;
         intro->setState(collapsed, ChatGirlModelType::normal);
     };
-    m_window->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette white = m_window->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_window->setPalette(white);
+    m_window->setAutoFillBackground(true);
     intro = new IntroductionWidget(options, m_window.get());
     intro->setGeometry(0, 0, 834, 500);
     m_window->show();

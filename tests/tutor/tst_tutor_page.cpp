@@ -703,6 +703,8 @@ void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
     // A plain tap still asks.
     testsupport::tapCentre(chip);
     QTRY_VERIFY(view->controller()->chatController()->messageCount() > messages);
+}
+
 // A quick question tapped sends it; until the answer is in, every chip reads grey and takes
 // no tap, then black again.
 void TutorPageTest::quickQuestionsGreyWhilePending()
