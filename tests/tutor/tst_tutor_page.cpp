@@ -689,8 +689,13 @@ void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
     QVERIFY(bar->value() > 0);
     QCOMPARE(core::SidewaysStrip::fadedEdges(row), bar->value() < bar->maximum() ? Qt::LeftEdge | Qt::RightEdge : Qt::Edges(Qt::LeftEdge));
 
-    // A drag to the right brings it back to its start, and sends no question.
-    const int messages = view->controller()->chatController()->messageCount();
+    // A drag to the right brings it back to its start, and sends no question. The learner's own
+    // messages are counted: the teacher's opening may still be arriving.
+    const auto asked = [view]() {
+        const auto list = view->controller()->chatController()->messages();
+        return std::count_if(list.begin(), list.end(), [](const ChatMessagePtr &m) { return m->role == ChatRoleEnum::user; });
+    };
+    const auto messages = asked();
     QWidget *viewport = row->viewport();
     const QPoint start = chip->mapTo(viewport, chip->rect().center());
     QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
@@ -699,10 +704,10 @@ void TutorPageTest::quickQuestionsScrollByWheelAndDrag()
     QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->mapFrom(viewport, start + QPoint(400, 0)));
     QCOMPARE(bar->value(), 0);
     QTest::qWait(50);
-    QCOMPARE(view->controller()->chatController()->messageCount(), messages);
+    QCOMPARE(asked(), messages);
     // A plain tap still asks.
     testsupport::tapCentre(chip);
-    QTRY_VERIFY(view->controller()->chatController()->messageCount() > messages);
+    QTRY_VERIFY(asked() > messages);
 }
 
 // A quick question tapped sends it; until the answer is in, every chip reads grey and takes
