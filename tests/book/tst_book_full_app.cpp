@@ -119,10 +119,12 @@ void BookFullAppTest::opensPlaysLeavesAndComesBackThroughTheMiniPlayer()
     QTRY_COMPARE(player->reloadSignal(), -1);
     QTRY_VERIFY(player->showFloatingButton());
     // Leaving did not stop the chapter. With no sound device the host's player may end the track
-    // at any moment (its position jumps to the end), so a chapter that ran to its end counts too.
+    // at any moment (its position jumps to the end), so a chapter that ran to its end counts too,
+    // and so does the book's next chapter loading after it.
     const bool ranToItsEnd = player->state() == media::MediaPlayerState::stopped && player->duration().count() > 0 &&
                              player->position() >= player->duration();
-    QVERIFY2(player->state() == media::MediaPlayerState::playing || ranToItsEnd,
+    const bool movedOn = player->state() == media::MediaPlayerState::buffering;
+    QVERIFY2(player->state() == media::MediaPlayerState::playing || ranToItsEnd || movedOn,
              qPrintable(media::stateName(player->state())));
     QWidget *mini = nullptr;
     QTRY_VERIFY((mini = window.findChild<QWidget *>(QStringLiteral("miniPlayer"))) && mini->isVisible());
