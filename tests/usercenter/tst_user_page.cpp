@@ -37,6 +37,7 @@
 #include "core/extension/SizeExtension.h"
 #include "core/utils/LoadingManager.h"
 #include "core/utils/Toast.h"
+#include "core/widgets/ElidedLabel.h"
 #include "page/user/HomeMySupplement.h"
 #include "page/user/UserPage.h"
 #include "page/user/UserPageController.h"
@@ -636,6 +637,12 @@ void UserPageTest::floatingButtonLeavesTheNameEditable()
     const QPoint centre = editBox.center();
     QWidget *under = page->childAt(centre);
     QVERIFY2(under == edit || edit->isAncestorOf(under), "a click on the edit icon reaches another control");
+    // The name itself still shows, cut with an ellipsis where the header ends.
+    auto *name = page->findChild<core::ElidedLabel *>(QStringLiteral("userNickName"));
+    QVERIFY(name);
+    QVERIFY2(name->width() > name->fontMetrics().horizontalAdvance(QStringLiteral("一二三")),
+             qPrintable(QStringLiteral("the nickname is %1 px wide").arg(name->width())));
+    QVERIFY(name->displayedText().startsWith(QStringLiteral("一二三")));
 }
 
 void UserPageTest::floatingButtonShowsThePictureWhole_data()

@@ -398,6 +398,9 @@ QWidget *UserPage::buildUserHeader()
     name->setFont(core::widgetFont(SizeExtension::fs(20), QFont::Bold));
     name->setStyleSheet(QStringLiteral("color: #1D1D1F; background: transparent;"));
     name->setObjectName(QStringLiteral("userNickName"));
+    // As wide as the name while the row has room (the stretch after the icon takes the rest),
+    // narrower and cut when it has not.
+    name->setSizePolicy(QSizePolicy::Preferred, name->sizePolicy().verticalPolicy());
     nameRow->addWidget(name);
     const double icon = SizeExtension::r(18);
     auto *edit = new core::AssetIconButton(kEditIcon, QSizeF(icon, icon), header);
