@@ -4,6 +4,7 @@
 #include "WidgetSnapshot.h"
 
 #include "core/device/ScreenAdaptation.h"
+#include "core/widgets/ElidedLabel.h"
 #include "widget/list_row/PaintedPiece.h"
 
 #include <QAbstractButton>
@@ -576,6 +577,21 @@ void checkTree(const QWidget *widget, const QWidget *root, const Screen &screen,
 
 } // namespace
 
+// A label with text that its layout squeezed to no width at all: nothing of it is drawn, so
+// the rest of the check (which skips what has no size) never sees it, yet the learner misses
+// the whole text. The shared elided label shows nothing then either.
+void checkSqueezedTexts(const QWidget *root, QStringList &problems)
+{
+    for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->isWindow() || label->width() > 0 || label->height() <= 0)
+            continue;
+        const auto *elided = qobject_cast<const core::ElidedLabel *>(label);
+        const QString text = elided ? elided->fullText() : label->text();
+        if (!text.trimmed().isEmpty())
+            problems << QStringLiteral("%1: \"%2\" squeezed to no width").arg(name(label), text.left(20));
+    }
+}
+
 QStringList layoutProblems(QWidget *root)
 {
     QStringList problems;
@@ -600,6 +616,7 @@ QStringList layoutProblems(QWidget *root)
         const bool partShownAlone = i == 0 && root->testAttribute(Qt::WA_TranslucentBackground);
         checkTree(windows[i], windows[i], screen, problems, windows, !partShownAlone);
     }
+    checkSqueezedTexts(root, problems);
     return problems;
 }
 

@@ -38,6 +38,9 @@
 //
 // Parts a widget paints itself in its layouts (browse::PieceCanvas) are checked as its children.
 //
+// A shown label with text that its layout squeezed to no width is a fault of its own: the rest
+// of the check skips what has no size.
+//
 // It looks at the widget and every descendant that would be visible with it. Hidden widgets
 // and widgets of no size (collapsed: nothing of them is drawn) are skipped with all their
 // descendants. A visible child window (a popup, a tool tip) is checked as a screen of its own.

@@ -51,7 +51,8 @@ core::ElidedLabel *elidedLabel(const QString &text, double size, const QColor &c
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
     font.setBold(bold);
     auto *l = new core::ElidedLabel(text, font, color, parent);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as its text while there is room: the text column is placed by its own width.
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return l;
 }
 
@@ -173,6 +174,9 @@ core::ElidedLabel *twoLineLabel(const QString &text, double size, const QColor &
     QFont font;
     font.setPixelSize(qMax(1, int(SizeExtension::fs(size))));
     auto *label = new core::ElidedLabel(text, font, color, parent);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    label->setSizePolicy(policy);
     label->setMaximumLines(2);
     // Room for two lines however many it shows; a Chinese line drawn in its fallback font is
     // taller than the font's own spacing, and the label asks for what its lines need.
