@@ -588,7 +588,7 @@ void checkSqueezedTexts(const QWidget *root, QStringList &problems)
         const auto *elided = qobject_cast<const core::ElidedLabel *>(label);
         const QString text = elided ? elided->fullText() : label->text();
         if (!text.trimmed().isEmpty())
-            problems << QStringLiteral("%1: \"%2\" squeezed to no width").arg(name(label), text.left(20));
+            problems << QStringLiteral("%1: \"%2\" squeezed to no width").arg(path(label, root), text.left(20));
     }
 }
 

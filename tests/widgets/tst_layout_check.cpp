@@ -189,6 +189,17 @@ void TestLayoutCheck::faults_data()
         child->setGeometry(0, 0, 70, 100);
     }) << QStringList{QStringLiteral("QWidget#wxButton"), QStringLiteral("outside its parent")};
 
+    QTest::newRow("text squeezed to no width") << Build([](QWidget *root) {
+        // An elided label asks for no width; a stretch beside it takes the whole row.
+        auto *row = new QWidget(root);
+        row->setGeometry(10, 10, 300, 40);
+        auto *line = new QHBoxLayout(row);
+        auto *name = new core::ElidedLabel(QStringLiteral("一二三四五六七八九十"), row);
+        name->setObjectName(QStringLiteral("nickName"));
+        line->addWidget(name);
+        line->addStretch(1);
+    }) << QStringList{QStringLiteral("#nickName"), QStringLiteral("squeezed to no width")};
+
     QTest::newRow("child of a viewport may run past it") << Build([](QWidget *root) {
         auto *scroll = whiteScrollArea(root);
         scroll->setGeometry(0, 0, 200, 100);
