@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace core;
 namespace names = core::channel::names;
@@ -74,6 +75,7 @@ private slots:
     void failingScreenQueriesFallBackToFullHd();
     void choiceSurvivesARestart();
     void designSizeFollowsTheAnnouncedLayout();
+    void scaleFollowsTheWindowUnderAPageAboveTheApplication();
     void orientationDependentSizesFollowTheWindowShape_data();
     void orientationDependentSizesFollowTheWindowShape();
 
@@ -255,6 +257,29 @@ void DesktopWindowTest::designSizeFollowsTheAnnouncedLayout()
 
     settle(m_service.setLandscape(false));
     QCOMPARE(ScreenAdaptation::instance().designSize(), QSizeF(375, 812));
+}
+
+// A page pushed above the whole application hides the application's host; turning the window
+// then must still give the page the new scale, though Qt resizes the hidden host only later.
+void DesktopWindowTest::scaleFollowsTheWindowUnderAPageAboveTheApplication()
+{
+    startWith(display(1920, 1080));
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    QWidget *host = AppLayoutAdapter::instance().buildAdaptiveApp(new QWidget, &window);
+    column->addWidget(host);
+    window.resize(1251, 834);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(ScreenAdaptation::instance().windowSize(), QSizeF(1251, 834));
+
+    host->hide(); // the page above covers it
+    window.resize(390, 844);
+    QTRY_COMPARE(ScreenAdaptation::instance().windowSize(), QSizeF(390, 844));
+    host->show();
+    QTRY_COMPARE(host->size(), QSize(390, 844));
+    QCOMPARE(ScreenAdaptation::instance().windowSize(), QSizeF(390, 844));
 }
 
 void DesktopWindowTest::orientationDependentSizesFollowTheWindowShape_data()

@@ -428,6 +428,47 @@ bool fadesAt(const QAbstractScrollArea *area, const QRect &viewport, bool rightE
     return false;
 }
 
+// What makes a scroll area's content wider than its view: down from the content, the widest
+// shown child that reaches past the view's right edge, as far as one does; named so the fault
+// can be found without a debugger.
+int leastWidth(const QWidget *widget)
+{
+    if (widget->minimumWidth() > 0)
+        return widget->minimumWidth();
+    return widget->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag ? widget->minimumSizeHint().width()
+                                                                              : widget->sizeHint().width();
+}
+
+QString widestInside(const QAbstractScrollArea *area, int viewWidth)
+{
+    auto *scroll = qobject_cast<const QScrollArea *>(area);
+    const QWidget *content = scroll ? scroll->widget() : nullptr;
+    if (!content)
+        return {};
+    const QWidget *widest = nullptr;
+    for (const QWidget *level = content;;) {
+        const QWidget *next = nullptr;
+        for (QObject *object : level->children()) {
+            auto *child = qobject_cast<const QWidget *>(object);
+            if (!child || child->isHidden() || child->isWindow())
+                continue;
+            const int right = child->mapTo(content, QPoint(child->width(), 0)).x();
+            // The child that cannot be narrower is the one that holds the content wide.
+            if ((right > viewWidth + kTolerance || leastWidth(child) > viewWidth / 2) && (!next || leastWidth(child) > leastWidth(next)))
+                next = child;
+        }
+        if (!next)
+            break;
+        widest = level = next;
+    }
+    if (!widest)
+        return {};
+    return QStringLiteral(" (widest inside: %1, %2 px, at least %3)")
+        .arg(path(widest, content))
+        .arg(widest->width())
+        .arg(leastWidth(widest));
+}
+
 void checkSidewaysCut(const QAbstractScrollArea *area, const QWidget *root, QStringList &problems)
 {
     const QWidget *viewport = area->viewport();
@@ -448,10 +489,11 @@ void checkSidewaysCut(const QAbstractScrollArea *area, const QWidget *root, QStr
         return;
     const bool strip = content.height() <= viewport->height() + kTolerance;
     if (!strip) {
-        problems << QStringLiteral("%1: content %2 px wide in a view of %3 px that does not scroll sideways")
+        problems << QStringLiteral("%1: content %2 px wide in a view of %3 px that does not scroll sideways%4")
                         .arg(path(area, root))
                         .arg(content.width())
-                        .arg(viewport->width());
+                        .arg(viewport->width())
+                        .arg(widestInside(area, viewport->width()));
         return;
     }
     const QRect view = viewport->geometry();

@@ -3,6 +3,7 @@
 #include "common/service/DesktopWindowService.h"
 #include "core/device/ScreenAdaptation.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace core {
@@ -41,9 +42,31 @@ void AdaptiveAppHost::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void AdaptiveAppHost::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (window() == this || window() == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window();
+    m_window->installEventFilter(this);
+}
+
+bool AdaptiveAppHost::eventFilter(QObject *watched, QEvent *event)
+{
+    // Under a page pushed above the whole application this host is hidden, and Qt resizes a
+    // hidden widget only when it shows again; the page on top still lays out with the scale,
+    // so a turned window sets it here, before the page's own resize.
+    if (watched == m_window && event->type() == QEvent::Resize && !isVisible())
+        configureAdaptation();
+    return QWidget::eventFilter(watched, event);
+}
+
 void AdaptiveAppHost::configureAdaptation()
 {
-    ScreenAdaptation::instance().configure(QSizeF(size()), AppLayoutAdapter::instance().designSize());
+    const QSize area = isVisible() || !m_window ? size() : m_window->size();
+    ScreenAdaptation::instance().configure(QSizeF(area), AppLayoutAdapter::instance().designSize());
 }
 
 } // namespace core

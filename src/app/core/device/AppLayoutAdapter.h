@@ -6,6 +6,7 @@
 // views rebuild on the layer's `changed`.
 
 #include <QSizeF>
+#include <QPointer>
 #include <QWidget>
 
 namespace core {
@@ -31,9 +32,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void configureAdaptation();
+
+    QPointer<QWidget> m_window;
 };
 
 } // namespace core

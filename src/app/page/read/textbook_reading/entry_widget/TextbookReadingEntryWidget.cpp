@@ -10,6 +10,7 @@
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "page/read/textbook_unit_list/TextbookUnitListPageRoute.h"
 #include "widget/AssetPainter.h"
+#include "widget/WholeItemsRow.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QHBoxLayout>
@@ -116,10 +117,8 @@ TextbookReadingEntryWidget::TextbookReadingEntryWidget(TextbookReadingEntryContr
     m_title = new core::ElidedLabel({}, core::widgetFont(SizeExtension::dr(16, 16), QFont::DemiBold), colors::kTitle);
     m_description = new core::ElidedLabel({}, core::widgetFont(SizeExtension::dr(13, 13)), colors::kBody);
     m_tagRow = new QWidget;
-    auto *tags = new QHBoxLayout(m_tagRow);
-    tags->setContentsMargins(0, 0, 0, 0);
-    tags->setSpacing(px(SizeExtension::dr(6, 6)));
-    tags->addStretch();
+    // On a narrow window a tag that does not fit is left out whole rather than cut.
+    new core::WholeItemsRow(px(SizeExtension::dr(6, 6)), m_tagRow);
     column->addStretch();
     column->addWidget(m_title);
     column->addWidget(m_description);
@@ -154,11 +153,9 @@ void TextbookReadingEntryWidget::refresh()
     m_description->setFullText(home.bookDesc.value_or(QString()));
     for (CountTag *tag : tags())
         delete tag;
-    auto *row = static_cast<QHBoxLayout *>(m_tagRow->layout());
-    int at = 0;
     for (const auto &text : {unitTagText(home.unitNum), wordTagText(home.wordsNum)}) {
         if (text)
-            row->insertWidget(at++, new CountTag(*text, SizeExtension::dr(11, 11)));
+            m_tagRow->layout()->addWidget(new CountTag(*text, SizeExtension::dr(11, 11)));
     }
     m_tagRow->setFixedHeight(CountTag(QStringLiteral("共"), SizeExtension::dr(11, 11)).sizeHint().height());
     update();
