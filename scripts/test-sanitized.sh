@@ -13,7 +13,7 @@ fi
 # No precompiled header: its bytes differ per build folder, and every object compiled against it
 # would then be a compiler-cache miss in another checkout. Without it (and with env.sh keeping
 # the folder out of the cache keys) a fresh clone builds from what any other checkout compiled.
-cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF \
+cmake -S . -B build-asan -DQUORVANE_SANITIZE=ON -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_SCREEN_SWEEP=OFF \
   -DQUORVANE_PCH=OFF
 # The test executables and what they link, nothing else (not the program itself).
 cmake --build build-asan -j "$JOBS" -t quorvane_tests
