@@ -100,28 +100,45 @@ def frames_of(wav_path):
         return w.readframes(w.getnframes())
 
 
+ENCODINGS = []  # (WAV file, target) pairs, encoded together at the end
+
+
 def encode(wav_path, out_stem):
-    """The sound as mp3 when lame is there (a tenth of the size), otherwise the WAV itself."""
-    if shutil.which("lame"):
-        target = out_stem.with_suffix(".mp3")
-        subprocess.run(["lame", "--quiet", "-b", "48", str(wav_path), str(target)], check=True)
-    else:
-        target = out_stem.with_suffix(".wav")
-        shutil.copyfile(wav_path, target)
+    """The sound as mp3 when lame is there (a tenth of the size), otherwise the WAV itself;
+    returns the file name it will have."""
+    target = out_stem.with_suffix(".mp3" if shutil.which("lame") else ".wav")
+    ENCODINGS.append((wav_path, target))
     return target.name
 
 
-def track(texts, work, out_stem):
-    """Speaks the texts one after another into one sound; returns its file name, each text's
+def encode_all():
+    def one(job):
+        wav_path, target = job
+        if target.suffix == ".mp3":
+            subprocess.run(["lame", "--quiet", "-b", "48", str(wav_path), str(target)], check=True)
+        else:
+            shutil.copyfile(wav_path, target)
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        list(pool.map(one, ENCODINGS))
+
+
+def spoken(work, texts):
+    """Speaks every text once, several at a time; returns the WAV file of each text."""
+    unique = sorted(set(texts))
+    files = {text: work / f"say-{i}.wav" for i, text in enumerate(unique)}
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        list(pool.map(lambda text: speak(text, files[text]), unique))
+    return files
+
+
+def track(texts, said, work, out_stem):
+    """The spoken texts one after another as one sound; returns its file name, each text's
     start in milliseconds and the whole length."""
-    pieces = [work / f"{out_stem.name}-{i}.wav" for i in range(len(texts))]
-    with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        list(pool.map(speak, texts, pieces))
     gap = b"\0\0" * (RATE * GAP_MS // 1000)
     joined, starts = bytearray(), []
-    for piece in pieces:
+    for text in texts:
         starts.append(len(joined) // 2 * 1000 // RATE)
-        joined += frames_of(piece) + gap
+        joined += frames_of(said[text]) + gap
     whole = work / f"{out_stem.name}.wav"
     with wave.open(str(whole), "wb") as w:
         w.setnchannels(1)
@@ -144,31 +161,41 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         work = Path(tmp)
+        texts = [s[0] for b in content["books"] for c in b["chapters"] for s in c["sentences"]]
+        texts += [a["title"] for a in content["articles"]]
+        texts += [s[0] for a in content["articles"] for p in a["paragraphs"] for s in p]
+        texts += [w["word"] for w in content["words"]] + [w["sentence"][0] for w in content["words"]]
+        said = spoken(work, texts)
+        drawings = []  # (function, arguments...), drawn side by side at the end
         for n, book in enumerate(content["books"]):
             book["cover"] = f"book-{book['id']}.png"
-            scene(pictures / book["cover"], 240, 320, book["colours"], n)
+            drawings.append((scene, pictures / book["cover"], 240, 320, book["colours"], n))
             for chapter in book["chapters"]:
                 texts = [s[0] for s in chapter["sentences"]]
-                chapter["audio"], starts, chapter["durationMs"] = track(texts, work, media / f"chapter-{chapter['id']}")
+                chapter["audio"], starts, chapter["durationMs"] = track(texts, said, work, media / f"chapter-{chapter['id']}")
                 chapter["sentences"] = [{"en": s[0], "cn": s[1], "startMs": t} for s, t in zip(chapter["sentences"], starts)]
         for n, article in enumerate(content["articles"]):
             article["picture"] = f"article-{article['id']}.png"
-            scene(pictures / article["picture"], 320, 200, article["colours"], n + 1)
+            drawings.append((scene, pictures / article["picture"], 320, 200, article["colours"], n + 1))
             texts = [article["title"]] + [s[0] for p in article["paragraphs"] for s in p]
-            article["audio"], starts, article["durationMs"] = track(texts, work, media / f"article-{article['id']}")
+            article["audio"], starts, article["durationMs"] = track(texts, said, work, media / f"article-{article['id']}")
             starts = iter(starts[1:])  # the title is read first
             article["paragraphs"] = [[{"en": s[0], "cn": s[1], "startMs": next(starts)} for s in p]
                                      for p in article["paragraphs"]]
         book = content["textbook"]
         book["cover"] = "textbook.png"
-        scene(pictures / book["cover"], 240, 320, book["colours"], 2)
+        drawings.append((scene, pictures / book["cover"], 240, 320, book["colours"], 2))
         for i, word in enumerate(content["words"]):
             word["picture"] = f"word-{word['word']}.png"
-            badge(pictures / word["picture"], 160, i)
-            word["audio"], _, _ = track([word["word"]], work, media / f"word-{word['word']}")
-            word["sentenceAudio"], _, _ = track([word["sentence"][0]], work, media / f"sentence-{word['word']}")
-        scene(pictures / "banner.png", 640, 240, ["#4BA0F0", "#D7ECFF"], 0)
-        badge(pictures / "avatar.png", 120, 3)
+            drawings.append((badge, pictures / word["picture"], 160, i))
+            word["audio"], _, _ = track([word["word"]], said, work, media / f"word-{word['word']}")
+            word["sentenceAudio"], _, _ = track([word["sentence"][0]], said, work, media / f"sentence-{word['word']}")
+        drawings.append((scene, pictures / "banner.png", 640, 240, ["#4BA0F0", "#D7ECFF"], 0))
+        drawings.append((badge, pictures / "avatar.png", 120, 3))
+        with concurrent.futures.ProcessPoolExecutor(8) as pool:
+            for done in [pool.submit(*drawing) for drawing in drawings]:
+                done.result()
+        encode_all()
 
     (out / "content.json").write_text(json.dumps(content, ensure_ascii=False, indent=1), encoding="utf-8")
 

@@ -3,12 +3,15 @@
 // for it as for any server, and a pupil who logs in with the code the server printed, finds the
 // sample stories on the reading tab, plays a chapter whose sentences follow the audio host's
 // position, opens an article and talks to the tutor, whose answer streams in. Every request
-// the application sent passed the server's signature check.
+// the application sent passed the server's signature check. Run offscreen by ctest and by hand
+// under Xvfb; the screens are saved as sample_*.png among the screenshots.
 
 #include "WholeProgramSupport.h"
 #include "../net/NetTestSupport.h"
 #include "AsyncTestSupport.h"
 #include "FakeAudioHost.h"
+#include "FixtureContent.h"
+#include "LayoutCheck.h"
 
 #include "MainWindow.h"
 #include "common/audio/AudioChannelProtocol.h"
@@ -183,6 +186,8 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     for (const QString &title : {QStringLiteral("Mia and the Red Kite"), QStringLiteral("The Lost Cat of Green Street"),
                                  QStringLiteral("Sam's Space Garden")})
         QTRY_VERIFY2(cardTitled(title), qPrintable(title));
+    QVERIFY(testsupport::waitForPictures(home, 10000));
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("sample_reading_tab")).isEmpty());
 
     // A story's chapter plays; its sentences follow the position the audio host reports.
     tap(cardTitled(QStringLiteral("Mia and the Red Kite")));
@@ -219,6 +224,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QVERIFY2(starts[2] > 1000 && starts[5] > starts[2], qPrintable(QString::number(starts[2])));
     QVERIFY(sentenceAt(starts[2] + 200));
     QTRY_COMPARE(reading->currentSentenceIndex(), 2);
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("sample_chapter_playing")).isEmpty());
     QVERIFY(sentenceAt(starts[5] + 200));
     QTRY_COMPARE(reading->currentSentenceIndex(), 5);
     audio.sendState(player, pp::kStatePaused);
@@ -247,6 +253,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     // Three paragraphs, and two questions for the practice.
     QCOMPARE(article->controller()->readDetail()->extensiveList->size(), size_t(3));
     QCOMPARE(article->controller()->readOtherDetail()->exercisesList->size(), size_t(2));
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("sample_article")).isEmpty());
     rootNavigator()->pop();
     QTRY_VERIFY(!testsupport::findIn<article::ArticleReadTabView>(rootNavigator()));
 
@@ -285,6 +292,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
                              15000);
     QTRY_VERIFY_WITH_TIMEOUT(!lastAnswer()->isStreaming, 20000);
     QCOMPARE(lastAnswer()->displayText(), QStringLiteral("Hello! I am Lily, your English partner. What did you read today?"));
+    QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("sample_tutor_chat")).isEmpty());
 
     media::TxVodPlayerGetController::to()->pause();
     nettest::endRequests();
