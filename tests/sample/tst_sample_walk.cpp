@@ -29,6 +29,7 @@
 #include "page/read/book/BookContentPage.h"
 #include "page/read/book/info/BookInfoController.h"
 #include "page/read/book/info/BookInfoPage.h"
+#include "page/read/book/read/BookReadMedia.h"
 #include "page/read/book/read/BookReadPage.h"
 #include "page/read/book/read/BookReadPageController.h"
 #include "page/read/read_home/ReadHomeController.h"
@@ -124,6 +125,18 @@ QLabel *shownLabel(QWidget *root, const QString &text)
 
 core::Navigator *rootNavigator() { return core::RouteUtils::navigatorKey().currentState(); }
 
+// Clicks the tab labelled `label` in the tab bar and gives its index (-1 when there is none).
+int tapTab(core::TabPage *tabs, const QString &label)
+{
+    const int index = int(tabs->tabLabels().indexOf(label));
+    for (QWidget *item : tabs->navigationBar()->findChildren<QWidget *>())
+        if (item->inherits("core::NavigationBarItem") && shownLabel(item, label)) {
+            tap(item);
+            return index;
+        }
+    return -1;
+}
+
 } // namespace
 
 class SampleWalkTest : public QObject {
@@ -150,9 +163,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     testsupport::FakeAudioPlayerHost audio;
 
     // Logs in from the user tab with the code the server printed.
-    const int userTab = int(tabs->tabLabels().indexOf(QStringLiteral("我的")));
-    QVERIFY(userTab >= 0);
-    tabs->navigationBar()->tap(userTab);
+    QVERIFY(tapTab(tabs, QStringLiteral("我的")) >= 0);
     QWidget *header = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((header = window.findChild<QWidget *>(usercenter::kUserHeaderName)) && header->isVisible(), 10000);
     tap(header);
@@ -172,7 +183,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QTRY_VERIFY_WITH_TIMEOUT(!testsupport::shownPage<usercenter::LoginPage>(&window), 10000);
 
     // The reading tab shows the sample stories.
-    tabs->navigationBar()->tap(0);
+    QVERIFY(tapTab(tabs, QStringLiteral("阅读")) == 0);
     browse::ReadPage *home = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((home = testsupport::shownPage<browse::ReadPage>(&window)) &&
                                  home->controller()->phase() == browse::ReadHomeController::Phase::content,
@@ -195,7 +206,9 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QTRY_VERIFY_WITH_TIMEOUT((info = testsupport::shownPage<reader::BookInfoPage>(&window)) && !info->controller()->isLoading() &&
                                  info->chapterLines().size() == 3,
                              10000);
-    info->tapChapter(0);
+    QLabel *firstChapter = nullptr;
+    QTRY_VERIFY((firstChapter = shownLabel(info, QStringLiteral("A Windy Morning"))));
+    tap(firstChapter);
     reader::BookContentPage *chapter = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((chapter = testsupport::shownPage<reader::BookContentPage>(&window)) && chapter->readPage() &&
                                  chapter->readPage()->controller()->loadState() == core::LoadState::success,
@@ -204,7 +217,9 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QTRY_VERIFY(shownLabel(chapter, QStringLiteral("It is a windy morning.")));
     const QString media = media::TxVodPlayerGetController::to()->url();
     QVERIFY2(media.startsWith(server.address) && media.contains(QLatin1String("/media/chapter-101")), qPrintable(media));
-    chapter->readPage()->tapPlay();
+    auto *play = testsupport::findIn<reader::PlayButton>(chapter->readPage());
+    QVERIFY(play && play->isVisible());
+    tap(play);
     const QString player = audio.lastPlayerId();
     QVERIFY(!player.isEmpty());
     audio.sendState(player, pp::kStatePlaying);
@@ -234,9 +249,8 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QTRY_VERIFY(!testsupport::shownPage<reader::BookInfoPage>(&window));
 
     // An article opens from the articles tab with its paragraphs.
-    const int articleTab = int(tabs->tabLabels().indexOf(QStringLiteral("时文")));
+    const int articleTab = tapTab(tabs, QStringLiteral("时文"));
     QVERIFY(articleTab >= 0);
-    tabs->navigationBar()->tap(articleTab);
     browse::ArticleIndexView *articles = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((articles = testsupport::findIn<browse::ArticleIndexView>(tabs->navigationBar()->page(articleTab))) &&
                                  articles->controller() && articles->controller()->loadState() == core::LoadState::success,
@@ -258,9 +272,8 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
     QTRY_VERIFY(!testsupport::findIn<article::ArticleReadTabView>(rootNavigator()));
 
     // One message to the tutor; the answer streams in word by word and ends.
-    const int spokenTab = int(tabs->tabLabels().indexOf(QStringLiteral("口语")));
+    const int spokenTab = tapTab(tabs, QStringLiteral("口语"));
     QVERIFY(spokenTab >= 0);
-    tabs->navigationBar()->tap(spokenTab);
     spoken::SpokenAiIndexView *tutorHome = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((tutorHome = dynamic_cast<spoken::SpokenAiIndexView *>(tabs->navigationBar()->page(spokenTab))) &&
                                  tutorHome->isVisible() && tutorHome->startButton(),

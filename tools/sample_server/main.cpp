@@ -6,9 +6,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #ifndef QUORVANE_SAMPLE_CONTENT_DIR
 #define QUORVANE_SAMPLE_CONTENT_DIR ""
@@ -16,7 +19,25 @@
 
 namespace {
 
-void quitOnSignal(int) { QCoreApplication::quit(); }
+// SIGINT and SIGTERM end the server through its event loop: the handler only writes a byte,
+// which the loop reads.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication *app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, []() { QCoreApplication::quit(); });
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
 
 } // namespace
 
@@ -53,8 +74,7 @@ int main(int argc, char **argv)
         err << "sample server: cannot listen on 127.0.0.1" << Qt::endl;
         return 2;
     }
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    quitOnSignals(&app);
 
     QTextStream out(stdout);
     out << "sample server: address " << server.url().toString() << Qt::endl
