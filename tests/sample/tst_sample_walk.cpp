@@ -304,7 +304,7 @@ void SampleWalkTest::aPupilWalksThroughTheSample()
                                  lastAnswer()->displayText().startsWith(QStringLiteral("Hello!")),
                              15000);
     QTRY_VERIFY_WITH_TIMEOUT(!lastAnswer()->isStreaming, 20000);
-    QCOMPARE(lastAnswer()->displayText(), QStringLiteral("Hello! I am Lily, your English partner. What did you read today?"));
+    QCOMPARE(lastAnswer()->displayText(), QStringLiteral("Hello! Nice to meet you. What did you read today?"));
     QVERIFY(!testsupport::snapshotAndCheck(&window, QStringLiteral("sample_tutor_chat")).isEmpty());
 
     media::TxVodPlayerGetController::to()->pause();

@@ -1080,7 +1080,7 @@ void SampleServer::installRoutes()
     // The tutor: one free conversation, a book of practice sentences and the reasoning service's
     // credential, which points the tutor at this server.
     route(QStringLiteral("/scene/aiSceneSpoken"), [this](const RecordedRequest &) {
-        return Json{{"openSentence", m_content["tutor"]["replies"][0]},
+        return Json{{"openSentence", m_content["tutor"]["opening"]},
                     {"sceneList", Json::array({Json{{"sceneId", "1"}, {"sceneName", "自由对话"},
                                                     {"icon", s(pictureUrl(QStringLiteral("avatar.png")))}}})}};
     });
