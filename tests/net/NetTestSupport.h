@@ -1,13 +1,14 @@
 #pragma once
 
 // Shared set-up of the server-channel tests: test-only secrets, the API host pointed at a
-// loopback fake, an OpenSSL encryptor and digest independent of the application's own code.
+// loopback fake, the server's encryptor and digest (tools/wirefake, apart from the application's code).
 
 #include "common/config/AppSettings.h"
 #include "common/http/HttpSettings.h"
 
 #include "common/http/DioInstance.h"
 #include "AsyncTestSupport.h"
+#include "wirefake/WireEnvelope.h"
 
 #include <QByteArray>
 #include <QNetworkReply>
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 
-#include <openssl/evp.h>
 
 namespace nettest {
 
@@ -70,29 +70,12 @@ inline void endRequests(int timeoutMs = 1000)
     QTest::qWait(10);
 }
 
-inline QString opensslMd5Upper(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &size, EVP_md5(), nullptr);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex().toUpper());
-}
+inline QString opensslMd5Upper(const QString &text) { return wirefake::md5Upper(text); }
 
 // AES-128-CBC with standard PKCS#7 padding, as the server encrypts.
 inline QByteArray opensslEncrypt(const QByteArray &plain, const QByteArray &key = kKey, const QByteArray &iv = kIv)
 {
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
-                       reinterpret_cast<const unsigned char *>(iv.constData()));
-    QByteArray out(plain.size() + 16, Qt::Uninitialized);
-    int n1 = 0, n2 = 0;
-    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &n1,
-                      reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()));
-    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + n1, &n2);
-    EVP_CIPHER_CTX_free(ctx);
-    out.truncate(n1 + n2);
-    return out;
+    return wirefake::aesEncrypt(plain, key, iv);
 }
 
 // The same, as the hex text the server sends.

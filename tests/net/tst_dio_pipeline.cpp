@@ -27,6 +27,8 @@ private slots:
     void init();
     void stampsAndSignsAStoredUsersRequest();
     void unsignedAndAnonymousRequests();
+    void serverCheckTakesWhatTheApplicationSigns_data();
+    void serverCheckTakesWhatTheApplicationSigns();
     void answers_data();
     void answers();
     void getParamGainsLoginFlag();
@@ -98,6 +100,42 @@ void DioPipelineTest::stampsAndSignsAStoredUsersRequest()
     const QString canonical = "bookId=5&domainId=u42&login=true&pageNo=1&phoneType=4&timeStamp=" +
                               QString::number(stamp) + "&token=tk-9&version=1.0.0";
     QCOMPARE(QString::fromLatin1(seen.header("sign")), nettest::opensslMd5Upper(canonical + '&' + nettest::kSalt));
+}
+
+// The sample server's check of a signature (tools/wirefake) passes every request the pipeline
+// signs, whatever its body and query hold, and refuses one whose signed text was changed.
+void DioPipelineTest::serverCheckTakesWhatTheApplicationSigns_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body"); // JSON; empty: a GET
+    QTest::newRow("numbers") << "/a" << QByteArray(R"({"bookId":5,"pageNo":1})");
+    QTest::newRow("reals, booleans, lists and maps")
+        << "/a" << QByteArray(R"({"r":2.5,"w":3.0,"f":false,"ids":[1,2,3],"m":{"k":"v"}})");
+    QTest::newRow("null and null text left out") << "/a" << QByteArray(R"({"a":null,"b":"null","c":""})");
+    QTest::newRow("text to escape") << "/a" << QByteArray(R"({"q":"a&b=c 书 \"x\""})");
+    QTest::newRow("query of the path") << "/book/search?bookName=%E4%B9%A6&pageNo=2" << QByteArray();
+    QTest::newRow("upper case before lower case") << "/a" << QByteArray(R"({"alpha":1,"Zeta":2})");
+}
+
+void DioPipelineTest::serverCheckTakesWhatTheApplicationSigns()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    m_server->setDefaultReply(FakeReply::envelope(Json{{"ok", 1}}));
+    const auto sent = body.isEmpty() ? m_dio->get(path) : m_dio->post(path, Json::parse(body.toStdString()));
+    QVERIFY(!settle(sent).isFailed());
+    auto seen = m_server->last();
+    QVERIFY(seen.hasHeader("sign"));
+    QCOMPARE(wirefake::signatureProblem(seen, nettest::kSalt), QString());
+    QVERIFY(!wirefake::signatureProblem(seen, "zbcdefghijklmnopqrstuvwxyz0").isEmpty());
+    // The same request with another time stamp than the one it was signed with.
+    auto changed = seen;
+    changed.headers.removeIf([](const auto &h) { return h.first == "timeStamp"; });
+    changed.headers.append(qMakePair(QByteArray("timeStamp"), QByteArray("1")));
+    QVERIFY(!wirefake::signatureProblem(changed, nettest::kSalt).isEmpty());
+    // Unsigned requests say so in their query, and pass.
+    QVERIFY(!settle(m_dio->get(path, false)).isFailed());
+    QCOMPARE(wirefake::signatureProblem(m_server->last(), nettest::kSalt), QString());
 }
 
 void DioPipelineTest::unsignedAndAnonymousRequests()

@@ -10,9 +10,13 @@
 
 class QWidget;
 
+namespace wirefake {
+class FakeHttpServer;
+}
+
 namespace testsupport {
 
-class FakeHttpServer;
+using wirefake::FakeHttpServer;
 
 // Presses Escape where the keyboard is (the window's focus widget, else the window) and waits
 // for the top layer to go: a dialog, sheet, drawer or popup closes, or a secondary page is

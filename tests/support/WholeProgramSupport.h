@@ -4,35 +4,18 @@
 // the learner sees among the pages the window holds.
 
 #include "AsyncTestSupport.h"
+#include "wirefake/SilentWav.h"
 
 #include "common/controller/UserInfoController.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 
-#include <QByteArray>
-#include <QDataStream>
-#include <QIODevice>
 #include <QTest>
 #include <QWidget>
 
 namespace testsupport {
 
-// 8 kHz mono silence as a WAV file; a minute is longer than any walk takes.
-inline QByteArray silentWav(int seconds = 60)
-{
-    const quint32 samples = quint32(8000 * seconds);
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    wav.append(QByteArray(int(samples * 2), '\0'));
-    return wav;
-}
+using wirefake::silentWav;
 
 // The shown page of type T in `window` (pages under the top one are hidden), or null.
 template <typename T>

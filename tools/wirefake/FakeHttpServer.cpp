@@ -4,10 +4,12 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
 
-namespace testsupport {
+namespace wirefake {
 
 namespace {
 
@@ -166,6 +168,17 @@ FakeReply &FakeReply::stallAfterChunks(int chunks)
     return *this;
 }
 
+FakeReply &FakeReply::streamed(const QList<QByteArray> &parts, int pauseMs)
+{
+    pieces.clear();
+    for (const QByteArray &part : parts)
+        if (!part.isEmpty())  // an empty chunk would end the body
+            pieces.append(part);
+    chunkSize = 1;  // the pieces decide the chunk sizes
+    chunkDelayMs = pauseMs;
+    return *this;
+}
+
 FakeReply &FakeReply::cutAfter(int bytes)
 {
     cutAfterBytes = bytes;
@@ -226,7 +239,7 @@ FakeHttpServer::FakeHttpServer(QObject *parent) : QObject(parent), m_server(new 
 
 FakeHttpServer::~FakeHttpServer() { closeAllConnections(); }
 
-bool FakeHttpServer::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool FakeHttpServer::listen(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
 
 quint16 FakeHttpServer::port() const { return m_server->serverPort(); }
 
@@ -269,7 +282,15 @@ RecordedRequest FakeHttpServer::last(const QString &path) const
 
 bool FakeHttpServer::waitForRequests(int n, int timeoutMs) const
 {
-    return QTest::qWaitFor([this, n]() { return m_requests.size() >= n; }, timeoutMs);
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_requests.size() < n) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 int FakeHttpServer::heldCount() const { return int(m_held.size()); }
@@ -431,7 +452,12 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeReply &reply)
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head);
     if (reply.chunkSize > 0) {
-        writeChunks(guard, reply.body, reply.chunkSize, reply.chunkDelayMs, reply.chunksBeforeStall);
+        QList<QByteArray> pieces = reply.pieces;
+        if (pieces.isEmpty()) {
+            for (qsizetype at = 0; at < reply.body.size(); at += reply.chunkSize)
+                pieces.append(reply.body.mid(at, reply.chunkSize));
+        }
+        writeChunks(guard, pieces, reply.chunkDelayMs, reply.chunksBeforeStall);
     } else if (reply.cutAfterBytes >= 0) {
         socket->write(reply.body.left(reply.cutAfterBytes));
         socket->disconnectFromHost();
@@ -440,7 +466,7 @@ void FakeHttpServer::send(QTcpSocket *socket, const FakeReply &reply)
     }
 }
 
-void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int pauseMs, int chunksLeft)
+void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QList<QByteArray> rest, int pauseMs, int chunksLeft)
 {
     if (!socket || chunksLeft == 0)
         return;
@@ -448,14 +474,13 @@ void FakeHttpServer::writeChunks(QPointer<QTcpSocket> socket, QByteArray rest, i
         socket->write("0\r\n\r\n");
         return;
     }
-    const QByteArray piece = rest.left(size);
+    const QByteArray piece = rest.takeFirst();
     socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
     socket->flush();
-    rest.remove(0, piece.size());
     const int left = chunksLeft > 0 ? chunksLeft - 1 : chunksLeft;
     if (left == 0)
         return;
-    QTimer::singleShot(pauseMs, this, [this, socket, rest, size, pauseMs, left]() { writeChunks(socket, rest, size, pauseMs, left); });
+    QTimer::singleShot(pauseMs, this, [this, socket, rest, pauseMs, left]() { writeChunks(socket, rest, pauseMs, left); });
 }
 
-} // namespace testsupport
+} // namespace wirefake
