@@ -172,6 +172,47 @@ private slots:
         QTRY_COMPARE(tab->playingPhraseIndex(), -1);
     }
 
+    // A phrase tap and the end of its audio change the cards they touch (the one that opens, the
+    // one that closes); every other card stays the same object.
+    void phraseTapsKeepTheCardsTheyDoNotTouch()
+    {
+        ArticleEnv env;
+        auto *tab = openAccumulation(env, articletest::accumulationOther(1, 6, 0));
+        QVERIFY(tab);
+        QVERIFY(testsupport::waitForSettled(tab->handleTabChange(1)));
+        QTest::qWait(30);
+        const QList<QWidget *> before = tab->phraseCards();
+        QCOMPARE(before.size(), 6);
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *card : before)
+            kept << card;
+        const auto untouchedStay = [&](QList<int> touched) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (int i = 0; i < kept.size(); ++i)
+                if (!touched.contains(i) && (!kept[i] || tab->phraseCards().value(i) != kept[i]))
+                    return false;
+            return true;
+        };
+        QCOMPARE(tab->selectedPhraseIndex(), 0);
+        QWidget *third = before[2];
+        QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(third->width() / 2, 4));
+        QCOMPARE(tab->selectedPhraseIndex(), 2);
+        QVERIFY(untouchedStay({0, 2}));
+        QVERIFY(tab->phraseCards().at(2)->property("selected").toBool());
+        QVERIFY(!tab->phraseCards().at(0)->property("selected").toBool());
+        QVERIFY(tab->phraseCards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
+        // The audio ends: only the playing card changes.
+        QTRY_VERIFY(!articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/p.mp3")).isEmpty());
+        kept.clear();
+        for (QWidget *card : tab->phraseCards())
+            kept << card;
+        env.audio.sendCompleted(articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/p.mp3")));
+        QTRY_COMPARE(tab->playingPhraseIndex(), -1);
+        QVERIFY(untouchedStay({2}));
+        QVERIFY(!tab->phraseCards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
+        QVERIFY(tab->phraseCards().at(2)->property("selected").toBool());
+    }
+
     void selectedPhraseIsClamped()
     {
         ArticleEnv env;
