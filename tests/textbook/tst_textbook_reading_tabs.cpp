@@ -126,6 +126,7 @@ private slots:
     void takesAreNamedPerLearnerUnitAndSentence();
     void failedScoreShowsNoBadge();
     void microphoneRefused();
+    void practiceCardsStayUnlessTheChangeTouchesThem();
 
     void cursorPaging_data();
     void cursorPaging();
@@ -658,6 +659,45 @@ void TextbookReadingTabsTest::microphoneRefused()
     QCOMPARE(tab->recordState(), TextbookPracticeTab::RecordState::idle);
     QCOMPARE(m_toasts.last(), core::kMicrophoneRefusedText);
     QCOMPARE(m_recorder->count(QStringLiteral("start")), 0);
+}
+
+// A tap on a card and the standard voice's start and end build again only the cards whose look
+// they change (the one that opens, the one that closes); every other card stays the same object.
+void TextbookReadingTabsTest::practiceCardsStayUnlessTheChangeTouchesThem()
+{
+    auto *tab = practiceTab(patternPages(QStringLiteral("xxxxxx")), false);
+    QVERIFY(tab);
+    QTest::qWait(20);
+    QList<QPointer<QWidget>> kept;
+    for (int i = 0; i < tab->sentenceCount(); ++i)
+        kept << tab->card(i);
+    const auto untouchedStay = [&](QList<int> touched) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < kept.size(); ++i)
+            if (!touched.contains(i) && (!kept[i] || tab->card(i) != kept[i]))
+                return false;
+        return true;
+    };
+    QCOMPARE(tab->selectedIndex(), 0);
+    QWidget *third = tab->card(2);
+    QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(third->width() - 4, 4));
+    QCOMPARE(tab->selectedIndex(), 2);
+    QVERIFY(untouchedStay({0, 2}));
+    QVERIFY(tab->card(2)->findChild<QWidget *>(QStringLiteral("practiceChinese")));
+    QVERIFY(!tab->card(0)->findChild<QWidget *>(QStringLiteral("practiceChinese")));
+    // The standard voice plays and ends: only the open card shows it.
+    QString player;
+    QTRY_VERIFY(!(player = playerWithSource(QStringLiteral("/audio/s2.mp3"))).isEmpty());
+    kept.clear();
+    for (int i = 0; i < tab->sentenceCount(); ++i)
+        kept << tab->card(i);
+    m_audio->sendState(player, pp::kStatePlaying);
+    QTRY_VERIFY(tab->card(2) != kept[2]);
+    QVERIFY(untouchedStay({2}));
+    kept[2] = tab->card(2);
+    m_audio->sendCompleted(player);
+    QTRY_VERIFY(tab->card(2) != kept[2]);
+    QVERIFY(untouchedStay({2}));
 }
 
 // --- words -------------------------------------------------------------------------------------
