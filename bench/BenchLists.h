@@ -55,13 +55,11 @@ inline double afterAnswer(QWidget *window, const std::function<void()> &open, co
 {
     QElapsedTimer clock;
     clock.start();
-    // The manager reports a finished reply before the request's own handlers see it.
+    // The manager reports a finished reply before the request's own handlers see it; the last
+    // one before the list holds its rows is the list's answer.
     double answeredAt = -1;
     const auto answers = QObject::connect(net::DioInstance::instance().manager(), &QNetworkAccessManager::finished,
-                                          [&]() {
-                                              if (answeredAt < 0)
-                                                  answeredAt = clock.nsecsElapsed() / 1e6;
-                                          });
+                                          [&]() { answeredAt = clock.nsecsElapsed() / 1e6; });
     open();
     const bool ok = waitUntil(loaded);
     QObject::disconnect(answers);
