@@ -61,7 +61,10 @@ Json textbookWords(int count)
 
 Measured chapterList(int count)
 {
-    auto *player = core::ControllerRegistry::instance().put(new media::TxVodPlayerGetController, {}, true);
+    auto &registry = core::ControllerRegistry::instance();
+    auto *player = registry.find<media::TxVodPlayerGetController>();
+    if (!player)
+        player = registry.put(new media::TxVodPlayerGetController, {}, true);
     std::vector<model::catalogue_detail_data::SentenceDtoList> sentences;
     for (int i = 0; i < count; ++i) {
         model::catalogue_detail_data::SentenceDtoList s;
@@ -83,7 +86,6 @@ Measured chapterList(int count)
         QCoreApplication::processEvents();
         m.scroll = benchlists::worstScrollFrame(&lyric, lyric.scrollArea());
     }
-    core::ControllerRegistry::instance().reset();
     return m;
 }
 

@@ -15,6 +15,7 @@
 #include "common/audio/TxVoiceUtils.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookWordsTab.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QTest>
 
