@@ -152,9 +152,10 @@ Measured planList(int count)
         },
         [count](plantest::World &world) -> QAbstractScrollArea * {
             auto *view = notetest::findView<notebook::WordsListPlanView>(world.top());
-            return view && view->controller() && view->controller()->words()().size() == size_t(count)
-                       ? view->panel()->listArea()->scrollArea()
-                       : nullptr;
+            // The panel comes with the plan's first answer, its list area with the words.
+            const bool loaded = view && view->controller() && view->panel() && view->panel()->listArea()
+                                && view->controller()->words()().size() == size_t(count);
+            return loaded ? view->panel()->listArea()->scrollArea() : nullptr;
         });
 }
 
