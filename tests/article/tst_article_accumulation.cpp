@@ -8,6 +8,8 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationTabPage.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
+#include "widget/AssetIconView.h"
+#include "widget/MovingPicture.h"
 
 #include <QVariantAnimation>
 
@@ -28,6 +30,30 @@ AccumulationTabPage *openAccumulation(ArticleEnv &env, const Json &other, QSize 
         return nullptr;
     (void)QTest::qWaitFor([&]() { return env.window->findChild<AccumulationTabPage *>() != nullptr; }, 3000);
     return env.window->findChild<AccumulationTabPage *>(); // the caller checks it is there
+}
+
+// The rows named `name` that `root` shows, top to bottom (rows on their way out are hidden).
+QList<QWidget *> shownRows(QWidget *root, const QString &name)
+{
+    QList<QWidget *> rows;
+    for (QWidget *row : root->findChildren<QWidget *>(name))
+        if (row->isVisibleTo(root))
+            rows << row;
+    std::sort(rows.begin(), rows.end(),
+              [root](QWidget *a, QWidget *b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
+    return rows;
+}
+
+// The ground a row is painted on, inside its border and beside its contents.
+QColor groundOf(QWidget *row)
+{
+    return row->grab().toImage().pixelColor(5, row->height() / 2);
+}
+
+bool showsPlayingPicture(QWidget *row)
+{
+    auto *moving = row->findChild<core::MovingPicture *>();
+    return moving && moving->isVisibleTo(row);
 }
 
 QStringList labelsOf(QWidget *root)
@@ -146,6 +172,47 @@ private slots:
         QTRY_COMPARE(tab->playingPhraseIndex(), -1);
     }
 
+    // A phrase tap and the end of its audio change the cards they touch (the one that opens, the
+    // one that closes); every other card stays the same object.
+    void phraseTapsKeepTheCardsTheyDoNotTouch()
+    {
+        ArticleEnv env;
+        auto *tab = openAccumulation(env, articletest::accumulationOther(1, 6, 0));
+        QVERIFY(tab);
+        QVERIFY(testsupport::waitForSettled(tab->handleTabChange(1)));
+        QTest::qWait(30);
+        const QList<QWidget *> before = tab->phraseCards();
+        QCOMPARE(before.size(), 6);
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *card : before)
+            kept << card;
+        const auto untouchedStay = [&](QList<int> touched) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (int i = 0; i < kept.size(); ++i)
+                if (!touched.contains(i) && (!kept[i] || tab->phraseCards().value(i) != kept[i]))
+                    return false;
+            return true;
+        };
+        QCOMPARE(tab->selectedPhraseIndex(), 0);
+        QWidget *third = before[2];
+        QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(third->width() / 2, 4));
+        QCOMPARE(tab->selectedPhraseIndex(), 2);
+        QVERIFY(untouchedStay({0, 2}));
+        QVERIFY(tab->phraseCards().at(2)->property("selected").toBool());
+        QVERIFY(!tab->phraseCards().at(0)->property("selected").toBool());
+        QVERIFY(tab->phraseCards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
+        // The audio ends: only the playing card changes.
+        QTRY_VERIFY(!articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/p.mp3")).isEmpty());
+        kept.clear();
+        for (QWidget *card : tab->phraseCards())
+            kept << card;
+        env.audio.sendCompleted(articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/p.mp3")));
+        QTRY_COMPARE(tab->playingPhraseIndex(), -1);
+        QVERIFY(untouchedStay({2}));
+        QVERIFY(!tab->phraseCards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
+        QVERIFY(tab->phraseCards().at(2)->property("selected").toBool());
+    }
+
     void selectedPhraseIsClamped()
     {
         ArticleEnv env;
@@ -216,6 +283,88 @@ private slots:
         QCOMPARE(words->selectedIndex(), 0);
     }
 
+    // A row tap, a pill tap, a notebook change and the end of a word's sound change the rows they
+    // touch: the rows on screen stay the same objects and show the change.
+    void keyWordRowsStayThroughTapsAndPlayback()
+    {
+        ArticleEnv env;
+        auto *tab = openAccumulation(env, articletest::accumulationOther(12, 1, 0));
+        QVERIFY(tab);
+        auto *words = tab->wordPage();
+        QTRY_VERIFY(shownRows(words, QStringLiteral("keyWordRow")).size() >= 3);
+        const QList<QWidget *> before = shownRows(words, QStringLiteral("keyWordRow"));
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *row : before)
+            kept << row;
+        const auto same = [&]() {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (const auto &row : kept)
+                if (!row || !row->isVisibleTo(words))
+                    return false;
+            return true;
+        };
+        const QColor plain(0xF5, 0xF5, 0xF7);
+        const QColor selected(0xE5, 0xF2, 0xFF);
+        QCOMPARE(groundOf(before[1]), plain);
+
+        QTest::mouseClick(before[1], Qt::LeftButton, Qt::NoModifier, QPoint(before[1]->width() / 2, 4));
+        QCOMPARE(words->selectedIndex(), 1);
+        QVERIFY(same());
+        QCOMPARE(groundOf(before[1]), selected);
+        QCOMPARE(groundOf(before[0]), plain);
+        QVERIFY(showsPlayingPicture(before[1]));
+
+        // The pill plays its word and leaves the highlight where it is.
+        auto *pill = before[0]->findChild<QWidget *>(QStringLiteral("keyWordPhonetic"));
+        QVERIFY(pill);
+        QTest::mouseClick(pill, Qt::LeftButton);
+        QCOMPARE(words->playingIndex(), 0);
+        QVERIFY(same());
+        QCOMPARE(groundOf(before[1]), selected);
+        QVERIFY(showsPlayingPicture(before[0]));
+        QVERIFY(!showsPlayingPicture(before[1]));
+
+        // The sound ends.
+        QTRY_VERIFY(!articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/w.mp3")).isEmpty());
+        const QString player = articletest::playerWithSource(env.audio, QStringLiteral("https://cdn.test/w.mp3"));
+        env.audio.sendState(player, pp::kStatePlaying);
+        QTRY_COMPARE(words->playingAnimation()->state(), QAbstractAnimation::Running);
+        env.audio.sendCompleted(player);
+        QTRY_COMPARE(words->playingIndex(), -1);
+        QVERIFY(same());
+        QVERIFY(!showsPlayingPicture(before[0]));
+
+        // A word put into the notebook changes its mark.
+        std::function<void(bool)> report;
+        AccumulationWordPage::setNoteSheetOpener(
+            [&](QWidget *, qint64, const QString &, std::function<void(bool)> r) { report = std::move(r); });
+        env.loggedIn = true;
+        auto *notebook = before[2]->findChild<QWidget *>(QStringLiteral("keyWordNotebook"));
+        QVERIFY(notebook);
+        QVERIFY(!notebook->property("inNotebook").toBool());
+        QTest::mouseClick(notebook, Qt::LeftButton);
+        QVERIFY(report);
+        report(true);
+        QVERIFY(same());
+        QVERIFY(notebook->property("inNotebook").toBool());
+        auto *icon = before[2]->findChild<core::AssetIconView *>(QStringLiteral("keyWordNotebookIcon"));
+        QVERIFY(icon);
+        QVERIFY(icon->assetPath().contains(QStringLiteral("cancel_new_word_icon")));
+    }
+
+    // Many key words build the rows near the view only.
+    void manyKeyWordsBuildOnlyTheRowsNearTheView()
+    {
+        ArticleEnv env;
+        auto *tab = openAccumulation(env, articletest::accumulationOther(300, 1, 0));
+        QVERIFY(tab);
+        auto *words = tab->wordPage();
+        QTRY_VERIFY(!shownRows(words, QStringLiteral("keyWordRow")).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const int built = int(words->findChildren<QWidget *>(QStringLiteral("keyWordRow")).size());
+        QVERIFY2(built < 40, qPrintable(QString::number(built)));
+    }
+
     void notebookSheetResults()
     {
         ArticleEnv env;
@@ -241,7 +390,12 @@ private slots:
         QCOMPARE(opened, 1);
         report(true);
         QCOMPARE(status(), 1);
-        QTRY_VERIFY(words->rows().at(0)->findChild<QWidget *>(QStringLiteral("keyWordNotebook"))->property("inNotebook").toBool());
+        const auto firstRowInNotebook = [words]() {
+            QWidget *row = shownRows(words, QStringLiteral("keyWordRow")).value(0);
+            QWidget *mark = row ? row->findChild<QWidget *>(QStringLiteral("keyWordNotebook")) : nullptr;
+            return mark && mark->property("inNotebook").toBool();
+        };
+        QTRY_VERIFY(firstRowInNotebook());
         // Removing is offered without the login check; still in another notebook keeps the mark.
         env.loggedIn = false;
         words->tapNotebook(0);

@@ -229,6 +229,46 @@ private slots:
         QVERIFY(controller->playingAnimation()->state() != QAbstractAnimation::Running);
     }
 
+    // A tap on a card and the end of its recording build again only the cards whose look they
+    // change (the one that opens, the one that closes); every other card stays the same object.
+    void aPhraseTapKeepsTheCardsItDoesNotTouch()
+    {
+        testsupport::FakeAudioPlayerHost host;
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 5)));
+        openPage();
+        QTRY_COMPARE(phrasePage()->cards().size(), 5);
+        auto *controller = phrasePage()->controller();
+        QTRY_VERIFY(controller->voiceUtils()->ensureInitialized().isSettled());
+        QTest::qWait(30);
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *card : phrasePage()->cards())
+            kept << card;
+        const auto untouchedStay = [&](QList<int> touched) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QList<QWidget *> cards = phrasePage()->cards();
+            for (int i = 0; i < kept.size(); ++i)
+                if (!touched.contains(i) && (!kept[i] || cards.value(i) != kept[i]))
+                    return false;
+            return true;
+        };
+        QWidget *third = phrasePage()->cards().at(2);
+        QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(third->width() / 2, 6));
+        QCOMPARE(controller->selectedIndex(), 2);
+        QTRY_VERIFY(qobject_cast<article::PhraseCard *>(phrasePage()->cards().at(2))->isSelected());
+        QVERIFY(untouchedStay({0, 2}));
+        QVERIFY(!qobject_cast<article::PhraseCard *>(phrasePage()->cards().at(0))->isSelected());
+
+        QTRY_VERIFY(host.sources().contains(QStringLiteral("https://voice.test/p3.mp3")));
+        kept.clear();
+        for (QWidget *card : phrasePage()->cards())
+            kept << card;
+        host.sendCompleted(host.lastPlayerId());
+        QTRY_COMPARE(controller->playingIndex(), -1);
+        QTest::qWait(20);
+        QVERIFY(untouchedStay({2}));
+        QVERIFY(!phrasePage()->cards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
+    }
+
     void aPhraseWithoutRecordingIsSelectedButNothingPlays()
     {
         m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 2, false)));

@@ -6,6 +6,7 @@
 
 #include "FakeAudioHost.h"
 #include "FakeAnimationClock.h"
+#include "ListPull.h"
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/audio/DefaultVoiceUtils.h"
@@ -17,6 +18,7 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookWordsTab.h"
 #include "page/word/word_detail/bean/WordDetailParam.h"
 #include "widget/PositionedList.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +36,50 @@ namespace p = media::protocol;
 Q_DECLARE_METATYPE(PlayMode)
 
 namespace {
+
+// The rows named `name` that `root` shows, top to bottom (rows on their way out are hidden).
+QList<QWidget *> shownRows(QWidget *root, const QString &name)
+{
+    QList<QWidget *> rows;
+    for (QWidget *row : root->findChildren<QWidget *>(name))
+        if (row->isVisibleTo(root))
+            rows << row;
+    std::sort(rows.begin(), rows.end(),
+              [root](QWidget *a, QWidget *b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
+    return rows;
+}
+
+// The ground a row is painted on, inside its border and beside its contents.
+QColor groundOf(QWidget *row)
+{
+    return row->grab().toImage().pixelColor(4, row->height() / 2);
+}
+
+// How many dark pixels the row paints where its part `name` lies (a covered text paints none).
+int darkPixelsOf(QWidget *row, const QString &name)
+{
+    auto *part = row->findChild<QWidget *>(name);
+    if (!part)
+        return -1;
+    const QImage image = row->grab(QRect(part->mapTo(row, QPoint()), part->size())).toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += image.pixelColor(x, y).lightness() < 130 ? 1 : 0;
+    return dark;
+}
+
+bool showsPlayingMarker(QWidget *row)
+{
+    auto *marker = row->findChild<QWidget *>(QStringLiteral("playingPicture"));
+    return marker && marker->isVisibleTo(row);
+}
+
+// A click on the row's right end, where none of its parts lies.
+void clickRow(QWidget *row)
+{
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() - 3, row->height() / 3));
+}
 
 std::vector<TextbookLessonSection> sectionsOf(const Json &pages)
 {
@@ -80,6 +126,7 @@ private slots:
     void takesAreNamedPerLearnerUnitAndSentence();
     void failedScoreShowsNoBadge();
     void microphoneRefused();
+    void practiceCardsStayUnlessTheChangeTouchesThem();
 
     void cursorPaging_data();
     void cursorPaging();
@@ -88,6 +135,8 @@ private slots:
     void marksChangeOnlyAfterSuccess();
     void playingMarkerMovesWhileTheWordPlays();
     void studyStartsAtTappedOrFirstWord();
+    void rowsStayThroughTapsModesPlaybackAndPages();
+    void aLongListBuildsOnlyTheRowsNearTheView();
 
 private:
     TextbookListenTab *listenTab(const Json &pages, bool active = false,
@@ -612,6 +661,45 @@ void TextbookReadingTabsTest::microphoneRefused()
     QCOMPARE(m_recorder->count(QStringLiteral("start")), 0);
 }
 
+// A tap on a card and the standard voice's start and end build again only the cards whose look
+// they change (the one that opens, the one that closes); every other card stays the same object.
+void TextbookReadingTabsTest::practiceCardsStayUnlessTheChangeTouchesThem()
+{
+    auto *tab = practiceTab(patternPages(QStringLiteral("xxxxxx")), false);
+    QVERIFY(tab);
+    QTest::qWait(20);
+    QList<QPointer<QWidget>> kept;
+    for (int i = 0; i < tab->sentenceCount(); ++i)
+        kept << tab->card(i);
+    const auto untouchedStay = [&](QList<int> touched) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < kept.size(); ++i)
+            if (!touched.contains(i) && (!kept[i] || tab->card(i) != kept[i]))
+                return false;
+        return true;
+    };
+    QCOMPARE(tab->selectedIndex(), 0);
+    QWidget *third = tab->card(2);
+    QTest::mouseClick(third, Qt::LeftButton, Qt::NoModifier, QPoint(third->width() - 4, 4));
+    QCOMPARE(tab->selectedIndex(), 2);
+    QVERIFY(untouchedStay({0, 2}));
+    QVERIFY(tab->card(2)->findChild<QWidget *>(QStringLiteral("practiceChinese")));
+    QVERIFY(!tab->card(0)->findChild<QWidget *>(QStringLiteral("practiceChinese")));
+    // The standard voice plays and ends: only the open card shows it.
+    QString player;
+    QTRY_VERIFY(!(player = playerWithSource(QStringLiteral("/audio/s2.mp3"))).isEmpty());
+    kept.clear();
+    for (int i = 0; i < tab->sentenceCount(); ++i)
+        kept << tab->card(i);
+    m_audio->sendState(player, pp::kStatePlaying);
+    QTRY_VERIFY(tab->card(2) != kept[2]);
+    QVERIFY(untouchedStay({2}));
+    kept[2] = tab->card(2);
+    m_audio->sendCompleted(player);
+    QTRY_VERIFY(tab->card(2) != kept[2]);
+    QVERIFY(untouchedStay({2}));
+}
+
 // --- words -------------------------------------------------------------------------------------
 
 void TextbookReadingTabsTest::cursorPaging_data()
@@ -804,6 +892,123 @@ void TextbookReadingTabsTest::studyStartsAtTappedOrFirstWord()
     tab->tapPhonetic(4);
     QCOMPARE(tab->selectedIndex(), 2);
     QTRY_VERIFY(m_audio->sources().contains(QStringLiteral("/voice/5.mp3")));
+}
+
+// A tap, a cover mode, the start and end of a word's sound and a page that arrives change the
+// rows they touch: the rows on screen stay the same objects and show the change.
+void TextbookReadingTabsTest::rowsStayThroughTapsModesPlaybackAndPages()
+{
+    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 16, 20)));
+    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(16, 4, 20)).held());
+    auto *tab = wordsTab();
+    QVERIFY(tab);
+    QTRY_COMPARE(int(tab->pager()->words().size()), 16);
+    QTest::qWait(20);
+    const QList<QWidget *> before = shownRows(tab, QStringLiteral("wordRow"));
+    QVERIFY(before.size() >= 4);
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *row : before)
+        kept << row;
+    const auto same = [&]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const auto &row : kept)
+            if (!row || !row->isVisibleTo(tab))
+                return false;
+        return true;
+    };
+    const QColor white(Qt::white);
+    QCOMPARE(groundOf(before[1]), white);
+
+    clickRow(before[1]);
+    QCOMPARE(tab->selectedIndex(), 1);
+    QVERIFY(same());
+    QCOMPARE(groundOf(before[1]), QColor(0xE5, 0xF2, 0xFF));
+    QCOMPARE(groundOf(before[0]), white);
+    QVERIFY(showsPlayingMarker(before[1]));
+    QVERIFY(!showsPlayingMarker(before[0]));
+
+    clickRow(before[2]);
+    QVERIFY(same());
+    QCOMPARE(groundOf(before[1]), white);
+    QCOMPARE(groundOf(before[2]), QColor(0xE5, 0xF2, 0xFF));
+    QVERIFY(!showsPlayingMarker(before[1]));
+    QVERIFY(showsPlayingMarker(before[2]));
+
+    // The sound ends: the marker goes, the rows stay.
+    QString player;
+    QTRY_VERIFY(!(player = playerWithSource(QStringLiteral("/voice/3.mp3"))).isEmpty());
+    m_audio->sendState(player, pp::kStatePlaying);
+    QTRY_VERIFY(tab->playingAnimationRunning());
+    m_audio->sendCompleted(player);
+    QTRY_COMPARE(tab->playingIndex(), -1);
+    QVERIFY(same());
+    QVERIFY(!showsPlayingMarker(before[2]));
+
+    // "遮英文" hides the words, "遮中文" the meanings, on the same rows.
+    const auto chips = tab->findChildren<QWidget *>(QStringLiteral("coverChip"));
+    QCOMPARE(chips.size(), 3);
+    QVERIFY(darkPixelsOf(before[0], QStringLiteral("wordName")) > 0);
+    QTest::mouseClick(chips[2], Qt::LeftButton);
+    QCOMPARE(tab->coverMode(), 2);
+    QVERIFY(same());
+    for (QWidget *row : before)
+        QCOMPARE(darkPixelsOf(row, QStringLiteral("wordName")), 0);
+    QVERIFY(darkPixelsOf(before[0], QStringLiteral("wordMeaning")) > 0);
+    QTest::mouseClick(chips[1], Qt::LeftButton);
+    QVERIFY(same());
+    QVERIFY(darkPixelsOf(before[0], QStringLiteral("wordName")) > 0);
+    QCOMPARE(darkPixelsOf(before[0], QStringLiteral("wordMeaning")), 0);
+
+    // The next page comes when the list is turned to its end; the rows shown then stay as they
+    // are, and the new rows follow the mode.
+    for (int turn = 0; turn < 60 && m_fx.server.heldCount() < 1; ++turn)
+        testsupport::turnWheelOnce(tab->list(), -120);
+    QTRY_COMPARE(m_fx.server.heldCount(), 1);
+    QTest::qWait(20);
+    kept.clear();
+    for (QWidget *row : shownRows(tab, QStringLiteral("wordRow")))
+        kept << row;
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(m_fx.server.release());
+    QTRY_COMPARE(int(tab->pager()->words().size()), 20);
+    QTest::qWait(20);
+    QVERIFY(same());
+    for (int turn = 0; turn < 20; ++turn)
+        testsupport::turnWheelOnce(tab->list(), -120);
+    QTest::qWait(20);
+    const QList<QWidget *> end = shownRows(tab, QStringLiteral("wordRow"));
+    QVERIFY(!end.isEmpty());
+    QCOMPARE(darkPixelsOf(end.last(), QStringLiteral("wordMeaning")), 0);
+    QVERIFY(darkPixelsOf(end.last(), QStringLiteral("wordName")) > 0);
+}
+
+// A unit of many words builds the rows near the view only; turning the wheel builds the rows it
+// brings into view and lets the far ones go.
+void TextbookReadingTabsTest::aLongListBuildsOnlyTheRowsNearTheView()
+{
+    m_fx.server.enqueue(kWordsPath, FakeReply::envelope(wordsPage(0, 300, 300)));
+    m_fx.server.route(kWordsPath, FakeReply::envelope(wordsPage(300, 0, 300)));
+    auto *tab = wordsTab();
+    QVERIFY(tab);
+    QTRY_COMPARE(int(tab->pager()->words().size()), 300);
+    QTest::qWait(20);
+    const auto built = [tab]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return int(tab->findChildren<QWidget *>(QStringLiteral("wordRow")).size());
+    };
+    QVERIFY2(built() > 0 && built() < 40, qPrintable(QString::number(built())));
+    QPointer<QWidget> first = shownRows(tab, QStringLiteral("wordRow")).value(0);
+    QVERIFY(first);
+    for (int turn = 0; turn < 40; ++turn)
+        testsupport::turnWheelOnce(tab->list(), -120);
+    QTest::qWait(20);
+    QVERIFY2(built() > 0 && built() < 40, qPrintable(QString::number(built())));
+    QVERIFY(!first);
+    // What lies in the middle of the view is a row further down.
+    QWidget *middle = testsupport::widgetAtListMiddle(tab->list());
+    while (middle && middle->objectName() != QStringLiteral("wordRow"))
+        middle = middle->parentWidget();
+    QVERIFY(middle);
 }
 
 QTEST_MAIN(TextbookReadingTabsTest)

@@ -7,6 +7,7 @@
 #include "widget/StatePages.h"
 
 #include <QLabel>
+#include <QMultiHash>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +51,12 @@ void CollectListView::setUpList(core::RefreshController *refreshController, std:
     options.clampingPhysics = true;
     m_refreshWidget = new core::SmartRefreshWidget(refreshController, m_scroll, options);
     m_stack->addWidget(m_refreshWidget);
+    m_content = new QWidget;
+    m_content->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, px(SizeExtension::r(16)));
+    m_column->setSpacing(px(SizeExtension::r(12)));
+    core::setSeeThroughContent(m_scroll, m_content);
 }
 
 void CollectListView::setActive(bool isActive)
@@ -72,37 +79,48 @@ void CollectListView::redraw()
 {
     if (!m_scroll)
         return;
-    if (!CollectTabController<PhraseCollectList>::loggedIn()) {
-        m_stack->setCurrentWidget(m_loginView);
-        m_cards.clear();
-        m_emptyView = nullptr;
-        if (auto *old = m_scroll->takeWidget())
-            old->deleteLater();
-        return;
-    }
-    m_stack->setCurrentWidget(m_refreshWidget);
+    const bool loggedIn = CollectTabController<PhraseCollectList>::loggedIn();
+    m_stack->setCurrentWidget(loggedIn ? static_cast<QWidget *>(m_refreshWidget) : m_loginView);
     // The list keeps where the learner had scrolled to across redraws.
     const int position = m_scroll->verticalScrollBar()->value();
-    auto *content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, px(SizeExtension::r(16)));
-    column->setSpacing(px(SizeExtension::r(12)));
-    m_cards.clear();
-    m_emptyView = nullptr;
-    if (listEmpty() && !listLoading()) {
-        auto *empty = new core::EmptyPage(m_emptyMessage);
-        empty->setMinimumHeight(px(SizeExtension::r(240)));
-        column->addWidget(empty);
-        m_emptyView = empty;
-    } else {
-        buildCards(column, m_cards);
+    const bool empty = loggedIn && listEmpty() && !listLoading();
+    const std::vector<Card> wanted = loggedIn && !empty ? cardsNow() : std::vector<Card>();
+    // A tap, the end of a recording or a collect change touches one or two cards: the others
+    // are taken over as they are.
+    QMultiHash<QString, QWidget *> before;
+    for (int i = 0; i < m_cards.size(); ++i)
+        before.insert(m_cardLooks.at(i), m_cards.at(i));
+    QList<QWidget *> cards;
+    QStringList looks;
+    for (const Card &card : wanted) {
+        QWidget *widget = before.take(card.look);
+        cards << (widget ? widget : card.build());
+        looks << card.look;
     }
-    column->addStretch(1);
+    while (QLayoutItem *item = m_column->takeAt(0))
+        delete item;
     // A card may be reporting its own tap while the list is redrawn: the old cards go later.
-    if (auto *old = m_scroll->takeWidget())
-        old->deleteLater();
-    core::setSeeThroughContent(m_scroll, content);
+    const auto drop = [](QWidget *widget) {
+        widget->hide();
+        widget->deleteLater();
+    };
+    for (QWidget *gone : std::as_const(before))
+        drop(gone);
+    if (m_emptyView && !empty) {
+        drop(m_emptyView);
+        m_emptyView = nullptr;
+    } else if (!m_emptyView && empty) {
+        auto *view = new core::EmptyPage(m_emptyMessage);
+        view->setMinimumHeight(px(SizeExtension::r(240)));
+        m_emptyView = view;
+    }
+    if (m_emptyView)
+        m_column->addWidget(m_emptyView);
+    for (QWidget *card : std::as_const(cards))
+        m_column->addWidget(card);
+    m_column->addStretch(1);
+    m_cards = cards;
+    m_cardLooks = looks;
     m_scroll->verticalScrollBar()->setValue(position);
 }
 
@@ -141,23 +159,37 @@ void PhraseTabView::activate(bool wasActive)
 bool PhraseTabView::listEmpty() const { return _phraseTabController->items().empty(); }
 bool PhraseTabView::listLoading() const { return _phraseTabController->isLoading(); }
 
-void PhraseTabView::buildCards(QVBoxLayout *column, QList<QWidget *> &cards)
+std::vector<CollectListView::Card> PhraseTabView::cardsNow()
 {
     auto *controller = _phraseTabController.get();
     auto &items = controller->mutableItems();
+    std::vector<Card> cards;
     for (int i = 0; i < int(items.size()); ++i) {
         auto &entry = items[std::size_t(i)];
         if (!entry.dataJson)
             continue;
         PhraseList *phrase = &*entry.dataJson;
-        auto *voice = new article::PhraseVoiceWidget(i == controller->playingIndex(), _playingAnimation);
-        auto *card = new article::PhraseCard(
-            phrase, i == controller->selectedIndex(),
-            [controller, i, phrase] { controller->handlePhraseTap(i, *phrase); }, voice, entry.bookId, entry.orderNum,
-            [this] { redraw(); }, [controller](const QVariantMap &item) { controller->onCancelCollect(item); });
-        column->addWidget(card);
-        cards << card;
+        const bool playing = i == controller->playingIndex();
+        const bool selected = i == controller->selectedIndex();
+        // The card points at the item and taps by its place: a card stays only while both do.
+        const QString look = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                                 .arg(quintptr(phrase), 0, 16)
+                                 .arg(i)
+                                 .arg(entry.bookId.value_or(-1))
+                                 .arg(entry.orderNum.value_or(-1))
+                                 .arg(phrase->phrEn.value_or(QString()))
+                                 .arg(phrase->collectStatus.value_or(0))
+                                 .arg(int(selected))
+                                 .arg(int(playing));
+        cards.push_back({look, [this, controller, i, phrase, playing, selected, &entry]() -> QWidget * {
+                             auto *voice = new article::PhraseVoiceWidget(playing, _playingAnimation);
+                             return new article::PhraseCard(
+                                 phrase, selected, [controller, i, phrase] { controller->handlePhraseTap(i, *phrase); },
+                                 voice, entry.bookId, entry.orderNum, [this] { redraw(); },
+                                 [controller](const QVariantMap &item) { controller->onCancelCollect(item); });
+                         }});
     }
+    return cards;
 }
 
 // ---- sentence patterns ----
@@ -192,18 +224,28 @@ void SentenceTabView::activate(bool wasActive)
 bool SentenceTabView::listEmpty() const { return _sentenceTabController->items().empty(); }
 bool SentenceTabView::listLoading() const { return _sentenceTabController->isLoading(); }
 
-void SentenceTabView::buildCards(QVBoxLayout *column, QList<QWidget *> &cards)
+std::vector<CollectListView::Card> SentenceTabView::cardsNow()
 {
     auto *controller = _sentenceTabController.get();
+    std::vector<Card> cards;
     for (auto &entry : controller->mutableItems()) {
         if (!entry.dataJson)
             continue;
-        auto *card = new article::SentenceCard(
-            &*entry.dataJson, entry.bookId, entry.orderNum, [this] { redraw(); },
-            [controller](const QVariantMap &item) { controller->onCancelCollect(item); }, Qt::white, true);
-        column->addWidget(card);
-        cards << card;
+        auto *sentence = &*entry.dataJson;
+        const QString look = QStringLiteral("%1|%2|%3|%4|%5")
+                                 .arg(quintptr(sentence), 0, 16)
+                                 .arg(entry.bookId.value_or(-1))
+                                 .arg(entry.orderNum.value_or(-1))
+                                 .arg(sentence->patternSenEn.value_or(QString()))
+                                 .arg(sentence->collectStatus.value_or(0));
+        cards.push_back({look, [this, controller, sentence, &entry]() -> QWidget * {
+                             return new article::SentenceCard(
+                                 sentence, entry.bookId, entry.orderNum, [this] { redraw(); },
+                                 [controller](const QVariantMap &item) { controller->onCancelCollect(item); }, Qt::white,
+                                 true);
+                         }});
     }
+    return cards;
 }
 
 } // namespace bookshelf

@@ -9,7 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QScrollArea;
 class QStackedLayout;
@@ -45,12 +47,20 @@ protected:
     // Sets up the refresh widget once the subclass has made its controller.
     void setUpList(core::RefreshController *refreshController, std::function<void()> onRefresh,
                    std::function<void()> onLoading);
+    // Shows the list as it stands: a card whose look is unchanged stays, the others are built.
     void redraw();
+
+    // One card of the list: everything its look depends on (the item it points at, its place,
+    // its texts and state), and how to build it.
+    struct Card {
+        QString look;
+        std::function<QWidget *()> build;
+    };
 
     virtual void activate(bool wasActive) = 0;
     virtual bool listEmpty() const = 0;
     virtual bool listLoading() const = 0;
-    virtual void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) = 0;
+    virtual std::vector<Card> cardsNow() = 0;
 
 private:
     QString m_storageKey;
@@ -59,9 +69,12 @@ private:
     QStackedLayout *m_stack = nullptr;
     core::EmptyPage *m_loginView = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
     core::SmartRefreshWidget *m_refreshWidget = nullptr;
     QWidget *m_emptyView = nullptr;
     QList<QWidget *> m_cards;
+    QStringList m_cardLooks;
 };
 
 class PhraseTabView : public CollectListView {
@@ -76,7 +89,7 @@ protected:
     void activate(bool wasActive) override;
     bool listEmpty() const override;
     bool listLoading() const override;
-    void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) override;
+    std::vector<Card> cardsNow() override;
 
 private:
     QVariantAnimation *_playingAnimation;
@@ -95,7 +108,7 @@ protected:
     void activate(bool wasActive) override;
     bool listEmpty() const override;
     bool listLoading() const override;
-    void buildCards(QVBoxLayout *column, QList<QWidget *> &cards) override;
+    std::vector<Card> cardsNow() override;
 
 private:
     std::unique_ptr<SentenceTabController> _sentenceTabController;

@@ -18,8 +18,10 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace article {
 
@@ -222,8 +224,8 @@ void AccumulationTabPage::stopPlayingMark()
 {
     m_animation->stop();
     if (m_playingPhrase != -1) {
-        m_playingPhrase = -1;
-        rebuildPhrases();
+        const int playing = std::exchange(m_playingPhrase, -1);
+        replacePhraseCards({playing});
     }
 }
 
@@ -238,6 +240,7 @@ void AccumulationTabPage::handlePhraseTap(int index)
     if (!other || !other->phraseList || index < 0 || index >= int(other->phraseList->size()))
         return;
     m_player->stopPlay();
+    const QList<int> touched{m_selectedPhrase, m_playingPhrase, index};
     m_selectedPhrase = index;
     const QString url = (*other->phraseList)[std::size_t(index)].voiceUrl.value_or(QString());
     // A phrase without audio opens at once and shows no playing state.
@@ -248,7 +251,7 @@ void AccumulationTabPage::handlePhraseTap(int index)
         m_animation->start();
         m_player->playNetUrl(url, 1.0);
     }
-    rebuildPhrases();
+    replacePhraseCards(touched);
 }
 
 void AccumulationTabPage::rebuildPhrases()
@@ -266,16 +269,46 @@ void AccumulationTabPage::rebuildPhrases()
         m_phraseColumn->addStretch(2);
         return;
     }
-    const std::optional<qint64> bookId = m_controller ? std::optional<qint64>(m_controller->bookId()) : std::nullopt;
     for (int i = 0; i < count; ++i) {
-        auto *voice = new PhraseVoiceWidget(i == m_playingPhrase, m_animation);
-        auto *card = new PhraseCard(&(*other->phraseList)[std::size_t(i)], i == m_selectedPhrase,
-                                    [this, i]() { handlePhraseTap(i); }, voice, bookId, std::nullopt,
-                                    [this]() { rebuildPhrases(); });
+        QWidget *card = buildPhraseCard(i);
         m_phraseColumn->addWidget(card);
         m_phraseCards << card;
     }
     m_phraseColumn->addStretch(1);
+}
+
+QWidget *AccumulationTabPage::buildPhraseCard(int index)
+{
+    SwBookReadOtherDetail *other = m_controller->mutableReadOtherDetail();
+    const std::optional<qint64> bookId = std::optional<qint64>(m_controller->bookId());
+    auto *voice = new PhraseVoiceWidget(index == m_playingPhrase, m_animation);
+    return new PhraseCard(&(*other->phraseList)[std::size_t(index)], index == m_selectedPhrase,
+                          [this, index]() { handlePhraseTap(index); }, voice, bookId, std::nullopt,
+                          [this, index]() { replacePhraseCards({index}); });
+}
+
+void AccumulationTabPage::replacePhraseCards(QList<int> indexes)
+{
+    SwBookReadOtherDetail *other = m_controller ? m_controller->mutableReadOtherDetail() : nullptr;
+    const int count = other && other->phraseList ? int(other->phraseList->size()) : 0;
+    if (count != m_phraseCards.size()) {
+        // The article's extras came anew: every card shows another phrase now.
+        rebuildPhrases();
+        return;
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    for (int index : std::as_const(indexes)) {
+        QWidget *old = m_phraseCards.value(index);
+        if (!old)
+            continue;
+        QWidget *card = buildPhraseCard(index);
+        delete m_phraseColumn->replaceWidget(old, card);
+        m_phraseCards[index] = card;
+        // Later: the card may be reporting its own tap.
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void AccumulationTabPage::rebuildSentences()
@@ -285,14 +318,39 @@ void AccumulationTabPage::rebuildSentences()
     clearColumn(m_sentenceColumn, m_sentenceCards);
     SwBookReadOtherDetail *other = m_controller ? m_controller->mutableReadOtherDetail() : nullptr;
     const int count = other && other->sentenceList ? int(other->sentenceList->size()) : 0;
-    const std::optional<qint64> bookId = m_controller ? std::optional<qint64>(m_controller->bookId()) : std::nullopt;
     for (int i = 0; i < count; ++i) {
-        auto *card = new SentenceCard(&(*other->sentenceList)[std::size_t(i)], bookId, std::nullopt,
-                                      [this]() { rebuildSentences(); }, {}, QColor(0xF5, 0xF5, 0xF7), false);
+        QWidget *card = buildSentenceCard(i);
         m_sentenceColumn->addWidget(card);
         m_sentenceCards << card;
     }
     m_sentenceColumn->addStretch(1);
+}
+
+QWidget *AccumulationTabPage::buildSentenceCard(int index)
+{
+    SwBookReadOtherDetail *other = m_controller->mutableReadOtherDetail();
+    return new SentenceCard(&(*other->sentenceList)[std::size_t(index)], std::optional<qint64>(m_controller->bookId()),
+                            std::nullopt, [this, index]() { replaceSentenceCard(index); }, {},
+                            QColor(0xF5, 0xF5, 0xF7), false);
+}
+
+void AccumulationTabPage::replaceSentenceCard(int index)
+{
+    SwBookReadOtherDetail *other = m_controller ? m_controller->mutableReadOtherDetail() : nullptr;
+    const int count = other && other->sentenceList ? int(other->sentenceList->size()) : 0;
+    if (count != m_sentenceCards.size()) {
+        rebuildSentences();
+        return;
+    }
+    QWidget *old = m_sentenceCards.value(index);
+    if (!old)
+        return;
+    QWidget *card = buildSentenceCard(index);
+    delete m_sentenceColumn->replaceWidget(old, card);
+    m_sentenceCards[index] = card;
+    // Later: the card may be reporting its own collect tap.
+    old->hide();
+    old->deleteLater();
 }
 
 } // namespace article

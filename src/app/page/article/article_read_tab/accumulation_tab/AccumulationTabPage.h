@@ -50,7 +50,13 @@ public:
 
 private:
     void rebuildPhrases();
+    QWidget *buildPhraseCard(int index);
+    // Builds the cards of these phrases again in their places (their selection, playing state
+    // or collect mark changed); the other cards stay.
+    void replacePhraseCards(QList<int> indexes);
     void rebuildSentences();
+    QWidget *buildSentenceCard(int index);
+    void replaceSentenceCard(int index);
     void refreshTabs();
     // Slides the inner pages to `index`; resolves once they have settled.
     core::Future<void> slideToPage(int index);

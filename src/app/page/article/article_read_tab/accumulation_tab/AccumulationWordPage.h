@@ -16,7 +16,10 @@
 #include <vector>
 
 class QVariantAnimation;
-class QVBoxLayout;
+
+namespace browse {
+class MeasuredRowList;
+}
 
 namespace article {
 
@@ -43,7 +46,8 @@ public:
 
     int selectedIndex() const { return m_selected; }
     int playingIndex() const { return m_playing; }
-    QList<QWidget *> rows() const;
+    // The rows: only those near the view are built, and a change updates the rows it touches.
+    browse::MeasuredRowList *list() const { return m_list; }
     media::DefaultVoiceUtils &player() { return *m_player; }
     QVariantAnimation *playingAnimation() const { return m_animation; }
 
@@ -55,9 +59,15 @@ public:
     core::Future<void> playWord(const QString &url);
 
 private:
-    void rebuildRows();
-    void refreshRows();
+    class Row;
+
     QWidget *buildRow(int index);
+    // The row's widget while it is built, else nullptr.
+    Row *builtRow(int index) const;
+    void setSelected(int index);
+    void setPlaying(int index);
+    // Shows the notebook marks of the rows of word `id` as the words say.
+    void showNotebookMarks(qint64 id);
 
     QPointer<ArticleReadTabController> m_controller;
     std::vector<WordList> *m_rows;
@@ -65,8 +75,7 @@ private:
     int m_playing = -1;
     media::DefaultVoiceUtils *m_player;
     QVariantAnimation *m_animation;
-    QVBoxLayout *m_column = nullptr;
-    QList<QWidget *> m_rowWidgets;
+    browse::MeasuredRowList *m_list = nullptr;
 };
 
 } // namespace article

@@ -459,22 +459,57 @@ void TextbookPracticeTab::scrollIntoView(int index)
 void TextbookPracticeTab::rebuild()
 {
     const int scroll = m_scroll->verticalScrollBar()->value();
-    while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
+    const int count = int(m_sentences.size());
+    if (m_cards.size() != count) {
+        while (QLayoutItem *item = m_cardLayout->takeAt(0)) {
+            if (QWidget *widget = item->widget()) {
+                widget->hide();
+                widget->deleteLater();
+            }
+            delete item;
         }
-        delete item;
+        m_cards.clear();
+        m_cardLooks.clear();
+        for (int i = 0; i < count; ++i) {
+            m_cards << buildCard(i);
+            m_cardLooks << cardLook(i);
+            m_cardLayout->addWidget(m_cards.last());
+        }
+        m_cardLayout->addStretch(1);
+    } else {
+        // A tap, a take or a player's state touches one or two cards: only those are built again.
+        for (int i = 0; i < count; ++i) {
+            const QString look = cardLook(i);
+            if (look == m_cardLooks.at(i))
+                continue;
+            QWidget *old = m_cards.at(i);
+            QWidget *card = buildCard(i);
+            delete m_cardLayout->replaceWidget(old, card);
+            m_cards[i] = card;
+            m_cardLooks[i] = look;
+            // Later: the card may be reporting its own tap.
+            old->hide();
+            old->deleteLater();
+        }
     }
-    m_cards.clear();
-    for (int i = 0; i < int(m_sentences.size()); ++i) {
-        QWidget *card = buildCard(i);
-        m_cardLayout->addWidget(card);
-        m_cards << card;
-    }
-    m_cardLayout->addStretch(1);
     m_column->adjustSize();
     m_scroll->verticalScrollBar()->setValue(scroll);
+}
+
+QString TextbookPracticeTab::cardLook(int index) const
+{
+    const bool selected = index == m_selected;
+    QString look = QString::number(m_config.textScale) + (selected ? QStringLiteral("|s") : QStringLiteral("|-"));
+    if (const auto result = scoreOf(index)) {
+        look += QStringLiteral("|") + result->score + QLatin1Char(',') + result->pronAccuracy + QLatin1Char(',')
+                + result->pronCompletion + QLatin1Char(',') + result->pronFluency;
+        for (const auto &word : result->textScoreList)
+            look += QLatin1Char(',') + word.words + QLatin1Char(':') + QString::number(int(word.wordsColorType));
+    }
+    // Only the open card shows the players and the recorder.
+    if (selected)
+        look += QStringLiteral("|%1%2%3%4").arg(int(m_standardPlaying)).arg(int(m_ownPlaying)).arg(int(recordState())).arg(int(m_pending));
+    return look;
 }
 
 QWidget *TextbookPracticeTab::buildCard(int index)

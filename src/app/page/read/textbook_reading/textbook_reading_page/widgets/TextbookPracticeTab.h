@@ -82,9 +82,12 @@ public:
 private:
     core::Future<void> stopRecording(int index, bool replay, bool waitForScore);
     core::Future<void> score(int index, const QString &path);
+    // Builds again the cards whose look changed (all of them the first time); the others stay.
     void rebuild();
     void scrollIntoView(int index);
     QWidget *buildCard(int index);
+    // Everything a card's look depends on, so a change can tell which cards it touches.
+    QString cardLook(int index) const;
 
     TextbookPracticeConfig m_config;
     std::vector<TextbookSentence> m_sentences;
@@ -102,6 +105,7 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_cardLayout = nullptr;
     QList<QWidget *> m_cards;
+    QStringList m_cardLooks;
 };
 
 } // namespace textbook

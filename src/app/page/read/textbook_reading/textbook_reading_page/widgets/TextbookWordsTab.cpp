@@ -13,13 +13,13 @@
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -56,10 +56,52 @@ const QString kCancelIcon = QStringLiteral("assets/svg/article/cancel_new_word_i
 
 TextbookWordsTab::StudyOpener g_studyOpener;
 
-QString colorCss(const QColor &color)
-{
-    return color.name(QColor::HexArgb);
-}
+// Plain text drawn in a tint of its own, not through a style sheet: a cover mode recolours the
+// rows on screen without restyling them, and a transparent tint hides the text in its place.
+class TintedLabel : public QLabel {
+public:
+    TintedLabel(const QString &text, const QFont &font, const QColor &tint, bool wrap = false) : QLabel(text), m_tint(tint)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setWordWrap(wrap);
+    }
+    void setTint(const QColor &tint)
+    {
+        if (tint == m_tint)
+            return;
+        m_tint = tint;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_tint.alpha() == 0)
+            return;
+        QPainter painter(this);
+        painter.setPen(m_tint);
+        painter.setFont(font());
+        const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+        painter.drawText(contentsRect(), flags, text());
+    }
+
+private:
+    QColor m_tint;
+};
+
+// The phonetic chip: its text and speaker on a light grey pill it paints itself.
+class PhoneticChip : public TapArea {
+public:
+    PhoneticChip() { setObjectName(QStringLiteral("phoneticChip")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        core::fillRoundedRect(painter, QRectF(rect()), QColor(0xF2, 0xF3, 0xF5), px(d(10)));
+    }
+};
 
 // A cover chip: filled blue with white bold text when current.
 class CoverChip : public TapArea {
@@ -143,7 +185,142 @@ private:
 
 constexpr int kPlayingPeriodMs = 600;
 
+QColor wordTint(int coverMode)
+{
+    return coverMode == 2 ? QColor(Qt::transparent) : kWordColor;
+}
+
+QColor phoneticTint(int coverMode)
+{
+    return coverMode == 2 ? QColor(Qt::transparent) : kPhonetic;
+}
+
+QColor meaningTint(int coverMode)
+{
+    return coverMode == 1 ? QColor(Qt::transparent) : kDark;
+}
+
 } // namespace
+
+// One word: its new-word mark, the word and its phonetic chip, the meanings, on a card it paints
+// itself (white, or pale blue with a blue border while selected) above a gap to the next row.
+// Selection, cover mode, mark and the playing marker change in place.
+class TextbookWordsTab::Row : public TapArea {
+public:
+    Row(const BookCourseWordsListDtoList &word, int coverMode, bool selected) : m_selected(selected)
+    {
+        setObjectName(QStringLiteral("wordRow"));
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(px(d(10)), px(d(8)), px(d(10)), px(d(8)) + gap());
+        layout->setSpacing(px(d(10)));
+
+        const bool inBook = word.newWordStatus.value_or(0) == 1;
+        m_mark = new TabIcon(inBook ? kCancelIcon : kAddIcon, inBook ? QStringLiteral("−") : QStringLiteral("+"), d(22));
+        m_mark->setObjectName(inBook ? QStringLiteral("cancelNewWord") : QStringLiteral("addNewWord"));
+        layout->addWidget(m_mark, 0, Qt::AlignVCenter);
+
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(px(d(4)));
+        // The word and its phonetic chip share a line while they fit; a long word sends the chip
+        // to the next line whole.
+        auto *first = new core::FlowLayout(px(d(8)), px(d(4)));
+        m_name = new TintedLabel(word.wordName.value_or(QString()), core::widgetFont(d(16), QFont::Bold, true),
+                                 wordTint(coverMode));
+        m_name->setObjectName(QStringLiteral("wordName"));
+        first->addWidget(m_name);
+
+        m_chip = new PhoneticChip;
+        auto *chipRow = new QHBoxLayout(m_chip);
+        chipRow->setContentsMargins(px(d(8)), px(d(2)), px(d(6)), px(d(2)));
+        chipRow->setSpacing(px(d(4)));
+        m_phonetic = new TintedLabel(QStringLiteral("/") + word.wordSymbolEn.value_or(QString()) + QStringLiteral("/"),
+                                     core::widgetFont(d(12), QFont::Normal, true), phoneticTint(coverMode));
+        m_phonetic->setObjectName(QStringLiteral("phonetic"));
+        chipRow->addWidget(m_phonetic);
+        m_sound = new TabIcon(kSoundIcon, QStringLiteral("♪"), d(14));
+        m_sound->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chipRow->addWidget(m_sound);
+        first->addWidget(m_chip);
+        texts->addLayout(first);
+
+        m_meaning = new TintedLabel(word.wordTranslateList.join(QLatin1Char(';')), core::widgetFont(d(13)),
+                                    meaningTint(coverMode), true);
+        m_meaning->setObjectName(QStringLiteral("wordMeaning"));
+        texts->addWidget(m_meaning);
+        layout->addLayout(texts, 1);
+    }
+
+    TabIcon *mark() const { return m_mark; }
+    TapArea *chip() const { return m_chip; }
+
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+
+    void setCoverMode(int mode)
+    {
+        m_name->setTint(wordTint(mode));
+        m_phonetic->setTint(phoneticTint(mode));
+        m_meaning->setTint(meaningTint(mode));
+    }
+
+    void setInBook(bool inBook)
+    {
+        m_mark->setAsset(inBook ? kCancelIcon : kAddIcon, inBook ? QStringLiteral("−") : QStringLiteral("+"));
+        m_mark->setObjectName(inBook ? QStringLiteral("cancelNewWord") : QStringLiteral("addNewWord"));
+    }
+
+    // The playing marker in place of the speaker (returned), or the speaker again (nullptr).
+    PlayingMarker *setPlaying(bool playing, double progress)
+    {
+        if (playing && !m_marker) {
+            m_marker = new PlayingMarker(d(14));
+            m_sound->hide();
+            static_cast<QHBoxLayout *>(m_chip->layout())->addWidget(m_marker);
+            m_marker->show();
+        } else if (!playing && m_marker) {
+            m_marker->hide();
+            m_marker->deleteLater();
+            m_marker = nullptr;
+            m_sound->show();
+        }
+        if (m_marker)
+            m_marker->setProgress(progress);
+        return m_marker;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRectF card = QRectF(rect().adjusted(0, 0, 0, -gap()));
+        const double radius = px(d(8));
+        if (!m_selected) {
+            core::fillRoundedRect(painter, card, Qt::white, radius);
+            return;
+        }
+        const double border = d(1.5);
+        core::fillRoundedRect(painter, card, kSelectedBorder, radius);
+        core::fillRoundedRect(painter, card.adjusted(border, border, -border, -border), kSelectedGround,
+                              std::max(0.0, radius - border));
+    }
+
+private:
+    static int gap() { return px(d(8)); }
+
+    bool m_selected;
+    TabIcon *m_mark;
+    TintedLabel *m_name;
+    PhoneticChip *m_chip;
+    TintedLabel *m_phonetic;
+    TabIcon *m_sound;
+    TintedLabel *m_meaning;
+    PlayingMarker *m_marker = nullptr;
+};
 
 // --- pager ---------------------------------------------------------------------------------
 
@@ -248,10 +425,7 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
                 m_playingAnimation->start();
         } else if (code == media::player_event::kEnded) {
             resetPlayingAnimation();
-            if (m_playing >= 0) {
-                m_playing = -1;
-                rebuildRows();
-            }
+            setPlaying(-1);
         }
     });
 
@@ -285,24 +459,17 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
     summaryRow->addStretch(1);
     column->addLayout(summaryRow);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("wordsList"));
-    m_scroll->setProperty("layoutScrolls", true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fillBackground(m_scroll->viewport(), QColor(0xF5, 0xF7, 0xFA));
-    m_rows = new QWidget;
-    fillBackground(m_rows, QColor(0xF5, 0xF7, 0xFA));
-    m_rowLayout = new QVBoxLayout(m_rows);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(px(d(8)));
-    m_scroll->setWidget(m_rows);
+    // A unit may hold thousands of words: only the rows near the view are built.
+    m_list = new browse::MeasuredRowList;
+    m_list->setObjectName(QStringLiteral("wordsList"));
+    m_list->setProperty("layoutScrolls", true);
+    m_list->setEstimatedHeight(px(d(70)));
+    fillBackground(m_list->viewport(), QColor(0xF5, 0xF7, 0xFA));
     core::SmartRefreshOptions options;
     options.pullDownEnabled = false;
     options.pullUpEnabled = true;
     options.onLoadMore = [this]() { m_pager.loadMore(); };
-    column->addWidget(new core::SmartRefreshWidget(m_pager.loader(), m_scroll, options), 1);
+    column->addWidget(new core::SmartRefreshWidget(m_pager.loader(), m_list, options), 1);
 
     auto *study = new PillButton(kStartStudyText, d(15));
     study->setObjectName(QStringLiteral("startStudyButton"));
@@ -311,8 +478,9 @@ TextbookWordsTab::TextbookWordsTab(qint64 bookId, qint64 courseId, QString title
     connect(study, &TapArea::clicked, this, [this]() { startStudy(); });
     column->addWidget(study);
 
-    connect(&m_pager, &TextbookWordsPager::changed, this, [this]() { rebuildRows(); });
-    rebuildRows();
+    static_cast<CoverChip *>(m_chips[0])->setCurrent(true);
+    connect(&m_pager, &TextbookWordsPager::changed, this, [this]() { syncRows(); });
+    syncRows();
     m_pager.loadFirst();
 }
 
@@ -329,15 +497,24 @@ core::Future<void> TextbookWordsTab::pausePlayback()
 
 void TextbookWordsTab::setCoverMode(int mode)
 {
+    if (mode == m_coverMode)
+        return;
     m_coverMode = mode;
-    rebuildRows();
+    for (int i = 0; i < m_chips.size(); ++i)
+        static_cast<CoverChip *>(m_chips[i])->setCurrent(i == m_coverMode);
+    for (QWidget *row : m_list->builtWidgets())
+        static_cast<Row *>(row)->setCoverMode(mode);
 }
 
 void TextbookWordsTab::tapRow(int index)
 {
     if (index < 0 || index >= int(m_pager.words().size()))
         return;
+    if (Row *old = builtRow(m_selected))
+        old->setSelected(false);
     m_selected = index;
+    if (Row *row = builtRow(index))
+        row->setSelected(true);
     tapPhonetic(index);
 }
 
@@ -349,8 +526,19 @@ void TextbookWordsTab::tapPhonetic(int index)
     // reports playing.
     resetPlayingAnimation();
     m_player->playNetUrl(m_pager.words()[std::size_t(index)].wordVoiceEn.value_or(QString()));
+    setPlaying(index);
+}
+
+void TextbookWordsTab::setPlaying(int index)
+{
+    if (index == m_playing)
+        return;
+    if (Row *old = builtRow(m_playing))
+        old->setPlaying(false, 0);
     m_playing = index;
-    rebuildRows();
+    m_playingMarker = nullptr;
+    if (Row *row = builtRow(index))
+        m_playingMarker = row->setPlaying(true, m_playingAnimation->currentValue().toDouble());
 }
 
 void TextbookWordsTab::resetPlayingAnimation()
@@ -387,10 +575,14 @@ core::Future<void> TextbookWordsTab::toggleNewWord(int index)
     return request
         .then(this,
               [this, wordId, inBook](bool) {
-                  for (auto &entry : m_pager.words())
-                      if (entry.wordsBasicId.value_or(0) == wordId)
-                          entry.newWordStatus = inBook ? 0 : 1;
-                  rebuildRows();
+                  auto &words = m_pager.words();
+                  for (int i = 0; i < int(words.size()); ++i) {
+                      if (words[std::size_t(i)].wordsBasicId.value_or(0) != wordId)
+                          continue;
+                      words[std::size_t(i)].newWordStatus = inBook ? 0 : 1;
+                      if (Row *row = builtRow(i))
+                          row->setInBook(!inBook);
+                  }
                   core::showToast(inBook ? kCancelNewWordSuccess : kAddNewWordSuccess);
               })
         .recover(this, [](const core::Failure &) {});
@@ -414,97 +606,47 @@ void TextbookWordsTab::startStudy()
         wordstudy::WordDetailPage::push(this, param);
 }
 
-void TextbookWordsTab::rebuildRows()
+void TextbookWordsTab::syncRows()
 {
-    for (int i = 0; i < m_chips.size(); ++i)
-        static_cast<CoverChip *>(m_chips[i])->setCurrent(i == m_coverMode);
     m_summary->setText(QStringLiteral("单词数：%1").arg(m_pager.wordsTotal()));
-    m_playingMarker = nullptr; // the old rows go later; the playing row makes a new marker
-    while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
+    const auto &words = m_pager.words();
+    const int count = int(words.size());
+    QList<quintptr> ids;
+    ids.reserve(count);
+    std::vector<qint64> shown;
+    shown.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        // A row keeps its id, and so its widget, while the same word stays in its place (a page
+        // appended); a list loaded anew gets rows of its own.
+        const qint64 word = words[std::size_t(i)].autoId.value_or(0);
+        const bool same = i < int(m_rowWords.size()) && m_rowWords[std::size_t(i)] == word;
+        ids.append(same ? m_rowIds.at(i) : m_nextRowId++);
+        shown.push_back(word);
     }
-    for (int i = 0; i < int(m_pager.words().size()); ++i)
-        m_rowLayout->addWidget(buildRow(i));
-    m_rowLayout->addStretch(1);
+    if (m_selected >= count)
+        m_selected = -1;
+    if (m_playing >= count) {
+        m_playing = -1;
+        m_playingMarker = nullptr;
+    }
+    m_rowIds = ids;
+    m_rowWords = std::move(shown);
+    m_list->setRows(ids, [this](int index) { return buildRow(index); });
+}
+
+TextbookWordsTab::Row *TextbookWordsTab::builtRow(int index) const
+{
+    return index < 0 ? nullptr : static_cast<Row *>(m_list->rowWidget(index));
 }
 
 QWidget *TextbookWordsTab::buildRow(int index)
 {
-    const auto &word = m_pager.words()[std::size_t(index)];
-    const bool selected = index == m_selected;
-    auto *row = new TapArea;
-    row->setObjectName(QStringLiteral("wordRow"));
-    row->setAttribute(Qt::WA_StyledBackground, true);
-    row->setStyleSheet(selected ? QStringLiteral("#wordRow { background: %1; border: %2px solid %3; border-radius: %4px; }")
-                                      .arg(kSelectedGround.name())
-                                      .arg(d(1.5))
-                                      .arg(kSelectedBorder.name())
-                                      .arg(px(d(8)))
-                                : QStringLiteral("#wordRow { background: white; border-radius: %1px; }").arg(px(d(8))));
+    auto *row = new Row(m_pager.words()[std::size_t(index)], m_coverMode, index == m_selected);
     connect(row, &TapArea::clicked, this, [this, index]() { tapRow(index); });
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(px(d(10)), px(d(8)), px(d(10)), px(d(8)));
-    layout->setSpacing(px(d(10)));
-
-    const bool inBook = word.newWordStatus.value_or(0) == 1;
-    auto *mark = new TabIcon(inBook ? kCancelIcon : kAddIcon, inBook ? QStringLiteral("−") : QStringLiteral("+"), d(22));
-    mark->setObjectName(inBook ? QStringLiteral("cancelNewWord") : QStringLiteral("addNewWord"));
-    connect(mark, &TabIcon::clicked, this, [this, index]() { toggleNewWord(index); });
-    layout->addWidget(mark, 0, Qt::AlignVCenter);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(px(d(4)));
-    // The word and its phonetic chip share a line while they fit; a long word sends the chip
-    // to the next line whole.
-    auto *first = new core::FlowLayout(px(d(8)), px(d(4)));
-    const QColor wordColor = m_coverMode == 2 ? QColor(Qt::transparent) : kWordColor;
-    auto *name = new QLabel(word.wordName.value_or(QString()));
-    name->setObjectName(QStringLiteral("wordName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(core::widgetFont(d(16), QFont::Bold, true));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(wordColor)));
-    first->addWidget(name);
-
-    auto *chip = new TapArea;
-    chip->setObjectName(QStringLiteral("phoneticChip"));
-    chip->setAttribute(Qt::WA_StyledBackground, true);
-    chip->setStyleSheet(QStringLiteral("#phoneticChip { background: #F2F3F5; border-radius: %1px; }").arg(px(d(10))));
-    auto *chipRow = new QHBoxLayout(chip);
-    chipRow->setContentsMargins(px(d(8)), px(d(2)), px(d(6)), px(d(2)));
-    chipRow->setSpacing(px(d(4)));
-    auto *phonetic = new QLabel(QStringLiteral("/") + word.wordSymbolEn.value_or(QString()) + QStringLiteral("/"));
-    phonetic->setObjectName(QStringLiteral("phonetic"));
-    phonetic->setTextFormat(Qt::PlainText);
-    phonetic->setFont(core::widgetFont(d(12), QFont::Normal, true));
-    phonetic->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m_coverMode == 2 ? QColor(Qt::transparent) : kPhonetic)));
-    chipRow->addWidget(phonetic);
-    if (index == m_playing) {
-        auto *playing = new PlayingMarker(d(14));
-        playing->setProgress(m_playingAnimation->currentValue().toDouble());
-        m_playingMarker = playing;
-        chipRow->addWidget(playing);
-    } else {
-        auto *sound = new TabIcon(kSoundIcon, QStringLiteral("♪"), d(14));
-        sound->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chipRow->addWidget(sound);
-    }
-    connect(chip, &TapArea::clicked, this, [this, index]() { tapPhonetic(index); });
-    first->addWidget(chip);
-    texts->addLayout(first);
-
-    QStringList meanings = word.wordTranslateList;
-    auto *meaning = new QLabel(meanings.join(QLatin1Char(';')));
-    meaning->setObjectName(QStringLiteral("wordMeaning"));
-    meaning->setTextFormat(Qt::PlainText);
-    meaning->setWordWrap(true);
-    meaning->setFont(core::widgetFont(d(13)));
-    meaning->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m_coverMode == 1 ? QColor(Qt::transparent) : kDark)));
-    texts->addWidget(meaning);
-    layout->addLayout(texts, 1);
+    connect(row->mark(), &TabIcon::clicked, this, [this, index]() { toggleNewWord(index); });
+    connect(row->chip(), &TapArea::clicked, this, [this, index]() { tapPhonetic(index); });
+    if (index == m_playing)
+        m_playingMarker = row->setPlaying(true, m_playingAnimation->currentValue().toDouble());
     return row;
 }
 

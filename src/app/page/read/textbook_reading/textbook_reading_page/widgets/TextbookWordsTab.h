@@ -17,8 +17,10 @@
 
 class QLabel;
 class QVariantAnimation;
-class QScrollArea;
-class QVBoxLayout;
+
+namespace browse {
+class MeasuredRowList;
+}
 
 namespace media {
 class DefaultVoiceUtils;
@@ -96,15 +98,22 @@ public:
     bool playingAnimationRunning() const;
     int playingMarkerFrame() const;
     TextbookWordsPager *pager() { return &m_pager; }
-    QScrollArea *list() const { return m_scroll; }
+    // The rows: only those near the view are built, and a change updates the rows it touches.
+    browse::MeasuredRowList *list() const { return m_list; }
     media::DefaultVoiceUtils *player() const { return m_player; }
 
     // Tests replace how word study opens.
     static void setStudyOpener(StudyOpener opener);
 
 private:
-    void rebuildRows();
+    class Row;
+
+    // Takes the pager's words: rows whose word is still in its place stay as they are.
+    void syncRows();
     QWidget *buildRow(int index);
+    // The row's widget while it is built, else nullptr.
+    Row *builtRow(int index) const;
+    void setPlaying(int index);
     void resetPlayingAnimation();
 
     TextbookWordsPager m_pager;
@@ -119,9 +128,12 @@ private:
     QPointer<QWidget> m_playingMarker;
     QList<QWidget *> m_chips;
     QLabel *m_summary = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_rows = nullptr;
-    QVBoxLayout *m_rowLayout = nullptr;
+    browse::MeasuredRowList *m_list = nullptr;
+    // Per row: the id the list knows it by and the word it shows, so a row is kept while the
+    // same word stays in its place.
+    QList<quintptr> m_rowIds;
+    std::vector<qint64> m_rowWords;
+    quintptr m_nextRowId = 1;
 };
 
 } // namespace textbook
