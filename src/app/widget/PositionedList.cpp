@@ -1,5 +1,7 @@
 #include "PositionedList.h"
 
+#include "core/device/ScreenAdaptation.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,6 +53,9 @@ PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_contain
         buildVisible();
         emit itemPositionsChanged();
     });
+    // Rows measure themselves in design units: a turned window gives them new heights even
+    // where the list's width came out the same or changed before the new scale was known.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this] { rowsAskedForSize(); });
 }
 
 void PositionedList::setItems(int count, Builder builder, int estimatedHeight)
