@@ -447,7 +447,11 @@ QList<ScreenEntry> makeCatalogue()
                      QVariantMap{{QStringLiteral("notebookId"), QStringLiteral("3")}, {QStringLiteral("type"), 1}});
     });
     list << entry(QStringLiteral("word_plan_books"), {QStringLiteral("BookListView")},
-                  [](SweepApp &) { return route(notebook::BookListRoute::kName, QVariantList{}); });
+                  [](SweepApp &) {
+                      // As the bookshelf opens it: the plan's book and its kind.
+                      return route(notebook::BookListRoute::kName,
+                                   QVariantList{QVariantMap{{QStringLiteral("bookId"), 1}, {QStringLiteral("typeId"), 1}}});
+                  });
     list << entry(QStringLiteral("word_plan_list"), {QStringLiteral("WordsListPlanView")}, [](SweepApp &) {
         return route(notebook::WordsListPlanRoute::kName,
                      QVariantMap{{QStringLiteral("planId"), 55}, {QStringLiteral("bookName"), testsupport::kLongChineseTitle}});
