@@ -272,6 +272,14 @@ void PositionedList::relayoutOnce()
                 break;
             recomputeOffsets();
         }
+        // Rows built earlier that lie further off keep their places and sizes on the
+        // container; measured at an old width or scale they would show cut when scrolled to.
+        bool changed = false;
+        for (int i = 0; i < itemCount(); ++i)
+            if (m_rows[size_t(i)].widget && !m_rows[size_t(i)].measured)
+                changed = measure(i) || changed;
+        if (changed)
+            recomputeOffsets();
     }
     if (!m_placed)
         recomputeOffsets();
