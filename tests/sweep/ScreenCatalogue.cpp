@@ -591,8 +591,9 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("textbook_unit_drawer"), {QStringLiteral("TextbookUnitDrawer")}, [](SweepApp &app) {
         if (!findScreen(QStringLiteral("textbook_reading"))->open(app))
             return false;
-        auto *content = shownAnywhere<textbook::TextbookReadingContent>(app);
-        if (!content)
+        // The content shows once the unit's pages have loaded.
+        textbook::TextbookReadingContent *content = nullptr;
+        if (!waitFor([&]() { return (content = shownAnywhere<textbook::TextbookReadingContent>(app)) != nullptr; }))
             return false;
         content->showUnitDrawer();
         return shows<textbook::TextbookUnitDrawer>(app);
