@@ -5,6 +5,9 @@
 
 #include "../net/NetTestSupport.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QUrlQuery>
 
 namespace testsupport {
@@ -33,6 +36,23 @@ Json rows(int count, Row row)
     return list;
 }
 
+// A document of a few pages of the long sentence, as the book and article files are served.
+QByteArray pdfDocument()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.drawText(QRect(200, 200, 8000, 4000), Qt::TextWordWrap, kLongSentence);
+        }
+    }
+    return buffer.data();
+}
+
 const char *const kTags[] = {"Reading", "Grammar", "Vocabulary", "Listening"};
 
 } // namespace
@@ -42,6 +62,7 @@ LongContentServer::LongContentServer()
     m_picture = fixturePng(QColor(0x4A, 0x90, 0xE2), QSize(240, 320));
     m_widepicture = fixturePng(QColor(0x2D, 0xB8, 0x7D), QSize(640, 240));
     m_audio = silentWav(60);
+    m_pdf = pdfDocument();
     m_server.setHandler([this](const RecordedRequest &request) { return replyFor(request); });
 }
 
@@ -71,6 +92,8 @@ FakeReply LongContentServer::replyFor(const RecordedRequest &request)
                                      "image/png");
     if (request.path.startsWith(QLatin1String("/audio/")))
         return FakeReply::withStatus(200, m_audio, "audio/wav");
+    if (request.path.startsWith(QLatin1String("/files/")) && request.path.endsWith(QLatin1String(".pdf")))
+        return FakeReply::withStatus(200, m_pdf, "application/pdf");
     // Encrypted as the server sends its data, with the test secrets the channel is given.
     const QByteArray plain = QByteArray::fromStdString(m_answers.value(request.path, Json::object()).dump());
     FakeReply reply = FakeReply::envelope(Json(nettest::encryptToHex(plain)), 200, 2);
@@ -281,6 +304,28 @@ void LongContentServer::installAnswers()
                      return Json{{"unitId", i + 1}, {"unitName", s(kLongChineseTitle)}, {"unitTitle", s(kLongChineseTitle)},
                                  {"wordNum", kLongCount}};
                  })}});
+    // A unit's pages: the long sentence with its words, their timings and a grammar mark.
+    answer(QStringLiteral("/unit/getBookUnitPageAllList"), rows(3, [&](int page) {
+               return Json{{"pageName", s(kLongChineseTitle)},
+                           {"sentenceList", rows(4, [&](int i) {
+                                Json timings = Json::array();
+                                int at = 0;
+                                for (const QString &word : kLongSentence.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                                    timings.push_back(Json{{"beginTime", at}, {"endTime", at + 300}, {"word", s(word)}});
+                                    at += 300;
+                                }
+                                return Json{{"sentenceId", 900 + page * 10 + i},
+                                            {"nameEn", s(kLongSentence)},
+                                            {"nameCn", s(kLongMeaning + kLongMeaning)},
+                                            {"voiceUsUrl", s(audio)},
+                                            {"textList", tokens(kLongSentence)},
+                                            {"sentenceWordsTimeData", timings},
+                                            {"grammarList", Json::array({Json{{"backgroundColor", "#FFE4B5"},
+                                                                              {"tagName", s(kLongName)},
+                                                                              {"text", "internationalization"}}})},
+                                            {"wordList", Json::array({word(1, audio, picture)})}};
+                            })}};
+           }));
     answer(QStringLiteral("/textbook/getBookCourseWordsListByPage"), Json{{"dataList", words}, {"totalSize", kLongListRows}});
 
     // Articles.

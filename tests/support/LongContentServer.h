@@ -78,6 +78,7 @@ private:
     QByteArray m_picture;
     QByteArray m_widepicture;
     QByteArray m_audio;
+    QByteArray m_pdf;
     bool m_holding = false;
 };
 

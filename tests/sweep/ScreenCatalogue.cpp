@@ -308,7 +308,19 @@ QList<ScreenEntry> makeCatalogue()
         return route(reader::BookInfoRoute::kName, QVariantMap{{reader::BookInfoRoute::kBookId, 7}});
     });
     list << entry(QStringLiteral("book_content"), {QStringLiteral("BookContentPage"), QStringLiteral("BookReadPage")},
-                  [](SweepApp &app) { return push(app, new reader::BookContentPage(7, 1)); });
+                  [](SweepApp &app) {
+                      // The reading page comes once the book's chapter has loaded.
+                      auto *page = new reader::BookContentPage(7, 1);
+                      QPointer<reader::BookContentPage> shown(page);
+                      return push(app, page) && waitFor([shown]() {
+                                 if (!shown)
+                                     return false;
+                                 for (QWidget *child : shown->findChildren<QWidget *>())
+                                     if (child->inherits("reader::BookReadPage") && child->isVisible())
+                                         return true;
+                                 return false;
+                             });
+                  });
     list << entry(QStringLiteral("book_word_study"), {QStringLiteral("BookWordStudyPage")},
                   [](SweepApp &app) { return push(app, new reader::BookWordStudyPage(7, 1)); });
     for (const auto &[name, type] : {std::pair{"exercise_online_dictation", reader::ExercisePageType::onlineDictation},
@@ -447,7 +459,11 @@ QList<ScreenEntry> makeCatalogue()
                      QVariantMap{{QStringLiteral("notebookId"), QStringLiteral("3")}, {QStringLiteral("type"), 1}});
     });
     list << entry(QStringLiteral("word_plan_books"), {QStringLiteral("BookListView")},
-                  [](SweepApp &) { return route(notebook::BookListRoute::kName, QVariantList{}); });
+                  [](SweepApp &) {
+                      // As the bookshelf opens it: the plan's book and its kind.
+                      return route(notebook::BookListRoute::kName,
+                                   QVariantList{QVariantMap{{QStringLiteral("bookId"), 1}, {QStringLiteral("typeId"), 1}}});
+                  });
     list << entry(QStringLiteral("word_plan_list"), {QStringLiteral("WordsListPlanView")}, [](SweepApp &) {
         return route(notebook::WordsListPlanRoute::kName,
                      QVariantMap{{QStringLiteral("planId"), 55}, {QStringLiteral("bookName"), testsupport::kLongChineseTitle}});
@@ -465,7 +481,9 @@ QList<ScreenEntry> makeCatalogue()
         return shows<notebook::DeleteNoteConfirmDialog>(app);
     });
     list << entry(QStringLiteral("word_detail"), {QStringLiteral("WordDetailPage"), QStringLiteral("LearnView")}, [](SweepApp &app) {
-        return push(app, new wordstudy::WordDetailPage(wordstudy::WordDetailParam::bookPageOneWord(testsupport::kLongWord, 1, testsupport::kLongWord)));
+        // The page opens on its learn step once the word has loaded.
+        return push(app, new wordstudy::WordDetailPage(wordstudy::WordDetailParam::bookPageOneWord(testsupport::kLongWord, 1, testsupport::kLongWord))) &&
+               shows<wordstudy::LearnView>(app);
     });
 
     // The learner: login, grade, settings, feedback, profile.
@@ -587,8 +605,9 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("textbook_unit_drawer"), {QStringLiteral("TextbookUnitDrawer")}, [](SweepApp &app) {
         if (!findScreen(QStringLiteral("textbook_reading"))->open(app))
             return false;
-        auto *content = shownAnywhere<textbook::TextbookReadingContent>(app);
-        if (!content)
+        // The content shows once the unit's pages have loaded.
+        textbook::TextbookReadingContent *content = nullptr;
+        if (!waitFor([&]() { return (content = shownAnywhere<textbook::TextbookReadingContent>(app)) != nullptr; }))
             return false;
         content->showUnitDrawer();
         return shows<textbook::TextbookUnitDrawer>(app);
@@ -599,8 +618,14 @@ QList<ScreenEntry> makeCatalogue()
         notebook::WordStudyEntry *card = nullptr;
         if (!waitFor([&]() { return (card = shownAnywhere<notebook::WordStudyEntry>(app)) && card->editChip() && card->editChip()->isVisible(); }))
             return false;
-        testsupport::tapCentre(card->editChip());
-        return shows<notebook::UpdatePlanDialogView>(app);
+        // The chip shows before the plan it edits has loaded; a tap before that only says the
+        // plan is missing, so tap again until the dialog opens.
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            testsupport::tapCentre(card->editChip());
+            if (waitFor([&app]() { return shownAnywhere<notebook::UpdatePlanDialogView>(app) != nullptr; }, 1000))
+                return true;
+        }
+        return false;
     });
     return list;
 }

@@ -1,5 +1,7 @@
 #include "PositionedList.h"
 
+#include "core/device/ScreenAdaptation.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,6 +53,9 @@ PositionedList::PositionedList(QWidget *parent) : QScrollArea(parent), m_contain
         buildVisible();
         emit itemPositionsChanged();
     });
+    // Rows measure themselves in design units: a turned window gives them new heights even
+    // where the list's width came out the same or changed before the new scale was known.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this] { rowsAskedForSize(); });
 }
 
 void PositionedList::setItems(int count, Builder builder, int estimatedHeight)
@@ -267,6 +272,14 @@ void PositionedList::relayoutOnce()
                 break;
             recomputeOffsets();
         }
+        // Rows built earlier that lie further off keep their places and sizes on the
+        // container; measured at an old width or scale they would show cut when scrolled to.
+        bool changed = false;
+        for (int i = 0; i < itemCount(); ++i)
+            if (m_rows[size_t(i)].widget && !m_rows[size_t(i)].measured)
+                changed = measure(i) || changed;
+        if (changed)
+            recomputeOffsets();
     }
     if (!m_placed)
         recomputeOffsets();

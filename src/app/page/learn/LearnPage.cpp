@@ -53,15 +53,6 @@ constexpr double kRowGap = 10;
 constexpr double kCoverRadius = 10;
 
 
-QLabel *plainLabel(const QString &text, double size, int weight, const QColor &colour)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(core::widgetFont(SizeExtension::fs(size), weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    return label;
-}
-
 // One tab of the app bar: the kind's name, and under the chosen one the underline picture.
 class LearnTab : public TapArea {
 public:
@@ -72,7 +63,10 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(px(SizeExtension::h(1)));
         column->addStretch(1);
-        auto *label = selected ? plainLabel(name, 20, QFont::Bold, kTabCurrent) : plainLabel(name, 16, QFont::Normal, kTabOther);
+        // A long kind name is cut with "…": the tabs share the app bar's width.
+        auto *label = new core::ElidedLabel(name);
+        label->setFont(core::widgetFont(SizeExtension::fs(selected ? 20 : 16), selected ? QFont::Bold : QFont::Normal));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg((selected ? kTabCurrent : kTabOther).name()));
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("learnTabName"));
         column->addWidget(label, 0, Qt::AlignHCenter);
@@ -262,6 +256,13 @@ LearnPage::LearnPage(QWidget *parent)
     column->addWidget(m_body, 1);
     connect(m_controller, &LearnController::changed, this, &LearnPage::showPhase);
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        // The bar's height, gaps and the tabs' fonts are in design units of the layout left.
+        QWidget *old = m_appBar;
+        static_cast<QVBoxLayout *>(layout())->replaceWidget(old, buildAppBar());
+        delete old;
+        m_tabs.clear();
+        fitTabRow();
+        rebuildTabs();
         if (m_library)
             rebuildLibrary();
     });
@@ -272,6 +273,11 @@ LearnPage::LearnPage(QWidget *parent)
 void LearnPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitTabRow();
+}
+
+void LearnPage::fitTabRow()
+{
     // The tabs share the page's width less the room of the back and music controls.
     m_tabRow->setFixedWidth(std::max(0, width() - px(SizeExtension::w(kTabsWidthLess))));
 }
@@ -281,6 +287,7 @@ QWidget *LearnPage::currentBody() const { return m_body->currentWidget(); }
 QWidget *LearnPage::buildAppBar()
 {
     auto *bar = new QWidget;
+    m_appBar = bar;
     bar->setObjectName(QStringLiteral("learnAppBar"));
     bar->setFixedHeight(px(SizeExtension::h(kAppBarHeight)));
     auto *row = new QHBoxLayout(bar);

@@ -42,6 +42,7 @@ protected:
 
 private:
     QWidget *buildAppBar();
+    void fitTabRow();
     void showPhase();
     void rebuildTabs();
     void rebuildLibrary();
@@ -51,6 +52,7 @@ private:
     QWidget *buildCell(int index);
 
     LearnController *m_controller;
+    QWidget *m_appBar = nullptr;
     QWidget *m_tabRow;
     QList<QWidget *> m_tabs;
     QStackedWidget *m_body;

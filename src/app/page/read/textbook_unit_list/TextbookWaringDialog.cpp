@@ -1,5 +1,6 @@
 #include "page/read/textbook_unit_list/TextbookWaringDialog.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
@@ -39,24 +40,14 @@ int px(double value)
 TextbookWaringDialog::TextbookWaringDialog(const QString &text, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("textbookWaringDialog"));
-    const int width = px(SizeExtension::dw(420, 315));
-    const int pad = px(SizeExtension::dr(20, 20));
-    setFixedWidth(width);
-
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(px(SizeExtension::dr(12, 12)));
-    auto *title = new QLabel(kDisclaimerTitle);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(core::widgetFont(SizeExtension::dr(17, 17), QFont::DemiBold));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kTitle.name()));
+    m_title = new QLabel(kDisclaimerTitle);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kTitle.name()));
     // The title keeps clear of the close button in the top right corner.
-    const double closeSide = SizeExtension::dr(24, 24);
-    auto *titleRow = new QHBoxLayout;
-    const int clearance = px(closeSide + SizeExtension::dr(10, 10) - pad + SizeExtension::dr(4, 4));
-    titleRow->setContentsMargins(clearance, 0, clearance, 0);
-    titleRow->addWidget(title);
-    column->addLayout(titleRow);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->addWidget(m_title);
+    column->addLayout(m_titleRow);
 
     m_text = new QLabel;
     m_text->setObjectName(QStringLiteral("disclaimerText"));
@@ -64,23 +55,45 @@ TextbookWaringDialog::TextbookWaringDialog(const QString &text, QWidget *parent)
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setText(disclaimerPlainText(text));
-    m_text->setFont(core::widgetFont(SizeExtension::dr(14, 14)));
     m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colors::kDisclaimerText.name()));
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     QScrollArea *area = transparentScrollArea(m_text);
     area->setObjectName(QStringLiteral("disclaimerArea"));
+    m_area = area;
+    column->addWidget(area);
+
+    auto *close = new core::AssetIconButton(kCloseIcon, QSizeF(0, 0), this);
+    close->setObjectName(QStringLiteral("disclaimerClose"));
+    connect(close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });
+    m_close = close;
+    applySizes();
+    // The card's sizes are in design units of the window's layout: a turned window sizes it anew.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { applySizes(); });
+}
+
+void TextbookWaringDialog::applySizes()
+{
+    const int width = px(SizeExtension::dw(420, 315));
+    const int pad = px(SizeExtension::dr(20, 20));
+    setFixedWidth(width);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(px(SizeExtension::dr(12, 12)));
+    m_title->setFont(core::widgetFont(SizeExtension::dr(17, 17), QFont::DemiBold));
+    const double closeSide = SizeExtension::dr(24, 24);
+    const int clearance = px(closeSide + SizeExtension::dr(10, 10) - pad + SizeExtension::dr(4, 4));
+    m_titleRow->setContentsMargins(clearance, 0, clearance, 0);
+    m_text->setFont(core::widgetFont(SizeExtension::dr(14, 14)));
+    auto *area = static_cast<QScrollArea *>(m_area);
     const int textWidth = width - 2 * pad - area->verticalScrollBar()->sizeHint().width();
     const double maxHeight = SizeExtension::dh(kMaxTextHeightLandscape, kMaxTextHeightPortrait);
     const double minHeight = SizeExtension::dh(kMinTextHeight, kMinTextHeight);
     area->setFixedHeight(px(std::clamp(double(m_text->heightForWidth(textWidth)), minHeight, maxHeight)));
-    m_area = area;
-    column->addWidget(area);
-
-    auto *close = new core::AssetIconButton(kCloseIcon, QSizeF(closeSide, closeSide), this);
-    close->setObjectName(QStringLiteral("disclaimerClose"));
-    connect(close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });
-    m_close = close;
+    static_cast<core::AssetIconButton *>(m_close)->setIconSize(QSizeF(closeSide, closeSide));
+    adjustSize();
+    const int inset = px(SizeExtension::dr(10, 10));
+    m_close->move(this->width() - inset - m_close->width(), inset);
 }
 
 core::Future<QVariant> TextbookWaringDialog::open(const QString &text)

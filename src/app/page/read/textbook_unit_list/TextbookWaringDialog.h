@@ -10,6 +10,8 @@
 
 class QLabel;
 
+class QHBoxLayout;
+
 namespace textbook {
 
 class TextbookWaringDialog : public QWidget {
@@ -30,6 +32,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applySizes();
+
+    QLabel *m_title = nullptr;
+    QHBoxLayout *m_titleRow = nullptr;
     QLabel *m_text = nullptr;
     QWidget *m_close = nullptr;
     QWidget *m_area = nullptr;

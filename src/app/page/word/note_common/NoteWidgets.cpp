@@ -17,9 +17,17 @@ PillButton::PillButton(const QString &text, double height, Style style, QWidget 
     : QPushButton(text, parent), m_style(style)
 {
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(qRound(SizeExtension::h(height)));
-    setFont(core::widgetFont(SizeExtension::dr(16, 15), style == Style::plain ? QFont::Normal : QFont::Bold));
     setFlat(true);
+    applySizes(height);
+    // Its height and font are in design units: a turned window sizes it anew.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            [this, height]() { applySizes(height); });
+}
+
+void PillButton::applySizes(double height)
+{
+    setFixedHeight(qRound(SizeExtension::h(height)));
+    setFont(core::widgetFont(SizeExtension::dr(16, 15), m_style == Style::plain ? QFont::Normal : QFont::Bold));
 }
 
 void PillButton::paintEvent(QPaintEvent *)

@@ -23,6 +23,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applySizes(double height);
+
     Style m_style;
 };
 

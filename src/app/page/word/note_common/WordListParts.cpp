@@ -1,5 +1,6 @@
 #include "page/word/note_common/WordListParts.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "widget/AssetIconView.h"
@@ -54,10 +55,18 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setAlignment(Qt::AlignCenter);
+        m_highlighted = highlighted;
+        applySizes();
+        // Its room and font are in design units: a turned window sizes it anew.
+        QObject::connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+                         [this]() { applySizes(); });
+    }
+    void applySizes()
+    {
         const int pad = px(SizeExtension::dw(10, 8));
         setContentsMargins(pad, 0, pad, 0);
         setFixedHeight(px(SizeExtension::dh(26, 26)));
-        setHighlighted(highlighted);
+        setHighlighted(m_highlighted);
     }
     bool highlighted() const { return m_highlighted; }
     // Changed in place: the options stay, so a tap never removes the option tapped.
@@ -156,12 +165,17 @@ WordListHeader::WordListHeader(WordListState &state, std::function<void(int)> on
     : QWidget(parent), m_count(new QLabel)
 {
     auto *row = new QHBoxLayout(this);
-    const int pad = px(SizeExtension::dw(16, 12));
-    row->setContentsMargins(pad, px(SizeExtension::h(10)), pad, px(SizeExtension::h(10)));
+    const auto applySizes = [this, row]() {
+        const int pad = px(SizeExtension::dw(16, 12));
+        row->setContentsMargins(pad, px(SizeExtension::h(10)), pad, px(SizeExtension::h(10)));
+        m_count->setFont(core::widgetFont(SizeExtension::dr(15, 14), QFont::Bold));
+    };
+    applySizes();
+    // The margins and the count's font are in design units: a turned window sizes them anew.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, applySizes);
     auto *icon = new QLabel(QStringLiteral("▍"));
     icon->setStyleSheet(QStringLiteral("color: #059FFF;"));
     row->addWidget(icon);
-    m_count->setFont(core::widgetFont(SizeExtension::dr(15, 14), QFont::Bold));
     m_count->setStyleSheet(QStringLiteral("color: #191D31;"));
     row->addWidget(m_count, 1);
     auto *pill = new OptionPill(look == CoverOptionLook::whitePill ? kWhitePillTrack : kFilledTrack);

@@ -4,6 +4,7 @@
 #include "common/utils/PermissionPage.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
 #include "page/word/note_common/NoteWidgets.h"
@@ -367,22 +368,42 @@ QWidget *WordsAddView::buildWidget()
     column->addWidget(_buildWordName());
     column->addWidget(_buildWordListBox(), 1);
     auto *buttons = new QHBoxLayout;
+    _buildPhotoImport();
+    _buildSaveButton();
+    column->addLayout(buttons);
+    _arrangeButtons(buttons);
+    // Landscape centres two buttons of a set width, portrait shares the row: a turned window
+    // arranges them anew.
+    QPointer<QHBoxLayout> row(buttons);
+    QObject::connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, page, [this, row]() {
+        if (row)
+            _arrangeButtons(row);
+    });
+    return page;
+}
+
+void WordsAddView::_arrangeButtons(QHBoxLayout *buttons)
+{
+    while (QLayoutItem *item = buttons->takeAt(0))
+        delete item;
+    if (!m_photo || !m_save)
+        return;
     buttons->setSpacing(px(SizeExtension::w(16)));
-    QWidget *photo = _buildPhotoImport();
-    QWidget *save = _buildSaveButton();
     if (SizeExtension::isLandscapeWindow()) {
-        photo->setFixedWidth(px(SizeExtension::w(160)));
-        save->setFixedWidth(px(SizeExtension::w(160)));
+        m_photo->setFixedWidth(px(SizeExtension::w(160)));
+        m_save->setFixedWidth(px(SizeExtension::w(160)));
         buttons->addStretch();
-        buttons->addWidget(photo);
-        buttons->addWidget(save);
+        buttons->addWidget(m_photo);
+        buttons->addWidget(m_save);
         buttons->addStretch();
     } else {
-        buttons->addWidget(photo, 1);
-        buttons->addWidget(save, 1);
+        for (QWidget *button : {m_photo.data(), m_save.data()}) {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+        buttons->addWidget(m_photo, 1);
+        buttons->addWidget(m_save, 1);
     }
-    column->addLayout(buttons);
-    return page;
 }
 
 } // namespace notebook

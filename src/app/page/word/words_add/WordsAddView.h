@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -52,6 +53,7 @@ private:
     QWidget *_buildWordListBox();
     QWidget *_buildPhotoImport();
     QWidget *_buildSaveButton();
+    void _arrangeButtons(QHBoxLayout *buttons);
 
     QPointer<QLineEdit> m_name;
     QPointer<QPlainTextEdit> m_words;

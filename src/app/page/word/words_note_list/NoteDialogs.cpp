@@ -138,13 +138,10 @@ DeleteNoteConfirmDialog::DeleteNoteConfirmDialog(const QString &confirmText, con
                                                  std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent), m_onConfirm(std::move(onConfirm))
 {
-    setFixedWidth(px(SizeExtension::w(300)));
     auto *column = new QVBoxLayout(this);
-    const int pad = px(SizeExtension::w(20));
-    column->setContentsMargins(pad, px(SizeExtension::h(28)), pad, px(SizeExtension::h(12)));
-    column->setSpacing(px(SizeExtension::h(12)));
     column->addWidget(content);
-    column->addSpacing(px(SizeExtension::h(8)));
+    m_gap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(m_gap);
     auto *ok = new PillButton(confirmText, 38);
     connect(ok, &QPushButton::clicked, this, [this]() { confirm(); });
     core::setMainAction(ok);
@@ -152,6 +149,20 @@ DeleteNoteConfirmDialog::DeleteNoteConfirmDialog(const QString &confirmText, con
     auto *no = new PillButton(cancelText, 30, PillButton::Style::plain);
     connect(no, &QPushButton::clicked, this, [this]() { cancel(); });
     column->addWidget(no);
+    applySizes();
+    // The card's sizes are in design units of the window's layout: a turned window sizes it anew.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { applySizes(); });
+}
+
+void DeleteNoteConfirmDialog::applySizes()
+{
+    setFixedWidth(px(SizeExtension::w(300)));
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    const int pad = px(SizeExtension::w(20));
+    column->setContentsMargins(pad, px(SizeExtension::h(28)), pad, px(SizeExtension::h(12)));
+    column->setSpacing(px(SizeExtension::h(12)));
+    m_gap->changeSize(0, px(SizeExtension::h(8)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->invalidate();
     setFixedHeight(column->sizeHint().height());
 }
 

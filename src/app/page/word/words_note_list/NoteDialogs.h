@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+class QSpacerItem;
+
 namespace notebook {
 
 inline const QString kNameHint = QStringLiteral("请输入，最多10字");
@@ -58,7 +60,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applySizes();
+
     std::function<void()> m_onConfirm;
+    QSpacerItem *m_gap = nullptr;
 };
 
 } // namespace notebook

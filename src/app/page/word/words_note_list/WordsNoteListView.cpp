@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "common/route/RoutePages.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/LogUtils.h"
 #include "page/word/note_common/NoteWidgets.h"
@@ -183,7 +184,12 @@ QWidget *WordsNoteListView::buildWidget()
     connect(add, &QPushButton::clicked, panel, [this]() { newNotebook(); });
     class Placer : public QObject {
     public:
-        Placer(QWidget *panel, QWidget *button) : QObject(panel), m_panel(panel), m_button(button) { panel->installEventFilter(this); }
+        // Placed again when the panel or the button (its height follows the layout) resizes.
+        Placer(QWidget *panel, QWidget *button) : QObject(panel), m_panel(panel), m_button(button)
+        {
+            panel->installEventFilter(this);
+            button->installEventFilter(this);
+        }
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
@@ -213,6 +219,11 @@ QWidget *WordsNoteListView::buildWidget()
     c->selfBooks().watch(page, showCustom);
     showDefault();
     showCustom();
+    // The cards are made in design units of the window's layout: a turned window makes them anew.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, page, [showDefault, showCustom]() {
+        showDefault();
+        showCustom();
+    });
     return page;
 }
 

@@ -1,6 +1,7 @@
 #include "KeyboardQuickKeyTips.h"
 
 #include "common/audio/TimerSource.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/read/book/exercise_page/helpers/BaseWordHelper.h"
 #include "widget/AssetPainter.h"
@@ -49,6 +50,8 @@ KeyboardQuickKeyTips::KeyboardQuickKeyTips(BaseWordHelper *helper, QWidget *pare
         helper->darkMode.watch(this, [this] { rebuild(); });
         helper->useSystemKeyboard.watch(this, [this] { rebuild(); });
     }
+    // The chips' fonts and gaps are in design units of the layout they were made for.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { rebuild(); });
 }
 
 bool KeyboardQuickKeyTips::chipsShown() const { return m_row && !m_row->isHidden(); }

@@ -140,7 +140,7 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    // Measured once per width: the list asks every built row at each layout pass. Whatever else
+    // Measured once per width and scale: the list asks every built row at each layout pass. Whatever else
     // changes a row's height (text size, the Chinese line) builds the row anew.
     int heightForWidth(int width) const override { return measured(width).height; }
     QSize sizeHint() const override { return QSize(d(300), heightForWidth(px(d(300)))); }
@@ -162,8 +162,12 @@ protected:
 
     const Layout &measured(int width) const
     {
-        if (width != m_measuredWidth) {
+        // Sizes are in design units: the same width in a turned window measures anew.
+        const auto &ctx = m_tab->m_rows;
+        const QList<double> unit{d(1), double(englishFont(ctx.textScale).pixelSize()), double(chineseFont(ctx.textScale).pixelSize())};
+        if (width != m_measuredWidth || unit != m_measuredUnit) {
             m_measuredWidth = width;
+            m_measuredUnit = unit;
             m_measured = layoutFor(width);
         }
         return m_measured;
@@ -263,6 +267,7 @@ private:
     int m_sentence;
     std::vector<TextbookRenderedWord> m_words;
     mutable int m_measuredWidth = -1;
+    mutable QList<double> m_measuredUnit;
     mutable Layout m_measured;
 };
 
