@@ -5,7 +5,9 @@ The fuzz build needs clang, and clang accepts less than gcc in places (it took l
 of structured bindings only from version 16), so a source that gcc builds can silently stop the
 fuzz build. This runs clang with -fsyntax-only over every source of the library, with the flags
 the build itself uses (from compile_commands.json of a configured build folder), and over
-fuzz/, with the library's flags. Syntax only, in parallel: a few minutes on two cores.
+fuzz/, with the library's flags. Syntax only, in parallel, with the headers nearly every source
+includes (src/app/pch.h) precompiled once, templates instantiated there: a few minutes on two
+cores (without it each source parses Qt and the JSON library again, three to four times as long).
 """
 
 import argparse
@@ -17,6 +19,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 
 # gcc options clang does not know, and the precompiled header gcc made (clang cannot read it).
 DROPPED = {"-fpch-preprocess", "-Winvalid-pch", "-fconcepts-diagnostics-depth"}
@@ -78,17 +81,33 @@ def main():
     if args.only:
         jobs = [job for job in jobs if any(part in str(job[2]) for part in args.only)]
 
-    def check(job):
-        directory, words, source = job
-        done = subprocess.run(words, cwd=directory, capture_output=True, text=True)
-        return source, done.returncode, done.stderr
-
     failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        for source, code, errors in pool.map(check, jobs):
-            if code != 0:
-                failed.append(source)
-                sys.stdout.write(errors)
+    with tempfile.TemporaryDirectory(prefix="clang-syntax-") as scratch:
+        # One precompiled header, for every source checked with the same flags as the first.
+        header = app / "pch.h"
+        flags = template[1]
+        pch = pathlib.Path(scratch) / "pch.pch"
+        made = subprocess.run(flags + ["-fpch-instantiate-templates", "-x", "c++-header", str(header),
+                                       "-Xclang", "-emit-pch", "-o", str(pch)],
+                              cwd=template[0], capture_output=True, text=True)
+        if made.returncode != 0:
+            failed.append(header)
+            sys.stdout.write(made.stderr)
+        else:
+            jobs = [(directory, words[:len(flags)] + ["-include-pch", str(pch)] + words[len(flags):], source)
+                    if words[:len(flags)] == flags else (directory, words, source)
+                    for directory, words, source in jobs]
+
+        def check(job):
+            directory, words, source = job
+            done = subprocess.run(words, cwd=directory, capture_output=True, text=True)
+            return source, done.returncode, done.stderr
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            for source, code, errors in pool.map(check, jobs):
+                if code != 0:
+                    failed.append(source)
+                    sys.stdout.write(errors)
     print(f"clang syntax check: {len(jobs)} sources, {len(failed)} failed")
     for source in failed:
         print(f"  {source.relative_to(source_root)}")

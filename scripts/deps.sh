@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the application and the tests need.
 # Only what is missing is fetched; a machine that has everything skips apt entirely.
 set -eu
-PACKAGES="build-essential cmake ninja-build ccache pkg-config git
+PACKAGES="build-essential cmake ninja-build ccache pkg-config git clang-14
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-pdf-dev qt6-speech-dev qt6-declarative-dev
 qt6-image-formats-plugins qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 qtkeychain-qt6-dev libsqlcipher-dev nlohmann-json3-dev libssl-dev libqrencode-dev

@@ -5,7 +5,7 @@
 #
 #   ./scripts/fuzz.sh [seconds per target, default 600] [target ...]
 #
-# FUZZ_PARALLEL (default 3) targets run at once. For each target it prints the executions, the
+# FUZZ_PARALLEL (default 2) targets run at once. For each target it prints the executions, the
 # coverage reached and the findings; a finding's input is kept in build-fuzz/findings/<target>/
 # and the run ends with a non-zero status. New inputs that reach new code go to
 # build-fuzz/corpus/<target>/, never into the seed corpus.
@@ -20,7 +20,7 @@ done
 . ./scripts/env.sh
 SECONDS_EACH="${1:-600}"
 [ $# -gt 0 ] && shift
-PARALLEL="${FUZZ_PARALLEL:-3}"
+PARALLEL="${FUZZ_PARALLEL:-2}"
 BUILD=build-fuzz
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then

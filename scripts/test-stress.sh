@@ -34,7 +34,8 @@ failed_runs=0
 for run in $(seq 1 "$runs"); do
   log="$logs/run-$run.log"
   echo "== stressed run $run of $runs (load on $JOBS cores, ctest -j $((JOBS * 2)))"
-  if (cd build-tests && ctest --output-on-failure -j "$((JOBS * 2))" "$@") >"$log" 2>&1; then
+  # The clang check has no timing of its own to upset; it only gives the suite minutes.
+  if (cd build-tests && ctest --output-on-failure -LE clang -j "$((JOBS * 2))" "$@") >"$log" 2>&1; then
     grep -E '^[0-9]+% tests passed' "$log" || true
     continue
   fi

@@ -269,7 +269,6 @@ void AudioHostTest::seekWhileLoadingIsAppliedOnceLoaded()
     QVERIFY(waitForSettled(loaded, 10000));
     if (loaded.isFailed())
         QSKIP(qPrintable(QStringLiteral("The media backend cannot load audio here: ") + loaded.failure()->message));
-    QEXPECT_FAIL("", "the kept seek reports no position here before the player plays: not yet seen working", Continue);
     QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty() && positions.last() == 1500, 3000);
     QCOMPARE(failureCode(call(names::kAudioPlayer, pp::kRelease, {{p::kPlayerId, id}})), QString());
 }

@@ -705,7 +705,6 @@ void MediaWidgetsTest::courseVideoGlyphFollowsTheVideo()
 
     // Paused elsewhere (the system's media keys): the glyph follows.
     video.tell({{vp::kType, vp::kEventState}, {vp::kState, vp::kStatePaused}});
-    QEXPECT_FAIL("", "a pause from outside right after a play from the end still shows pause: not yet mended", Continue);
     QVERIFY(video.button(kPlayGlyph));
 }
 

@@ -30,6 +30,7 @@ AudioPlayer::AudioPlayer(QString id, EventChannel *events, QObject *parent)
     connect(m_player, &QMediaPlayer::durationChanged, this,
             [this](qint64 ms) { send(pp::kEventDuration, {{pp::kDurationMs, ms}}); });
     connect(m_player, &QMediaPlayer::metaDataChanged, this, &AudioPlayer::reportSize);
+    connect(m_player, &QMediaPlayer::seekableChanged, this, &AudioPlayer::applyPendingSeek);
 }
 
 AudioPlayer::~AudioPlayer()
@@ -59,12 +60,26 @@ void AudioPlayer::setSource(const QUrl &source)
 
 void AudioPlayer::seekTo(qint64 positionMs)
 {
-    if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia) {
-        m_pendingSeek = positionMs;
+    m_pendingSeek = positionMs;
+    applyPendingSeek();
+}
+
+void AudioPlayer::applyPendingSeek()
+{
+    if (!m_pendingSeek)
+        return;
+    const auto status = m_player->mediaStatus();
+    if (status == QMediaPlayer::InvalidMedia || status == QMediaPlayer::NoMedia) {
+        m_pendingSeek.reset();
         return;
     }
+    // The player reports the media loaded before it can seek in it, and drops a position set
+    // in between; the seek waits for both.
+    if (status == QMediaPlayer::LoadingMedia || !m_player->isSeekable())
+        return;
+    const qint64 position = *m_pendingSeek;
     m_pendingSeek.reset();
-    m_player->setPosition(positionMs);
+    m_player->setPosition(position);
 }
 
 void AudioPlayer::prepare(const QUrl &source, const MethodResult &result)
@@ -108,12 +123,7 @@ void AudioPlayer::onMediaStatusChanged()
         m_buffering = buffering;
         send(pp::kEventBuffering, {{pp::kBuffering, buffering}});
     }
-    if (m_pendingSeek && status != QMediaPlayer::LoadingMedia) {
-        const qint64 position = *m_pendingSeek;
-        m_pendingSeek.reset();
-        if (status != QMediaPlayer::InvalidMedia && status != QMediaPlayer::NoMedia)
-            m_player->setPosition(position);
-    }
+    applyPendingSeek();
     switch (status) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:

@@ -27,8 +27,8 @@ public:
     // older one as superseded.
     void prepare(const QUrl &source, const core::channel::MethodResult &result);
     void setSource(const QUrl &source);
-    // Seeks now, or once the source has loaded when it is still loading (the player would
-    // drop the seek and play from the beginning).
+    // Seeks now, or once the source has loaded and the player can seek in it when it is still
+    // loading (the player would drop the seek and play from the beginning).
     void seekTo(qint64 positionMs);
     QMediaPlayer *player() const { return m_player; }
 
@@ -36,6 +36,7 @@ private:
     void send(const QString &type, QVariantMap payload = {});
     void onPlaybackStateChanged();
     void onMediaStatusChanged();
+    void applyPendingSeek();
     void onError();
     void reportSize();
     void answerPrepare();

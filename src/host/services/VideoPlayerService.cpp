@@ -28,6 +28,7 @@ VideoPlayer::VideoPlayer(QString id, EventChannel *events, QObject *parent)
     m_player->setVideoOutput(m_view.data());
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &VideoPlayer::onMediaStatusChanged);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &VideoPlayer::onPlaybackStateChanged);
+    connect(m_player, &QMediaPlayer::seekableChanged, this, &VideoPlayer::applyPendingSeek);
     connect(m_player, &QMediaPlayer::positionChanged, this,
             [this](qint64 ms) { send(vp::kEventPosition, {{vp::kPosition, ms}}); });
     connect(m_player, &QMediaPlayer::durationChanged, this,
@@ -70,12 +71,19 @@ bool VideoPlayer::isLoaded() const
 
 void VideoPlayer::seekTo(qint64 positionMs)
 {
-    if (!isLoaded()) {
-        m_pendingSeek = positionMs;
+    m_pendingSeek = positionMs;
+    applyPendingSeek();
+}
+
+void VideoPlayer::applyPendingSeek()
+{
+    // The player reports the video loaded before it can seek in it, and drops a position set
+    // in between; the seek waits for both.
+    if (!m_pendingSeek || !isLoaded() || !m_player->isSeekable())
         return;
-    }
+    const qint64 position = *m_pendingSeek;
     m_pendingSeek.reset();
-    m_player->setPosition(positionMs);
+    m_player->setPosition(position);
 }
 
 void VideoPlayer::onPlaybackStateChanged()
@@ -114,8 +122,9 @@ QVideoWidget *VideoPlayer::takeView()
 
 void VideoPlayer::onMediaStatusChanged()
 {
-    if (m_pendingSeek && isLoaded())
-        seekTo(*m_pendingSeek);
+    if (m_player->mediaStatus() == QMediaPlayer::InvalidMedia)
+        m_pendingSeek.reset();
+    applyPendingSeek();
     if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
         send(vp::kEventState, {{vp::kState, vp::kStateCompleted}});
     switch (m_player->mediaStatus()) {

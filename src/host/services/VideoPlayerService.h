@@ -28,12 +28,13 @@ public:
     void initialize(const QUrl &source, const core::channel::MethodResult &result);
     QMediaPlayer *player() const { return m_player; }
     QVideoWidget *takeView();
-    // Seeks now, or once the video has loaded when it is still loading (the player would
-    // drop the seek and start from the beginning).
+    // Seeks now, or once the video has loaded and the player can seek in it when it is still
+    // loading (the player would drop the seek and start from the beginning).
     void seekTo(qint64 positionMs);
 
 private:
     void onMediaStatusChanged();
+    void applyPendingSeek();
     void onPlaybackStateChanged();
     void send(const QString &type, QVariantMap payload);
     bool isLoaded() const;

@@ -37,6 +37,7 @@ void VideoPlayerController::onEvent(const QVariant &payload)
             m_playing = playing;
             emit playingChanged(playing);
         }
+        emit playingReported(playing);
         if (state == vp::kStateCompleted)
             emit completed();
     }

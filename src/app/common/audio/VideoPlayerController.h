@@ -49,6 +49,9 @@ signals:
     void positionChanged(std::chrono::milliseconds position);
     void durationChanged(std::chrono::milliseconds duration);
     void playingChanged(bool playing);
+    // Every state the host tells, also one that changes nothing here: a view that shows a play
+    // it asked for before the host answered follows the host's next word even so.
+    void playingReported(bool playing);
     // Playback reached the end.
     void completed();
 

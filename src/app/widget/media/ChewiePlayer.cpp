@@ -61,7 +61,10 @@ ChewieController::ChewieController(VideoPlayerController *video, QObject *parent
 {
     if (!video)
         return;
-    connect(video, &VideoPlayerController::playingChanged, this, [this](bool playing) {
+    // The glyph turns at a click, before the host answers, so it follows every state the host
+    // tells rather than only the video's own changes (a pause told right after a play from the
+    // end changes nothing there).
+    connect(video, &VideoPlayerController::playingReported, this, [this](bool playing) {
         if (playing == m_playing)
             return;
         m_playing = playing;
