@@ -5,6 +5,9 @@
 
 #include "../net/NetTestSupport.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QUrlQuery>
 
 namespace testsupport {
@@ -35,6 +38,23 @@ Json rows(int count, Row row)
 
 const char *const kTags[] = {"Reading", "Grammar", "Vocabulary", "Listening"};
 
+// A real document of `pages` pages, each with the long sentence on it.
+QByteArray pdfOfPages(int pages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.drawText(QRect(200, 200, 8000, 4000), Qt::TextWordWrap, kLongSentence);
+        }
+    }
+    return buffer.data();
+}
+
 } // namespace
 
 LongContentServer::LongContentServer()
@@ -42,6 +62,7 @@ LongContentServer::LongContentServer()
     m_picture = fixturePng(QColor(0x4A, 0x90, 0xE2), QSize(240, 320));
     m_widepicture = fixturePng(QColor(0x2D, 0xB8, 0x7D), QSize(640, 240));
     m_audio = silentWav(60);
+    m_pdf = pdfOfPages(3);
     m_server.setHandler([this](const RecordedRequest &request) { return replyFor(request); });
 }
 
@@ -71,6 +92,8 @@ FakeReply LongContentServer::replyFor(const RecordedRequest &request)
                                      "image/png");
     if (request.path.startsWith(QLatin1String("/audio/")))
         return FakeReply::withStatus(200, m_audio, "audio/wav");
+    if (request.path.startsWith(QLatin1String("/files/")) && request.path.endsWith(QLatin1String(".pdf")))
+        return FakeReply::withStatus(200, m_pdf, "application/pdf");
     // Encrypted as the server sends its data, with the test secrets the channel is given.
     const QByteArray plain = QByteArray::fromStdString(m_answers.value(request.path, Json::object()).dump());
     FakeReply reply = FakeReply::envelope(Json(nettest::encryptToHex(plain)), 200, 2);
@@ -296,7 +319,13 @@ void LongContentServer::installAnswers()
                 {"realExamBannerLandscapeUrl", s(wide)}});
     answer(QStringLiteral("/swHome/swBookListByTime"), Json{{"dateTime", "2026-12-18"}, {"bookInfoList", someBooks}});
     answer(QStringLiteral("/swHome/swBookListByKind"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
-    answer(QStringLiteral("/swHome/swBookTimeList"), Json::array({"2026-12-18", "2026-12-17", "2026-12-16"}));
+    // The daily update's day groups: the latest days, then older articles page by page.
+    const Json dayGroups{{"dataList", rows(3, [&](int d) {
+                              return Json{{"dateTime", "2026-12-1" + std::to_string(8 - d)}, {"totalNum", 12},
+                                          {"bookInfoList", someBooks}};
+                          })}};
+    answer(QStringLiteral("/swHome/swBookTimeList"), dayGroups);
+    answer(QStringLiteral("/swHome/swBookHistoryTimeList"), dayGroups);
     answer(QStringLiteral("/real-exam-info/realExamListByKind"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
     answer(QStringLiteral("/swBook/swSearchBook"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
     answer(QStringLiteral("/swBook/swBookReadDetail"), articleDetail(audio));
