@@ -341,7 +341,13 @@ void LongContentServer::installAnswers()
                 {"realExamBannerLandscapeUrl", s(wide)}});
     answer(QStringLiteral("/swHome/swBookListByTime"), Json{{"dateTime", "2026-12-18"}, {"bookInfoList", someBooks}});
     answer(QStringLiteral("/swHome/swBookListByKind"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
-    answer(QStringLiteral("/swHome/swBookTimeList"), Json::array({"2026-12-18", "2026-12-17", "2026-12-16"}));
+    // The daily update's day groups: the latest days, then older articles page by page.
+    const Json dayGroups{{"dataList", rows(3, [&](int d) {
+                              return Json{{"dateTime", "2026-12-1" + std::to_string(8 - d)}, {"totalNum", 12},
+                                          {"bookInfoList", someBooks}};
+                          })}};
+    answer(QStringLiteral("/swHome/swBookTimeList"), dayGroups);
+    answer(QStringLiteral("/swHome/swBookHistoryTimeList"), dayGroups);
     answer(QStringLiteral("/real-exam-info/realExamListByKind"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
     answer(QStringLiteral("/swBook/swSearchBook"), Json{{"dataList", articles}, {"totalSize", kLongListRows}});
     answer(QStringLiteral("/swBook/swBookReadDetail"), articleDetail(audio));

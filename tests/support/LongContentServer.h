@@ -4,11 +4,11 @@
 // length a learner meets at worst: 40-character Chinese titles and names, the 20-letter word
 // with its real phonetic, 30-character meanings, 40-word sentences, four-digit counts and
 // figures with decimals, a 20-character nickname, a collected book with several tags, lists of
-// a thousand rows, and pictures and sounds that are really served. A path it does not know
-// gets an empty object in the API envelope, so a screen that loads something new shows its
-// empty state rather than a failure.
+// a thousand rows, and pictures, sounds and PDF documents that are really served. A path it
+// does not know gets an empty object in the API envelope, so a screen that loads something new
+// shows its empty state rather than a failure.
 //
-// It can hold every later API request (pictures and sounds still answer), so a screen closed
+// It can hold every later API request (pictures, sounds and documents still answer), so a screen closed
 // at that moment closes with its loads in flight.
 
 #include "FakeHttpServer.h"
@@ -78,7 +78,7 @@ private:
     QByteArray m_picture;
     QByteArray m_widepicture;
     QByteArray m_audio;
-    QByteArray m_pdf;
+    QByteArray m_pdf; // served for every "/files/....pdf"
     bool m_holding = false;
 };
 

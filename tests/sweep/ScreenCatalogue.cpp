@@ -191,6 +191,21 @@ bool shows(SweepApp &app)
     return waitFor([&app]() { return shownAnywhere<T>(app) != nullptr; });
 }
 
+// Waits until a widget of the class `className` (with its namespace) shows anywhere.
+bool showsClass(const char *className)
+{
+    return waitFor([className]() {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (QWidget *child : top->findChildren<QWidget *>())
+                if (child->inherits(className) && child->isVisible())
+                    return true;
+        }
+        return false;
+    });
+}
+
 Json chapterJson(const LongContentServer &server)
 {
     Json list = Json::array();
@@ -230,6 +245,13 @@ QVariantMap notebookArguments()
 QVariantMap articleArguments(int tabIndex)
 {
     return {{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), tabIndex}};
+}
+
+// The article screen opened on its tab `tabIndex`, whose page `tabClass` is made once the
+// article has loaded.
+bool articleTab(int tabIndex, const char *tabClass)
+{
+    return route(article::ArticleReadTabRoute::kName, articleArguments(tabIndex)) && showsClass(tabClass);
 }
 
 // The article screen on its listen tab in follow-read mode, the model voice playing.
@@ -303,7 +325,10 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("book_search"), {QStringLiteral("SearchPage")},
                   [](SweepApp &app) { return push(app, new browse::SearchPage); });
     list << entry(QStringLiteral("article_list"), {QStringLiteral("ArticleListPage"), QStringLiteral("ArticleTabChildPage")},
-                  [](SweepApp &app) { return push(app, new browse::ArticleListPage({}, 100)); });
+                  [](SweepApp &app) {
+                      // The first tab's page is made once the kinds have arrived.
+                      return push(app, new browse::ArticleListPage({}, 100)) && shows<browse::ArticleTabChildPage>(app);
+                  });
     list << entry(QStringLiteral("book_info"), {QStringLiteral("BookInfoPage")}, [](SweepApp &) {
         return route(reader::BookInfoRoute::kName, QVariantMap{{reader::BookInfoRoute::kBookId, 7}});
     });
@@ -378,9 +403,9 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("article_search"), {QStringLiteral("ArticleSearchPage")},
                   [](SweepApp &app) { return push(app, new browse::ArticleSearchPage); });
     list << entry(QStringLiteral("article_read"), {QStringLiteral("ArticleReadTabView"), QStringLiteral("ArticleReadPage")},
-                  [](SweepApp &) { return route(article::ArticleReadTabRoute::kName, articleArguments(0)); });
+                  [](SweepApp &) { return articleTab(0, "article::ArticleReadPage"); });
     list << entry(QStringLiteral("article_listen"), {QStringLiteral("ArticleListenPage")},
-                  [](SweepApp &) { return route(article::ArticleReadTabRoute::kName, articleArguments(1)); });
+                  [](SweepApp &) { return articleTab(1, "article::ArticleListenPage"); });
     list << entry(
         QStringLiteral("article_follow_read"), {QStringLiteral("ArticleListenPage")},
         [](SweepApp &app) {
@@ -394,11 +419,13 @@ QList<ScreenEntry> makeCatalogue()
         },
         playFollowReadModel, QStringLiteral("the model voice playing"));
     list << entry(QStringLiteral("article_practice"), {QStringLiteral("PracticeTabPage")},
-                  [](SweepApp &) { return route(article::ArticleReadTabRoute::kName, articleArguments(2)); });
+                  [](SweepApp &) { return articleTab(2, "article::PracticeTabPage"); });
     list << entry(QStringLiteral("article_accumulation"), {QStringLiteral("AccumulationTabPage"), QStringLiteral("AccumulationWordPage")},
-                  [](SweepApp &) { return route(article::ArticleReadTabRoute::kName, articleArguments(3)); });
+                  [](SweepApp &) {
+                      return articleTab(3, "article::AccumulationTabPage") && showsClass("article::AccumulationWordPage");
+                  });
     list << entry(QStringLiteral("article_pdf"), {QStringLiteral("PDFTabPage")},
-                  [](SweepApp &) { return route(article::ArticleReadTabRoute::kName, articleArguments(4)); });
+                  [](SweepApp &) { return articleTab(4, "article::PDFTabPage"); });
     list << entry(QStringLiteral("article_preview_pdf"), {QStringLiteral("PreviewPdfPage")}, [](SweepApp &app) {
         return push(app, new article::PreviewPdfPage(app.server.http().url(QStringLiteral("/files/article.pdf")).toString(),
                                                      testsupport::kLongCount));
@@ -414,7 +441,7 @@ QList<ScreenEntry> makeCatalogue()
         });
     });
     list << entry(QStringLiteral("study_record"), {QStringLiteral("StudyRecordView"), QStringLiteral("StudyRecordTabView")},
-                  [](SweepApp &) { return route(browse::StudyRecordRoute::kName); });
+                  [](SweepApp &) { return route(browse::StudyRecordRoute::kName) && showsClass("browse::StudyRecordTabView"); });
     list << entry(QStringLiteral("error_record"), {QStringLiteral("ErrorRecordView")}, [](SweepApp &) {
         return route(browse::ErrorRecordRoute::kName,
                      QVariantMap{{QStringLiteral("bookId"), 1}, {QStringLiteral("title"), testsupport::kLongChineseTitle}});
@@ -428,8 +455,14 @@ QList<ScreenEntry> makeCatalogue()
                   [](SweepApp &) { return route(spoken::SpokenAiIndexRoute::kName); });
     list << entry(QStringLiteral("chat_details"), {QStringLiteral("ChatDetailsView")},
                   [](SweepApp &) { return route(spoken::ChatDetailsRoute::kName); });
-    list << entry(QStringLiteral("sentence_practice"), {QStringLiteral("SentencePracticePage"), QStringLiteral("SentenceWordPage")},
-                  openSentencePractice);
+    list << entry(QStringLiteral("sentence_practice"), {QStringLiteral("SentencePracticePage")}, openSentencePractice);
+    list << entry(QStringLiteral("sentence_practice_words"), {QStringLiteral("SentenceWordPage")}, [](SweepApp &app) {
+        if (!openSentencePractice(app))
+            return false;
+        auto *page = shownAnywhere<spoken::SentencePracticePage>(app);
+        page->tapTab(spoken::SentencePracticeController::wordTab);
+        return showsClass("spoken::SentenceWordPage");
+    });
     list << entry(QStringLiteral("ai_disclaimer"), {QStringLiteral("WaringDialog")}, [](SweepApp &app) {
         spoken::WaringDialog::open(testsupport::kLongSentence);
         return shows<spoken::WaringDialog>(app);

@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/base/KeyboardConventions.h"
 #include "core/base_theme/AssetPath.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/login/LoginWidgets.h"
 #include "page/login/grade_level/GradeLevelPage.h"
@@ -228,7 +229,10 @@ QWidget *LoginPage::buildWidget()
     auto *area = new FocusDismissArea;
     auto *outer = new QHBoxLayout(area);
     auto *form = new QWidget(area);
-    form->setFixedWidth(qRound(SizeExtension::dw(360, 315)));
+    // The form's width is the turned window's too.
+    const auto fitForm = [form]() { form->setFixedWidth(qRound(SizeExtension::dw(360, 315))); };
+    fitForm();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, form, fitForm);
     outer->addStretch(1);
     outer->addWidget(form);
     outer->addStretch(1);

@@ -17,6 +17,8 @@ DialogBarrier::DialogBarrier(QWidget *dialog, bool dismissible, QWidget *parent)
     // Escape closes what a tap beside the dialog closes; a dialog that must be answered stays.
     setProperty("escapeCloses", dismissible);
     auto *centre = new QVBoxLayout(this);
+    // A dialog as large as the window (a picture preview) fits it exactly.
+    centre->setContentsMargins(0, 0, 0, 0);
     centre->setAlignment(Qt::AlignCenter);
     centre->addWidget(dialog, 0, Qt::AlignCenter);
 }

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace browse {
@@ -124,7 +125,8 @@ void TextTabRow::setTabs(const QStringList &names, int selected)
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The underline keeps its place under every tab, shown under the selected one.
         auto *lineSlot = new QWidget;
-        lineSlot->setFixedHeight(px(SizeExtension::r(6)));
+        // As high as the line asks for: it rounds its scaled size up.
+        lineSlot->setFixedHeight(std::max(px(SizeExtension::r(6)), line->sizeHint().height()));
         auto *slotLayout = new QHBoxLayout(lineSlot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
         slotLayout->addWidget(line, 0, Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 
 #include "DailyUpdateRoute.h"
 #include "core/base/RefreshController.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
@@ -401,7 +402,12 @@ private:
 
 } // namespace
 
-DailyUpdateView::DailyUpdateView() = default;
+DailyUpdateView::DailyUpdateView()
+{
+    // The header, the day strip and the rows are laid out for one layout's sizes: a turned
+    // window gets them made again in its own.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { rebuildContent(); });
+}
 DailyUpdateView::~DailyUpdateView() = default;
 
 int DailyUpdateView::headerRowHeight(bool groupHasArticles)

@@ -2,6 +2,7 @@
 
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/study_record/StudyRecordRoute.h"
@@ -274,6 +275,9 @@ StudyRecordContent::StudyRecordContent(StudyRecordController *controller, QWidge
     cardLayout->addLayout(top);
 
     auto *figures = new QHBoxLayout;
+    // The four figures share the card's width; the lines between them are the only gaps, so a
+    // four-digit count keeps its room on a narrow window.
+    figures->setSpacing(0);
     const QStringList units{QStringLiteral("天"), QStringLiteral("篇"), QStringLiteral("篇"), QStringLiteral("%")};
     const QStringList names{QStringLiteral("坚持天数"), QStringLiteral("阅读篇数"), QStringLiteral("配音篇数"),
                             QStringLiteral("答题正确率")};
@@ -350,7 +354,12 @@ void StudyRecordContent::refreshCard()
     m_today->setStyleSheet(style(!total));
 }
 
-StudyRecordView::StudyRecordView(QWidget *parent) : core::BaseView<StudyRecordController>({}, parent) {}
+StudyRecordView::StudyRecordView(QWidget *parent) : core::BaseView<StudyRecordController>({}, parent)
+{
+    // The record card and the tabs are laid out for one layout's sizes: a turned window gets
+    // them made again in its own.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { rebuildContent(); });
+}
 
 core::PageDecoration StudyRecordView::pageDecoration() const
 {

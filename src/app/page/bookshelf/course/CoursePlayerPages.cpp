@@ -327,6 +327,16 @@ void CoursePlayerPageBase::resizeEvent(QResizeEvent *event)
     const bool landscape = width() > height();
     if (landscape != m_landscape && m_content)
         rebuild();
+    else if (!m_landscape && m_content && !m_spinnerShown)
+        fitPortraitVideo();
+}
+
+void CoursePlayerPageBase::fitPortraitVideo()
+{
+    // The portrait video spans the page at 16:9, whatever width the page has come to since it
+    // was built (a turning window passes through sizes of either shape).
+    const int w = std::max(1, width());
+    m_videoBox->setFixedSize(w, w * 9 / 16);
 }
 
 QWidget *CoursePlayerPageBase::buildTopBar(const QString &title)
@@ -465,8 +475,7 @@ void CoursePlayerPageBase::rebuild()
         columns->addLayout(right, 1);
         column->addLayout(columns, 1);
     } else {
-        const int w = std::max(1, width());
-        m_videoBox->setFixedSize(w, w * 9 / 16);
+        fitPortraitVideo();
         column->addWidget(m_videoBox);
         column->addWidget(buildCourseHeader());
         column->addWidget(divider());

@@ -62,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
     void rebuild();
+    void fitPortraitVideo();
     void refreshVideoArea();
     QWidget *buildTopBar(const QString &title);
     QWidget *buildCourseHeader();

@@ -4,6 +4,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/api/BookshelfApi.h"
 #include "common/service/VideoProgressService.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/bookshelf/course/CoursePlayerPages.h"
 #include "widget/AssetIconView.h"
@@ -123,6 +124,13 @@ PurchasedBookPage::PurchasedBookPage(qint64 courseId, QWidget *parent) : QWidget
     column->addWidget(scroll, 1);
 
     rebuild();
+    // The cards are made again in the turned window's sizes.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        const int edge = px(SizeExtension::dw(16, 12));
+        m_body->setContentsMargins(edge, px(SizeExtension::r(8)), edge, px(SizeExtension::r(16)));
+        m_body->setSpacing(px(SizeExtension::r(12)));
+        rebuild();
+    });
     readLastDataId();
     QPointer<PurchasedBookPage> self(this);
     net::BookshelfApi::instance().getVideoCourseListById(courseId).then(this, [this](const net::video_course::VideoCourse &course) {

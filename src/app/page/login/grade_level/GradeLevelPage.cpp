@@ -1,6 +1,7 @@
 #include "page/login/grade_level/GradeLevelPage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/login/grade_level/GradeChipGrid.h"
 #include "widget/AssetPainter.h"
@@ -164,6 +165,11 @@ QWidget *GradeLevelPage::buildBottomBar(QWidget *parent)
     auto *confirm = new core::CustomButtonWidget(kConfirmText, QSize(px(kConfirmWidth), px(kConfirmHeight)),
                                                  [c = controller()]() { c->confirm(); }, bar);
     confirm->setObjectName(QStringLiteral("gradeConfirm"));
+    // The button keeps to the turned window's scale.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, confirm, [confirm, row]() {
+        row->setContentsMargins(px(16), px(10), px(16), px(14));
+        confirm->setFixedSize(px(kConfirmWidth), px(kConfirmHeight));
+    });
     row->addWidget(confirm, 0, Qt::AlignCenter);
     connect(controller(), &GradeLevelController::closeRequested, this, [this]() { core::RouteUtils::pop(this); });
     return bar;

@@ -5,6 +5,7 @@
 #include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
@@ -448,10 +449,14 @@ void SentencePracticeRead::rebuildLayout()
     auto *listLayout = new QVBoxLayout(listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     auto *titleRow = new QHBoxLayout;
-    m_title = textLabel(m_logic->title(), 18, QColor(0x19, 0x1D, 0x31), QFont::Medium, listColumn);
+    QFont titleFont;
+    titleFont.setPixelSize(qMax(1, int(SizeExtension::fs(18))));
+    titleFont.setWeight(QFont::Medium);
+    // At most three lines; a longer book name ends its third with "…".
+    auto *title = new core::ElidedLabel(m_logic->title(), titleFont, QColor(0x19, 0x1D, 0x31), listColumn);
+    title->setMaximumLines(3);
+    m_title = title;
     m_title->setObjectName(QStringLiteral("readTitle"));
-    m_title->setWordWrap(true);
-    m_title->setMaximumHeight(m_title->fontMetrics().lineSpacing() * 3 + 4);
     titleRow->addWidget(m_title, 1);
     const double menuSide = SizeExtension::r(24);
     auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/learn/all_icon.svg"), QSizeF(menuSide, menuSide), listColumn);
@@ -506,7 +511,7 @@ void SentencePracticeRead::refresh()
 {
     if (!m_content)
         return;
-    m_title->setText(m_logic->title());
+    static_cast<core::ElidedLabel *>(m_title)->setFullText(m_logic->title());
     const QString url = m_logic->pictureUrl();
     static_cast<core::CustomNetworkImage *>(m_pictureImage)->setUrl(url);
     m_pictureImage->setVisible(!url.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/api/ai_api/AiApi.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/chat_details/ChatDetailsController.h"
 #include "widget/AssetIconView.h"
@@ -29,28 +30,19 @@ WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(pa
 {
     setObjectName(QStringLiteral("waringDialog"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#waringDialog { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(20))));
-    setFixedWidth(int(SizeExtension::w(280)));
     auto *column = new QVBoxLayout(this);
-    const int pad = int(SizeExtension::w(16));
-    column->setContentsMargins(pad, pad, pad, pad);
     auto *header = new QHBoxLayout;
     header->addStretch(1);
-    auto *title = new QLabel(this);
-    title->setTextFormat(Qt::PlainText);
-    title->setText(kDisclaimerTitle);
-    QFont titleFont;
-    titleFont.setPixelSize(qMax(1, int(SizeExtension::fs(16))));
-    titleFont.setWeight(QFont::Medium);
-    title->setFont(titleFont);
-    header->addWidget(title);
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setText(kDisclaimerTitle);
+    header->addWidget(m_title);
     header->addStretch(1);
-    auto *close = new core::AssetIconButton(QStringLiteral("assets/svg/ai_chat/icon_close_hint.svg"),
-                                            QSizeF(SizeExtension::w(18), SizeExtension::w(18)), this);
-    close->setCursor(Qt::PointingHandCursor);
-    connect(close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });
-    m_close = close;
-    header->addWidget(close, 0, Qt::AlignTop);
+    m_close = new core::AssetIconButton(QStringLiteral("assets/svg/ai_chat/icon_close_hint.svg"),
+                                        QSizeF(SizeExtension::w(18), SizeExtension::w(18)), this);
+    m_close->setCursor(Qt::PointingHandCursor);
+    connect(m_close, &core::AssetIconButton::clicked, this, [this]() { core::closeDialog(this, true); });
+    header->addWidget(m_close, 0, Qt::AlignTop);
     column->addLayout(header);
 
     m_text = new QLabel(this);
@@ -58,9 +50,6 @@ WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(pa
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_text->setText(displayText(content));
-    QFont textFont;
-    textFont.setPixelSize(qMax(1, int(SizeExtension::fs(12))));
-    m_text->setFont(textFont);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
     m_text->setPalette(palette);
@@ -70,12 +59,32 @@ WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(pa
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_box->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     m_box->setWidget(m_text);
+    column->addWidget(m_box);
+    applySizes();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, &WaringDialog::applySizes);
+}
+
+QWidget *WaringDialog::closeButton() const { return m_close; }
+
+void WaringDialog::applySizes()
+{
+    setStyleSheet(QStringLiteral("#waringDialog { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(20))));
+    setFixedWidth(int(SizeExtension::w(280)));
+    const int pad = int(SizeExtension::w(16));
+    layout()->setContentsMargins(pad, pad, pad, pad);
+    QFont titleFont;
+    titleFont.setPixelSize(qMax(1, int(SizeExtension::fs(16))));
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_close->setIconSize(QSizeF(SizeExtension::w(18), SizeExtension::w(18)));
+    QFont textFont;
+    textFont.setPixelSize(qMax(1, int(SizeExtension::fs(12))));
+    m_text->setFont(textFont);
     const int textWidth = width() - 2 * pad - 4;
     const int needed = m_text->heightForWidth(textWidth);
     const int minimum = int(SizeExtension::w(50));
     const int maximum = int(SizeExtension::dw(350, 300));
     m_box->setFixedHeight(qBound(minimum, needed + 4, maximum));
-    column->addWidget(m_box);
 }
 
 core::Future<void> WaringDialog::open(const QString &content)

@@ -10,6 +10,10 @@
 class QLabel;
 class QScrollArea;
 
+namespace core {
+class AssetIconButton;
+}
+
 namespace spoken {
 
 inline const QString kDisclaimerTitle = QStringLiteral("免责声明");
@@ -26,12 +30,16 @@ public:
 
     QLabel *textLabel() const { return m_text; }
     QScrollArea *textBox() const { return m_box; }
-    QWidget *closeButton() const { return m_close; }
+    QWidget *closeButton() const;
 
 private:
+    // The sizes of the window's layout; again when the window turns.
+    void applySizes();
+
+    QLabel *m_title;
     QLabel *m_text;
     QScrollArea *m_box;
-    QWidget *m_close;
+    core::AssetIconButton *m_close;
 };
 
 class AiDisclaimer : public QWidget {

@@ -27,18 +27,21 @@ public:
     ReasonRow(const QString &text, std::function<void()> onTap, QWidget *parent)
         : QWidget(parent), m_onTap(std::move(onTap))
     {
-        setFixedHeight(scaledH(40));
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(scaledW(10));
         m_marker = new QWidget(this);
-        m_marker->setFixedSize(scaledR(kMarkerSize), scaledR(kMarkerSize));
         m_marker->setAttribute(Qt::WA_StyledBackground);
         row->addWidget(m_marker);
         row->addWidget(textLabel(text, 15, kDarkText, this));
         row->addStretch();
         setSelected(false);
+        followScreen(this, [this, row]() {
+            setFixedHeight(scaledH(40));
+            row->setSpacing(scaledW(10));
+            m_marker->setFixedSize(scaledR(kMarkerSize), scaledR(kMarkerSize));
+            setSelected(property("selected").toBool());
+        });
     }
 
     void setSelected(bool selected)
@@ -94,8 +97,10 @@ QWidget *UserLogOffPage::_configBody(QWidget *card)
 {
     auto *body = new QWidget(card);
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, scaledH(4), 0, scaledH(4));
-    column->setSpacing(scaledH(10));
+    followScreen(body, [column]() {
+        column->setContentsMargins(0, scaledH(4), 0, scaledH(4));
+        column->setSpacing(scaledH(10));
+    });
     column->addWidget(textLabel(QStringLiteral("请选择注销原因"), 16, kDarkText, body, true));
     column->addWidget(_configRadioList(body));
     column->addWidget(textLabel(QStringLiteral("注销后，您将放弃以下权益"), 16, kDarkText, body, true));
@@ -109,12 +114,14 @@ QWidget *UserLogOffPage::_configBody(QWidget *card)
     column->addSpacing(scaledH(12));
     column->addStretch();
     m_agree = new QPushButton(QStringLiteral("同意注销"), body);
-    m_agree->setFixedSize(scaledW(280), scaledH(44));
     m_agree->setCursor(Qt::PointingHandCursor);
-    m_agree->setFont(core::widgetFont(core::SizeExtension::fs(16), QFont::Bold));
-    m_agree->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: %2; color: white; }")
-                               .arg(scaledH(44) / 2)
-                               .arg(kBlue));
+    followScreen(m_agree, [agree = m_agree]() {
+        agree->setFixedSize(scaledW(280), scaledH(44));
+        agree->setFont(core::widgetFont(core::SizeExtension::fs(16), QFont::Bold));
+        agree->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: %2; color: white; }")
+                                 .arg(scaledH(44) / 2)
+                                 .arg(kBlue));
+    });
     connect(m_agree, &QPushButton::clicked, this, &UserLogOffPage::onAgree);
     column->addWidget(m_agree, 0, Qt::AlignHCenter);
     return body;

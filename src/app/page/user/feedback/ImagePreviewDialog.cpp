@@ -29,6 +29,10 @@ ImagePreviewDialog::ImagePreviewDialog(const QString &url, const QSize &viewport
       m_image(new core::CustomNetworkImage(url, previewOptions(), this))
 {
     setFixedSize(viewport);
+    // The dimmed page shows around the picture on purpose, and beside it where the picture
+    // fits the window by its other side.
+    setProperty("layoutSeeThrough", true);
+    m_image->setProperty("layoutSeeThrough", true);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     place();
 }
@@ -83,6 +87,33 @@ void ImagePreviewDialog::mouseReleaseEvent(QMouseEvent *)
 void ImagePreviewDialog::resizeEvent(QResizeEvent *)
 {
     place();
+}
+
+bool ImagePreviewDialog::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        followHolder();
+    }
+    return handled;
+}
+
+bool ImagePreviewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        followHolder();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImagePreviewDialog::followHolder()
+{
+    const QSize holder = parentWidget()->size();
+    // A holder not laid out yet keeps the size the dialog was opened with.
+    if (!holder.isEmpty() && holder != size())
+        setFixedSize(holder);
 }
 
 } // namespace usercenter

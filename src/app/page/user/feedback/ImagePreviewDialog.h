@@ -1,6 +1,7 @@
 #pragma once
 
-// A screenshot shown whole over the page: the wheel zooms, dragging pans, a tap closes it.
+// A screenshot shown whole over the page: the wheel zooms, dragging pans, a tap closes it. It
+// covers whatever holds it (the dialog barrier) and follows its size when the window turns.
 
 #include <QPoint>
 #include <QWidget>
@@ -24,9 +25,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void place();
+    void followHolder();
 
     core::CustomNetworkImage *m_image;
     double m_scale = 1.0;

@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/ImagePreviewDialog.h"
@@ -103,14 +104,16 @@ Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackSer
 
     m_description = new QPlainTextEdit(card);
     m_description->setPlaceholderText(QStringLiteral("请输入您要反馈的内容"));
-    m_description->setFont(core::widgetFont(core::SizeExtension::fs(14)));
-    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: %1px;"
-                                                " padding: %2px; color: #333; }")
-                                     .arg(scaledR(8))
-                                     .arg(scaledR(6)));
-    // Exactly five lines of the field's own type, with the padding and the document margins.
-    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines
-                                  + 2 * scaledR(6) + 2 * int(m_description->document()->documentMargin()) + 4);
+    followScreen(m_description, [description = m_description]() {
+        description->setFont(core::widgetFont(core::SizeExtension::fs(14)));
+        description->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; border-radius: %1px;"
+                                                  " padding: %2px; color: #333; }")
+                                       .arg(scaledR(8))
+                                       .arg(scaledR(6)));
+        // Exactly five lines of the field's own type, with the padding and the document margins.
+        description->setFixedHeight(description->fontMetrics().lineSpacing() * kDescriptionLines + 2 * scaledR(6)
+                                    + 2 * int(description->document()->documentMargin()) + 4);
+    });
     m_description->setPlainText(m_logic->description());
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         m_logic->setDescription(m_description->toPlainText());
@@ -178,14 +181,18 @@ QWidget *Suggestion_Page::_buildTypeListWidget()
 {
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, scaledH(4), 0, scaledH(8));
-    row->setSpacing(scaledW(10));
+    followScreen(box, [row]() {
+        row->setContentsMargins(0, scaledH(4), 0, scaledH(8));
+        row->setSpacing(scaledW(10));
+    });
     for (const FeedbackType &type : Suggestion_pageLogic::types()) {
         auto *chip = new QPushButton(type.text, box);
         chip->setCheckable(true);
-        chip->setFixedHeight(scaledH(kChipHeight));
-        chip->setFont(core::widgetFont(core::SizeExtension::fs(14)));
-        chip->setStyleSheet(chipStyle());
+        followScreen(chip, [chip]() {
+            chip->setFixedHeight(scaledH(kChipHeight));
+            chip->setFont(core::widgetFont(core::SizeExtension::fs(14)));
+            chip->setStyleSheet(chipStyle());
+        });
         chip->setProperty("feedbackType", type.value);
         connect(chip, &QPushButton::clicked, this, [this, value = type.value] {
             m_logic->selectType(value);
@@ -207,15 +214,23 @@ QWidget *Suggestion_Page::_buildImagesListWidget()
     core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
-    scroll->setFixedHeight(scaledR(kTileSize) + scaledH(6));
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, #imageStrip { background: transparent; }"));
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("imageStrip"));
     m_strip = new QHBoxLayout(strip);
-    m_strip->setContentsMargins(0, scaledH(6), 0, 0);
-    m_strip->setSpacing(scaledW(10));
     scroll->setWidget(strip);
+    const auto fit = [scroll, strip = m_strip]() {
+        scroll->setFixedHeight(scaledR(kTileSize) + scaledH(6));
+        strip->setContentsMargins(0, scaledH(6), 0, 0);
+        strip->setSpacing(scaledW(10));
+    };
+    fit();
+    // The tiles are made again in the turned window's sizes.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, scroll, [this, fit]() {
+        fit();
+        rebuildImages();
+    });
     return scroll;
 }
 

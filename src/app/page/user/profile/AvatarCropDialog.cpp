@@ -1,5 +1,6 @@
 #include "page/user/profile/AvatarCropDialog.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/user/profile/ProfilePhotoController.h"
 #include "widget/AssetPainter.h"
@@ -36,18 +37,26 @@ const QString kBrandBlue = QStringLiteral("#18BDFF");
 
 int px(double value) { return qRound(value); }
 
-QPushButton *dialogButton(const QString &text, const QString &background, const QString &color, QWidget *parent)
+// Gives `button` the size, font and look of the window's layout.
+void sizeButton(QPushButton *button, const QString &background, const QString &color)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
     const int height = px(SizeExtension::r(40));
     button->setFixedHeight(height);
     button->setFont(core::widgetFont(SizeExtension::fs(15), QFont::Medium));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; }")
                               .arg(background, color)
                               .arg(height / 2));
+}
+
+QPushButton *dialogButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+const QString kCancelBackground = QStringLiteral("#EFEFEF");
+const QString kCancelColour = QStringLiteral("#1D1D1F");
 
 } // namespace
 
@@ -158,22 +167,11 @@ AvatarCropDialog::AvatarCropDialog(QImage image, QString output, QWidget *parent
 {
     setObjectName(QStringLiteral("avatarCropDialog"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#avatarCropDialog { background: white; border-radius: %1px; }")
-                      .arg(px(SizeExtension::r(12))));
-    // The dialog fits both layouts: the area is a square of the smaller of the two allowances.
-    const int side = px(std::min(SizeExtension::dw(300, 300), SizeExtension::dh(300, 330)));
-    const int pad = px(SizeExtension::r(16));
-    setFixedWidth(side + 2 * pad);
-
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(pad, pad, pad, pad);
-    column->setSpacing(px(SizeExtension::r(12)));
-    auto *title = new QLabel(kCropTitle, this);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(core::widgetFont(SizeExtension::fs(17), QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #1D1D1F;"));
-    column->addWidget(title);
-    m_area->setFixedSize(side, side);
+    m_title = new QLabel(kCropTitle, this);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("color: #1D1D1F;"));
+    column->addWidget(m_title);
     column->addWidget(m_area);
 
     m_zoom = new QSlider(Qt::Horizontal, this);
@@ -187,16 +185,34 @@ AvatarCropDialog::AvatarCropDialog(QImage image, QString output, QWidget *parent
         m_zoom->setValue(int(std::lround(zoom * kSliderSteps)));
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(px(SizeExtension::r(12)));
-    m_cancel = dialogButton(kCropCancelText, QStringLiteral("#EFEFEF"), QStringLiteral("#1D1D1F"), this);
-    m_confirm = dialogButton(kCropConfirmText, kBrandBlue, QStringLiteral("white"), this);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_confirm, 1);
-    column->addLayout(buttons);
+    m_buttons = new QHBoxLayout;
+    m_cancel = dialogButton(kCropCancelText, this);
+    m_confirm = dialogButton(kCropConfirmText, this);
+    m_buttons->addWidget(m_cancel, 1);
+    m_buttons->addWidget(m_confirm, 1);
+    column->addLayout(m_buttons);
 
     connect(m_cancel, &QPushButton::clicked, this, [this]() { core::closeDialog(this); });
     connect(m_confirm, &QPushButton::clicked, this, &AvatarCropDialog::confirm);
+    applySizes();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, &AvatarCropDialog::applySizes);
+}
+
+void AvatarCropDialog::applySizes()
+{
+    setStyleSheet(QStringLiteral("#avatarCropDialog { background: white; border-radius: %1px; }")
+                      .arg(px(SizeExtension::r(12))));
+    // The dialog fits both layouts: the area is a square of the smaller of the two allowances.
+    const int side = px(std::min(SizeExtension::dw(300, 300), SizeExtension::dh(300, 330)));
+    const int pad = px(SizeExtension::r(16));
+    setFixedWidth(side + 2 * pad);
+    layout()->setContentsMargins(pad, pad, pad, pad);
+    layout()->setSpacing(px(SizeExtension::r(12)));
+    m_title->setFont(core::widgetFont(SizeExtension::fs(17), QFont::Bold));
+    m_area->setFixedSize(side, side);
+    m_buttons->setSpacing(px(SizeExtension::r(12)));
+    sizeButton(m_cancel, kCancelBackground, kCancelColour);
+    sizeButton(m_confirm, kBrandBlue, QStringLiteral("white"));
 }
 
 void AvatarCropDialog::confirm()

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QSlider;
 
@@ -74,8 +76,12 @@ public:
 
 private:
     void confirm();
+    // The sizes of the window's layout; again when the window turns.
+    void applySizes();
 
     AvatarCropArea *m_area;
+    QLabel *m_title;
+    QHBoxLayout *m_buttons;
     QSlider *m_zoom;
     QPushButton *m_cancel;
     QPushButton *m_confirm;

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
@@ -33,6 +35,10 @@ protected:
 private:
     QVBoxLayout *m_content;
 };
+
+// Runs `apply` now and again each time the window turns to its other layout, while `owner`
+// lives: the sizes a widget takes from the window's scale follow the turned window.
+void followScreen(QObject *owner, std::function<void()> apply);
 
 // The page's side padding, in pixels (the top bar's controls keep it too).
 int pagePadding();

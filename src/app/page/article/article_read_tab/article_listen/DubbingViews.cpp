@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/article_listen/DubbingViews.h"
 
 #include "common/navigation/Route.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -115,9 +116,28 @@ DubbingGenerationDialog::DubbingGenerationDialog(DubbingController *controller, 
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("dubbingGenerationDialog"));
-    setFixedWidth(px(SizeExtension::dr(300, 300)));
     m_stack = new QStackedLayout(this);
+    build();
+    if (controller) {
+        controller->totalCount.watch(this, [this]() { refresh(); });
+        controller->successCount.watch(this, [this]() { refresh(); });
+        controller->isComplete.watch(this, [this]() { refresh(); });
+    }
+    refresh();
+    // The window's other layout has sizes of its own: the cards are made again in them.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        for (QWidget *old : {m_progressView, m_successView}) {
+            m_stack->removeWidget(old);
+            old->deleteLater();
+        }
+        build();
+        refresh();
+    });
+}
 
+void DubbingGenerationDialog::build()
+{
+    setFixedWidth(px(SizeExtension::dr(300, 300)));
     m_progressView = new TapBox(BoxStyle{Qt::white, {}, false, {}, 1, SizeExtension::dr(16, 16)}, this);
     auto *progress = new QVBoxLayout(m_progressView);
     const int pad = px(SizeExtension::dr(20, 20));
@@ -167,13 +187,6 @@ DubbingGenerationDialog::DubbingGenerationDialog(DubbingController *controller, 
     m_viewButton = view;
     successColumn->addWidget(view);
     m_stack->addWidget(success);
-
-    if (controller) {
-        controller->totalCount.watch(this, [this]() { refresh(); });
-        controller->successCount.watch(this, [this]() { refresh(); });
-        controller->isComplete.watch(this, [this]() { refresh(); });
-    }
-    refresh();
 }
 
 bool DubbingGenerationDialog::showsSuccess() const

@@ -49,6 +49,8 @@ public:
     bool showsSuccess() const;
 
 private:
+    // The progress and success cards, in the window's layout.
+    void build();
     void refresh();
 
     QPointer<DubbingController> m_controller;

@@ -3,6 +3,7 @@
 #include "common/audio/VideoPlayerController.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/PageStateViews.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
@@ -173,12 +174,18 @@ QWidget *PreviewPdfPage::buildPreview()
     auto *button = new TapBox(buttonStyle, panel);
     button->setObjectName(QStringLiteral("previewExport"));
     button->setTappable(true);
-    button->setFixedSize(px(SizeExtension::r(315)), px(SizeExtension::r(46)));
     auto *buttonRow = new QHBoxLayout(button);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     auto *text = plainLabel(QStringLiteral("导出PDF"), core::widgetFont(SizeExtension::r(16), QFont::Medium), Qt::white, button);
     text->setAlignment(Qt::AlignCenter);
     buttonRow->addWidget(text);
+    // The button keeps to the turned window's scale.
+    const auto fitButton = [button, text]() {
+        button->setFixedSize(px(SizeExtension::r(315)), px(SizeExtension::r(46)));
+        text->setFont(core::widgetFont(SizeExtension::r(16), QFont::Medium));
+    };
+    fitButton();
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, button, fitButton);
     connect(button, &TapBox::clicked, this, [this]() { tapExport(); });
     column->addWidget(button, 0, Qt::AlignHCenter);
     return panel;

@@ -2,6 +2,7 @@
 
 #include "common/interaction/WordClick.h"
 #include "page/article/article_read_tab/ArticleWordLookUp.h"
+#include "core/widgets/ElidedLabel.h"
 #include "core/extension/SizeExtension.h"
 #include "core/base_theme/AssetPath.h"
 #include "page/article/article_read_tab/ArticleColors.h"
@@ -105,7 +106,12 @@ QWidget *pill(const QString &icon, const QString &text, const QColor &color, QWi
     auto *iconView = new core::AssetIconView(icon, QSizeF(SizeExtension::r(12), SizeExtension::r(12)), box);
     iconView->setTint(color);
     row->addWidget(iconView);
-    row->addWidget(plainLabel(text, core::widgetFont(SizeExtension::dr(11, 12)), color, box));
+    // A long level name is cut, so the date beside it stays in the card; the pill keeps its
+    // whole text while the row has room.
+    auto *label = new core::ElidedLabel(text, core::widgetFont(SizeExtension::dr(11, 12)), color, box);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(label);
     return box;
 }
 
@@ -426,7 +432,13 @@ QWidget *ArticleReadPage::buildArticleCard()
     kindIcon->setTint(palette.category);
     top->addWidget(kindIcon);
     const QString kind = detail && detail->kindName ? *detail->kindName : kDefaultKindName;
-    top->addWidget(plainLabel(kind, core::widgetFont(SizeExtension::dr(13, 14)), palette.category, box));
+    // A long category name is cut before it pushes the collect control out of the card.
+    auto *kindName = new core::ElidedLabel(kind, core::widgetFont(SizeExtension::dr(13, 14)), palette.category, box);
+    kindName->setObjectName(QStringLiteral("articleKindName"));
+    kindName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its whole width while the row has room.
+    kindName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    top->addWidget(kindName);
     top->addStretch();
     if (!m_controller->isPastExam()) {
         BoxStyle collectStyle;
