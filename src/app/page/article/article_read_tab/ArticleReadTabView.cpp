@@ -3,7 +3,6 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/PlaceholderPages.h"
-#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleColors.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
@@ -107,18 +106,7 @@ bool ArticleTabBar::eventFilter(QObject *watched, QEvent *event)
 
 // ---- view ----
 
-ArticleReadTabView::ArticleReadTabView()
-{
-    // Every tab lays out for one layout's sizes: a turned window gets the tabs made again in
-    // its own, on the tab the learner is on.
-    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
-        if (!m_pager)
-            return;
-        m_pendingIndex = m_pager->currentIndex();
-        m_pager = nullptr;
-        rebuildContent();
-    });
-}
+ArticleReadTabView::ArticleReadTabView() = default;
 ArticleReadTabView::~ArticleReadTabView() = default;
 
 QWidget *ArticleReadTabView::buildAppBar()
