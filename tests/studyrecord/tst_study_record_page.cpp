@@ -225,7 +225,6 @@ void StudyRecordPageTest::largeFiguresStayWhole()
     QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
     QTest::qWait(100);
     const QStringList problems = testsupport::layoutProblems(fixture.window.get());
-    QEXPECT_FAIL("phone", "a four-digit count is still cut in its quarter of the card", Continue);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(view->findChild<StudyRecordContent *>()->figureTexts(),
              (QStringList{"1024天", "1024篇", "1024篇", "85.71%"}));

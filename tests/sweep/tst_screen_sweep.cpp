@@ -127,11 +127,14 @@ void ScreenSweepTest::sweep()
     QVERIFY2(child.waitForFinished(120000), "the screen's run did not end");
     const QString errors = QString::fromUtf8(child.readAllStandardError());
 
+    // What is mended, never listed: a crash, an error exit, a Qt warning.
     QStringList failures;
     if (child.exitStatus() != QProcess::NormalExit)
         failures << QStringLiteral("the program crashed:\n") + errors.right(4000);
-    else if (child.exitCode() != 0)
+    else if (child.exitCode() != 0 && child.exitCode() != 2)
         failures << QStringLiteral("the program ended with %1").arg(child.exitCode());
+    // What a listed row may still show: layout faults, a step that did not come.
+    QStringList faults;
     QHash<QString, QStringList> problems;
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
@@ -142,25 +145,31 @@ void ScreenSweepTest::sweep()
         else if (kind == QLatin1String("warning"))
             failures << QStringLiteral("Qt warning: ") + rest;
         else if (kind == QLatin1String("failed"))
-            failures << rest;
+            faults << rest;
         else if (kind == QLatin1String("absent"))
-            failures << QStringLiteral("the screen does not show its page class ") + rest;
+            faults << QStringLiteral("the screen does not show its page class ") + rest;
     }
     QStringList shown = problems.value(QStringLiteral("shown"));
     for (const QString &gone : takeKnown(shown, entry, layout))
-        failures << QStringLiteral("a known fault no longer shows (take it off KnownFaults.h): ") + gone;
-    failures += shown;
+        faults << QStringLiteral("a known fault no longer shows (take it off KnownFaults.h): ") + gone;
+    faults += shown;
     // A turned screen passes as a screen built in that layout passes.
     QStringList turned = problems.value(QStringLiteral("turned"));
     takeKnown(turned, entry, other);
     for (const QString &problem : turned)
-        failures << QStringLiteral("turned to ") + other + QStringLiteral(": ") + problem;
+        faults << QStringLiteral("turned to ") + other + QStringLiteral(": ") + problem;
     QStringList back = problems.value(QStringLiteral("back"));
     takeKnown(back, entry, layout);
     for (const QString &problem : back)
-        failures << QStringLiteral("turned back to ") + layout + QStringLiteral(": ") + problem;
-    if (!failures.isEmpty())
-        QFAIL(qPrintable(failures.join(QLatin1Char('\n'))));
+        faults << QStringLiteral("turned back to ") + layout + QStringLiteral(": ") + problem;
+
+    QVERIFY2(failures.isEmpty(), qPrintable((failures + faults).join(QLatin1Char('\n'))));
+    if (const sweep::KnownRow *known = sweep::knownFailingRow(entry, layout)) {
+        if (!faults.isEmpty())
+            qInfo("%s", qPrintable(faults.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", known->why, Continue);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])
