@@ -691,8 +691,7 @@ void BookPagesTest::screenshots()
     auto *info = push(new reader::BookInfoPage(booktest::kBookId));
     QTRY_VERIFY(!info->controller()->isLoading());
     picturesSettled(info);
-    // The catalogue's long chapter names do not yet wrap or elide on a phone.
-    snap(QStringLiteral("info_catalogue"), landscape ? QString() : QStringLiteral("that does not scroll sideways"));
+    snap(QStringLiteral("info_catalogue"));
     info->showTab(1);
     picturesSettled(info);
     snap(QStringLiteral("info_introduction"));

@@ -33,8 +33,6 @@ inline const QList<KnownRow> &knownFailingRows()
         {"article_listen", "landscape", "the listen header's chips keep the landscape widths after turning"},
         {"article_read", "landscape", "the article tabs keep the landscape widths after turning"},
         {"article_original_text", "landscape", "the original-text sheet is portrait only and closes itself"},
-        {"book_info", "portrait", "a 680 px label in a tap area widens the content"},
-        {"book_info", "landscape", "a 680 px label in a tap area widens the content"},
         {"collections", "portrait", "the window does not turn; the collect tab page is not shown"},
         {"collections", "landscape", "the window does not turn; the collect tab page is not shown"},
         {"exercise_settings_sheet", "landscape", "the options row is 443 px wide after turning"},

@@ -419,8 +419,13 @@ QWidget *BookInfoPage::buildCatalogue()
         auto *entryColumn = new QVBoxLayout(entry);
         entryColumn->setContentsMargins(0, int(SizeExtension::h(10)), 0, int(SizeExtension::h(10)));
         entryColumn->setSpacing(int(SizeExtension::h(4)));
-        entryColumn->addWidget(ui::label(chapters[i].catalogueName.value_or(QString()), 16, ui::kGrey333));
-        entryColumn->addWidget(ui::label(line, SizeExtension::dw(14, 10), ui::kGrey999));
+        // A long chapter name ends with "…" instead of widening the catalogue past its window.
+        auto *chapterName = ui::label(chapters[i].catalogueName.value_or(QString()), 16, ui::kGrey333);
+        elideOneLine(chapterName);
+        entryColumn->addWidget(chapterName);
+        auto *chapterFigures = ui::label(line, SizeExtension::dw(14, 10), ui::kGrey999);
+        elideOneLine(chapterFigures);
+        entryColumn->addWidget(chapterFigures);
         column->addWidget(entry);
         auto *divider = new QWidget;
         divider->setFixedHeight(1);
