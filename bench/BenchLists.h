@@ -17,12 +17,29 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace benchlists {
+
+// `count` textbook words as the server lists them, a third of them in the new-word book.
+inline nlohmann::ordered_json textbookWords(int count)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (int id = 1; id <= count; ++id)
+        list.push_back({{"autoId", id},
+                        {"wordsBasicId", 5000 + id},
+                        {"wordName", "word" + std::to_string(id)},
+                        {"wordSymbolEn", "wɜːd"},
+                        {"wordTranslateList", nlohmann::ordered_json::array({"n. 单词", "话语"})},
+                        {"wordVoiceEn", "/voice/" + std::to_string(id) + ".mp3"},
+                        {"newWordStatus", id % 3 == 0 ? 1 : 0}});
+    return list;
+}
 
 // Milliseconds from the call of `step` to the end of the window's repaint after it.
 inline double timed(QWidget *window, const std::function<void()> &step)

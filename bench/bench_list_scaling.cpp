@@ -45,20 +45,6 @@ struct Measured {
     double scroll = -1;
 };
 
-Json textbookWords(int count)
-{
-    Json list = Json::array();
-    for (int id = 1; id <= count; ++id)
-        list.push_back(Json{{"autoId", id},
-                            {"wordsBasicId", 5000 + id},
-                            {"wordName", "word" + std::to_string(id)},
-                            {"wordSymbolEn", "wɜːd"},
-                            {"wordTranslateList", Json::array({"n. 单词", "话语"})},
-                            {"wordVoiceEn", "/voice/" + std::to_string(id) + ".mp3"},
-                            {"newWordStatus", id % 3 == 0 ? 1 : 0}});
-    return list;
-}
-
 Measured chapterList(int count)
 {
     auto &registry = core::ControllerRegistry::instance();
@@ -163,7 +149,7 @@ Measured textbookWordsTab(int count)
 {
     return wordList(
         QStringLiteral("/textbook/getBookCourseWordsListByPage"),
-        Json{{"bookCourseWordsListDtoList", textbookWords(count)}, {"wordsTotal", count}},
+        Json{{"bookCourseWordsListDtoList", benchlists::textbookWords(count)}, {"wordsTotal", count}},
         Json{{"bookCourseWordsListDtoList", Json::array()}, {"wordsTotal", count}},
         [](plantest::World &world) {
             core::RouteUtils::push(world.top(), new textbook::TextbookWordsTab(42, 102, QStringLiteral("Unit 1")));

@@ -32,16 +32,7 @@ const QString kWordsPath = QStringLiteral("/textbook/getBookCourseWordsListByPag
 
 Json wordsPage(int count)
 {
-    Json list = Json::array();
-    for (int id = 1; id <= count; ++id)
-        list.push_back(Json{{"autoId", id},
-                            {"wordsBasicId", 5000 + id},
-                            {"wordName", "word" + std::to_string(id)},
-                            {"wordSymbolEn", "wɜːd"},
-                            {"wordTranslateList", Json::array({"n. 单词", "话语"})},
-                            {"wordVoiceEn", "/voice/" + std::to_string(id) + ".mp3"},
-                            {"newWordStatus", id % 3 == 0 ? 1 : 0}});
-    return Json{{"bookCourseWordsListDtoList", list}, {"wordsTotal", count}};
+    return Json{{"bookCourseWordsListDtoList", benchlists::textbookWords(count)}, {"wordsTotal", count}};
 }
 
 std::vector<article::WordList> keyWords(int count)
