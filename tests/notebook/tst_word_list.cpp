@@ -465,30 +465,36 @@ private slots:
         QTest::mouseClick(view->menu(), Qt::LeftButton, {}, QPoint(5, view->menu()->height() - 5));
         QVERIFY(QTest::qWaitFor([view]() { return !view->menu(); }, 2000));
 
-        // Batch removal: the list reloads whatever happened there.
-        int before = m_world->server->count(kPage);
+        // Batch removal: the list reloads whatever happened there. The removal page loads the
+        // same words in one long page of its own, which is not the list's reload.
+        const auto listLoads = [this]() {
+            int loads = 0;
+            for (const auto &request : m_world->server->requests())
+                loads += request.path == kPage && request.json()["pageSize"].get<int>() == 16;
+            return loads;
+        };
+        int before = listLoads();
         view->chooseMenu(kBatchRemoveMenuText);
         QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsBatchRemoveView>(m_world->top()); }, 3000));
         auto *removal = notetest::findView<WordsBatchRemoveView>(m_world->top());
         QCOMPARE(removal->pageTitle(), testsupport::kLongChineseTitle);
-        QTest::qWait(100);
-        before = m_world->server->count(kPage);
+        QCOMPARE(listLoads(), before);
         m_world->navigator->pop();
-        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&]() { return listLoads() == before + 1; }, 3000));
         // A load still running when the page comes back is started again; let this one end.
         QVERIFY(QTest::qWaitFor([view]() { return !view->controller()->loadRunning(); }, 5000));
 
         // Adding words: back without a result changes nothing; a result reloads with the new title.
         view->chooseMenu(kAddWordsMenuText);
         QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsAddView>(m_world->top()) != nullptr; }, 3000));
-        before = m_world->server->count(kPage);
+        before = listLoads();
         m_world->navigator->pop();
         QTest::qWait(200);
-        QCOMPARE(m_world->server->count(kPage), before);
+        QCOMPARE(listLoads(), before);
         view->chooseMenu(kAddWordsMenuText);
         QVERIFY(QTest::qWaitFor([this]() { return notetest::findView<WordsAddView>(m_world->top()) != nullptr; }, 3000));
         m_world->navigator->pop(QVariantMap{{"result", true}, {"notebookName", QStringLiteral("新名字")}});
-        QVERIFY(QTest::qWaitFor([&]() { return m_world->server->count(kPage) == before + 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&]() { return listLoads() == before + 1; }, 3000));
         QCOMPARE(view->controller()->state.title(), QStringLiteral("新名字"));
         view->startStudy();
         QVERIFY(QTest::qWaitFor([this]() { return m_studies.size() == 1; }, 2000));

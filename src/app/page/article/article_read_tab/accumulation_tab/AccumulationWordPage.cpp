@@ -163,7 +163,8 @@ public:
                                    : new core::AssetIconView(kSoundIcon, QSizeF(side, side), m_pill);
         speaker->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (m_speaker) {
-            m_pillRow->replaceWidget(m_speaker, speaker);
+            // The row hands back the item that held the old speaker; it is ours to delete.
+            delete m_pillRow->replaceWidget(m_speaker, speaker);
             m_speaker->hide();
             m_speaker->deleteLater();
             speaker->show();
