@@ -694,7 +694,7 @@ private slots:
         QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
     }
 
-    // ---- screenshots ----
+    // ---- a turned window ----
 
     // The window turned while "听说" is shown in the mode the learner chose, and turned back: the
     // same page stays in that mode at the same sentence and lays its header chips, its rows and
@@ -774,6 +774,8 @@ private slots:
             QCOMPARE(articletest::partSizes(env.window.get(), parts), built.value(at.width()));
         }
     }
+
+    // ---- screenshots ----
 
     void screenshots_data()
     {
