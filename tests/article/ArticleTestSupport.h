@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace articletest {
@@ -242,6 +243,33 @@ public:
     bool loggedIn = true;
     QObject guard;
 };
+
+// The sizes of the shown widgets under `root` named in `names`, top to bottom and left to right,
+// the first three of each name that lie in the window: a page turned into a layout shows them
+// as a page built in that layout does.
+inline QStringList partSizes(QWidget *root, const QStringList &names)
+{
+    QStringList sizes;
+    for (const QString &name : names) {
+        QList<QWidget *> parts;
+        for (QWidget *part : root->findChildren<QWidget *>(name))
+            if (part->isVisible() && QRect(QPoint(), root->size()).intersects(QRect(part->mapTo(root, QPoint()), part->size())))
+                parts << part;
+        std::sort(parts.begin(), parts.end(), [root](QWidget *a, QWidget *b) {
+            const QPoint pa = a->mapTo(root, QPoint()), pb = b->mapTo(root, QPoint());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        for (int i = 0; i < std::min<int>(3, int(parts.size())); ++i)
+            sizes << QStringLiteral("%1 %2x%3").arg(name).arg(parts.at(i)->width()).arg(parts.at(i)->height());
+    }
+    return sizes;
+}
+
+// The other layout's window in the sizes the application's screen sweep uses.
+inline QSize turnedSize(QSize size)
+{
+    return size.width() > size.height() ? QSize(390, 844) : QSize(1280, 800);
+}
 
 inline QStringList visibleTexts(const QWidget *root)
 {

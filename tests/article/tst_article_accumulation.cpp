@@ -1,4 +1,6 @@
 #include "ListenTestSupport.h"
+#include "ShotStill.h"
+#include "LongContentServer.h"
 #include "PagerDrag.h"
 
 #include "common/audio/AudioChannelProtocol.h"
@@ -9,6 +11,7 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationTabPage.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationWordPage.h"
 #include "widget/AssetIconView.h"
+#include "widget/HorizontalPager.h"
 #include "widget/MovingPicture.h"
 
 #include <QVariantAnimation>
@@ -587,6 +590,86 @@ private slots:
         auto *other = new article::PhraseCard(&loose, false, {}, nullptr, std::nullopt, 9, {}, {}, &host);
         QVERIFY(testsupport::waitForSettled(other->toggleCollect()));
         QCOMPARE(articletest::jsonText(env.server.last(QStringLiteral("/swCollect/phraseCollect")).json()), articletest::jsonText(Json{{"bookId", ""}, {"orderNum", 9}}));
+    }
+
+    // ---- a turned window ----
+
+    // The window turned while an inner tab is shown, and turned back: the same pages keep the
+    // learner's choice and lay the inner tabs, the key words (a 20-letter word with its
+    // phonetic) and the cards out as pages built in the turned window do.
+    void aTurnedWindowKeepsTheChoiceAndTakesItsSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        for (int tab = 0; tab < 3; ++tab) {
+            const char *name = tab == 0 ? "words" : tab == 1 ? "phrases" : "patterns";
+            QTest::addRow("landscape %s", name) << QSize(1280, 800) << tab;
+            QTest::addRow("portrait %s", name) << QSize(390, 844) << tab;
+        }
+    }
+
+    void aTurnedWindowKeepsTheChoiceAndTakesItsSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        const QString card = tab == 0 ? QStringLiteral("keyWordRow") : tab == 1 ? QStringLiteral("phraseCard") : QStringLiteral("sentenceCard");
+        const QStringList parts{QStringLiteral("accumulationInnerTab"), card};
+        const auto open = [tab, &card](ArticleEnv &env, QSize at) -> AccumulationTabPage * {
+            Json other = articletest::accumulationOther(4, 3, 2);
+            for (int i = 0; i < 4; ++i) {
+                other["wordList"][i]["wordName"] = "internationalization" + std::to_string(70 + i);
+                other["wordList"][i]["wordSymbolEn"] = testsupport::kLongPhonetic.toStdString();
+                other["wordList"][i]["wordTranslate"] = testsupport::kLongMeaning.toStdString();
+            }
+            other["phraseList"][1]["phrEn"] = "look forward to the internationalization of the village school";
+            other["sentenceList"][1]["patternSenEn"] = testsupport::kLongSentence.toStdString();
+            auto *page = openAccumulation(env, other, at);
+            if (!page)
+                return nullptr;
+            // The learner taps the inner tab, then its second row.
+            QList<QWidget *> tabs = shownRows(page, QStringLiteral("accumulationInnerTab"));
+            std::sort(tabs.begin(), tabs.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+            QTest::mouseClick(tabs.value(tab), Qt::LeftButton, {}, tabs.value(tab)->rect().center());
+            if (!testsupport::waitUntilSteady([page, tab]() { 
+                    auto *pages = page->findChild<core::HorizontalPager *>(QStringLiteral("accumulationPages"));
+                    return page->currentTabIndex() == tab && pages && pages->position() == tab && !pages->isMoving();
+                }))
+                return nullptr;
+            if (tab < 2) {
+                QWidget *second = shownRows(page->pageAt(tab), card).value(1);
+                if (!second)
+                    return nullptr;
+                QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() / 2, 4));
+            }
+            return testsupport::waitUntilSteady([page, &card]() { return !shownRows(page, card).isEmpty(); }) ? page : nullptr;
+        };
+        QHash<int, QStringList> built;
+        for (const QSize at : {size, articletest::turnedSize(size)}) {
+            ArticleEnv env;
+            AccumulationTabPage *page = open(env, at);
+            QVERIFY(page);
+            built[at.width()] = articletest::partSizes(env.window.get(), parts);
+        }
+
+        ArticleEnv env;
+        QPointer<AccumulationTabPage> page = open(env, size);
+        QVERIFY(page);
+        QPointer<QWidget> shown = page->pageAt(tab);
+        for (const QSize at : {articletest::turnedSize(size), size}) {
+            env.resize(at);
+            // Laid out as built there, or the comparison below says how it is not.
+            testsupport::waitUntilSteady([&]() { return articletest::partSizes(env.window.get(), parts) == built.value(at.width()); },
+                                         3000);
+            QVERIFY(page && shown && shown->isVisible());
+            QCOMPARE(page->currentTabIndex(), tab);
+            if (tab == 0)
+                QCOMPARE(page->wordPage()->selectedIndex(), 1);
+            if (tab == 1)
+                QCOMPARE(page->selectedPhraseIndex(), 1);
+            const QStringList problems = testsupport::layoutProblems(env.window.get());
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+            QCOMPARE(articletest::partSizes(env.window.get(), parts), built.value(at.width()));
+        }
     }
 
     // ---- screenshots ----

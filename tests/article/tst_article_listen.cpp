@@ -1,4 +1,5 @@
 #include "ListenTestSupport.h"
+#include "ShotStill.h"
 
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/local/LocalStorage.h"
@@ -691,6 +692,87 @@ private slots:
         QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
         setUp(text, 26, size + QSize(70, 0));
         QCOMPARE(kept.grab().toImage(), plain.grab().toImage());
+    }
+
+    // ---- a turned window ----
+
+    // The window turned while "听说" is shown in the mode the learner chose, and turned back: the
+    // same page stays in that mode at the same sentence and lays its header chips, its rows and
+    // its bar out as a page built in the turned window does.
+    void aTurnedWindowKeepsTheModeAndTakesItsSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        for (int mode = 0; mode < 2; ++mode) {
+            const char *name = mode == 0 ? "listening" : "follow-read";
+            QTest::addRow("landscape %s", name) << QSize(1280, 800) << mode;
+            QTest::addRow("portrait %s", name) << QSize(390, 844) << mode;
+        }
+    }
+
+    void aTurnedWindowKeepsTheModeAndTakesItsSizes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        QStringList parts{QStringLiteral("listenHeader"), QStringLiteral("listenModeChip")};
+        parts += mode == 0 ? QStringList{QStringLiteral("listenTitle"), QStringLiteral("listenSentence"), QStringLiteral("listenBar"),
+                                         QStringLiteral("listenPlay")}
+                           : QStringList{QStringLiteral("readAndRecordCell"), QStringLiteral("createDubbingButton")};
+        const auto open = [mode](ArticleEnv &env, QSize at) -> ListenScreen {
+            Json detail = articletest::listenDetail(6);
+            detail["bookCnName"] = "红旗渠的故事：太行山上的村民们用十年时间修成了一条人工天河的历史";
+            detail["bookEnNameWordList"] =
+                articletest::tokens({"The", "internationalization", "of", "a", "village", "canal", "built", "by", "hand"});
+            detail["senList"][1]["textList"] = articletest::tokens(
+                {"The", "internationalization", "of", "the", "canal", "story", "reached", "readers", "far", "beyond", "the",
+                 "mountains", "of", "Henan", "."});
+            detail["senList"][1]["sentenceCn"] = "红旗渠的故事传到了河南群山之外很远很远的读者那里，成为一段佳话。";
+            env.server.route(QStringLiteral("/shadowing/loadUserShadowingReadBook"),
+                             FakeReply::envelope(std::nullopt, 1, std::nullopt, QStringLiteral("未获取到跟读信息")));
+            ListenScreen s = openListen(env, at, 6, detail);
+            if (!s.mode || !testsupport::waitForSettled(s.mode->seekToSentence(1)))
+                return {};
+            if (mode == 1) {
+                // The learner taps "跟读模式".
+                QList<QWidget *> chips = s.page->findChildren<QWidget *>(QStringLiteral("listenModeChip"));
+                std::sort(chips.begin(), chips.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+                QTest::mouseClick(chips.at(1), Qt::LeftButton, {}, chips.at(1)->rect().center());
+                if (!testsupport::waitUntilSteady([&s]() {
+                        return s.page->lastModeIndex() == 1 && s.page->modePager()->position() == 1 && s.page->followRead();
+                    }))
+                    return {};
+            }
+            const QString row = mode == 0 ? QStringLiteral("listenSentence") : QStringLiteral("readAndRecordCell");
+            if (!testsupport::waitUntilSteady([&s, &row]() { return s.page->findChild<QWidget *>(row) != nullptr; }))
+                return {};
+            return s;
+        };
+        QHash<int, QStringList> built;
+        for (const QSize at : {size, articletest::turnedSize(size)}) {
+            ArticleEnv env;
+            ListenScreen s = open(env, at);
+            QVERIFY(s.page);
+            built[at.width()] = articletest::partSizes(env.window.get(), parts);
+        }
+
+        ArticleEnv env;
+        ListenScreen s = open(env, size);
+        QVERIFY(s.page);
+        QPointer<ArticleListenPage> page = s.page;
+        QPointer<ArticleListenMode> listening = s.mode;
+        QPointer<QWidget> followRead = s.page->followRead();
+        for (const QSize at : {articletest::turnedSize(size), size}) {
+            env.resize(at);
+            // Laid out as built there, or the comparison below says how it is not.
+            testsupport::waitUntilSteady([&]() { return articletest::partSizes(env.window.get(), parts) == built.value(at.width()); },
+                                         3000);
+            QVERIFY(page && listening && followRead);
+            QCOMPARE(page->lastModeIndex(), mode);
+            QCOMPARE(s.handler->senIndex, 1);
+            const QStringList problems = testsupport::layoutProblems(env.window.get());
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+            QCOMPARE(articletest::partSizes(env.window.get(), parts), built.value(at.width()));
+        }
     }
 
     // ---- screenshots ----

@@ -3,6 +3,7 @@
 // WeChat paths, and screenshots.
 
 #include "ArticleTestSupport.h"
+#include "ShotStill.h"
 
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/pdf/PDFTabPage.h"
@@ -61,6 +62,8 @@ private slots:
     void exportPressedTwiceOpensOneShareDialog();
     void shareDialogCopiesTheExactUrl();
     void shareToWeChatTakesTheNotInstalledPath();
+    void aWindowTurnedInStepsTakesItsLastSizes_data();
+    void aWindowTurnedInStepsTakesItsLastSizes();
     void screenshots_data();
     void screenshots();
 };
@@ -339,6 +342,63 @@ void ArticlePdfTest::screenshots()
     QVERIFY(!testsupport::saveSnapshot(env.window.get(), QStringLiteral("article_pdf_share_") + layout).isEmpty());
     // The barrier covers the page by design; the dialog itself is checked.
     testsupport::checkLayout(env.window->findChild<QWidget *>(QStringLiteral("shareFileDialog")));
+}
+
+// The window service turns a window in steps (its size for the new layout, then the window's
+// own): the tab, with the option the learner changed, ends in the last window's sizes as a tab
+// built there does.
+void ArticlePdfTest::aWindowTurnedInStepsTakesItsLastSizes_data()
+{
+    QTest::addColumn<QSize>("from");
+    QTest::addColumn<QSize>("step");
+    QTest::addColumn<QSize>("to");
+    QTest::newRow("to portrait") << QSize(1280, 800) << QSize(460, 800) << QSize(390, 844);
+    QTest::newRow("to landscape") << QSize(390, 844) << QSize(1000, 700) << QSize(1280, 800);
+}
+
+void ArticlePdfTest::aWindowTurnedInStepsTakesItsLastSizes()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, step);
+    QFETCH(QSize, to);
+    const QStringList parts{QStringLiteral("includeOriginal"), QStringLiteral("includeCnTranslation"),
+                            QStringLiteral("includeExercises"), QStringLiteral("includeHandout")};
+    const auto open = [](ArticleEnv &env, QSize at) -> PDFTabPage * {
+        auto *view = env.open({{QStringLiteral("bookId"), 42}, {QStringLiteral("routeTabIndex"), 4}}, at);
+        auto *page = view ? view->findChild<PDFTabPage *>() : nullptr;
+        auto *option = page ? page->findChild<QWidget *>(QStringLiteral("includeCnTranslation")) : nullptr;
+        if (!option)
+            return nullptr;
+        // The learner changes an option.
+        const bool before = option->property("checked").toBool();
+        QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+        return testsupport::waitUntilSteady([page, before]() {
+                   auto *now = page->findChild<QWidget *>(QStringLiteral("includeCnTranslation"));
+                   return now && now->isVisible() && now->property("checked").toBool() != before;
+               })
+                   ? page
+                   : nullptr;
+    };
+    QStringList built;
+    {
+        ArticleEnv env;
+        QVERIFY(open(env, to));
+        built = partSizes(env.window.get(), parts);
+    }
+    ArticleEnv env;
+    QPointer<PDFTabPage> page = open(env, from);
+    QVERIFY(page);
+    const bool chosen = page->findChild<QWidget *>(QStringLiteral("includeCnTranslation"))->property("checked").toBool();
+    env.resize(step);
+    QCoreApplication::processEvents();
+    env.resize(to);
+    // Laid out as built there, or the comparison below says how it is not.
+    testsupport::waitUntilSteady([&]() { return partSizes(env.window.get(), parts) == built; }, 3000);
+    QVERIFY(page);
+    QCOMPARE(page->findChild<QWidget *>(QStringLiteral("includeCnTranslation"))->property("checked").toBool(), chosen);
+    const QStringList problems = testsupport::layoutProblems(env.window.get());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(partSizes(env.window.get(), parts), built);
 }
 
 QTEST_MAIN(ArticlePdfTest)

@@ -133,6 +133,8 @@ private slots:
     void anArticleWithoutCoverShowsItsCardAlone();
     void aWiderChangeKeepsTheReadingPlace_data();
     void aWiderChangeKeepsTheReadingPlace();
+    void aTurnedWindowLaysTheSameTabOutAgain_data();
+    void aTurnedWindowLaysTheSameTabOutAgain();
     void screenshots_data();
     void screenshots();
 };
@@ -830,6 +832,76 @@ void ArticleReadTest::aWiderChangeKeepsTheReadingPlace()
         handler->updateFontWeight(handler->fontWeight == FontWeightEnum::Bold ? FontWeightEnum::Normal : FontWeightEnum::Bold);
     QVERIFY(testsupport::waitUntilSteady([scroll]() { return pageLaidOut(scroll); }));
     QCOMPARE(bar->value(), place);
+}
+
+// The window turned while the read tab is shown, and turned back: the same page, in the mode the
+// learner chose, lays its card out as a page built in the turned window does (a card kept in the
+// other layout's sizes squeezes its figures out of sight).
+void ArticleReadTest::aTurnedWindowLaysTheSameTabOutAgain_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode < 2; ++mode) {
+        const char *name = mode == 0 ? "extensive" : "intensive";
+        QTest::addRow("landscape %s", name) << QSize(1280, 800) << mode;
+        QTest::addRow("portrait %s", name) << QSize(390, 844) << mode;
+    }
+}
+
+void ArticleReadTest::aTurnedWindowLaysTheSameTabOutAgain()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    const QStringList parts{QStringLiteral("articleModeChip"), QStringLiteral("articleCard"),
+                            QStringLiteral("articleKindName"), QStringLiteral("articleCollect"),
+                            QStringLiteral("extensiveParagraphs"), QStringLiteral("wordPreview")};
+    const auto open = [mode](ArticleEnv &env, QSize at) -> ArticleReadPage * {
+        Json detail = articleDetail();
+        detail["wordNum"] = 1024;
+        detail["kindParentName"] = "高中三年级英语阅读理解拓展训练第十二阶";
+        env.serveLongArticleWithCover(detail);
+        auto *view = env.open({{QStringLiteral("bookId"), 42}}, at);
+        auto *page = view ? readPage(view) : nullptr;
+        if (!page || !QTest::qWaitFor([page]() {
+                auto *cover = page->findChild<core::CustomNetworkImage *>(QStringLiteral("articleCover"));
+                return cover && cover->phase() == core::CustomNetworkImage::Phase::shown;
+            }, 5000))
+            return nullptr;
+        // The learner picks the mode with its chip.
+        QList<QWidget *> chips = page->findChildren<QWidget *>(QStringLiteral("articleModeChip"));
+        std::sort(chips.begin(), chips.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QTest::mouseClick(chips.value(mode), Qt::LeftButton, {}, chips.value(mode)->rect().center());
+        QScrollArea *scroll = modeScroll(page, mode);
+        if (!testsupport::waitUntilSteady([page, mode, scroll]() {
+                return page->modePager()->currentIndex() == mode && page->modePager()->position() == mode && pageLaidOut(scroll);
+            }))
+            return nullptr;
+        return page;
+    };
+    QHash<int, QStringList> built;
+    for (const QSize at : {size, turnedSize(size)}) {
+        ArticleEnv env;
+        ArticleReadPage *page = open(env, at);
+        QVERIFY(page);
+        built[at.width()] = partSizes(env.window.get(), parts);
+    }
+
+    ArticleEnv env;
+    QPointer<ArticleReadPage> page = open(env, size);
+    QVERIFY(page);
+    QPointer<QScrollArea> scroll = modeScroll(page, mode);
+    for (const QSize at : {turnedSize(size), size}) {
+        env.resize(at);
+        QVERIFY(testsupport::waitUntilSteady([&]() { return scroll && pageLaidOut(scroll); }));
+        // Laid out as built there, or the comparison below says how it is not.
+        testsupport::waitUntilSteady([&]() { return partSizes(env.window.get(), parts) == built.value(at.width()); }, 3000);
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(page->modePager()->currentIndex(), mode);
+        QCOMPARE(modeScroll(page, mode), scroll.data());
+        const QStringList problems = testsupport::layoutProblems(env.window.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1x%2: ").arg(at.width()).arg(at.height()) + problems.join(QLatin1Char('\n'))));
+        QCOMPARE(partSizes(env.window.get(), parts), built.value(at.width()));
+    }
 }
 
 void ArticleReadTest::screenshots_data()

@@ -28,11 +28,6 @@ struct KnownRow {
 inline const QList<KnownRow> &knownFailingRows()
 {
     static const QList<KnownRow> rows = {
-        {"article_accumulation", "landscape", "key words keep the landscape widths after turning"},
-        {"article_follow_read", "landscape", "follow-read sentences keep the landscape widths after turning"},
-        {"article_listen", "landscape", "the listen header's chips keep the landscape widths after turning"},
-        {"article_read", "landscape", "the article tabs keep the landscape widths after turning"},
-        {"article_original_text", "landscape", "the original-text sheet is portrait only and closes itself"},
         {"collections", "portrait", "the window does not turn; the collect tab page is not shown"},
         {"collections", "landscape", "the window does not turn; the collect tab page is not shown"},
         {"exercise_settings_sheet", "landscape", "the options row is 443 px wide after turning"},

@@ -430,6 +430,8 @@ QList<ScreenEntry> makeCatalogue()
         return push(app, new article::PreviewPdfPage(app.server.http().url(QStringLiteral("/files/article.pdf")).toString(),
                                                      testsupport::kLongCount));
     });
+    // The practice tab shows the article beside the questions in landscape: the sheet exists in
+    // portrait only and closes itself when the window turns.
     list << entry(QStringLiteral("article_original_text"), {QStringLiteral("OriginalTextSheet")}, [](SweepApp &app) {
         const auto detail = model::sw_book_read_detail::SwBookReadDetail::fromJson(
             LongContentServer::articleDetail(app.server.audioUrl()));
@@ -440,6 +442,7 @@ QList<ScreenEntry> makeCatalogue()
             return sheet && sheet->isVisible();
         });
     });
+    list.back().onlyLayout = QStringLiteral("portrait");
     list << entry(QStringLiteral("study_record"), {QStringLiteral("StudyRecordView"), QStringLiteral("StudyRecordTabView")},
                   [](SweepApp &) { return route(browse::StudyRecordRoute::kName) && showsClass("browse::StudyRecordTabView"); });
     list << entry(QStringLiteral("error_record"), {QStringLiteral("ErrorRecordView")}, [](SweepApp &) {

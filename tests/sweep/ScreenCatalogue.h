@@ -53,6 +53,9 @@ struct ScreenEntry {
     std::function<bool(SweepApp &)> startWork;
     // What `startWork` leaves running, for the report.
     QString work;
+    // "portrait" or "landscape" for a screen that exists in that layout only (it closes itself
+    // in the other): the sweep shows it in that layout and does not turn it. Empty: both.
+    QString onlyLayout;
 };
 
 const QList<ScreenEntry> &screenCatalogue();

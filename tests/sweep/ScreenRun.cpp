@@ -225,8 +225,10 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
             if (!showsClass(window, cls))
                 report(QStringLiteral("absent"), cls);
         const QString shotName = QStringLiteral("sweep_%1_%2").arg(name, layout);
-        if (!closeOnly) {
+        if (!closeOnly)
             check(window, shotName, QStringLiteral("shown"));
+        // A screen of one layout closes itself when turned: it is not turned.
+        if (!closeOnly && entry->onlyLayout.isEmpty()) {
             if (!turnTo(window, other))
                 report(QStringLiteral("failed"), QStringLiteral("the window did not turn"));
             check(window, shotName + QStringLiteral("_turned"), QStringLiteral("turned"));

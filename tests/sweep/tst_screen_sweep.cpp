@@ -113,7 +113,8 @@ void ScreenSweepTest::sweep_data()
     QTest::addColumn<QString>("layout");
     for (const sweep::ScreenEntry &entry : sweep::screenCatalogue())
         for (const QString layout : {QStringLiteral("portrait"), QStringLiteral("landscape")})
-            QTest::newRow(qPrintable(entry.name + QLatin1Char('/') + layout)) << entry.name << layout;
+            if (entry.onlyLayout.isEmpty() || entry.onlyLayout == layout)
+                QTest::newRow(qPrintable(entry.name + QLatin1Char('/') + layout)) << entry.name << layout;
 }
 
 void ScreenSweepTest::sweep()

@@ -122,6 +122,18 @@ void MeasuredRowList::rebuildRow(int row)
 
 void MeasuredRowList::updateRows() { relayout(); }
 
+void MeasuredRowList::rebuildRows()
+{
+    for (Row &row : m_rows) {
+        if (row.widget)
+            dropWidget(row.widget);
+        row.widget = nullptr;
+        row.empty = false;
+        row.measured = false;
+    }
+    relayout();
+}
+
 int MeasuredRowList::rowOffset(int row) const { return m_offsets[size_t(std::clamp(row, 0, rowCount()))]; }
 
 int MeasuredRowList::rowHeight(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)].height : 0; }

@@ -56,6 +56,9 @@ public:
     void rebuildRow(int row);
     // Measures the built rows again and builds what came into reach.
     void updateRows();
+    // Drops every row's widget and measure: the rows in reach are built and measured again
+    // (in a turned window's sizes), the row at the top of the view staying where it is.
+    void rebuildRows();
 
     int rowOffset(int row) const;
     int rowHeight(int row) const;

@@ -7,6 +7,7 @@
 #include "page/article/article_read_tab/ArticleColors.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
+#include "page/article/article_read_tab/ArticleWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 
@@ -55,14 +56,12 @@ ArticleTabBar::ArticleTabBar(const QStringList &labels, QWidget *parent) : QWidg
         item->installEventFilter(this);
         auto *column = new QVBoxLayout(item);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(int(SizeExtension::dh(1, 2)));
         column->addStretch();
         auto *label = new QLabel(labels.at(i), item);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(label);
-        const QSizeF markSize(SizeExtension::dw(16, 18), SizeExtension::dh(5, 5));
-        auto *mark = new core::AssetIconView(kUnderIcon, markSize, item);
+        auto *mark = new core::AssetIconView(kUnderIcon, QSizeF(0, 0), item);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The mark keeps its room when hidden, so the labels do not jump.
         QSizePolicy policy = mark->sizePolicy();
@@ -73,6 +72,11 @@ ArticleTabBar::ArticleTabBar(const QStringList &labels, QWidget *parent) : QWidg
         row->addWidget(item, 1);
         m_labels << label;
         m_marks << mark;
+        // The labels' fonts follow in setState.
+        followScreen(item, [column, mark]() {
+            column->setSpacing(int(SizeExtension::dh(1, 2)));
+            mark->setIconSize(QSizeF(SizeExtension::dw(16, 18), SizeExtension::dh(5, 5)));
+        });
     }
 }
 
@@ -113,13 +117,8 @@ QWidget *ArticleReadTabView::buildAppBar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("appBar"));
-    bar->setFixedHeight(int(SizeExtension::dh(46, 52)));
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(int(SizeExtension::dw(8, 8)), 0, int(SizeExtension::dw(12, 12)), 0);
-    row->setSpacing(int(SizeExtension::dw(8, 6)));
-
-    const QSizeF iconSize(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24));
-    auto *back = new core::AssetIconButton(kBackIcon, iconSize, bar);
+    auto *back = new core::AssetIconButton(kBackIcon, QSizeF(0, 0), bar);
     back->setObjectName(QStringLiteral("articleBack"));
     connect(back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
     row->addWidget(back);
@@ -132,10 +131,19 @@ QWidget *ArticleReadTabView::buildAppBar()
     connect(m_tabBar, &ArticleTabBar::tabTapped, this, [this](int index) { animateToTab(index); });
     row->addWidget(m_tabBar, 1);
 
-    auto *pdf = new core::AssetIconButton(kPdfIcon, iconSize, bar);
+    auto *pdf = new core::AssetIconButton(kPdfIcon, QSizeF(0, 0), bar);
     pdf->setObjectName(QStringLiteral("articlePdfButton"));
     connect(pdf, &core::AssetIconButton::clicked, this, [this]() { animateToTab(kPdfTabIndex); });
     row->addWidget(pdf);
+    followScreen(bar, [this, bar, row, back, pdf]() {
+        bar->setFixedHeight(int(SizeExtension::dh(46, 52)));
+        row->setContentsMargins(int(SizeExtension::dw(8, 8)), 0, int(SizeExtension::dw(12, 12)), 0);
+        row->setSpacing(int(SizeExtension::dw(8, 6)));
+        const QSizeF iconSize(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24));
+        back->setIconSize(iconSize);
+        pdf->setIconSize(iconSize);
+        refreshChrome();
+    });
 
     if (auto *c = controller())
         connect(c, &core::Controller::updated, this, [this]() { refreshChrome(); });

@@ -1,11 +1,19 @@
 #include "page/article/article_read_tab/ArticleWidgets.h"
 
+#include "core/device/ScreenAdaptation.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QPainterPath>
 
 namespace article {
+
+void followScreen(QObject *owner, std::function<void()> apply)
+{
+    apply();
+    QObject::connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, owner, std::move(apply));
+}
 
 TapBox::TapBox(BoxStyle style, QWidget *parent) : QWidget(parent), m_style(std::move(style)) {}
 

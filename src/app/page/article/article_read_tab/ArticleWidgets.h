@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 
@@ -48,6 +49,11 @@ private:
     bool m_tappable = false;
     bool m_pressed = false;
 };
+
+// Runs `apply` now and again each time the window turns to its other layout, while `owner`
+// lives: a part keeps its widgets (and what the learner did with them) and takes the turned
+// window's sizes.
+void followScreen(QObject *owner, std::function<void()> apply);
 
 // A label that shows its text as plain text, never as markup.
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr,

@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/accumulation_tab/AccumulationTabPage.h"
 #include "widget/SeeThroughScroll.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
@@ -61,10 +62,13 @@ QScrollArea *listArea(const QString &name, QVBoxLayout **column)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
-    *column = new QVBoxLayout(content);
-    const int side = px(SizeExtension::dw(16, 12));
-    (*column)->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
-    (*column)->setSpacing(px(SizeExtension::dh(12, 12)));
+    auto *cards = new QVBoxLayout(content);
+    *column = cards;
+    followScreen(content, [cards]() {
+        const int side = px(SizeExtension::dw(16, 12));
+        cards->setContentsMargins(side, 0, side, px(SizeExtension::dh(16, 16)));
+        cards->setSpacing(px(SizeExtension::dh(12, 12)));
+    });
     scroll->setWidget(content);
     // On the tab's white panel.
     core::letContentShowThrough(scroll);
@@ -110,18 +114,11 @@ AccumulationTabPage::AccumulationTabPage(ArticleReadTabController *controller, Q
     auto *panel = new WhitePanel(this);
     outer->addWidget(panel);
     auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, px(SizeExtension::dh(14, 14)), 0, 0);
-    column->setSpacing(px(SizeExtension::dh(12, 12)));
-
     auto *tabs = new QHBoxLayout;
-    const int side = px(SizeExtension::dw(16, 12));
-    tabs->setContentsMargins(side, 0, side, 0);
-    tabs->setSpacing(px(SizeExtension::dr(12, 12)));
     for (int i = 0; i < m_labels.size(); ++i) {
         auto *tab = new TapBox(BoxStyle{}, panel);
         tab->setObjectName(QStringLiteral("accumulationInnerTab"));
         tab->setTappable(true);
-        tab->setFixedHeight(px(SizeExtension::dh(32, 36)));
         auto *row = new QHBoxLayout(tab);
         row->setContentsMargins(0, 0, 0, 0);
         auto *label = plainLabel(m_labels[i], core::widgetFont(SizeExtension::dr(14, 15)), QColor(0x19, 0x1D, 0x31), tab);
@@ -134,6 +131,16 @@ AccumulationTabPage::AccumulationTabPage(ArticleReadTabController *controller, Q
         m_tabs << tab;
     }
     column->addLayout(tabs);
+    // The labels' fonts and the tabs' corners follow in refreshTabs.
+    followScreen(panel, [this, column, tabs]() {
+        column->setContentsMargins(0, px(SizeExtension::dh(14, 14)), 0, 0);
+        column->setSpacing(px(SizeExtension::dh(12, 12)));
+        const int side = px(SizeExtension::dw(16, 12));
+        tabs->setContentsMargins(side, 0, side, 0);
+        tabs->setSpacing(px(SizeExtension::dr(12, 12)));
+        for (TapBox *tab : std::as_const(m_tabs))
+            tab->setFixedHeight(px(SizeExtension::dh(32, 36)));
+    });
 
     m_pages = new core::HorizontalPager(panel);
     m_pages->setObjectName(QStringLiteral("accumulationPages"));
@@ -166,6 +173,20 @@ AccumulationTabPage::AccumulationTabPage(ArticleReadTabController *controller, Q
     refreshTabs();
     rebuildPhrases();
     rebuildSentences();
+    // A turned window: the same pages, on the same inner tab with the same open phrase; the
+    // cards are made again in its sizes.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        refreshTabs();
+        QList<int> phrases;
+        for (int i = 0; i < m_phraseCards.size(); ++i)
+            phrases << i;
+        if (phrases.isEmpty())
+            rebuildPhrases();
+        else
+            replacePhraseCards(phrases);
+        for (int i = 0; i < m_sentenceCards.size(); ++i)
+            replaceSentenceCard(i);
+    });
 }
 
 AccumulationTabPage::~AccumulationTabPage()

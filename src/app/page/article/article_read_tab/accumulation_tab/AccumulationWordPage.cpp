@@ -213,11 +213,16 @@ AccumulationWordPage::AccumulationWordPage(ArticleReadTabController *controller,
     // no ground of its own: the rows lie on the tab's white panel.
     m_list = new browse::MeasuredRowList(this);
     m_list->setObjectName(QStringLiteral("keyWordList"));
-    m_list->setEstimatedHeight(px(SizeExtension::dh(80, 80)));
     auto *end = new QWidget;
-    end->setFixedHeight(std::max(0, px(SizeExtension::dh(16, 16)) - px(SizeExtension::dh(10, 10))));
     m_list->setFooter(end);
     layout->addWidget(m_list);
+    // The same list, at the same row, in the turned window's sizes: the rows are made again,
+    // with the highlight and the playing word where they were.
+    followScreen(this, [this, end]() {
+        m_list->setEstimatedHeight(px(SizeExtension::dh(80, 80)));
+        end->setFixedHeight(std::max(0, px(SizeExtension::dh(16, 16)) - px(SizeExtension::dh(10, 10))));
+        m_list->rebuildRows();
+    });
 
     if (m_controller)
         m_controller->registerAudioPauseHandler(this, [this]() { return pauseAudioIfPlaying(); });

@@ -373,11 +373,8 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     // An article may hold hundreds of sentences: only the cards near the view are built.
     m_list = new browse::MeasuredRowList(this);
     m_list->setObjectName(QStringLiteral("followReadList"));
-    m_list->setEstimatedHeight(px(SizeExtension::dh(10, 10) + 2 * SizeExtension::dr(14, 14) +
-                                  1.5 * SizeExtension::dr(16, 17)));
     // Room for the last card above the floating button.
     auto *room = new QWidget;
-    room->setFixedHeight(px(SizeExtension::dh(42, 46) + SizeExtension::dh(12, 16) + SizeExtension::dh(24, 24)));
     m_list->setFooter(room);
     layout->addWidget(m_list);
 
@@ -387,13 +384,22 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
     button->setObjectName(QStringLiteral("createDubbingButton"));
     button->setProperty("layoutOverlay", true);
     button->setTappable(true);
-    button->setFixedHeight(px(SizeExtension::dh(42, 46)));
     auto *buttonRow = new QHBoxLayout(button);
-    auto *buttonText = plainLabel(kCreateDubbingText, core::widgetFont(SizeExtension::dr(16, 16), QFont::Medium),
-                                  Qt::white, button);
+    auto *buttonText = plainLabel(kCreateDubbingText, QFont(), Qt::white, button);
     buttonText->setAlignment(Qt::AlignCenter);
     buttonText->setAttribute(Qt::WA_TransparentForMouseEvents);
     buttonRow->addWidget(buttonText);
+    m_createButton = button;
+    // The same list, at the same card, in the turned window's sizes: the cards are made again.
+    followScreen(this, [this, room, buttonText]() {
+        m_list->setEstimatedHeight(px(SizeExtension::dh(10, 10) + 2 * SizeExtension::dr(14, 14) +
+                                      1.5 * SizeExtension::dr(16, 17)));
+        room->setFixedHeight(px(SizeExtension::dh(42, 46) + SizeExtension::dh(12, 16) + SizeExtension::dh(24, 24)));
+        m_createButton->setFixedHeight(px(SizeExtension::dh(42, 46)));
+        buttonText->setFont(core::widgetFont(SizeExtension::dr(16, 16), QFont::Medium));
+        placeCreateButton();
+        m_list->rebuildRows();
+    });
     connect(button, &TapBox::clicked, this, [this]() { createDubbingWorks(); });
     m_createButton = button;
 
@@ -410,6 +416,11 @@ ArticleListenFollowAndRead::ArticleListenFollowAndRead(const SwBookReadDetail &d
 void ArticleListenFollowAndRead::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeCreateButton();
+}
+
+void ArticleListenFollowAndRead::placeCreateButton()
+{
     const int side = px(SizeExtension::dw(32, 24));
     const int bottom = px(SizeExtension::dh(12, 16));
     m_createButton->setGeometry(side, height() - bottom - m_createButton->height(), width() - 2 * side,

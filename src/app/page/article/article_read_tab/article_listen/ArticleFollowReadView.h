@@ -47,6 +47,8 @@ protected:
 
 private:
     void rebuildCards();
+    // The floating button over the bottom of the list.
+    void placeCreateButton();
     void closeGenerationDialog();
 
     QPointer<ArticleReadTabController> m_controller;

@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
 
 #include "common/audio/TimerSource.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/extension/StringExtension.h"
 #include "core/utils/TextUtils.h"
@@ -185,8 +186,11 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
     auto *hidden = new QWidget(area);
     hidden->setObjectName(QStringLiteral("listenHiddenText"));
     auto *hiddenLayout = new QVBoxLayout(hidden);
-    const double pictureWidth = SizeExtension::dr(200, 200);
-    auto *picture = new core::AssetIconView(kHiddenPicture, QSizeF(pictureWidth, pictureWidth * 0.75), hidden);
+    auto *picture = new core::AssetIconView(kHiddenPicture, QSizeF(0, 0), hidden);
+    followScreen(picture, [picture]() {
+        const double pictureWidth = SizeExtension::dr(200, 200);
+        picture->setIconSize(QSizeF(pictureWidth, pictureWidth * 0.75));
+    });
     hiddenLayout->addStretch();
     hiddenLayout->addWidget(picture, 0, Qt::AlignHCenter);
     hiddenLayout->addStretch();
@@ -226,6 +230,9 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
     m_player->positionStream().listen(this, [this](const std::chrono::milliseconds &) { refreshProgress(); });
     m_player->durationStream().listen(this, [this](const std::chrono::milliseconds &) { refreshBar(); });
     m_player->speedStream().listen(this, [this](const double &) { refreshBar(); });
+    // The rows take the turned window's sizes where they are: the list keeps its place and the
+    // highlighted sentence.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { m_list->rebuildAll(); });
     rebuildList();
     refreshBar();
     m_voiceLoad = loadVoiceSource();
@@ -741,18 +748,13 @@ QWidget *ArticleListenMode::buildBar()
     auto *bar = new ListenBar(this);
     bar->setObjectName(QStringLiteral("listenBar"));
     auto *column = new QVBoxLayout(bar);
-    const int side = px(SizeExtension::dw(20, 16));
-    column->setContentsMargins(side, px(SizeExtension::dh(10, 12)), side, px(SizeExtension::dh(8, 16)));
-    column->setSpacing(px(SizeExtension::dh(4, 8)));
 
     auto *progress = new QHBoxLayout;
-    progress->setSpacing(px(SizeExtension::dw(8, 8)));
-    const QFont timeFont = core::widgetFont(SizeExtension::dr(11, 12), QFont::Normal, true);
-    m_positionText = plainLabel(QStringLiteral("00:00"), timeFont, QColor(0x99, 0x99, 0x99), bar);
-    m_durationText = plainLabel(QStringLiteral("00:00"), timeFont, QColor(0x99, 0x99, 0x99), bar);
+    m_positionText = plainLabel(QStringLiteral("00:00"), QFont(), QColor(0x99, 0x99, 0x99), bar);
+    m_durationText = plainLabel(QStringLiteral("00:00"), QFont(), QColor(0x99, 0x99, 0x99), bar);
+    // The slider scales its track and thumb itself.
     m_slider = new media::MediaSlider(media::MediaSlider::Style{QColor(0x1B, 0x88, 0xEE), QColor(0xE5, 0xE7, 0xEB),
-                                                                QColor(0xE5, 0xE7, 0xEB), SizeExtension::dr(3, 3),
-                                                                SizeExtension::dr(6, 6)},
+                                                                QColor(0xE5, 0xE7, 0xEB), 3, 6},
                                       bar);
     m_slider->setObjectName(QStringLiteral("listenSlider"));
     m_slider->setCallbacks(
@@ -769,34 +771,30 @@ QWidget *ArticleListenMode::buildBar()
 
     auto *controls = new QHBoxLayout;
     controls->setSpacing(0);
-    const double icon = SizeExtension::dr(28, 30);
 
     auto *cycle = controlButton(bar, QStringLiteral("listenCycle"));
     auto *cycleColumn = new QVBoxLayout(cycle);
     cycleColumn->setContentsMargins(0, 0, 0, 0);
-    cycleColumn->setSpacing(px(SizeExtension::dr(2, 2)));
-    m_cycleIcon = new core::AssetIconView(QString(), QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)), cycle);
+    m_cycleIcon = new core::AssetIconView(QString(), QSizeF(0, 0), cycle);
     m_cycleIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     cycleColumn->addWidget(m_cycleIcon, 0, Qt::AlignHCenter);
-    m_cycleText = plainLabel(QString(), core::widgetFont(SizeExtension::dr(10, 11)), QColor(0x66, 0x66, 0x66), cycle);
+    m_cycleText = plainLabel(QString(), QFont(), QColor(0x66, 0x66, 0x66), cycle);
     m_cycleText->setAttribute(Qt::WA_TransparentForMouseEvents);
     cycleColumn->addWidget(m_cycleText, 0, Qt::AlignHCenter);
     connect(cycle, &TapBox::clicked, this, [this]() { m_handler->toggleSingleCycle(); });
 
-    const auto iconButton = [&](const QString &asset, const QString &name, double size) {
+    const auto iconButton = [&](const QString &asset, const QString &name) {
         auto *button = controlButton(bar, name);
         auto *layout = new QHBoxLayout(button);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *view = new core::AssetIconView(asset, QSizeF(size, size), button);
+        auto *view = new core::AssetIconView(asset, QSizeF(0, 0), button);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(view);
         return std::make_pair(button, view);
     };
-    auto previous = iconButton(kPreviousIcon, QStringLiteral("listenPrevious"), icon);
+    auto previous = iconButton(kPreviousIcon, QStringLiteral("listenPrevious"));
     connect(previous.first, &TapBox::clicked, this, [this]() { onPreviousTapped(); });
-    const int playSide = px(SizeExtension::r(44));
-    auto play = iconButton(kPlayIcon, QStringLiteral("listenPlay"), playSide);
-    play.first->setFixedSize(playSide, playSide);
+    auto play = iconButton(kPlayIcon, QStringLiteral("listenPlay"));
     BoxStyle disc;
     disc.gradient = std::make_pair(QColor(0x18, 0xBD, 0xFF), QColor(0x05, 0x9F, 0xFF));
     disc.radius = -1;
@@ -808,27 +806,23 @@ QWidget *ArticleListenMode::buildBar()
             m_player->currentState() == media::MediaPlayerState::playing || m_handler->isTitlePlaying;
         playing ? onPauseTapped() : onPlayTapped();
     });
-    auto next = iconButton(kNextIcon, QStringLiteral("listenNext"), icon);
+    auto next = iconButton(kNextIcon, QStringLiteral("listenNext"));
     connect(next.first, &TapBox::clicked, this, [this]() { onNextTapped(); });
 
     auto *speed = new QWidget(bar);
     speed->setObjectName(QStringLiteral("listenSpeed"));
     auto *speedColumn = new QVBoxLayout(speed);
     speedColumn->setContentsMargins(0, 0, 0, 0);
-    speedColumn->setSpacing(px(SizeExtension::dr(2, 2)));
-    m_speedIcon = new core::AssetIconView(QString(), QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)), speed);
+    m_speedIcon = new core::AssetIconView(QString(), QSizeF(0, 0), speed);
     speedColumn->addWidget(m_speedIcon, 0, Qt::AlignHCenter);
-    speedColumn->addWidget(plainLabel(QStringLiteral("播放速度"), core::widgetFont(SizeExtension::dr(10, 11)),
-                                      QColor(0x66, 0x66, 0x66), speed),
-                           0, Qt::AlignHCenter);
+    auto *speedText = plainLabel(QStringLiteral("播放速度"), QFont(), QColor(0x66, 0x66, 0x66), speed);
+    speedColumn->addWidget(speedText, 0, Qt::AlignHCenter);
     QList<QWidget *> items;
     for (double choice : kListenSpeeds) {
         auto *item = controlButton(nullptr, QStringLiteral("speedItem"));
         item->setProperty("speed", choice);
         auto *layout = new QHBoxLayout(item);
-        const int margin = px(SizeExtension::dr(6, 6));
-        layout->setContentsMargins(margin, margin, margin, margin);
-        auto *view = new core::AssetIconView(QString(), QSizeF(SizeExtension::dr(30, 30), SizeExtension::dr(30, 30)), item);
+        auto *view = new core::AssetIconView(QString(), QSizeF(0, 0), item);
         view->setObjectName(QStringLiteral("speedItemIcon"));
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(view);
@@ -849,6 +843,39 @@ QWidget *ArticleListenMode::buildBar()
     controls->addWidget(next.first, 1);
     controls->addWidget(menu, 1);
     column->addLayout(controls);
+
+    // The same bar (and the position it shows) in the turned window's sizes.
+    followScreen(bar, [=, this]() {
+        const int side = px(SizeExtension::dw(20, 16));
+        column->setContentsMargins(side, px(SizeExtension::dh(10, 12)), side, px(SizeExtension::dh(8, 16)));
+        column->setSpacing(px(SizeExtension::dh(4, 8)));
+        progress->setSpacing(px(SizeExtension::dw(8, 8)));
+        const QFont timeFont = core::widgetFont(SizeExtension::dr(11, 12), QFont::Normal, true);
+        m_positionText->setFont(timeFont);
+        m_durationText->setFont(timeFont);
+        m_slider->updateGeometry();
+        const double small = SizeExtension::dr(24, 24);
+        const QFont captionFont = core::widgetFont(SizeExtension::dr(10, 11));
+        cycleColumn->setSpacing(px(SizeExtension::dr(2, 2)));
+        m_cycleIcon->setIconSize(QSizeF(small, small));
+        m_cycleText->setFont(captionFont);
+        const double icon = SizeExtension::dr(28, 30);
+        previous.second->setIconSize(QSizeF(icon, icon));
+        next.second->setIconSize(QSizeF(icon, icon));
+        const int playSide = px(SizeExtension::r(44));
+        play.second->setIconSize(QSizeF(playSide, playSide));
+        play.first->setFixedSize(playSide, playSide);
+        speedColumn->setSpacing(px(SizeExtension::dr(2, 2)));
+        m_speedIcon->setIconSize(QSizeF(small, small));
+        speedText->setFont(captionFont);
+        const int margin = px(SizeExtension::dr(6, 6));
+        const double itemIcon = SizeExtension::dr(30, 30);
+        for (QWidget *item : items) {
+            item->layout()->setContentsMargins(margin, margin, margin, margin);
+            if (auto *view = item->findChild<core::AssetIconView *>(QStringLiteral("speedItemIcon")))
+                view->setIconSize(QSizeF(itemIcon, itemIcon));
+        }
+    });
     return bar;
 }
 

@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 
 #include "common/local/LocalStorage.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/utils/Clock.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
@@ -103,29 +104,22 @@ ArticleListenPage::ArticleListenPage(ArticleReadTabController *controller, Liste
 
     auto *header = new QWidget(panel);
     header->setObjectName(QStringLiteral("listenHeader"));
-    header->setFixedHeight(px(SizeExtension::dh(55, 55)));
     auto *headerRow = new QHBoxLayout(header);
-    const int side = px(SizeExtension::dw(16, 12));
-    headerRow->setContentsMargins(side, 0, side, 0);
-    headerRow->setSpacing(px(SizeExtension::dw(10, 8)));
     for (int i = 0; i < kListenModeLabels.size(); ++i) {
         auto *chip = new TapBox(BoxStyle{}, header);
         chip->setObjectName(QStringLiteral("listenModeChip"));
         chip->setTappable(true);
-        chip->setFixedHeight(px(SizeExtension::dh(30, 32)));
-        auto *row = new QHBoxLayout(chip);
-        row->setContentsMargins(px(SizeExtension::dw(14, 12)), 0, px(SizeExtension::dw(14, 12)), 0);
+        new QHBoxLayout(chip);
         auto *label = plainLabel(kListenModeLabels[i], core::widgetFont(SizeExtension::dr(14, 14)), kDark, chip);
         label->setObjectName(QStringLiteral("chipLabel"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label);
+        chip->layout()->addWidget(label);
         connect(chip, &TapBox::clicked, this, [this, i]() { selectMode(i); });
         headerRow->addWidget(chip);
         m_chips << chip;
     }
     headerRow->addStretch(1);
-    const double icon = SizeExtension::dr(24, 24);
-    auto *settings = new core::AssetIconButton(kSettingsIcon, QSizeF(icon, icon), header);
+    auto *settings = new core::AssetIconButton(kSettingsIcon, QSizeF(0, 0), header);
     settings->setObjectName(QStringLiteral("listenSettingsButton"));
     connect(settings, &core::AssetIconButton::clicked, this, [this]() { showReadMenuButton(); });
     m_settingsButton = settings;
@@ -135,6 +129,23 @@ ArticleListenPage::ArticleListenPage(ArticleReadTabController *controller, Liste
     headerRow->addWidget(m_translateMenu);
     m_headerActions = headerRow;
     column->addWidget(header);
+    // The chips' fonts and corners follow in refreshHeader.
+    followScreen(header, [this, header, headerRow, settings]() {
+        header->setFixedHeight(px(SizeExtension::dh(55, 55)));
+        const int side = px(SizeExtension::dw(16, 12));
+        headerRow->setContentsMargins(side, 0, side, 0);
+        headerRow->setSpacing(px(SizeExtension::dw(10, 8)));
+        for (TapBox *chip : std::as_const(m_chips)) {
+            chip->setFixedHeight(px(SizeExtension::dh(30, 32)));
+            chip->layout()->setContentsMargins(px(SizeExtension::dw(14, 12)), 0, px(SizeExtension::dw(14, 12)), 0);
+        }
+        const double icon = SizeExtension::dr(24, 24);
+        settings->setIconSize(QSizeF(icon, icon));
+    });
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        replaceTranslateMenu();
+        refreshHeader();
+    });
 
     m_pager = new ArticleTabPager(panel);
     m_pager->setObjectName(QStringLiteral("listenModes"));
@@ -253,12 +264,19 @@ void ArticleListenPage::refreshHeader()
     if (m_menuMode != m_handler->translateMode) {
         // The trigger shows the current mode; the items mark it.
         m_menuMode = m_handler->translateMode;
-        QWidget *old = m_translateMenu;
-        m_translateMenu = buildTranslateMenu();
-        delete m_headerActions->replaceWidget(old, m_translateMenu);
-        old->deleteLater();
+        replaceTranslateMenu();
     }
     m_translateMenu->setVisible(listening);
+}
+
+void ArticleListenPage::replaceTranslateMenu()
+{
+    QWidget *old = m_translateMenu;
+    m_translateMenu = buildTranslateMenu();
+    m_translateMenu->setVisible(old->isVisibleTo(old->parentWidget()));
+    delete m_headerActions->replaceWidget(old, m_translateMenu);
+    old->hide();
+    old->deleteLater();
 }
 
 void ArticleListenPage::ensureModePages()

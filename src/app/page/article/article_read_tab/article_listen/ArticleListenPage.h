@@ -64,6 +64,8 @@ private:
     void refreshHeader();
     void ensureModePages();
     QWidget *buildTranslateMenu();
+    // The translation menu made again: for the mode it shows, or in the turned window's sizes.
+    void replaceTranslateMenu();
 
     QPointer<ArticleReadTabController> m_controller;
     ListenTabHandler *m_handler;

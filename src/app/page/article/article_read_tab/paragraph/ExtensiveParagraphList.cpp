@@ -1,5 +1,6 @@
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
 #include "page/article/article_read_tab/paragraph/TokenParagraphView.h"
@@ -189,6 +190,12 @@ void ExtensiveParagraphText::renderSpans()
     for (std::size_t j = 0; j < spans.size(); ++j)
         spans[j].background = backgrounds[j];
     m_view->setContent(spans, englishStyle(m_style), m_content.annotations());
+}
+
+void ExtensiveParagraphText::refreshSizes()
+{
+    if (m_configured)
+        renderSpans();
 }
 
 void ExtensiveParagraphText::openPhraseAt(int phraseIndex)
@@ -396,6 +403,21 @@ ExtensiveParagraphListWidget::ExtensiveParagraphListWidget(QWidget *parent) : QW
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // A turned window: the same paragraphs (an open phrase bubble among them) take its font
+    // sizes and spacing and are measured again.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        m_guessMetrics.reset();
+        for (int i = 0; i < paragraphCount(); ++i) {
+            Paragraph &paragraph = m_paragraphs[std::size_t(i)];
+            paragraph.measured.clear();
+            if (paragraph.text) {
+                paragraph.text->refreshSizes();
+                configureBuilt(i);
+            }
+            paragraph.slot->updateGeometry();
+        }
+        buildNearView();
+    });
 }
 
 ExtensiveParagraphListWidget::~ExtensiveParagraphListWidget()

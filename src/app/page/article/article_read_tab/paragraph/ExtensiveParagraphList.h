@@ -63,6 +63,8 @@ public:
     TokenParagraphView *view() const { return m_view; }
     const ExtensivePhrase *openPhrase() const { return m_openPhrase ? &*m_openPhrase : nullptr; }
     QWidget *bubble() const;
+    // Lays the text out again in the window's current sizes (a turned window).
+    void refreshSizes();
     // Opens the phrase's bubble as a tap on it would (for tests).
     void openPhraseAt(int phraseIndex);
     void closeBubble();

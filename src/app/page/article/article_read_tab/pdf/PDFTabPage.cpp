@@ -1,5 +1,6 @@
 #include "page/article/article_read_tab/pdf/PDFTabPage.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace article {
 
@@ -83,7 +85,17 @@ PDFTabPage::PDFTabPage(PDFTabHandler *handler, QWidget *parent) : QWidget(parent
     setObjectName(QStringLiteral("pdfTabPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_lastLandscape = SizeExtension::isLandscapeWindow();
+    // Its sizes follow the window's scale, which a turn changes in steps (the window service's
+    // size for the layout, then the window's own): drawn again after each, once the step's
+    // events are through.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        if (std::exchange(m_redrawQueued, true))
+            return;
+        QMetaObject::invokeMethod(this, [this]() {
+            m_redrawQueued = false;
+            redraw();
+        }, Qt::QueuedConnection);
+    });
     redraw();
 }
 
@@ -110,15 +122,6 @@ void PDFTabPage::onExport()
     m_handler->exportLoading = true;
     PDFTabHandler *handler = m_handler;
     m_handler->printPdf(this).finally(m_handler->controller(), [handler]() { handler->exportLoading = false; });
-}
-
-void PDFTabPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (SizeExtension::isLandscapeWindow() != m_lastLandscape) {
-        m_lastLandscape = SizeExtension::isLandscapeWindow();
-        QMetaObject::invokeMethod(this, [this]() { redraw(); }, Qt::QueuedConnection);
-    }
 }
 
 void PDFTabPage::redraw()

@@ -20,12 +20,11 @@ public:
     void redraw();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PDFTabHandler *m_handler;
     QWidget *m_body = nullptr;
-    bool m_lastLandscape = true;
+    bool m_redrawQueued = false;
 };
 
 } // namespace article

@@ -3,6 +3,7 @@
 #include "common/interaction/WordClick.h"
 #include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "core/widgets/ElidedLabel.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/base_theme/AssetPath.h"
 #include "page/article/article_read_tab/ArticleColors.h"
@@ -93,7 +94,9 @@ std::vector<TokenSpan> tokenSpans(const std::vector<TextList> &tokens, const QSt
     return spans;
 }
 
-QWidget *pill(const QString &icon, const QString &text, const QColor &color, QWidget *parent)
+// `whole`: the pill never gives up its text (a short figure), so a long pill beside it is the one
+// that is cut.
+QWidget *pill(const QString &icon, const QString &text, const QColor &color, QWidget *parent, bool whole = false)
 {
     BoxStyle style;
     style.border = color;
@@ -110,7 +113,7 @@ QWidget *pill(const QString &icon, const QString &text, const QColor &color, QWi
     // whole text while the row has room.
     auto *label = new core::ElidedLabel(text, core::widgetFont(SizeExtension::dr(11, 12)), color, box);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setSizePolicy(whole ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(label);
     return box;
 }
@@ -145,12 +148,9 @@ ArticleReadPage::ArticleReadPage(ArticleReadTabController *controller, ReadTabHa
 {
     setObjectName(QStringLiteral("articleReadPage"));
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(px(SizeExtension::dw(12, 0)), px(SizeExtension::dh(4, 4)), px(SizeExtension::dw(12, 0)), 0);
     m_panel = new TapBox({}, this);
     outer->addWidget(m_panel);
     m_panelColumn = new QVBoxLayout(m_panel);
-    m_panelColumn->setContentsMargins(0, px(SizeExtension::dh(12, 14)), 0, 0);
-    m_panelColumn->setSpacing(px(SizeExtension::dh(8, 10)));
 
     m_modePager = new ArticleTabPager(m_panel);
     m_modePager->setObjectName(QStringLiteral("articleReadModes"));
@@ -162,8 +162,6 @@ ArticleReadPage::ArticleReadPage(ArticleReadTabController *controller, ReadTabHa
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
-        column->setContentsMargins(px(SizeExtension::dw(14, 14)), 0, px(SizeExtension::dw(14, 14)), 0);
-        column->setSpacing(px(SizeExtension::dh(12, 14)));
         scroll->setWidget(content);
         m_modeScroll[mode] = scroll;
         m_modeColumn[mode] = column;
@@ -178,6 +176,19 @@ ArticleReadPage::ArticleReadPage(ArticleReadTabController *controller, ReadTabHa
         if (shownState() != m_shown)
             rebuild();
     });
+    // A turned window: the same pages, in the same mode at the same place, with their parts
+    // made again in its sizes.
+    followScreen(this, [this, outer]() {
+        outer->setContentsMargins(px(SizeExtension::dw(12, 0)), px(SizeExtension::dh(4, 4)), px(SizeExtension::dw(12, 0)), 0);
+        m_panelColumn->setContentsMargins(0, px(SizeExtension::dh(12, 14)), 0, 0);
+        m_panelColumn->setSpacing(px(SizeExtension::dh(8, 10)));
+        for (QVBoxLayout *column : m_modeColumn) {
+            column->setContentsMargins(px(SizeExtension::dw(14, 14)), 0, px(SizeExtension::dw(14, 14)), 0);
+            column->setSpacing(px(SizeExtension::dh(12, 14)));
+        }
+        if (m_modeTabs && shownState() != m_shown)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -186,7 +197,7 @@ ArticleReadPage::ShownState ArticleReadPage::shownState() const
     const auto &detail = m_controller->readDetail();
     ShownState state;
     state.card = {m_controller->detailGeneration(), m_controller->pageStyle(),
-                  detail ? int(detail->collectStatus.value_or(0)) : 0};
+                  detail ? int(detail->collectStatus.value_or(0)) : 0, core::ScreenAdaptation::instance().windowSize()};
     state.fontSize = m_handler->fontSize;
     state.fontWeight = m_handler->fontWeight;
     state.showTranslation = m_handler->showTranslation;
@@ -491,7 +502,7 @@ QWidget *ArticleReadPage::buildArticleCard()
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(px(SizeExtension::dw(8, 8)));
     bottom->addWidget(pill(kWordNumIcon, QString::number(detail ? detail->wordNum.value_or(0) : 0) + QStringLiteral("词"),
-                           palette.category, box));
+                           palette.category, box, true));
     if (detail && detail->kindParentName)
         bottom->addWidget(pill(kLevelIcon, *detail->kindParentName, palette.level, box));
     bottom->addStretch();

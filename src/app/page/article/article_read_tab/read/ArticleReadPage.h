@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QSizeF>
 #include <QWidget>
 
 #include <functional>
@@ -63,6 +64,8 @@ private:
         int detailGeneration = -1;
         PageStyleEnum pageStyle = PageStyleEnum::light;
         int collectStatus = 0;
+        // The window the sizes were taken for: a turned window makes the card again.
+        QSizeF window;
         bool operator==(const CardState &) const = default;
     };
     struct ShownState {
