@@ -130,6 +130,8 @@ void ArticlePdfTest::exportBody()
     // Export: the share dialog with the address.
     page->onExport();
     QTRY_VERIFY(env.window->findChild<QWidget *>(QStringLiteral("shareFileDialog")));
+    // The export has ended once its dialog is shown; the guard comes down a step later.
+    QTRY_VERIFY(!pdf->exportLoading);
     QCOMPARE(env.server.count(path), 1);
     QCOMPARE(QString::fromStdString(env.server.last(path).json().dump()), body);
     QCOMPARE(env.window->findChild<QLineEdit *>(QStringLiteral("shareUrl"))->text(), kPdfUrl);
