@@ -431,7 +431,8 @@ void LongContentServer::installAnswers()
            Json{{"dataList", rows(10, [&](int d) {
                      return Json{{"date", "2026-12-18"}, {"bookInfoList", rows(2, [&](int i) { return bookRow(d * 10 + i, picture); })}};
                  })}});
-    answer(QStringLiteral("/user-collect-info/collectBookList"), Json{{"dataList", books}, {"totalSize", kLongListRows}});
+    // The collected books come as a bare list, as the recently read ones do.
+    answer(QStringLiteral("/user-collect-info/collectBookList"), books);
     answer(QStringLiteral("/swCollect/phraseCollectList"),
            Json{{"dataList", rows(kLongListRows, [&](int i) {
                      return Json{{"bookId", 9}, {"orderNum", i + 1},

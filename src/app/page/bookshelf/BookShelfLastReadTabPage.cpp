@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bookshelf {
@@ -31,25 +30,7 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
     // The day list is laid out for the width it is given; a scroll bar appearing later would
     // take from it.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The list's width is known once the turned window has laid its pages out, so the check
-    // waits for that.
-    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
-        if (m_relayoutPending)
-            return;
-        m_relayoutPending = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_relayoutPending = false;
-            if (builtForNow() != m_builtFor)
-                buildStateWrapper();
-        });
-    });
     start();
-}
-
-BookShelfLastReadTabPage::BuiltFor BookShelfLastReadTabPage::builtForNow() const
-{
-    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
-    return {SizeExtension::isLandscapeWindow(), SizeExtension::r(1), width};
 }
 
 void BookShelfLastReadTabPage::clearItems()
@@ -114,9 +95,9 @@ bool BookShelfLastReadTabPage::appendToBookGrid()
         return false;
     QWidget *content = m_bookGrid->parentWidget();
     const int built = m_bookGrid->count();
-    if (m_scroll->widget() != content || builtForNow() != m_builtFor || int(_books.size()) < built)
+    if (m_scroll->widget() != content || !laidOutForNow() || int(_books.size()) < built)
         return false;
-    const int columns = m_builtFor.landscape ? 2 : 1;
+    const int columns = laidOutLandscape() ? 2 : 1;
     m_bookGrid->setRowStretch(m_bookGrid->rowCount() - 1, 0);
     for (int index = built; index < int(_books.size()); ++index)
         m_bookGrid->addWidget(makeBookRow(_books[std::size_t(index)]), index / columns, index % columns);
@@ -137,7 +118,7 @@ void BookShelfLastReadTabPage::buildStateWrapper()
     if (appendToBookGrid())
         return;
     m_bookGrid = nullptr;
-    m_builtFor = builtForNow();
+    noteLaidOut();
     QWidget *content = nullptr;
     if (!loggedIn() || (_isCurrentListEmpty() && !isLoading())) {
         content = new QWidget;

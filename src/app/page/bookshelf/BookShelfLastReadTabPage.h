@@ -55,17 +55,6 @@ private:
 
     std::vector<net::book_shelf::BookShelf> _books;
     std::vector<model::sw_book_list_by_time::SwBookListByTime> _articleDays;
-    // What the list was laid out for (the window's shape, its scale and the list's width): a
-    // turned or resized window lays it out again, from the rows it holds.
-    struct BuiltFor {
-        bool landscape = false;
-        double scale = 0;
-        int width = 0;
-        bool operator==(const BuiltFor &) const = default;
-    };
-    BuiltFor builtForNow() const;
-    BuiltFor m_builtFor;
-    bool m_relayoutPending = false;
     // The grid of the book list in view, one item per book shown.
     QPointer<QGridLayout> m_bookGrid;
 };

@@ -2,6 +2,8 @@
 
 #include "common/controller/UserInfoController.h"
 #include "core/base/RefreshController.h"
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "common/controller/BookController.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
@@ -31,6 +33,26 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
     options.clampingPhysics = true;
     m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
     layout->addWidget(m_refreshWidget);
+    // The list's width is known once the turned window has laid its pages out, so the check
+    // waits for that; the rows held are laid out again, the scroll place kept.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        if (m_relayoutPending)
+            return;
+        m_relayoutPending = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_relayoutPending = false;
+            if (!laidOutForNow())
+                buildStateWrapper();
+        });
+    });
+}
+
+void BookshelfPagedTab::noteLaidOut() { m_laidOutFor = layoutNow(); }
+
+BookshelfPagedTab::LaidOutFor BookshelfPagedTab::layoutNow() const
+{
+    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
+    return {core::SizeExtension::isLandscapeWindow(), core::SizeExtension::r(1), width};
 }
 
 void BookshelfPagedTab::start()

@@ -66,9 +66,24 @@ protected:
     // again unless trying again cannot help); nullptr when the first page did not fail.
     QWidget *firstPageFailureBlock();
 
+    // The list is being laid out for the window as it is now (called as a list is built).
+    void noteLaidOut();
+    // The list shown was laid out for the window as it is now: its shape, its scale and the
+    // list's width. A turned or resized window lays the list out again from the rows held.
+    bool laidOutForNow() const { return m_laidOutFor == layoutNow(); }
+    bool laidOutLandscape() const { return m_laidOutFor.landscape; }
+
     QScrollArea *m_scroll = nullptr;
 
 private:
+    struct LaidOutFor {
+        bool landscape = false;
+        double scale = 0;
+        int width = 0;
+        bool operator==(const LaidOutFor &) const = default;
+    };
+    LaidOutFor layoutNow() const;
+
     void tryLoadInitialData(bool forceRefresh = false);
     void scheduleRefresh();
     void resetListState();
@@ -87,6 +102,8 @@ private:
     // Bumped by every reset and refresh: an answer started under an older value is dropped
     // without touching the list or the loading state.
     quint64 m_generation = 0;
+    LaidOutFor m_laidOutFor;
+    bool m_relayoutPending = false;
 };
 
 } // namespace bookshelf
