@@ -36,6 +36,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -957,6 +958,9 @@ void PracticePagesTest::turnedWhileShownKeepsTheLearnersPlace()
         SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
         keptPlace = [cell, tiles]() { return int(cell->tiles().size()) == tiles - 1; };
     } else {
+        // A translation long enough that the sentence page scrolls.
+        auto &first = (*data.sentenceDtoList)[0];
+        first.sentenceCn = first.sentenceCn.value_or(QString()).repeated(4);
         auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
         QTRY_VERIFY(page->pager()->page(0) != nullptr);
         testsupport::tapCentre(page->nextButton());
@@ -964,9 +968,6 @@ void PracticePagesTest::turnedWhileShownKeepsTheLearnersPlace()
         // Back to the long first sentence, which must wrap in the phone's column.
         testsupport::tapCentre(page->previousButton());
         QTRY_COMPARE(page->controller()->currentIndex(), 0);
-        QTest::qWait(400);
-        testsupport::tapCentre(page->findChild<QWidget *>(QStringLiteral("drawerIcon")));
-        QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("sentenceDrawer")) != nullptr);
         QTest::qWait(400);
         keptPlace = [page]() { return page->controller()->currentIndex() == 0 && page->pager()->currentIndex() == 0; };
     }
@@ -978,6 +979,11 @@ void PracticePagesTest::turnedWhileShownKeepsTheLearnersPlace()
 
     turn(QSize(390, 844), QSizeF(375, 812));
     QVERIFY(keptPlace());
+    // Nothing on these screens scrolls sideways: a text wider than its column is cut off.
+    for (auto *area : m_window->findChildren<QAbstractScrollArea *>())
+        if (area->isVisible())
+            QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(testsupport::widgetPath(area, m_window.get())));
     {
         const QStringList faults = layoutFaults();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

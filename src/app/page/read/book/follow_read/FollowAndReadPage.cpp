@@ -368,6 +368,8 @@ QWidget *FollowAndReadPage::buildPage(int index)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The sentence wraps in the page's width; it never scrolls sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setProperty("layoutScrolls", true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
     auto *text = new QLabel;
