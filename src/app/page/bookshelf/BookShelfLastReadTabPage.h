@@ -43,6 +43,8 @@ protected:
     void loadMoreList() override { _loadMoreBooks(); }
     void clearItems() override;
     void buildStateWrapper() override;
+    // The day list's two columns are measured from the list's width.
+    bool laysOutByWidth() const override { return _isArticleType(); }
 
 private:
     QWidget *_buildListView();

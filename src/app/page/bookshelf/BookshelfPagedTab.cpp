@@ -41,13 +41,19 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
         m_relayoutPending = true;
         QTimer::singleShot(0, this, [this]() {
             m_relayoutPending = false;
-            if (!laidOutForNow())
+            if (!laidOutForNow() || (laysOutByWidth() && layoutNow().width != m_laidOutFor.width))
                 buildStateWrapper();
         });
     });
 }
 
 void BookshelfPagedTab::noteLaidOut() { m_laidOutFor = layoutNow(); }
+
+bool BookshelfPagedTab::laidOutForNow() const
+{
+    const LaidOutFor now = layoutNow();
+    return now.landscape == m_laidOutFor.landscape && now.scale == m_laidOutFor.scale;
+}
 
 BookshelfPagedTab::LaidOutFor BookshelfPagedTab::layoutNow() const
 {

@@ -68,10 +68,13 @@ protected:
 
     // The list is being laid out for the window as it is now (called as a list is built).
     void noteLaidOut();
-    // The list shown was laid out for the window as it is now: its shape, its scale and the
-    // list's width. A turned or resized window lays the list out again from the rows held.
-    bool laidOutForNow() const { return m_laidOutFor == layoutNow(); }
+    // The list shown was laid out for the window's shape and scale as they are now. A turned
+    // window lays the list out again from the rows held, once the list has its new width.
+    bool laidOutForNow() const;
     bool laidOutLandscape() const { return m_laidOutFor.landscape; }
+    // Whether the list shown is laid out for the width it had then (columns measured from it):
+    // a window resized within its layout lays that list out again too.
+    virtual bool laysOutByWidth() const { return false; }
 
     QScrollArea *m_scroll = nullptr;
 
