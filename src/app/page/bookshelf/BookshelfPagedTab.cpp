@@ -1,6 +1,7 @@
 #include "page/bookshelf/BookshelfPagedTab.h"
 
 #include "common/controller/UserInfoController.h"
+#include "common/service/DesktopWindowService.h"
 #include "core/base/RefreshController.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
@@ -33,18 +34,45 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
     options.clampingPhysics = true;
     m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
     layout->addWidget(m_refreshWidget);
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            &BookshelfPagedTab::scheduleRelayout);
+}
+
+void BookshelfPagedTab::scheduleRelayout()
+{
     // The list's width is known once the turned window has laid its pages out, so the check
     // waits for that; the rows held are laid out again, the scroll place kept.
-    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
-        if (m_relayoutPending)
-            return;
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QTimer::singleShot(0, this, &BookshelfPagedTab::relayoutIfStale);
+}
+
+void BookshelfPagedTab::relayoutIfStale()
+{
+    m_relayoutPending = false;
+    // A long list is laid out once for the turned window, not for each size the window passes
+    // through while it turns, nor while the tab is out of sight.
+    if (core::DesktopWindowService::instance().isSwitching()) {
         m_relayoutPending = true;
-        QTimer::singleShot(0, this, [this]() {
-            m_relayoutPending = false;
-            if (!laidOutForNow() || (laysOutByWidth() && layoutNow().width != m_laidOutFor.width))
-                buildStateWrapper();
-        });
-    });
+        QTimer::singleShot(kSwitchPollMs, this, &BookshelfPagedTab::relayoutIfStale);
+        return;
+    }
+    if (!isVisible()) {
+        m_relayoutOnShow = true;
+        return;
+    }
+    if (!laidOutForNow() || (laysOutByWidth() && layoutNow().width != m_laidOutFor.width))
+        buildStateWrapper();
+}
+
+void BookshelfPagedTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_relayoutOnShow) {
+        m_relayoutOnShow = false;
+        scheduleRelayout();
+    }
 }
 
 void BookshelfPagedTab::noteLaidOut() { m_laidOutFor = layoutNow(); }

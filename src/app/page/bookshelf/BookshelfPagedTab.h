@@ -76,9 +76,14 @@ protected:
     // a window resized within its layout lays that list out again too.
     virtual bool laysOutByWidth() const { return false; }
 
+    void showEvent(QShowEvent *event) override;
+
     QScrollArea *m_scroll = nullptr;
 
 private:
+    static constexpr int kSwitchPollMs = 50;
+    void scheduleRelayout();
+    void relayoutIfStale();
     struct LaidOutFor {
         bool landscape = false;
         double scale = 0;
@@ -107,6 +112,7 @@ private:
     quint64 m_generation = 0;
     LaidOutFor m_laidOutFor;
     bool m_relayoutPending = false;
+    bool m_relayoutOnShow = false;
 };
 
 } // namespace bookshelf
