@@ -4,7 +4,9 @@
 // sheet closing in the landscape layout, and screenshots.
 
 #include "ArticleTestSupport.h"
+#include "LongContentServer.h"
 #include "ShotStill.h"
+#include "WholeProgramSupport.h"
 
 #include "core/base/Snackbar.h"
 #include "page/article/article_read_tab/ArticleTabPager.h"
@@ -80,6 +82,7 @@ private slots:
     void aMoveRightAfterASettledQuestionIsKept();
     void finishPageReportsAndShowsFirstWrong();
     void questionKeptAcrossLayoutSwitch();
+    void finishPageTurnedWhileShownKeepsTheQuestion();
     void answeringAtTheBottomKeepsTheAnswerInView_data();
     void answeringAtTheBottomKeepsTheAnswerInView();
     void originalTextSheetClosesInLandscape();
@@ -347,6 +350,44 @@ void ArticlePracticeTest::questionKeptAcrossLayoutSwitch()
     QCOMPARE(page->currentIndex(), 4);
     QCOMPARE(page->pager()->currentIndex(), 4);
     QVERIFY(!page->articlePane()->isVisibleTo(page));
+}
+
+// The result page shown on a tablet with long options and turned to a phone: it lays itself
+// out at the phone's sizes (no option wider than the column) and keeps the question chosen.
+void ArticlePracticeTest::finishPageTurnedWhileShownKeepsTheQuestion()
+{
+    ArticleEnv env;
+    env.server.route(QStringLiteral("/swStudy/studyExerciseCompleted"), FakeReply::envelope(1));
+    env.resize(QSize(1280, 800));
+    Json other = articleOther(4);
+    for (auto &question : other["exercisesList"]) {
+        question["q_en"] = testsupport::kLongSentence.toStdString();
+        question["opts"][1]["en"] = "The internationalization of the canal by hand";
+    }
+    Exercises exercises = exercisesFrom(other);
+    ChosenOptions chosen{{0, QStringLiteral("B")}, {1, QStringLiteral("A")}, {2, QStringLiteral("C")}};
+    auto *page = new PracticeFinishPage(exercises, chosen, 42, 1, 3);
+    env.navigator->pushPage(page);
+    env.window->show();
+    QTRY_VERIFY(page->isVisible() && page->findChildren<QWidget *>(QStringLiteral("finishChip")).size() == 4);
+    // The learner opens the third question by its number.
+    testsupport::tapCentre(page->findChildren<QWidget *>(QStringLiteral("finishChip")).at(2));
+    QTRY_COMPARE(page->shownIndex(), 2);
+    // The new question's review lays itself out over a few rounds of the event loop.
+    (void)testsupport::waitUntilSteady([&env]() { return testsupport::layoutProblems(env.window.get()).isEmpty(); });
+    {
+        const QStringList faults = testsupport::layoutProblems(env.window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    env.resize(QSize(390, 844));
+    (void)testsupport::waitUntilSteady([&env]() { return testsupport::layoutProblems(env.window.get()).isEmpty(); });
+    QCOMPARE(page->shownIndex(), 2);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("finishChosen"))->text(), QStringLiteral("C"));
+    {
+        const QStringList faults = testsupport::layoutProblems(env.window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 void ArticlePracticeTest::originalTextSheetClosesInLandscape()

@@ -2,6 +2,7 @@
 // the loads after a login, a logout dropping late answers and today's plan, the plan card's
 // arguments, overlapping reloads of today's plan, the carousel and the source pills.
 #include "BookshelfTestSupport.h"
+#include "LayoutCheck.h"
 #include "PagerDrag.h"
 
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
@@ -305,6 +306,44 @@ private slots:
         }
         QVERIFY(!testsupport::saveSnapshot(page, QStringLiteral("bookshelf_%1").arg(QTest::currentDataTag())).isEmpty());
         testsupport::checkLayout(page);
+    }
+    // The shelf shown on a tablet with long content, its recent books chosen, then turned to a
+    // phone as the settings turn the window: it lays itself out at the phone's sizes in place
+    // (nothing wider than its panel) and stays on the books the learner chose.
+    void turnedWhileShownFitsThePhone()
+    {
+        m_world->server->route(shelftest::kLastReadDays,
+                               FakeReply::envelope(shelftest::dayGroups(1, 3, m_world->pictureUrl())));
+        m_world->server->route(shelftest::kLastRead, FakeReply::envelope(shelftest::bookRows(1, 3, 1, m_world->pictureUrl())));
+        m_world->server->route(shelftest::kPlanBook,
+                               FakeReply::envelope(Json{{"bookId", 7}, {"readTypeId", 3}, {"bookName", shelftest::kLongTitle.toStdString()}}));
+        m_world->server->route(shelftest::kTodayPlan,
+                               FakeReply::envelope(Json{{"planId", 55}, {"todayAllNum", 1024}, {"todayStudyNum", 1024},
+                                                        {"todayReviewDataNum", 1024}, {"todayReviewedDataNum", 1024}}));
+        m_world->resize(QSize(1280, 800));
+        auto *page = makePage();
+        page->resize(QSize(1280, 800));
+        m_world->logIn();
+        QTRY_VERIFY(page->todayPlanInfo().has_value());
+        QTRY_VERIFY(!page->lastReadTab(kSourceArticles)->articleDays().empty());
+        QTest::mouseClick(page->sourceTabBar()->pill(kSourceBooks), Qt::LeftButton);
+        QTRY_COMPARE(page->lastReadType(), kSourceBooks);
+        QTRY_VERIFY(!page->lastReadPager()->isMoving());
+        QTest::qWait(50);
+        {
+            const QStringList faults = testsupport::layoutProblems(page);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+
+        m_world->resize(QSize(390, 844));
+        page->resize(QSize(390, 844));
+        QTest::qWait(100);
+        QCOMPARE(page->lastReadType(), kSourceBooks);
+        QCOMPARE(page->lastReadPager()->currentIndex(), 1);
+        {
+            const QStringList faults = testsupport::layoutProblems(page);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
     }
 };
 

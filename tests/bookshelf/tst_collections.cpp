@@ -6,6 +6,7 @@
 #include "BookshelfTestSupport.h"
 
 #include "FakeAudioHost.h"
+#include "LayoutCheck.h"
 #include "PagerDrag.h"
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/navigation/RouteUtils.h"
@@ -434,6 +435,33 @@ private slots:
         m_world->logOut();
         QTRY_VERIFY(tab(3)->rows().isEmpty());
         m_world->snapshot(QStringLiteral("bookshelf_collect_logged_out_%1").arg(layout));
+    }
+    // The collected books shown on a tablet in two columns, then turned to a phone as the
+    // settings turn the window: the list lays itself out again in one column (no row wider
+    // than the phone) and the page stays on the books.
+    void collectedBooksTurnedWhileShownFitThePhone()
+    {
+        m_world->server->route(kCollectBooks, FakeReply::envelope(shelftest::bookRows(1, 6, 1, m_world->pictureUrl())));
+        m_world->resize(QSize(1280, 800));
+        openPage();
+        QTest::mouseClick(m_page->sourceTabBar()->pill(kSourceBooks), Qt::LeftButton);
+        QTRY_COMPARE(m_page->currentPage(), 3);
+        QTRY_COMPARE(tab(3)->books().size(), std::size_t(6));
+        QTRY_VERIFY(!m_page->pager()->isMoving());
+        QTest::qWait(50);
+        {
+            const QStringList faults = testsupport::layoutProblems(m_world->window.get());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+
+        m_world->resize(QSize(390, 844));
+        QTest::qWait(100);
+        QCOMPARE(m_page->currentPage(), 3);
+        QCOMPARE(tab(3)->books().size(), std::size_t(6));
+        {
+            const QStringList faults = testsupport::layoutProblems(m_world->window.get());
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
     }
 };
 

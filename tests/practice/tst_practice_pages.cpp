@@ -3,6 +3,7 @@
 // screenshots of both layouts.
 
 #include "ColourCheck.h"
+#include "WholeProgramSupport.h"
 #include "FollowReadTestSupport.h"
 #include "PagerDrag.h"
 #include "FixtureContent.h"
@@ -35,6 +36,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -203,6 +205,8 @@ private slots:
     void screenshots();
     void longContentAtPhoneAndTabletSizes_data();
     void longContentAtPhoneAndTabletSizes();
+    void turnedWhileShownKeepsTheLearnersPlace_data();
+    void turnedWhileShownKeepsTheLearnersPlace();
 };
 
 void PracticePagesTest::titlesAndEngines_data()
@@ -880,6 +884,109 @@ void PracticePagesTest::longContentAtPhoneAndTabletSizes()
         QTRY_VERIFY(page->pager() != nullptr);
         snap(QStringLiteral("practice_long_exercise_%1_%2").arg(type).arg(size));
         popAll();
+    }
+}
+
+void PracticePagesTest::turnedWhileShownKeepsTheLearnersPlace_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("settings sheet") << "settings sheet";
+    QTest::newRow("choose-words card") << "choose-words card";
+    QTest::newRow("follow-and-read") << "follow-and-read";
+}
+
+// Each screen is shown in the tablet layout with long content, used, then turned to the phone
+// layout as the settings turn the window: it lays itself out at the phone's sizes in place,
+// and what the learner chose or reached stays.
+void PracticePagesTest::turnedWhileShownKeepsTheLearnersPlace()
+{
+    QFETCH(QString, screen);
+    auto turn = [this](QSize window, QSizeF design) {
+        // As the window does: the scale first, then the new size.
+        core::ScreenAdaptation::instance().configure(QSizeF(window), design);
+        m_window->resize(window);
+        QTest::qWait(120);
+    };
+    auto layoutFaults = [this]() {
+        for (auto *layer : m_window->findChildren<interaction::PopupLayer *>())
+            layer->setProperty("layoutOverlay", true);
+        return testsupport::layoutProblems(m_window.get());
+    };
+    turn(QSize(1280, 800), QSizeF(834, 556));
+    auto data = longChapter();
+    std::function<bool()> keptPlace;
+    if (screen == QStringLiteral("settings sheet")) {
+        auto *page = push(new ExercisePage(data, ExercisePageType::offlineDictation, 0));
+        QTRY_VERIFY(page->pager() != nullptr);
+        QWidget *icon = page->findChild<QWidget *>(QStringLiteral("settingsIcon"));
+        QVERIFY(icon);
+        testsupport::tapCentre(icon);
+        ReadingSettingsBottomSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = m_window->findChild<ReadingSettingsBottomSheet *>()) && sheet->isVisible());
+        QTest::qWait(400);
+        QWidget *three = sheet->findChild<QWidget *>(QStringLiteral("option_3次"));
+        QVERIFY(three);
+        testsupport::tapCentre(three);
+        QTRY_VERIFY(sheet->findChild<QWidget *>(QStringLiteral("option_3次"))->property("selected").toBool());
+        keptPlace = [sheet]() {
+            auto *chosen = sheet->findChild<QWidget *>(QStringLiteral("option_3次"));
+            return sheet->isVisible() && chosen && chosen->property("selected").toBool();
+        };
+    } else if (screen == QStringLiteral("choose-words card")) {
+        SelectedWordsToSpaceHelper::setShuffleSeedForTesting(1);
+        auto *page = push(new ExercisePage(data, ExercisePageType::wordToSpace, 0));
+        QTRY_VERIFY(page->pager() != nullptr);
+        auto *cell = qobject_cast<OnlineSelectWordCellWidget *>(page->pager()->page(0));
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->tiles().size() > 1);
+        const int tiles = int(cell->tiles().size());
+        // The learner picks the word of the blank marked for filling.
+        auto *helper = static_cast<SelectedWordsToSpaceHelper *>(page->controller()->helper());
+        QString wanted;
+        for (auto *word : helper->sentenceList()[0].words) {
+            auto *blank = static_cast<SelectSpaceWordsEntity *>(word);
+            if (blank->isSpace && blank->spaceStatus() == SpaceStatus::select)
+                wanted = blank->answer();
+        }
+        QWidget *tile = nullptr;
+        for (QWidget *candidate : cell->tiles())
+            if (static_cast<QLabel *>(candidate)->text() == wanted)
+                tile = candidate;
+        QVERIFY2(tile, qPrintable(wanted));
+        testsupport::tapCentre(tile);
+        QTRY_COMPARE(int(cell->tiles().size()), tiles - 1);
+        SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+        keptPlace = [cell, tiles]() { return int(cell->tiles().size()) == tiles - 1; };
+    } else {
+        // A translation long enough that the sentence page scrolls.
+        auto &first = (*data.sentenceDtoList)[0];
+        first.sentenceCn = first.sentenceCn.value_or(QString()).repeated(4);
+        auto *page = push(new FollowAndReadPage(data, sentencesOf(data), 0));
+        QTRY_VERIFY(page->pager()->page(0) != nullptr);
+        testsupport::tapCentre(page->nextButton());
+        QTRY_COMPARE(page->controller()->currentIndex(), 1);
+        // Back to the long first sentence, which must wrap in the phone's column.
+        testsupport::tapCentre(page->previousButton());
+        QTRY_COMPARE(page->controller()->currentIndex(), 0);
+        QTest::qWait(400);
+        keptPlace = [page]() { return page->controller()->currentIndex() == 0 && page->pager()->currentIndex() == 0; };
+    }
+    QTest::qWait(120);
+    {
+        const QStringList faults = layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    turn(QSize(390, 844), QSizeF(375, 812));
+    QVERIFY(keptPlace());
+    // Nothing on these screens scrolls sideways: a text wider than its column is cut off.
+    for (auto *area : m_window->findChildren<QAbstractScrollArea *>())
+        if (area->isVisible())
+            QVERIFY2(area->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(testsupport::widgetPath(area, m_window.get())));
+    {
+        const QStringList faults = layoutFaults();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 }
 

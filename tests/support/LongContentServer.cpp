@@ -431,7 +431,9 @@ void LongContentServer::installAnswers()
            Json{{"dataList", rows(10, [&](int d) {
                      return Json{{"date", "2026-12-18"}, {"bookInfoList", rows(2, [&](int i) { return bookRow(d * 10 + i, picture); })}};
                  })}});
-    answer(QStringLiteral("/user-collect-info/collectBookList"), Json{{"dataList", books}, {"totalSize", kLongListRows}});
+    // The collected books come as a bare list, as the recently read ones do, one page of the
+    // 16 the app asks for at a time (more pages follow as the learner scrolls).
+    answer(QStringLiteral("/user-collect-info/collectBookList"), rows(16, [&](int i) { return bookRow(i + 1, picture); }));
     answer(QStringLiteral("/swCollect/phraseCollectList"),
            Json{{"dataList", rows(kLongListRows, [&](int i) {
                      return Json{{"bookId", 9}, {"orderNum", i + 1},

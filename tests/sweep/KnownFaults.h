@@ -28,14 +28,6 @@ struct KnownRow {
 inline const QList<KnownRow> &knownFailingRows()
 {
     static const QList<KnownRow> rows = {
-        {"collections", "portrait", "the window does not turn; the collect tab page is not shown"},
-        {"collections", "landscape", "the window does not turn; the collect tab page is not shown"},
-        {"exercise_settings_sheet", "landscape", "the options row is 443 px wide after turning"},
-        {"exercise_word_to_space", "landscape", "the blank is wider than its view after turning"},
-        {"follow_and_read", "landscape", "the pager's content is wider than its view after turning"},
-        {"practice_finish", "landscape", "the right option is wider than its view after turning"},
-        {"tab_bookshelf", "landscape", "a rich-text label widens the shelf panel after turning"},
-        {"textbook_settings_sheet", "landscape", "the sheet keeps its landscape sizes after turning"},
         {"update_plan_dialog", "portrait", "plan wheel rows overlap; the close icon lies outside its button"},
         {"update_plan_dialog", "landscape", "plan wheel rows overlap; larger than the window after turning"},
         {"word_detail", "portrait", "the phonetic text is cut and the sentence pager overlaps its buttons after turning"},

@@ -479,9 +479,16 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("course_grammar"), {QStringLiteral("GrammarCoursePage")}, [](SweepApp &app) {
         return push(app, new bookshelf::GrammarCoursePage(32, testsupport::kLongChineseTitle));
     });
-    list << entry(QStringLiteral("collections"),
-                  {QStringLiteral("UserCollectBookPage"), QStringLiteral("UserCollectTabPage"), QStringLiteral("CollectListView")},
+    // The collections open on the collected phrases; the collected books' list is made when
+    // the learner first taps its pill.
+    list << entry(QStringLiteral("collections"), {QStringLiteral("UserCollectBookPage"), QStringLiteral("CollectListView")},
                   [](SweepApp &app) { return push(app, new bookshelf::UserCollectBookPage); });
+    list << entry(QStringLiteral("collections_books"), {QStringLiteral("UserCollectTabPage")}, [](SweepApp &app) {
+        auto *page = new bookshelf::UserCollectBookPage;
+        if (!push(app, page) || !tapText(page, QStringLiteral("书籍")))
+            return false;
+        return shows<bookshelf::UserCollectTabPage>(app);
+    });
 
     // Words.
     list << entry(QStringLiteral("words_note_list"), {QStringLiteral("WordsNoteListView")},

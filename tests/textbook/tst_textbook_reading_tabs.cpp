@@ -6,6 +6,7 @@
 
 #include "FakeAudioHost.h"
 #include "FakeAnimationClock.h"
+#include "LayoutCheck.h"
 #include "ListPull.h"
 
 #include "common/audio/AudioChannelProtocol.h"
@@ -118,6 +119,8 @@ private slots:
     void settingsSheet();
     void playModeDragReportsEachModeOnce();
     void speedPicker();
+    void sheetsTurnedWhileOpenKeepTheirChoices_data();
+    void sheetsTurnedWhileOpenKeepTheirChoices();
 
     void recordStates();
     void pausesInEachRecordState();
@@ -497,6 +500,60 @@ void TextbookReadingTabsTest::speedPicker()
     QCOMPARE(chosen, (QList<double>{0.5, 1.5}));
     const TextbookSpeedPicker between(0.65, {});
     QCOMPARE(between.selectedIndex(), 0);
+}
+
+void TextbookReadingTabsTest::sheetsTurnedWhileOpenKeepTheirChoices_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("settings") << "settings";
+    QTest::newRow("speed") << "speed";
+    QTest::newRow("play mode") << "play mode";
+}
+
+// A sheet opened on a tablet, used, then turned to a phone as the settings turn the window:
+// it lays itself out at the phone's sizes in place and shows the choice just made.
+void TextbookReadingTabsTest::sheetsTurnedWhileOpenKeepTheirChoices()
+{
+    QFETCH(QString, sheet);
+    auto *page = new QWidget;
+    QVERIFY(m_fx.show(page, QSize(1280, 800)));
+    TextbookReadingSettings settings;
+    QList<double> rates;
+    if (sheet == QStringLiteral("settings"))
+        TextbookReadingSheets::showSettings(page, settings, [&](const TextbookReadingSettings &next) { settings = next; }, {});
+    else if (sheet == QStringLiteral("speed"))
+        TextbookReadingSheets::showSpeed(page, [&](double rate) { rates << rate; }, 1.0);
+    else
+        TextbookReadingSheets::showPlayMode(page, PlayMode::Sequence, {});
+    QWidget *panel = nullptr;
+    QTRY_VERIFY((panel = m_fx.window->findChild<QWidget *>(QStringLiteral("textbookFixedSheetPanel"))) && panel->isVisible());
+    QTest::qWait(400);
+    if (sheet == QStringLiteral("settings")) {
+        tap(panel->findChild<QWidget *>(QStringLiteral("option_1h")));
+        QCOMPARE(settings.shutdownHours, 1.0);
+    } else if (sheet == QStringLiteral("speed")) {
+        tap(panel->findChildren<QLabel *>(QStringLiteral("rateLabel")).first());
+        QCOMPARE(rates, QList<double>{0.5});
+    }
+    {
+        const QStringList faults = testsupport::layoutProblems(m_fx.window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    const QSize phone(390, 844);
+    core::ScreenAdaptation::instance().configure(QSizeF(phone), QSizeF(375, 812));
+    m_fx.window->resize(phone);
+    m_fx.navigator->resize(phone);
+    QTest::qWait(60);
+    QVERIFY(panel->isVisible());
+    if (sheet == QStringLiteral("settings"))
+        QCOMPARE(panel->findChild<TextbookSettingsSheet *>()->markedOptions(), (QStringList{QStringLiteral("标准"), QStringLiteral("1h")}));
+    else if (sheet == QStringLiteral("speed"))
+        QCOMPARE(panel->findChild<TextbookSpeedPicker *>()->selectedIndex(), 0);
+    {
+        const QStringList faults = testsupport::layoutProblems(m_fx.window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 }
 
 // --- follow-read -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/KeyboardConventions.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ CustomBackButton::CustomBackButton(QWidget *parent)
     : AssetIconButton(kArrowLeftIcon, square(SizeExtension::dr(24, 22)), parent)
 {
     setInkRadius(kInkRadius);
+    followScreen(this, [this]() { setIconSize(square(SizeExtension::dr(24, 22))); });
     setBackControl(this);
     connect(this, &AssetIconButton::clicked, this, [this]() { RouteUtils::pop(this); });
 }
@@ -41,7 +43,12 @@ TopBackBarView::TopBackBarView(const QString &title, const QColor &titleColor, Q
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
-    m_title->setFont(widgetFont(SizeExtension::dr(16, 18), QFont::Bold, true));
+    // The arrow and the title take the turned window's sizes in place.
+    followScreen(this, [this]() {
+        const double icon = SizeExtension::dr(24, 24);
+        m_back->setIconSize(QSizeF(icon, icon));
+        m_title->setFont(widgetFont(SizeExtension::dr(16, 18), QFont::Bold, true));
+    });
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, titleColor);
     m_title->setPalette(palette);

@@ -37,6 +37,8 @@ public:
     Future<void> setLandscape(bool landscape);
 
     bool isLandscape() const { return m_isLandscape; }
+    // A turn to the other layout is under way: the window passes through sizes on its way.
+    bool isSwitching() const { return m_isSwitching; }
     // The portrait choice shows the landscape layout while an expanded window is wider than tall.
     bool usesLandscapeLayout() const;
     bool orientation() const { return m_orientation; }

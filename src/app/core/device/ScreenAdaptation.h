@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSizeF>
 
+#include <functional>
+
 namespace core {
 
 class ScreenAdaptation : public QObject {
@@ -36,5 +38,10 @@ private:
     QSizeF m_windowSize;
     QSizeF m_designSize;
 };
+
+// Runs `apply` now and again each time the window's scale changes (a turn to the other layout,
+// a resize), while `owner` lives: a widget that takes its sizes from the scale sets them here,
+// so a turned window re-lays it out in place and what it shows and holds stays.
+void followScreen(QObject *owner, std::function<void()> apply);
 
 } // namespace core

@@ -30,10 +30,6 @@ BookShelfLastReadTabPage::BookShelfLastReadTabPage(int bookType, bool isActive, 
     // The day list is laid out for the width it is given; a scroll bar appearing later would
     // take from it.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
-        if (SizeExtension::isLandscapeWindow() != m_builtLandscape)
-            buildStateWrapper();
-    });
     start();
 }
 
@@ -99,10 +95,9 @@ bool BookShelfLastReadTabPage::appendToBookGrid()
         return false;
     QWidget *content = m_bookGrid->parentWidget();
     const int built = m_bookGrid->count();
-    if (m_scroll->widget() != content || SizeExtension::isLandscapeWindow() != m_builtLandscape ||
-        int(_books.size()) < built)
+    if (m_scroll->widget() != content || !laidOutForNow() || int(_books.size()) < built)
         return false;
-    const int columns = m_builtLandscape ? 2 : 1;
+    const int columns = laidOutLandscape() ? 2 : 1;
     m_bookGrid->setRowStretch(m_bookGrid->rowCount() - 1, 0);
     for (int index = built; index < int(_books.size()); ++index)
         m_bookGrid->addWidget(makeBookRow(_books[std::size_t(index)]), index / columns, index % columns);
@@ -123,7 +118,7 @@ void BookShelfLastReadTabPage::buildStateWrapper()
     if (appendToBookGrid())
         return;
     m_bookGrid = nullptr;
-    m_builtLandscape = SizeExtension::isLandscapeWindow();
+    noteLaidOut();
     QWidget *content = nullptr;
     if (!loggedIn() || (_isCurrentListEmpty() && !isLoading())) {
         content = new QWidget;

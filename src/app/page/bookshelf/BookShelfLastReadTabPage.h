@@ -43,6 +43,8 @@ protected:
     void loadMoreList() override { _loadMoreBooks(); }
     void clearItems() override;
     void buildStateWrapper() override;
+    // The day list's two columns are measured from the list's width.
+    bool laysOutByWidth() const override { return _isArticleType(); }
 
 private:
     QWidget *_buildListView();
@@ -55,8 +57,6 @@ private:
 
     std::vector<net::book_shelf::BookShelf> _books;
     std::vector<model::sw_book_list_by_time::SwBookListByTime> _articleDays;
-    // The window's shape the list was laid out for; turning the window lays it out again.
-    bool m_builtLandscape = false;
     // The grid of the book list in view, one item per book shown.
     QPointer<QGridLayout> m_bookGrid;
 };

@@ -4,6 +4,7 @@
 #include "common/repository/api/BookshelfApi.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/ControllerRegistry.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
@@ -40,13 +41,15 @@ int px(double v) { return qRound(v); }
 // Text of at most two lines, the second cut with an ellipsis.
 class TwoLineLabel : public QWidget {
 public:
-    TwoLineLabel(QString text, int pixelSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
+    TwoLineLabel(QString text, double designSize, QWidget *parent = nullptr) : QWidget(parent), m_text(std::move(text))
     {
         setObjectName(QStringLiteral("quickCardSubtitle"));
-        QFont f = font();
-        f.setPixelSize(pixelSize);
-        setFont(f);
-        setFixedHeight(QFontMetrics(f).lineSpacing() * 2);
+        core::followScreen(this, [this, designSize]() {
+            QFont f = font();
+            f.setPixelSize(px(SizeExtension::fs(designSize)));
+            setFont(f);
+            setFixedHeight(QFontMetrics(f).lineSpacing() * 2);
+        });
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setAccessibleName(m_text);
     }
@@ -93,42 +96,52 @@ QWidget *quickCard(const QString &title, const QString &subtitle, const QString 
 {
     auto *card = new TapTile(std::move(onTap));
     card->setObjectName(QStringLiteral("quickCard"));
-    card->setStyleSheet(QStringLiteral("#quickCard { background: %1; border-radius: %2px; }")
-                            .arg(colour)
-                            .arg(px(SizeExtension::r(12))));
     auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(px(SizeExtension::r(12)), px(SizeExtension::r(8)), px(SizeExtension::r(8)),
-                            px(SizeExtension::r(8)));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(px(SizeExtension::r(2)));
     auto *titleLabel = new QLabel(title);
-    titleLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: %1px; color: #191D31; background: transparent;")
-                                  .arg(px(SizeExtension::fs(16))));
-    auto *sub = new TwoLineLabel(subtitle, px(SizeExtension::fs(12)));
+    auto *sub = new TwoLineLabel(subtitle, 12);
     texts->addStretch(1);
     texts->addWidget(titleLabel);
     texts->addWidget(sub);
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    const double side = SizeExtension::r(52);
-    row->addWidget(new core::AssetIconView(image, QSizeF(side, side)), 0, Qt::AlignVCenter);
-    card->setFixedHeight(px(SizeExtension::r(80)));
+    auto *icon = new core::AssetIconView(image, QSizeF(52, 52));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    core::followScreen(card, [card, colour, row, texts, titleLabel, icon]() {
+        card->setStyleSheet(QStringLiteral("#quickCard { background: %1; border-radius: %2px; }")
+                                .arg(colour)
+                                .arg(px(SizeExtension::r(12))));
+        row->setContentsMargins(px(SizeExtension::r(12)), px(SizeExtension::r(8)), px(SizeExtension::r(8)),
+                                px(SizeExtension::r(8)));
+        texts->setSpacing(px(SizeExtension::r(2)));
+        titleLabel->setStyleSheet(
+            QStringLiteral("font-weight: bold; font-size: %1px; color: #191D31; background: transparent;")
+                .arg(px(SizeExtension::fs(16))));
+        const double side = SizeExtension::r(52);
+        icon->setIconSize(QSizeF(side, side));
+        card->setFixedHeight(px(SizeExtension::r(80)));
+    });
     return card;
 }
 
 QLabel *heading(const QString &text, bool bold)
 {
     auto *label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; color: #191D31; background: transparent;")
-                             .arg(px(SizeExtension::fs(16)))
-                             .arg(bold ? 700 : 500));
+    core::followScreen(label, [label, bold]() {
+        label->setStyleSheet(QStringLiteral("font-size: %1px; font-weight: %2; color: #191D31; background: transparent;")
+                                 .arg(px(SizeExtension::fs(16)))
+                                 .arg(bold ? 700 : 500));
+    });
     return label;
 }
 
-QWidget *gap(double height)
+// A gap of `height` design units, in the portrait layout only when `portraitOnly`.
+QWidget *gap(double height, bool portraitOnly = false)
 {
     auto *spacer = new QWidget;
-    spacer->setFixedHeight(px(height));
+    core::followScreen(spacer, [spacer, height, portraitOnly]() {
+        spacer->setFixedHeight(portraitOnly && SizeExtension::isLandscapeWindow() ? 0 : px(SizeExtension::r(height)));
+    });
     return spacer;
 }
 
@@ -179,32 +192,37 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     root->setSpacing(0);
 
     auto *titleBar = new QWidget;
-    titleBar->setFixedHeight(px(SizeExtension::r(46)));
     auto *titleRow = new QHBoxLayout(titleBar);
-    titleRow->setContentsMargins(px(SizeExtension::dw(16, 12)), 0, px(SizeExtension::dw(16, 12)), 0);
-    const double iconHeight = SizeExtension::r(28);
-    titleRow->addWidget(new core::AssetIconView(QStringLiteral("assets/images/shelf/shelf_icon.png"),
-                                                QSizeF(iconHeight * 3, iconHeight)));
+    auto *shelfIcon = new core::AssetIconView(QStringLiteral("assets/images/shelf/shelf_icon.png"), QSizeF(84, 28));
+    titleRow->addWidget(shelfIcon);
     titleRow->addStretch(1);
     titleRow->addWidget(new core::AnimatedSvgColor);
     root->addWidget(titleBar);
 
     auto *panelHost = new QWidget;
     auto *hostLayout = new QVBoxLayout(panelHost);
-    hostLayout->setContentsMargins(px(SizeExtension::dw(16, 12)), px(SizeExtension::r(20)), px(SizeExtension::dw(16, 12)),
-                                   0);
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("shelfPanel"));
-    panel->setStyleSheet(QStringLiteral("#shelfPanel { background: rgba(255, 255, 255, 153); border: 1px solid white;"
-                                        " border-radius: %1px; }")
-                             .arg(px(SizeExtension::r(20))));
     hostLayout->addWidget(panel);
     root->addWidget(panelHost, 1);
 
     auto *panelLayout = new QVBoxLayout(panel);
-    const int inner = px(SizeExtension::r(12));
-    panelLayout->setContentsMargins(inner, inner, inner, 0);
     panelLayout->setSpacing(0);
+    // The page takes its sizes from the window's scale here: a turned window lays it out anew
+    // in place, with the plan, courses and recent reading it shows.
+    core::followScreen(this, [titleBar, titleRow, shelfIcon, hostLayout, panel, panelLayout]() {
+        titleBar->setFixedHeight(px(SizeExtension::r(46)));
+        titleRow->setContentsMargins(px(SizeExtension::dw(16, 12)), 0, px(SizeExtension::dw(16, 12)), 0);
+        const double iconHeight = SizeExtension::r(28);
+        shelfIcon->setIconSize(QSizeF(iconHeight * 3, iconHeight));
+        hostLayout->setContentsMargins(px(SizeExtension::dw(16, 12)), px(SizeExtension::r(20)),
+                                       px(SizeExtension::dw(16, 12)), 0);
+        panel->setStyleSheet(QStringLiteral("#shelfPanel { background: rgba(255, 255, 255, 153); border: 1px solid white;"
+                                            " border-radius: %1px; }")
+                                 .arg(px(SizeExtension::r(20))));
+        const int inner = px(SizeExtension::r(12));
+        panelLayout->setContentsMargins(inner, inner, inner, 0);
+    });
 
     auto *header = new QWidget;
     m_header = new QVBoxLayout(header);
@@ -212,7 +230,7 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     m_header->setSpacing(0);
 
     auto *cards = new QHBoxLayout;
-    cards->setSpacing(px(SizeExtension::r(12)));
+    core::followScreen(this, [cards]() { cards->setSpacing(px(SizeExtension::r(12))); });
     m_noteCard = quickCard(QStringLiteral("生词本"), QStringLiteral("学习收藏单词，建立词本"),
                            QStringLiteral("assets/images/shelf/collectionIcon.png"), QStringLiteral("#E2F6FF"), [this] {
                                if (!core::PlatformDialog::checkLogin(this))
@@ -229,28 +247,28 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     cards->addWidget(m_collectCard, 1);
     m_header->addLayout(cards);
 
-    m_planGap = gap(SizeExtension::r(16));
+    m_planGap = gap(16);
     m_header->addWidget(m_planGap);
     m_entry = new notebook::WordStudyEntry([this] { onEditPlan(); }, _loginPlanBookInfo, _todayPlanInfo,
                                            [this] { onSwitchBook(); }, [this] { onNewLearn(); }, [this] { onReview(); });
     m_header->addWidget(m_entry);
-    m_header->addWidget(gap(SizeExtension::r(16)));
+    m_header->addWidget(gap(16));
 
     m_courseBlock = new QWidget;
     m_header->addWidget(m_courseBlock);
 
     m_header->addWidget(heading(kRecentReadingText, false));
-    m_header->addWidget(gap(SizeExtension::r(12)));
+    m_header->addWidget(gap(12));
     m_tabBar = new BookshelfSourceTabBar(kRecentlyReadKey, _lastReadType, [this](int type) { _onLastReadTypeChanged(type); });
     m_header->addWidget(m_tabBar);
-    m_header->addWidget(gap(SizeExtension::r(16)));
+    m_header->addWidget(gap(16));
 
     m_pages = new core::HorizontalPager;
     m_articles = new BookShelfLastReadTabPage(kSourceArticles, true);
     m_books = new BookShelfLastReadTabPage(kSourceBooks, false);
     m_pages->addPage(m_articles);
     m_pages->addPage(m_books);
-    m_pages->setMinimumHeight(px(SizeExtension::r(300)));
+    core::followScreen(m_pages, [pages = m_pages]() { pages->setMinimumHeight(px(SizeExtension::r(300))); });
     connect(m_pages, &core::HorizontalPager::settled, this, [this](int index) { _onLastReadPageChanged(index); });
 
     // The header scrolls away above the recently read pages.
@@ -376,10 +394,9 @@ void BookShelfPage::rebuildCourseBlock()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(heading(kBoughtCoursesText, true));
-    if (!SizeExtension::isLandscapeWindow())
-        layout->addWidget(gap(SizeExtension::r(14)));
+    layout->addWidget(gap(14, true));
     auto *carousel = new core::Carousel;
-    carousel->setFixedHeight(px(SizeExtension::r(140)));
+    core::followScreen(carousel, [carousel]() { carousel->setFixedHeight(px(SizeExtension::r(140))); });
     QList<QWidget *> items;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto *item = new TapTile([this, i] { openCourse(int(i)); });
@@ -397,8 +414,7 @@ void BookShelfPage::rebuildCourseBlock()
     carousel->setItems(items);
     m_carousel = carousel;
     layout->addWidget(carousel);
-    if (!SizeExtension::isLandscapeWindow())
-        layout->addWidget(gap(SizeExtension::r(16)));
+    layout->addWidget(gap(16, true));
     m_courseBlock->setVisible(true);
 }
 

@@ -1,7 +1,10 @@
 #include "page/bookshelf/BookshelfPagedTab.h"
 
 #include "common/controller/UserInfoController.h"
+#include "common/service/DesktopWindowService.h"
 #include "core/base/RefreshController.h"
+#include "core/device/ScreenAdaptation.h"
+#include "core/extension/SizeExtension.h"
 #include "common/controller/BookController.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
@@ -31,6 +34,59 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
     options.clampingPhysics = true;
     m_refreshWidget = new core::SmartRefreshWidget(_refreshController, m_scroll, options, this);
     layout->addWidget(m_refreshWidget);
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            &BookshelfPagedTab::scheduleRelayout);
+}
+
+void BookshelfPagedTab::scheduleRelayout()
+{
+    // The list's width is known once the turned window has laid its pages out, so the check
+    // waits for that; the rows held are laid out again, the scroll place kept.
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QTimer::singleShot(0, this, &BookshelfPagedTab::relayoutIfStale);
+}
+
+void BookshelfPagedTab::relayoutIfStale()
+{
+    m_relayoutPending = false;
+    // A long list is laid out once for the turned window, not for each size the window passes
+    // through while it turns, nor while the tab is out of sight.
+    if (core::DesktopWindowService::instance().isSwitching()) {
+        m_relayoutPending = true;
+        QTimer::singleShot(kSwitchPollMs, this, &BookshelfPagedTab::relayoutIfStale);
+        return;
+    }
+    if (!isVisible()) {
+        m_relayoutOnShow = true;
+        return;
+    }
+    if (!laidOutForNow() || (laysOutByWidth() && layoutNow().width != m_laidOutFor.width))
+        buildStateWrapper();
+}
+
+void BookshelfPagedTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_relayoutOnShow) {
+        m_relayoutOnShow = false;
+        scheduleRelayout();
+    }
+}
+
+void BookshelfPagedTab::noteLaidOut() { m_laidOutFor = layoutNow(); }
+
+bool BookshelfPagedTab::laidOutForNow() const
+{
+    const LaidOutFor now = layoutNow();
+    return now.landscape == m_laidOutFor.landscape && now.scale == m_laidOutFor.scale;
+}
+
+BookshelfPagedTab::LaidOutFor BookshelfPagedTab::layoutNow() const
+{
+    const int width = m_scroll->viewport()->width() > 0 ? m_scroll->viewport()->width() : this->width();
+    return {core::SizeExtension::isLandscapeWindow(), core::SizeExtension::r(1), width};
 }
 
 void BookshelfPagedTab::start()

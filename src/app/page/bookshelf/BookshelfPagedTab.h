@@ -66,9 +66,32 @@ protected:
     // again unless trying again cannot help); nullptr when the first page did not fail.
     QWidget *firstPageFailureBlock();
 
+    // The list is being laid out for the window as it is now (called as a list is built).
+    void noteLaidOut();
+    // The list shown was laid out for the window's shape and scale as they are now. A turned
+    // window lays the list out again from the rows held, once the list has its new width.
+    bool laidOutForNow() const;
+    bool laidOutLandscape() const { return m_laidOutFor.landscape; }
+    // Whether the list shown is laid out for the width it had then (columns measured from it):
+    // a window resized within its layout lays that list out again too.
+    virtual bool laysOutByWidth() const { return false; }
+
+    void showEvent(QShowEvent *event) override;
+
     QScrollArea *m_scroll = nullptr;
 
 private:
+    static constexpr int kSwitchPollMs = 50;
+    void scheduleRelayout();
+    void relayoutIfStale();
+    struct LaidOutFor {
+        bool landscape = false;
+        double scale = 0;
+        int width = 0;
+        bool operator==(const LaidOutFor &) const = default;
+    };
+    LaidOutFor layoutNow() const;
+
     void tryLoadInitialData(bool forceRefresh = false);
     void scheduleRefresh();
     void resetListState();
@@ -87,6 +110,9 @@ private:
     // Bumped by every reset and refresh: an answer started under an older value is dropped
     // without touching the list or the loading state.
     quint64 m_generation = 0;
+    LaidOutFor m_laidOutFor;
+    bool m_relayoutPending = false;
+    bool m_relayoutOnShow = false;
 };
 
 } // namespace bookshelf

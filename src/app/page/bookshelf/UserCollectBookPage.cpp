@@ -3,6 +3,7 @@
 #include "common/controller/UserInfoController.h"
 #include "common/repository/api/BookshelfApi.h"
 #include "core/base/RefreshController.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
@@ -107,7 +108,7 @@ bool UserCollectTabPage::appendToList()
         return false;
     if (bookType() == 2 ? !m_articleColumn : !m_bookGrid)
         return false;
-    if (bookType() != 2 && m_builtColumns != (SizeExtension::isLandscapeWindow() ? 2 : 1))
+    if (!laidOutForNow())
         return false;
     for (std::size_t i = 0; i < m_builtIds.size(); ++i)
         if (_books[i].bookId.value_or(0) != m_builtIds[i])
@@ -140,6 +141,7 @@ void UserCollectTabPage::buildStateWrapper()
     if (appendToList())
         return;
     const int position = m_scroll->verticalScrollBar()->value();
+    noteLaidOut();
     auto *content = new QWidget;
     content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(content);
@@ -235,15 +237,18 @@ UserCollectBookPage::UserCollectBookPage(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *titleBar = new core::TopBackBarView(kMyCollectTitle, QColor(0x19, 0x1D, 0x31));
-    titleBar->setFixedHeight(px(SizeExtension::r(46)));
     column->addWidget(titleBar);
 
     auto *body = new QWidget;
     body->setAttribute(Qt::WA_TranslucentBackground);
     auto *bodyLayout = new QVBoxLayout(body);
-    const int side = px(SizeExtension::r(12));
-    bodyLayout->setContentsMargins(side, 0, side, 0);
-    bodyLayout->setSpacing(px(SizeExtension::r(16)));
+    // A turned window lays the page out anew in place, on the list the learner is at.
+    core::followScreen(this, [titleBar, bodyLayout]() {
+        titleBar->setFixedHeight(px(SizeExtension::r(46)));
+        const int side = px(SizeExtension::r(12));
+        bodyLayout->setContentsMargins(side, 0, side, 0);
+        bodyLayout->setSpacing(px(SizeExtension::r(16)));
+    });
     m_tabBar = new BookshelfSourceTabBar(kMyCollectKey, _collectType, [this](int type) { _onCollectTypeChanged(type); });
     bodyLayout->addWidget(m_tabBar);
     m_pages = new core::HorizontalPager;

@@ -24,11 +24,7 @@ int scaledH(double design) { return qRound(SizeExtension::h(design)); }
 int scaledR(double design) { return qRound(SizeExtension::r(design)); }
 int pagePadding() { return scaledW(kPagePadding); }
 
-void followScreen(QObject *owner, std::function<void()> apply)
-{
-    apply();
-    QObject::connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, owner, std::move(apply));
-}
+void followScreen(QObject *owner, std::function<void()> apply) { core::followScreen(owner, std::move(apply)); }
 
 UserPageFrame::UserPageFrame(const QString &title, QWidget *rightView, QWidget *parent) : QWidget(parent)
 {

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/api/ArticleStudyApi.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "widget/AssetIconView.h"
@@ -67,20 +68,28 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
 
+    // Every size is set in followScreen: a turned window lays the page out anew in place, on
+    // the question the learner is looking at.
     auto *header = new QWidget(background);
-    header->setFixedHeight(px(SizeExtension::dh(46, 52)));
     auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(px(SizeExtension::dw(8, 8)), 0, px(SizeExtension::dw(8, 8)), 0);
-    const double icon = SizeExtension::dr(24, 24);
-    auto *back = new core::AssetIconButton(QStringLiteral("assets/svg/back.svg"), QSizeF(icon, icon), header);
+    auto *back = new core::AssetIconButton(QStringLiteral("assets/svg/back.svg"), QSizeF(24, 24), header);
     back->setObjectName(QStringLiteral("finishBack"));
     connect(back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
     headerRow->addWidget(back);
-    auto *title = plainLabel(QStringLiteral("完成练习"), core::widgetFont(SizeExtension::dr(17, 18), QFont::Bold), kDark, header);
+    auto *title = plainLabel(QStringLiteral("完成练习"), font(), kDark, header);
     title->setAlignment(Qt::AlignCenter);
     headerRow->addWidget(title, 1);
-    headerRow->addSpacing(int(icon));
+    auto *balance = new QWidget(header);
+    headerRow->addWidget(balance);
     page->addWidget(header);
+    core::followScreen(header, [header, headerRow, back, title, balance]() {
+        header->setFixedHeight(px(SizeExtension::dh(46, 52)));
+        headerRow->setContentsMargins(px(SizeExtension::dw(8, 8)), 0, px(SizeExtension::dw(8, 8)), 0);
+        const double icon = SizeExtension::dr(24, 24);
+        back->setIconSize(QSizeF(icon, icon));
+        title->setFont(core::widgetFont(SizeExtension::dr(17, 18), QFont::Bold));
+        balance->setFixedWidth(int(icon));
+    });
 
     auto *scroll = new QScrollArea(background);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -89,20 +98,17 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    const int pad = px(SizeExtension::dw(16, 16));
-    column->setContentsMargins(pad, 0, pad, pad);
-    column->setSpacing(px(SizeExtension::dh(12, 14)));
 
     // Summary.
     auto *summary = card(content);
     summary->setObjectName(QStringLiteral("finishSummary"));
     auto *summaryColumn = new QVBoxLayout(summary);
-    summaryColumn->setContentsMargins(pad, pad, pad, pad);
     auto *summaryTitle = new QHBoxLayout;
-    summaryTitle->addWidget(plainLabel(QStringLiteral("本次练习"), core::widgetFont(SizeExtension::dr(16, 17), QFont::Bold), kDark, summary));
+    auto *summaryName = plainLabel(QStringLiteral("本次练习"), font(), kDark, summary);
+    summaryTitle->addWidget(summaryName);
     summaryTitle->addStretch();
-    auto *total = plainLabel(QStringLiteral("共") + QString::number(m_exercises.size()) + QStringLiteral("题"),
-                             core::widgetFont(SizeExtension::dr(14, 15)), kGrey, summary);
+    auto *total = plainLabel(QStringLiteral("共") + QString::number(m_exercises.size()) + QStringLiteral("题"), font(),
+                             kGrey, summary);
     total->setObjectName(QStringLiteral("finishTotal"));
     summaryTitle->addWidget(total);
     summaryColumn->addLayout(summaryTitle);
@@ -111,17 +117,24 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
         auto *box = new QWidget(summary);
         box->setObjectName(name);
         auto *boxColumn = new QVBoxLayout(box);
-        boxColumn->setSpacing(px(SizeExtension::dh(4, 4)));
-        auto *number = plainLabel(QString::number(count), core::widgetFont(SizeExtension::dr(24, 26), QFont::Bold), color, box);
+        auto *number = plainLabel(QString::number(count), font(), color, box);
         number->setAlignment(Qt::AlignCenter);
         boxColumn->addWidget(number);
         auto *row = new QHBoxLayout;
         row->addStretch();
-        row->addWidget(new core::AssetIconView(iconPath, QSizeF(SizeExtension::r(16), SizeExtension::r(16)), box));
-        row->addWidget(plainLabel(label, core::widgetFont(SizeExtension::dr(13, 14)), kDark, box));
+        auto *mark = new core::AssetIconView(iconPath, QSizeF(16, 16), box);
+        row->addWidget(mark);
+        auto *text = plainLabel(label, font(), kDark, box);
+        row->addWidget(text);
         row->addStretch();
         boxColumn->addLayout(row);
         counts->addWidget(box, 1);
+        core::followScreen(box, [boxColumn, number, mark, text]() {
+            boxColumn->setSpacing(px(SizeExtension::dh(4, 4)));
+            number->setFont(core::widgetFont(SizeExtension::dr(24, 26), QFont::Bold));
+            mark->setIconSize(QSizeF(SizeExtension::r(16), SizeExtension::r(16)));
+            text->setFont(core::widgetFont(SizeExtension::dr(13, 14)));
+        });
     };
     countColumn(QStringLiteral("finishCorrect"), m_correctCount, QStringLiteral("assets/svg/article/correct.svg"),
                 QStringLiteral("正确"), kGreen);
@@ -134,19 +147,40 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     auto *overview = card(content);
     overview->setObjectName(QStringLiteral("finishOverview"));
     m_overviewColumn = new QVBoxLayout(overview);
-    m_overviewColumn->setContentsMargins(pad, pad, pad, pad);
-    m_overviewColumn->setSpacing(px(SizeExtension::dh(10, 12)));
     auto *overviewTitle = new QHBoxLayout;
-    overviewTitle->addWidget(plainLabel(QStringLiteral("答题概况"), core::widgetFont(SizeExtension::dr(16, 17), QFont::Bold), kDark, overview));
-    overviewTitle->addSpacing(px(SizeExtension::dw(8, 8)));
-    overviewTitle->addWidget(plainLabel(QStringLiteral("点击题号可查看答案和解析"), core::widgetFont(SizeExtension::dr(12, 13)), kGrey, overview));
+    auto *overviewName = plainLabel(QStringLiteral("答题概况"), font(), kDark, overview);
+    overviewTitle->addWidget(overviewName);
+    auto *overviewGap = new QWidget(overview);
+    overviewTitle->addWidget(overviewGap);
+    auto *overviewHint = plainLabel(QStringLiteral("点击题号可查看答案和解析"), font(), kGrey, overview);
+    overviewTitle->addWidget(overviewHint);
     overviewTitle->addStretch();
     m_overviewColumn->addLayout(overviewTitle);
     column->addWidget(overview);
     column->addStretch();
     scroll->setWidget(content);
     page->addWidget(scroll, 1);
-    rebuildReview();
+    core::followScreen(content, [this, column, summary, summaryColumn, summaryName, total, overview, overviewName,
+                                 overviewGap, overviewHint]() {
+        const int pad = px(SizeExtension::dw(16, 16));
+        column->setContentsMargins(pad, 0, pad, pad);
+        column->setSpacing(px(SizeExtension::dh(12, 14)));
+        for (TapBox *box : {summary, overview}) {
+            BoxStyle style = box->boxStyle();
+            style.radius = SizeExtension::r(12);
+            box->setBoxStyle(style);
+        }
+        summaryColumn->setContentsMargins(pad, pad, pad, pad);
+        summaryName->setFont(core::widgetFont(SizeExtension::dr(16, 17), QFont::Bold));
+        total->setFont(core::widgetFont(SizeExtension::dr(14, 15)));
+        m_overviewColumn->setContentsMargins(pad, pad, pad, pad);
+        m_overviewColumn->setSpacing(px(SizeExtension::dh(10, 12)));
+        overviewName->setFont(core::widgetFont(SizeExtension::dr(16, 17), QFont::Bold));
+        overviewGap->setFixedWidth(px(SizeExtension::dw(8, 8)));
+        overviewHint->setFont(core::widgetFont(SizeExtension::dr(12, 13)));
+        // The review is made from the question shown, so it is made again at the new sizes.
+        rebuildReview();
+    });
 }
 
 void PracticeFinishPage::showQuestion(int index)

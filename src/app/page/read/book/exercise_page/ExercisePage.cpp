@@ -1,6 +1,7 @@
 #include "ExercisePage.h"
 
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "helpers/SelectedWordsToSpaceHelper.h"
 #include "helpers/TypingWordsHelper.h"
@@ -83,15 +84,19 @@ core::PageDecoration ExercisePage::pageDecoration() const
 
 QList<QWidget *> ExercisePage::appBarActions()
 {
-    const double s = SizeExtension::r(20);
-    auto *icon = new core::AssetIconButton(QStringLiteral("assets/svg/icon/icon_setting.svg"), QSizeF(s, s));
+    auto *icon = new core::AssetIconButton(QStringLiteral("assets/svg/icon/icon_setting.svg"), QSizeF(20, 20));
     icon->setObjectName(QStringLiteral("settingsIcon"));
     icon->setTint(isDarkMode() ? QColor(Qt::white) : QColor(Qt::black));
     connect(icon, &core::AssetIconButton::clicked, this, [this]() { openSettings(); });
     m_settingsIcon = icon;
     auto *holder = new QWidget;
     auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, int(SizeExtension::dr(15, 20)), 0);
+    // A turned window sizes the icon anew in place.
+    core::followScreen(holder, [icon, row]() {
+        const double s = SizeExtension::r(20);
+        icon->setIconSize(QSizeF(s, s));
+        row->setContentsMargins(0, 0, int(SizeExtension::dr(15, 20)), 0);
+    });
     row->addWidget(icon);
     return {holder};
 }

@@ -2,6 +2,7 @@
 
 #include "common/interaction/WordClick.h"
 #include "common/navigation/RouteUtils.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
@@ -40,7 +41,10 @@ class ProgressLine : public QWidget {
 public:
     int value = 1;
     int maximum = 1;
-    ProgressLine() { setFixedHeight(int(SizeExtension::r(14))); }
+    ProgressLine()
+    {
+        core::followScreen(this, [this]() { setFixedHeight(int(SizeExtension::r(14))); });
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -63,7 +67,10 @@ protected:
 class Stars : public QWidget {
 public:
     double value = 0;
-    Stars() { setFixedSize(int(SizeExtension::r(110)), int(SizeExtension::r(22))); }
+    Stars()
+    {
+        core::followScreen(this, [this]() { setFixedSize(int(SizeExtension::r(110)), int(SizeExtension::r(22))); });
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -97,7 +104,7 @@ protected:
 QLabel *label(const QString &text, double size, const QColor &colour, int weight = QFont::Normal, bool english = false)
 {
     auto *l = new QLabel(text);
-    l->setFont(core::widgetFont(SizeExtension::r(size), weight, english));
+    core::followScreen(l, [l, size, weight, english]() { l->setFont(core::widgetFont(SizeExtension::r(size), weight, english)); });
     l->setStyleSheet(QStringLiteral("color:%1").arg(colour.name()));
     return l;
 }
@@ -115,23 +122,19 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     pal.setColor(QPalette::Window, QColor(0xF5, 0xF7, 0xFA));
     setPalette(pal);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), int(SizeExtension::h(10)));
 
     // Title bar.
     auto *bar = new QWidget;
-    bar->setFixedHeight(int(SizeExtension::h(48)));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
-    const double icon = SizeExtension::r(24);
-    auto *backIcon = new core::AssetIconButton(QStringLiteral("assets/svg/back.svg"), QSizeF(icon, icon));
+    auto *backIcon = new core::AssetIconButton(QStringLiteral("assets/svg/back.svg"), QSizeF(24, 24));
     connect(backIcon, &core::AssetIconButton::clicked, this, [this] { back(); });
     barRow->addWidget(backIcon);
-    auto *title = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()),
-                                        core::widgetFont(SizeExtension::r(17), QFont::Bold), kTitle);
+    auto *title = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()), font(), kTitle);
     title->setObjectName(QStringLiteral("chapterTitle"));
     title->setAlignment(Qt::AlignCenter);
     barRow->addWidget(title, 1);
-    auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"), QSizeF(icon, icon));
+    auto *menu = new core::AssetIconButton(QStringLiteral("assets/svg/book/menu.svg"), QSizeF(24, 24));
     menu->setObjectName(QStringLiteral("drawerIcon"));
     connect(menu, &core::AssetIconButton::clicked, this, [this] { openDrawer(); });
     barRow->addWidget(menu);
@@ -143,7 +146,8 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     m_counter->setObjectName(QStringLiteral("counter"));
     m_counter->setTextFormat(Qt::RichText);
     counterRow->addWidget(m_counter);
-    counterRow->addSpacing(int(SizeExtension::w(12)));
+    auto *counterGap = new QWidget;
+    counterRow->addWidget(counterGap);
     counterRow->addWidget(buildStepButtons());
     counterRow->addStretch();
     m_cover = new core::CoverToggleButton(m_controller->coverMode, [this](int mode) {
@@ -175,8 +179,7 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     });
 
     // Recording, legend, score card.
-    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/wordDetail/other/recording.gif"),
-                                         QSizeF(SizeExtension::r(60), SizeExtension::r(40)));
+    auto *wave = new core::AssetIconView(QStringLiteral("assets/svg/wordDetail/other/recording.gif"), QSizeF(60, 40));
     wave->setObjectName(QStringLiteral("recordingAnimation"));
     m_recordingView = wave;
     column->addWidget(wave, 0, Qt::AlignHCenter);
@@ -189,7 +192,7 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
                                        std::pair{scoreColourAt(1), QStringLiteral("一般")},
                                        std::pair{scoreColourAt(0), QStringLiteral("纠正")}}) {
         auto *square = new QWidget;
-        square->setFixedSize(int(SizeExtension::r(10)), int(SizeExtension::r(10)));
+        core::followScreen(square, [square]() { square->setFixedSize(int(SizeExtension::r(10)), int(SizeExtension::r(10))); });
         square->setStyleSheet(QStringLiteral("background:%1").arg(colour.name()));
         legendRow->addWidget(square);
         legendRow->addWidget(label(name, 12, kTitle));
@@ -206,7 +209,6 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
     // The three buttons.
     m_buttons = new QWidget;
     new QHBoxLayout(m_buttons);
-    m_buttons->layout()->setContentsMargins(0, int(SizeExtension::h(6)), 0, 0);
     column->addWidget(m_buttons);
 
     // One looping animation for the page; it is read into the opacity of whichever model-voice
@@ -227,7 +229,30 @@ FollowAndReadPage::FollowAndReadPage(CatalogueDetailData chapter, std::vector<Se
 
     connect(m_controller, &FollowAndReadController::changed, this, [this] { refresh(); });
     m_controller->start();
-    refresh();
+    // The page takes every size from the window's scale here: a turned window lays it out anew
+    // in place, on the sentence, score and recording the learner is at.
+    core::followScreen(this, [this, column, bar, backIcon, title, menu, counterGap, wave]() {
+        column->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), int(SizeExtension::h(10)));
+        bar->setFixedHeight(int(SizeExtension::h(48)));
+        const double icon = SizeExtension::r(24);
+        backIcon->setIconSize(QSizeF(icon, icon));
+        menu->setIconSize(QSizeF(icon, icon));
+        title->setFont(core::widgetFont(SizeExtension::r(17), QFont::Bold));
+        counterGap->setFixedWidth(int(SizeExtension::w(12)));
+        wave->setIconSize(QSizeF(SizeExtension::r(60), SizeExtension::r(40)));
+        m_buttons->layout()->setContentsMargins(0, int(SizeExtension::h(6)), 0, 0);
+        for (int i = 0; i < m_controller->sentenceCount(); ++i)
+            if (QWidget *page = m_pager->page(i))
+                if (auto *text = page->findChild<QLabel *>(QStringLiteral("sentenceText")))
+                    styleSentenceText(text);
+        refresh();
+    });
+}
+
+void FollowAndReadPage::styleSentenceText(QLabel *text)
+{
+    text->setFont(core::widgetFont(SizeExtension::r(24), QFont::Bold, true));
+    text->setMargin(int(SizeExtension::r(8)));
 }
 
 QWidget *FollowAndReadPage::buildStepButtons()
@@ -235,8 +260,7 @@ QWidget *FollowAndReadPage::buildStepButtons()
     auto *holder = new QWidget;
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(int(SizeExtension::w(8)));
-    const double s = SizeExtension::r(22);
+    const double s = 22;
     auto *previous = new core::AssetIconButton(QStringLiteral("assets/svg/book/media/previousIcon.svg"), QSizeF(s, s));
     previous->setObjectName(QStringLiteral("previousSentence"));
     connect(previous, &core::AssetIconButton::clicked, this, [this] { swipe(-1); });
@@ -245,6 +269,12 @@ QWidget *FollowAndReadPage::buildStepButtons()
     connect(next, &core::AssetIconButton::clicked, this, [this] { swipe(1); });
     row->addWidget(previous);
     row->addWidget(next);
+    core::followScreen(holder, [row, previous, next]() {
+        row->setSpacing(int(SizeExtension::w(8)));
+        const double side = SizeExtension::r(22);
+        previous->setIconSize(QSizeF(side, side));
+        next->setIconSize(QSizeF(side, side));
+    });
     m_previous = previous;
     m_next = next;
     return holder;
@@ -338,6 +368,8 @@ QWidget *FollowAndReadPage::buildPage(int index)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The sentence wraps in the page's width; it never scrolls sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setProperty("layoutScrolls", true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
     auto *text = new QLabel;
@@ -346,9 +378,8 @@ QWidget *FollowAndReadPage::buildPage(int index)
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setFont(core::widgetFont(SizeExtension::r(24), QFont::Bold, true));
+    styleSentenceText(text);
     text->setText(wordContent(index));
-    text->setMargin(int(SizeExtension::r(8)));
     connect(text, &QLabel::linkActivated, this, [this](const QString &link) {
         tapWord(QString::fromUtf8(QByteArray::fromPercentEncoding(link.mid(2).toUtf8())));
     });
@@ -398,12 +429,14 @@ void FollowAndReadPage::openDrawer()
     drawer->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(drawer);
     auto *head = new QHBoxLayout;
-    auto *name = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()),
-                                       core::widgetFont(SizeExtension::r(16), QFont::Bold), kTitle);
+    auto *name = new core::ElidedLabel(m_controller->chapter().catalogueName.value_or(QString()), font(), kTitle);
     name->setObjectName(QStringLiteral("drawerChapterName"));
     head->addWidget(name, 1);
-    const double s = SizeExtension::r(20);
-    auto *close = new core::AssetIconButton(QStringLiteral("assets/svg/book/close.svg"), QSizeF(s, s));
+    auto *close = new core::AssetIconButton(QStringLiteral("assets/svg/book/close.svg"), QSizeF(20, 20));
+    core::followScreen(drawer, [name, close]() {
+        name->setFont(core::widgetFont(SizeExtension::r(16), QFont::Bold));
+        close->setIconSize(QSizeF(SizeExtension::r(20), SizeExtension::r(20)));
+    });
     connect(close, &core::AssetIconButton::clicked, drawer, [drawer] { closeSheet(drawer); });
     head->addWidget(close);
     column->addLayout(head);
@@ -419,7 +452,7 @@ void FollowAndReadPage::openDrawer()
         const bool current = i == m_controller->currentIndex();
         auto *row = new QLabel(QStringLiteral("%1.%2").arg(i + 1).arg(sentences[i].sentenceEn.value_or(QString())));
         row->setWordWrap(true);
-        row->setFont(core::widgetFont(SizeExtension::r(14), QFont::Normal, true));
+        core::followScreen(row, [row]() { row->setFont(core::widgetFont(SizeExtension::r(14), QFont::Normal, true)); });
         row->setStyleSheet(QStringLiteral("color:%1;padding:6px 0").arg(current ? QStringLiteral("#4BA0F0")
                                                                                 : QStringLiteral("black")));
         row->setCursor(Qt::PointingHandCursor);

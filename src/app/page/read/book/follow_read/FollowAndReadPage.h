@@ -56,6 +56,7 @@ protected:
 private:
     void refresh();
     QWidget *buildPage(int index);
+    static void styleSentenceText(QLabel *text);
     QWidget *buildStepButtons();
     void refreshStepButtons();
     void refreshPulse();

@@ -1,6 +1,7 @@
 #include "page/read/textbook_reading/widget/TextbookBottomSheet.h"
 
 #include "common/navigation/Navigator.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
@@ -43,9 +44,11 @@ public:
     {
         setObjectName(fixedHeight ? QStringLiteral("textbookFixedSheetPanel") : QStringLiteral("textbookSheetPanel"));
         auto *column = new QVBoxLayout(this);
-        const int top = fixedHeight ? qRound(d(kFixedContentTop))
-                                    : qRound(d(kHandleMargin)) * 2 + qRound(d(kHandleHeight));
-        column->setContentsMargins(0, top, 0, 0);
+        core::followScreen(this, [column, fixedHeight]() {
+            const int top = fixedHeight ? qRound(d(kFixedContentTop))
+                                        : qRound(d(kHandleMargin)) * 2 + qRound(d(kHandleHeight));
+            column->setContentsMargins(0, top, 0, 0);
+        });
         column->setSpacing(0);
         column->addWidget(content, 1);
     }

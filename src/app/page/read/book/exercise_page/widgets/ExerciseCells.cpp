@@ -3,6 +3,7 @@
 #include "ConfettiWidget.h"
 #include "KeyboardQuickKeyTips.h"
 #include "VoicePlayerControlWidget.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/WrappedLabel.h"
 #include "page/read/book/exercise_page/helpers/SelectedWordsToSpaceHelper.h"
@@ -146,8 +147,10 @@ WordCellBase::WordCellBase(BaseWordHelper *helper, int index, int count, QWidget
     : QWidget(parent), m_helper(helper), m_index(index), m_count(count)
 {
     m_frame = new QVBoxLayout(this);
-    m_frame->setContentsMargins(int(SizeExtension::r(12)), int(SizeExtension::r(8)), int(SizeExtension::r(12)),
-                                int(SizeExtension::r(8)));
+    core::followScreen(this, [this]() {
+        m_frame->setContentsMargins(int(SizeExtension::r(12)), int(SizeExtension::r(8)), int(SizeExtension::r(12)),
+                                    int(SizeExtension::r(8)));
+    });
     m_confetti = new ConfettiWidget(this);
     if (helper)
         connect(helper, &BaseWordHelper::confetti, this, [this]() {
@@ -550,6 +553,8 @@ OnlineSelectWordCellWidget::OnlineSelectWordCellWidget(SelectedWordsToSpaceHelpe
     auto later = [this, pending]() { coalesce(this, *pending, [this]() { rebuild(); }); };
     helper->darkMode.watch(this, later);
     helper->showStatus.watch(this, later);
+    // The card is made from the helper's state: a turned window lays it out anew at its sizes.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, later);
     // Only the current card shows the pool: a new pool concerns the card that shows it now and
     // the one that showed it, not every card built so far.
     connect(helper, &SelectedWordsToSpaceHelper::poolChanged, this, [this, later]() {
@@ -658,6 +663,10 @@ OfflineDictationCellWidget::OfflineDictationCellWidget(OfflineDictationHelper *h
     rebuild();
     helper->showStatus.watch(this, [this] { rebuild(); });
     helper->showImages().watch(this, [this] { rebuild(); });
+    // Laid out anew at a turned window's sizes, once however often the scale changes meanwhile.
+    auto pending = std::make_shared<bool>(false);
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
+            [this, pending]() { coalesce(this, *pending, [this]() { rebuild(); }); });
 }
 
 bool OfflineDictationCellWidget::pictureShown() const

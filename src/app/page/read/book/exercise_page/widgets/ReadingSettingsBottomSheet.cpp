@@ -1,5 +1,6 @@
 #include "ReadingSettingsBottomSheet.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/read/book/exercise_page/helpers/BookPracticeSettingsController.h"
 #include "page/read/book/widget/BookSheet.h"
@@ -29,7 +30,7 @@ QWidget *divider()
     line->setStyleSheet(QStringLiteral("background:#EEEEEE"));
     auto *box = new QWidget;
     auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), 0);
+    core::followScreen(box, [layout]() { layout->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), 0); });
     layout->addWidget(line);
     return box;
 }
@@ -128,15 +129,12 @@ ReadingSettingsBottomSheet::ReadingSettingsBottomSheet(BookPracticeSettingsContr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *header = new QWidget;
-    header->setFixedHeight(int(SizeExtension::h(60)));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 0, 12, 0);
     auto *bar = new QWidget;
-    bar->setFixedSize(int(SizeExtension::w(3)), int(SizeExtension::h(16)));
     bar->setStyleSheet(QStringLiteral("background:#1B88EE;border-radius:1px"));
     headerRow->addWidget(bar);
     auto *title = new QLabel(QStringLiteral("阅读设置"));
-    title->setFont(core::widgetFont(SizeExtension::r(18), QFont::Bold));
     title->setStyleSheet(QStringLiteral("color:#111111"));
     headerRow->addWidget(title);
     headerRow->addStretch();
@@ -154,7 +152,13 @@ ReadingSettingsBottomSheet::ReadingSettingsBottomSheet(BookPracticeSettingsContr
     m_body->layout()->setSpacing(0);
     scroll->setWidget(m_body);
     column->addWidget(scroll, 1);
-    rebuild();
+    // The rows are made from the settings, so a turned window lays them out anew at its sizes.
+    core::followScreen(this, [this, header, bar, title]() {
+        header->setFixedHeight(int(SizeExtension::h(60)));
+        bar->setFixedSize(int(SizeExtension::w(3)), int(SizeExtension::h(16)));
+        title->setFont(core::widgetFont(SizeExtension::r(18), QFont::Bold));
+        rebuild();
+    });
     if (m_settings)
         connect(m_settings, &core::Controller::updated, this, [this] { rebuild(); });
 }

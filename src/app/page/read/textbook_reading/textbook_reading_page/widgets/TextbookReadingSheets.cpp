@@ -1,5 +1,6 @@
 #include "page/read/textbook_reading/textbook_reading_page/widgets/TextbookReadingSheets.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/read/textbook_reading/textbook_reading_page/TextbookListenLogic.h"
 #include "page/read/textbook_reading/widget/TextbookBottomSheet.h"
@@ -39,10 +40,22 @@ double d(double value)
     return SizeExtension::dr(value, value);
 }
 
+// Every length below is set through these, so an open sheet follows a turned window in place
+// with the choices it shows.
+void followMargins(QObject *owner, QLayout *layout, double left, double top, double right, double bottom,
+                   double spacing = -1)
+{
+    core::followScreen(owner, [layout, left, top, right, bottom, spacing]() {
+        layout->setContentsMargins(px(d(left)), px(d(top)), px(d(right)), px(d(bottom)));
+        if (spacing >= 0)
+            layout->setSpacing(px(d(spacing)));
+    });
+}
+
 QLabel *label(const QString &text, double size, const QColor &color, int weight = QFont::Normal)
 {
     auto *l = new QLabel(text);
-    l->setFont(core::widgetFont(d(size), weight));
+    core::followScreen(l, [l, size, weight]() { l->setFont(core::widgetFont(d(size), weight)); });
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
     return l;
 }
@@ -52,13 +65,14 @@ QWidget *titleRow(const QString &title)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(px(d(16)), 0, px(d(16)), 0);
-    layout->setSpacing(px(d(6)));
+    followMargins(row, layout, 16, 0, 16, 0, 6);
     auto *bar = new QWidget;
-    bar->setFixedSize(px(d(3)), px(d(14)));
-    bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                           .arg(colors::kAccent.name())
-                           .arg(px(d(1.5))));
+    core::followScreen(bar, [bar]() {
+        bar->setFixedSize(px(d(3)), px(d(14)));
+        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                               .arg(colors::kAccent.name())
+                               .arg(px(d(1.5))));
+    });
     layout->addWidget(bar);
     layout->addWidget(label(title, 16, colors::kTitle, QFont::Bold));
     layout->addStretch(1);
@@ -69,8 +83,7 @@ QWidget *bulletLine(const QString &text)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(px(d(16)), 0, px(d(16)), 0);
-    layout->setSpacing(px(d(4)));
+    followMargins(row, layout, 16, 0, 16, 0, 4);
     layout->addWidget(label(QStringLiteral("•"), 12, kGrey));
     layout->addWidget(label(text, 12, kGrey));
     layout->addStretch(1);
@@ -81,8 +94,7 @@ QWidget *sheetColumn(const QString &title, QWidget *body)
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, px(d(8)), 0, px(d(8)));
-    layout->setSpacing(px(d(8)));
+    followMargins(column, layout, 0, 8, 0, 8, 8);
     layout->addWidget(titleRow(title));
     layout->addWidget(body, 1);
     return column;
@@ -94,9 +106,9 @@ public:
     OptionView(const QString &text, std::function<void()> onTap) : m_text(text)
     {
         auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(px(d(4)));
-        m_icon = new core::AssetIconView(kUnselectIcon, QSizeF(d(16), d(16)));
+        followMargins(this, row, 0, 0, 0, 0, 4);
+        m_icon = new core::AssetIconView(kUnselectIcon, QSizeF(16, 16));
+        core::followScreen(m_icon, [icon = m_icon]() { icon->setIconSize(QSizeF(d(16), d(16))); });
         row->addWidget(m_icon);
         row->addWidget(label(text, 14, colors::kTitle));
         connect(this, &TapArea::clicked, this, std::move(onTap));
@@ -121,7 +133,7 @@ public:
     explicit ReplaySwitch(bool on) : m_on(on)
     {
         setObjectName(QStringLiteral("autoReplaySwitch"));
-        setFixedSize(px(d(40)), px(d(22)));
+        core::followScreen(this, [this]() { setFixedSize(px(d(40)), px(d(22))); });
     }
     void setOn(bool on)
     {
@@ -148,8 +160,7 @@ QWidget *settingsRow(const QString &title, QWidget *control)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(px(d(16)), px(d(6)), px(d(16)), px(d(6)));
-    layout->setSpacing(px(d(12)));
+    followMargins(row, layout, 16, 6, 16, 6, 12);
     layout->addWidget(label(title, 14, colors::kTitle));
     layout->addStretch(1);
     layout->addWidget(control);
@@ -188,8 +199,7 @@ TextbookSettingsSheet::TextbookSettingsSheet(const TextbookReadingSettings &sett
     auto makeOptions = [this](const QList<QPair<QString, double>> &options, bool scale) {
         auto *box = new QWidget;
         auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(px(d(14)));
+        followMargins(box, row, 0, 0, 0, 0, 14);
         for (const auto &entry : options) {
             const QString &text = entry.first;
             const double value = entry.second;
@@ -215,7 +225,7 @@ TextbookSettingsSheet::TextbookSettingsSheet(const TextbookReadingSettings &sett
     auto *report = new TapArea;
     report->setObjectName(QStringLiteral("errorReportRow"));
     auto *reportRow = new QHBoxLayout(report);
-    reportRow->setContentsMargins(px(d(16)), px(d(8)), px(d(16)), px(d(8)));
+    followMargins(report, reportRow, 16, 8, 16, 8);
     reportRow->addWidget(label(kErrorReportRow, 14, colors::kTitle));
     reportRow->addStretch(1);
     reportRow->addWidget(label(QStringLiteral("›"), 18, kGrey));
@@ -285,7 +295,7 @@ TextbookPlayModeStrip::TextbookPlayModeStrip(media::PlayMode mode, std::function
     : QWidget(parent), m_mode(mode), m_onChange(std::move(onChange))
 {
     setObjectName(QStringLiteral("playModeStrip"));
-    setMinimumHeight(px(d(76)));
+    core::followScreen(this, [this]() { setMinimumHeight(px(d(76))); });
 }
 
 void TextbookPlayModeStrip::pointAt(double x)
@@ -361,7 +371,7 @@ public:
     explicit SpeedTrack(TextbookSpeedPicker *picker) : m_picker(picker)
     {
         setObjectName(QStringLiteral("speedTrack"));
-        setFixedHeight(px(d(45)));
+        core::followScreen(this, [this]() { setFixedHeight(px(d(45))); });
     }
     int paints = 0;
 
@@ -422,8 +432,7 @@ TextbookSpeedPicker::TextbookSpeedPicker(double speed, std::function<void(double
 {
     setObjectName(QStringLiteral("speedPicker"));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(px(d(16)), 0, px(d(16)), 0);
-    column->setSpacing(px(d(2)));
+    followMargins(this, column, 16, 0, 16, 0, 2);
     auto *labels = new QHBoxLayout;
     labels->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kSpeedRateCount; ++i) {
@@ -489,11 +498,10 @@ core::Future<QVariant> TextbookReadingSheets::showPlayMode(QWidget *context, med
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(px(d(16)), 0, px(d(16)), 0);
-    column->setSpacing(px(d(10)));
+    followMargins(body, column, 16, 0, 16, 0, 10);
     column->addWidget(new TextbookPlayModeStrip(mode, std::move(onChange)));
     auto *hint = bulletLine(QStringLiteral("可移动选择播放模式"));
-    hint->layout()->setContentsMargins(0, 0, 0, 0);
+    followMargins(hint, hint->layout(), 0, 0, 0, 0, 4);
     column->addWidget(hint);
     column->addStretch(1);
     return TextbookBottomSheet::openFixed(context, sheetColumn(kPlayModeSheetTitle, body), kPickerHeight);
@@ -504,8 +512,7 @@ core::Future<QVariant> TextbookReadingSheets::showSpeed(QWidget *context, std::f
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(d(6)));
+    followMargins(body, column, 0, 0, 0, 0, 6);
     column->addWidget(new TextbookSpeedPicker(speed, std::move(onChange)));
     column->addWidget(bulletLine(QStringLiteral("可移动选择播放倍速")));
     column->addStretch(1);
