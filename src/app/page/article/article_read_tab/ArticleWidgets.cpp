@@ -9,12 +9,6 @@
 
 namespace article {
 
-void followScreen(QObject *owner, std::function<void()> apply)
-{
-    apply();
-    QObject::connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, owner, std::move(apply));
-}
-
 TapBox::TapBox(BoxStyle style, QWidget *parent) : QWidget(parent), m_style(std::move(style)) {}
 
 void TapBox::setBoxStyle(const BoxStyle &style)

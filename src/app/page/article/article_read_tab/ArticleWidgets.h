@@ -3,6 +3,7 @@
 // Small drawing pieces of the article screen: a tappable rounded box (filled, gradient or
 // outlined) that lays out its children, and plain-text labels.
 
+#include "core/device/ScreenAdaptation.h"
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
@@ -50,10 +51,9 @@ private:
     bool m_pressed = false;
 };
 
-// Runs `apply` now and again each time the window turns to its other layout, while `owner`
-// lives: a part keeps its widgets (and what the learner did with them) and takes the turned
-// window's sizes.
-void followScreen(QObject *owner, std::function<void()> apply);
+// A part keeps its widgets (and what the learner did with them) and takes a turned window's
+// sizes through the framework's followScreen.
+using core::followScreen;
 
 // A label that shows its text as plain text, never as markup.
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent = nullptr,
