@@ -134,10 +134,13 @@ core::Future<void> Suggestion_pageLogic::pickImageFromGallery(QWidget *context)
     Q_UNUSED(context);
     if (!isEditable())
         return done();
+    if (m_picking)
+        return done();
     if (m_images.size() >= kMaxImages) {
         core::showToast(kTooManyImages);
         return done();
     }
+    m_picking = true;
     return m_services.photosPermission()
         .then(this,
               [this](bool granted) {
@@ -157,7 +160,8 @@ core::Future<void> Suggestion_pageLogic::pickImageFromGallery(QWidget *context)
                 return done();
             }
             return convertToSRGB(*picked).toVoid().finally(this, [] { core::LoadingManager::hide(); });
-        });
+        })
+        .finally(this, [this] { m_picking = false; });
 }
 
 core::Future<QString> Suggestion_pageLogic::convertToSRGB(const QString &pickedFile)

@@ -71,7 +71,8 @@ public:
     // The submit button: guard, empty check, then the request.
     core::Future<void> submit();
     core::Future<void> addSubmit();
-    // The add tile: limit, permission, pick, size check, convert and upload.
+    // The add tile: limit, permission, pick, size check, convert and upload. A tap while a
+    // picture is being picked or uploaded is ignored.
     core::Future<void> pickImageFromGallery(QWidget *context = nullptr);
     // Re-encodes the picked file upright as PNG next to it and uploads it; the written file, or
     // the picked one when it cannot be decoded (then nothing is uploaded).
@@ -93,6 +94,7 @@ private:
     std::optional<FeedBackList> m_record;
     bool m_submitGuard = false;
     QTimer *m_guardTimer;
+    bool m_picking = false;
 };
 
 } // namespace usercenter
