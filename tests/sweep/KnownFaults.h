@@ -61,6 +61,25 @@ inline const KnownRow *knownFailingRow(const QString &entry, const QString &layo
     return nullptr;
 }
 
+// Rows whose colour faults wait for their mend (a palette under a style sheet, a pair of colours
+// too close to read). Their colour faults are expected failures, judged apart from the row's
+// other faults; a listed row whose colours pass fails the sweep, so the list only shrinks.
+inline const QList<KnownRow> &knownColourRows()
+{
+    static const QList<KnownRow> rows = {
+// COLOUR ROWS
+    };
+    return rows;
+}
+
+inline const KnownRow *knownColourRow(const QString &entry, const QString &layout)
+{
+    for (const KnownRow &row : knownColourRows())
+        if (entry == QLatin1String(row.entry) && layout == QLatin1String(row.layout))
+            return &row;
+    return nullptr;
+}
+
 inline const QList<KnownFault> &knownFaults()
 {
     static const QList<KnownFault> faults = {

@@ -138,8 +138,9 @@ void ScreenSweepTest::sweep()
     // What a listed row may still show: layout faults, a step that did not come.
     QStringList faults;
     QHash<QString, QStringList> problems;
-    // What the colour check, the double clicks and Escape found.
+    // What the double clicks and Escape found, and what the colour check found.
     QStringList hands;
+    QStringList colours;
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QString kind = line.section(QLatin1Char('\t'), 0, 0);
@@ -151,7 +152,7 @@ void ScreenSweepTest::sweep()
         else if (kind == QLatin1String("failed"))
             faults << rest;
         else if (kind == QLatin1String("colour"))
-            hands << QStringLiteral("colour: ") + rest.section(QLatin1Char('\t'), 1);
+            colours << QStringLiteral("colour: ") + rest.section(QLatin1Char('\t'), 1);
         else if (kind == QLatin1String("tap"))
             hands << QStringLiteral("tapped twice: ") + rest;
         else if (kind == QLatin1String("escape"))
@@ -183,6 +184,14 @@ void ScreenSweepTest::sweep()
         QEXPECT_FAIL("", known->why, Continue);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The colours, on their own: a row whose colours wait for their mend still fails on any
+    // other fault.
+    if (const sweep::KnownRow *known = sweep::knownColourRow(entry, layout)) {
+        if (!colours.isEmpty())
+            qInfo("%s", qPrintable(colours.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", known->why, Continue);
+    }
+    QVERIFY2(colours.isEmpty(), qPrintable(colours.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

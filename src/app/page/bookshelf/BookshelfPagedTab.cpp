@@ -3,6 +3,7 @@
 #include "common/controller/UserInfoController.h"
 #include "core/base/RefreshController.h"
 #include "common/controller/BookController.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
 
@@ -24,7 +25,7 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     core::SmartRefreshOptions options;
     options.onRefresh = [this] { refreshList(); };
     options.onLoadMore = [this] { loadMoreList(); };

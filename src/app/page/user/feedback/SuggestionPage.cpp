@@ -6,6 +6,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/ImageFilePicker.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/ImagePreviewDialog.h"
 #include "page/user/feedback/SuggestionRecordPage.h"
@@ -85,7 +86,7 @@ Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackSer
     auto *scroll = new QScrollArea(frame);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #feedbackBody { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("feedbackBody"));
     auto *card = whiteCard(body);
@@ -207,7 +208,7 @@ QWidget *Suggestion_Page::_buildImagesListWidget()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #imageStrip { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("imageStrip"));
     m_strip = new QHBoxLayout(strip);

@@ -134,13 +134,17 @@ core::Future<void> Suggestion_pageLogic::pickImageFromGallery(QWidget *context)
     Q_UNUSED(context);
     if (!isEditable())
         return done();
-    if (m_picking)
+    if (m_picking.running())
         return done();
     if (m_images.size() >= kMaxImages) {
         core::showToast(kTooManyImages);
         return done();
     }
-    m_picking = true;
+    return m_picking.run(this, [this] { return pickAndUpload(); });
+}
+
+core::Future<void> Suggestion_pageLogic::pickAndUpload()
+{
     return m_services.photosPermission()
         .then(this,
               [this](bool granted) {
@@ -160,8 +164,7 @@ core::Future<void> Suggestion_pageLogic::pickImageFromGallery(QWidget *context)
                 return done();
             }
             return convertToSRGB(*picked).toVoid().finally(this, [] { core::LoadingManager::hide(); });
-        })
-        .finally(this, [this] { m_picking = false; });
+        });
 }
 
 core::Future<QString> Suggestion_pageLogic::convertToSRGB(const QString &pickedFile)

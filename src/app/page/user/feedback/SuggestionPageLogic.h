@@ -6,6 +6,7 @@
 
 #include "common/repository/model/PageFeedback.h"
 #include "core/async/Future.h"
+#include "core/async/OneAtATime.h"
 
 #include <QObject>
 #include <QStringList>
@@ -86,6 +87,8 @@ signals:
     void changed();
 
 private:
+    core::Future<void> pickAndUpload();
+
     FeedbackServices m_services;
     int m_type = kDefaultType;
     QString m_description;
@@ -94,7 +97,7 @@ private:
     std::optional<FeedBackList> m_record;
     bool m_submitGuard = false;
     QTimer *m_guardTimer;
-    bool m_picking = false;
+    core::OneAtATime m_picking;
 };
 
 } // namespace usercenter

@@ -294,9 +294,11 @@ Future<void> ArticleListenPage::loadReadPreference()
 
 Future<void> ArticleListenPage::showReadMenuButton()
 {
-    auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
-    return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); })
-        .then(this, [this]() { return applySettingsAfterSheet(); });
+    return m_settingsSheet.run(this, [this]() {
+        auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
+        return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); })
+            .then(this, [this]() { return applySettingsAfterSheet(); });
+    });
 }
 
 Future<void> ArticleListenPage::applySettingsAfterSheet()

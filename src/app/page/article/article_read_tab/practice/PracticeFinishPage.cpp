@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "common/repository/api/ArticleStudyApi.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
@@ -86,7 +87,7 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     const int pad = px(SizeExtension::dw(16, 16));

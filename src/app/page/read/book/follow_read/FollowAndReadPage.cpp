@@ -3,6 +3,7 @@
 #include "common/interaction/WordClick.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/widget/BookSheet.h"
@@ -339,7 +340,7 @@ QWidget *FollowAndReadPage::buildPage(int index)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setProperty("layoutScrolls", true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
+    core::clearScrollBackground(scroll);
     auto *text = new QLabel;
     text->setObjectName(QStringLiteral("sentenceText"));
     text->setProperty("sentenceIndex", index);
