@@ -51,8 +51,11 @@ void clearScrollBackground(QAbstractScrollArea *area)
     if (scrollArea->widget())
         scrollArea->widget()->setAutoFillBackground(false);
     QWidget *viewport = scrollArea->viewport();
-    if (!viewport->findChild<ScrolledWidgetClear *>(QString(), Qt::FindDirectChildrenOnly))
+    const char *watched = "scrolledWidgetBackgroundCleared";
+    if (!viewport->property(watched).toBool()) {
+        viewport->setProperty(watched, true);
         viewport->installEventFilter(new ScrolledWidgetClear(scrollArea));
+    }
 }
 
 } // namespace core
