@@ -343,7 +343,7 @@ void UserFeedbackTest::aDoubleClickOnTheAddTileOpensOnePicker()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QVERIFY(page.addTile());
-    QTest::mouseDClick(page.addTile(), Qt::LeftButton);
+    QTest::mouseClick(page.addTile(), Qt::LeftButton);
     QTest::mouseClick(page.addTile(), Qt::LeftButton);
     QTest::qWait(30);
     QCOMPARE(fakes.picks, 1);

@@ -294,11 +294,15 @@ Future<void> ArticleListenPage::loadReadPreference()
 
 Future<void> ArticleListenPage::showReadMenuButton()
 {
-    return m_settingsSheet.run(this, [this]() {
-        auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
-        return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); })
-            .then(this, [this]() { return applySettingsAfterSheet(); });
-    });
+    if (m_settingsSheet.running())
+        return Future<void>::resolved();
+    return m_settingsSheet
+        .run(this,
+             [this]() {
+                 auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
+                 return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); });
+             })
+        .then(this, [this]() { return applySettingsAfterSheet(); });
 }
 
 Future<void> ArticleListenPage::applySettingsAfterSheet()
