@@ -402,6 +402,31 @@ private slots:
         QCOMPARE(s.handler->senIndex, sentence);
     }
 
+    // A double click on the settings button opens one sheet: the second tap lands while the
+    // players pause, before the first sheet shows.
+    void aDoubleClickOpensOneSettingsSheet()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QTRY_VERIFY(s.page->settingsButton()->isVisible());
+        core::Navigator *navigator = core::Navigator::rootOf(s.page);
+        QVERIFY(navigator);
+        const qsizetype routes = navigator->routes().size();
+        QTest::mouseClick(s.page->settingsButton(), Qt::LeftButton);
+        QTest::mouseClick(s.page->settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(env.window->findChild<article::ArticleSettingWidget *>());
+        QTest::qWait(200);
+        QCOMPARE(env.window->findChildren<article::ArticleSettingWidget *>().size(), 1);
+        core::RouteUtils::pop(env.window->findChild<article::ArticleSettingWidget *>());
+        QTRY_VERIFY(env.window->findChildren<article::ArticleSettingWidget *>().isEmpty());
+        QTRY_COMPARE(navigator->routes().size(), routes);
+        // Closed, the button opens it again.
+        QTRY_VERIFY(s.page->settingsButton()->isVisible() && !s.page->settingsButton()->size().isEmpty());
+        QTest::mouseClick(s.page->settingsButton(), Qt::LeftButton);
+        QTRY_COMPARE(env.window->findChildren<article::ArticleSettingWidget *>().size(), 1);
+    }
+
     // Animating from "阅读" past "听说" does not build that tab nor load its recording.
     void animatingPastTheListenTabLeavesItUnbuilt_data()
     {

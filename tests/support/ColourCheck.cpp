@@ -343,14 +343,22 @@ void checkOneWay(const QWidget *widget, const QWidget *root, QStringList &proble
         return;
     bool sheetAbove = !qApp->styleSheet().isEmpty();
     bool sheetColours = declaresTextColour(qApp->styleSheet());
+    // The nearest widget whose sheet reaches this one, to say where the second way comes from.
+    const QWidget *holder = nullptr;
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (!holder && !w->styleSheet().isEmpty())
+            holder = w;
         sheetAbove = sheetAbove || !w->styleSheet().isEmpty();
         sheetColours = sheetColours || declaresTextColour(w->styleSheet());
         if (w->isWindow())
             break;
     }
     if (sheetAbove && !sheetColours)
-        problems << QStringLiteral("%1: its palette names its text colour under a style sheet").arg(widgetPath(widget, root));
+        problems << QStringLiteral("%1: its palette names its text colour under a style sheet (%2)")
+                        .arg(widgetPath(widget, root),
+                             holder == widget ? QStringLiteral("its own")
+                             : holder        ? QStringLiteral("set on ") + widgetPath(holder, root)
+                                             : QStringLiteral("the application's"));
 }
 
 void checkTree(QWidget *widget, const QWidget *root, const QImage &shot, double scale, QStringList &problems)

@@ -8,6 +8,8 @@
 #include "core/base/KeyboardConventions.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
@@ -84,6 +86,27 @@ bool lies(QWidget *window, QWidget *button, const QPoint &at)
     return hit && (hit == button || button->isAncestorOf(hit));
 }
 
+// The desktop's own windows a click opens (a file dialog): counted as dialogs, and closed
+// unanswered as soon as they show, as a pupil who looked and chose nothing.
+class OwnWindowWatch : public QObject {
+public:
+    OwnWindowWatch() { qApp->installEventFilter(this); }
+    ~OwnWindowWatch() override { qApp->removeEventFilter(this); }
+    int opened = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+                ++opened;
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QString pressEscapeClosesTop(QWidget *window)
@@ -135,10 +158,15 @@ QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server)
             watches << QObject::connect(navigator, &core::Navigator::routesChanged, navigator,
                                         [&]() { popupsSeen.unite(popupIds(window)); });
         }
-        clickAt(window, at);
-        clickAt(window, at);
-        // Long enough for what the clicks sent to arrive; the answers are held.
-        QTest::qWait(150);
+        int ownWindows = 0;
+        {
+            OwnWindowWatch own;
+            clickAt(window, at);
+            clickAt(window, at);
+            // Long enough for what the clicks sent to arrive; the answers are held.
+            QTest::qWait(150);
+            ownWindows = own.opened;
+        }
         for (const auto &watch : std::as_const(watches))
             QObject::disconnect(watch);
 
@@ -153,7 +181,7 @@ QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server)
                               .arg(name, QString::fromUtf8(it.key().left(it.key().indexOf('\n'))))
                               .arg(it.value());
         }
-        const qsizetype opened = (popupsSeen - popupsBefore).size();
+        const qsizetype opened = (popupsSeen - popupsBefore).size() + ownWindows;
         if (opened > 1)
             faults << QStringLiteral("%1: %2 dialogs opened").arg(name).arg(opened);
 

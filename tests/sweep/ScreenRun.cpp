@@ -1,10 +1,13 @@
 // One catalogue entry in a process of its own, as a learner's run of the program: start the
 // application in one layout, open the screen, check it, turn the window to the other layout and
-// back, checking each time, then close the window while the screen's work is in flight and quit.
+// back, checking each time, double-click its buttons and press Escape as a pupil at a desktop
+// does, then close the window while the screen's work is in flight and quit.
 // A crash, a Qt warning or a request left running shows in what this process reports.
 
 #include "ScreenCatalogue.h"
 
+#include "ColourCheck.h"
+#include "DesktopChecks.h"
 #include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "PreferenceFixture.h"
@@ -133,6 +136,31 @@ void check(QWidget *window, const QString &name, const QString &stage)
         report(QStringLiteral("problem"), stage + QLatin1Char('\t') + problem);
 }
 
+// The colours the shown screen paints: as its code names them, and readable.
+void checkColours(QWidget *window, const QString &stage)
+{
+    for (const QString &problem : testsupport::colourProblems(window))
+        report(QStringLiteral("colour"), stage + QLatin1Char('\t') + problem);
+}
+
+// A pupil's hands at a desktop: every button double-clicked while the server holds its answers
+// (one action per tap), then Escape, which closes the screen's top layer or leaves the page.
+void checkDesktopHands(QWidget *window, testsupport::LongContentServer &server)
+{
+    server.setHolding(true);
+    const QStringList twice = testsupport::doubleClickEveryButton(window, server.http());
+    server.setHolding(false);
+    while (server.http().release()) {
+    }
+    settle(window);
+    for (const QString &fault : twice)
+        report(QStringLiteral("tap"), fault);
+    const QString escape = testsupport::pressEscapeClosesTop(window);
+    if (!escape.isEmpty())
+        report(QStringLiteral("escape"), escape);
+    settle(window);
+}
+
 // Turns the window to the layout of `size` as the learner does in the settings, then gives it
 // exactly `size`: the window's own limits for that layout (its smallest size, its shape) are
 // lifted, so every run of the sweep sees the same sizes.
@@ -225,8 +253,10 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
             if (!showsClass(window, cls))
                 report(QStringLiteral("absent"), cls);
         const QString shotName = QStringLiteral("sweep_%1_%2").arg(name, layout);
-        if (!closeOnly)
+        if (!closeOnly) {
             check(window, shotName, QStringLiteral("shown"));
+            checkColours(window, QStringLiteral("shown"));
+        }
         // A screen of one layout closes itself when turned: it is not turned.
         if (!closeOnly && entry->onlyLayout.isEmpty()) {
             if (!turnTo(window, other))
@@ -235,6 +265,12 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
             if (!turnTo(window, size))
                 report(QStringLiteral("failed"), QStringLiteral("the window did not turn back"));
             check(window, QString(), QStringLiteral("back"));
+        }
+        if (!closeOnly) {
+            checkDesktopHands(window, server);
+            // The screen again for its work in flight, where Escape closed it.
+            entry->open(app);
+            settle(window);
         }
 
         // Its work in flight: every later request held, and what the screen itself runs.

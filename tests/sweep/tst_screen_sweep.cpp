@@ -1,8 +1,10 @@
 // Every screen of the catalogue, each in a run of the program of its own, in both layouts: shown
 // and checked, turned to the other layout and back and checked again, then closed with its work
-// in flight (requests held by the server, and what the screen itself runs). A crash, a Qt
-// warning, something left running or a layout fault fails the row; the faults waiting for their
-// mend are listed in KnownFaults.h. Screenshots and one index.html of them go to the build's
+// in flight (requests held by the server, and what the screen itself runs). Its colours are
+// checked as painted, every button is double-clicked while the server holds its answers, and
+// Escape must close its top layer. A crash, a Qt warning, something left running, a layout,
+// colour or double-action fault, or an Escape that closes nothing fails the row; the faults
+// waiting for their mend are listed in KnownFaults.h. Screenshots and one index.html of them go to the build's
 // screenshot folder.
 
 #include "KnownFaults.h"
@@ -137,6 +139,9 @@ void ScreenSweepTest::sweep()
     // What a listed row may still show: layout faults, a step that did not come.
     QStringList faults;
     QHash<QString, QStringList> problems;
+    // What the double clicks and Escape found, and what the colour check found.
+    QStringList hands;
+    QStringList colours;
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QString kind = line.section(QLatin1Char('\t'), 0, 0);
@@ -147,6 +152,12 @@ void ScreenSweepTest::sweep()
             failures << QStringLiteral("Qt warning: ") + rest;
         else if (kind == QLatin1String("failed"))
             faults << rest;
+        else if (kind == QLatin1String("colour"))
+            colours << QStringLiteral("colour: ") + rest.section(QLatin1Char('\t'), 1);
+        else if (kind == QLatin1String("tap"))
+            hands << QStringLiteral("tapped twice: ") + rest;
+        else if (kind == QLatin1String("escape"))
+            hands << QStringLiteral("Escape: ") + rest;
         else if (kind == QLatin1String("absent"))
             faults << QStringLiteral("the screen does not show its page class ") + rest;
     }
@@ -154,6 +165,9 @@ void ScreenSweepTest::sweep()
     for (const QString &gone : takeKnown(shown, entry, layout))
         faults << QStringLiteral("a known fault no longer shows (take it off KnownFaults.h): ") + gone;
     faults += shown;
+    for (const QString &gone : takeKnown(hands, entry, layout))
+        faults << QStringLiteral("a known fault no longer shows (take it off KnownFaults.h): ") + gone;
+    faults += hands;
     // A turned screen passes as a screen built in that layout passes.
     QStringList turned = problems.value(QStringLiteral("turned"));
     takeKnown(turned, entry, other);
@@ -171,6 +185,14 @@ void ScreenSweepTest::sweep()
         QEXPECT_FAIL("", known->why, Continue);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // The colours, on their own: a row whose colours wait for their mend still fails on any
+    // other fault.
+    if (const sweep::KnownRow *known = sweep::knownColourRow(entry, layout)) {
+        if (!colours.isEmpty())
+            qInfo("%s", qPrintable(colours.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", known->why, Continue);
+    }
+    QVERIFY2(colours.isEmpty(), qPrintable(colours.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char *argv[])

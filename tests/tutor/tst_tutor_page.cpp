@@ -109,6 +109,7 @@ private slots:
     void aiHelp();
     void aiHelpPillOnlyUnderTeachersLastAnswer();
     void disclaimerFetchedOnce();
+    void disclaimerActionTappedTwiceAsksOnce();
     void disclaimerButtonOneDialog();
     void lookUpGuardAlwaysReleased();
     void markupIsShownAsText();
@@ -445,6 +446,34 @@ void TutorPageTest::disclaimerFetchedOnce()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(m_env->server->count(QStringLiteral("/scene/getAiInfo")), 1);
     QCOMPARE(shown.last(), QStringLiteral("本内容由AI生成<br/>仅供参考<br/><br/>请注意甄别"));
+    spoken::installDisclaimerDialog();
+}
+
+// Two quick taps on the bar's "免责声明" while its text is on its way: one request, one dialog.
+void TutorPageTest::disclaimerActionTappedTwiceAsksOnce()
+{
+    AiChatPageArguments word;
+    word.contentType = AiContentType::word;
+    ChatDetailsView *view = open(word);
+    ChatDetailsController *c = view->controller();
+    QTRY_COMPARE(c->loadState(), core::LoadState::success);
+    m_env->server->route(QStringLiteral("/scene/getAiInfo"),
+                         FakeReply::envelope(Json("本内容由AI生成<br/>仅供参考<br/><br/>请注意甄别")).withDelay(300));
+    QStringList shown;
+    core::Promise<void> closing;
+    spoken::setDisclaimerPresenter([&shown, &closing](const QString &text) {
+        shown << text;
+        return closing.future();
+    });
+    auto *action = view->window()->findChild<QPushButton *>(QStringLiteral("disclaimerAction"));
+    QVERIFY(action);
+    QTest::mouseClick(action, Qt::LeftButton);
+    QTest::mouseClick(action, Qt::LeftButton);
+    QTRY_COMPARE(shown.size(), 1);
+    QTest::qWait(400);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(m_env->server->count(QStringLiteral("/scene/getAiInfo")), 1);
+    closing.resolve();
     spoken::installDisclaimerDialog();
 }
 

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace usercenter;
 using settingstest::FakeReply;
@@ -140,6 +142,7 @@ private slots:
     void screenshotLimitAndChecks();
     void screenshotIsReencodedNextToThePickedFile();
     void refusedUploadAddsNoEmptyTile();
+    void aDoubleClickOnTheAddTileOpensOnePicker();
     void deletingAScreenshotRemovesItsTileAtOnce();
     void answeredRecordIsShownReadOnly();
     void openRecordStaysEditable();
@@ -321,6 +324,52 @@ void UserFeedbackTest::refusedUploadAddsNoEmptyTile()
     QVERIFY(logic.images().isEmpty());
     QVERIFY(m_world->toasts.contains(QStringLiteral("图片上传失败")));
     QVERIFY(!core::LoadingManager::isShowing());
+}
+
+// A double click on the add tile while the picture is being picked opens one picker: the
+// second tap is ignored until the first pick has ended. The desktop's own file dialog, too,
+// opens once, without a nested event loop.
+void UserFeedbackTest::aDoubleClickOnTheAddTileOpensOnePicker()
+{
+    FakeFeedbackWorld fakes;
+    core::Promise<std::optional<QString>> choosing;
+    FeedbackServices services = fakes.services();
+    services.pickImage = [&] {
+        ++fakes.picks;
+        return choosing.future();
+    };
+    Suggestion_Page page(std::nullopt, services);
+    page.resize(390, 844);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(page.addTile());
+    QTest::mouseClick(page.addTile(), Qt::LeftButton);
+    QTest::mouseClick(page.addTile(), Qt::LeftButton);
+    QTest::qWait(30);
+    QCOMPARE(fakes.picks, 1);
+    choosing.resolve(std::nullopt);
+    QTest::qWait(30);
+    QTest::mouseClick(page.addTile(), Qt::LeftButton);
+    QTRY_COMPARE(fakes.picks, 2);
+
+    FeedbackServices desktopPicker = fakes.services();
+    desktopPicker.pickImage = {};
+    Suggestion_Page desktop(std::nullopt, desktopPicker);
+    desktop.resize(390, 844);
+    desktop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+    QTest::mouseClick(desktop.addTile(), Qt::LeftButton);
+    QTest::mouseClick(desktop.addTile(), Qt::LeftButton);
+    QTRY_COMPARE(desktop.findChildren<QFileDialog *>().size(), 1);
+    QFileDialog *dialog = desktop.findChild<QFileDialog *>();
+    QTRY_VERIFY(dialog->isVisible());
+    // Still answering while it is open: no nested loop holds the page.
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, &desktop, [&] { ranMeanwhile = true; });
+    QTRY_VERIFY(ranMeanwhile);
+    dialog->reject();
+    QTRY_VERIFY(desktop.findChildren<QFileDialog *>().isEmpty());
+    QCOMPARE(desktop.tileCount(), 0);
 }
 
 void UserFeedbackTest::deletingAScreenshotRemovesItsTileAtOnce()

@@ -6,6 +6,7 @@
 #include "core/base/ControllerRegistry.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/bookshelf/BookShelfLastReadTabPage.h"
 #include "page/bookshelf/BookshelfSourceTabBar.h"
 #include "page/bookshelf/UserCollectBookPage.h"
@@ -279,7 +280,7 @@ BookShelfPage::BookShelfPage(QWidget *parent) : QWidget(parent)
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("shelfBody"));
     body->setStyleSheet(QStringLiteral("#shelfBody { background: transparent; }"));
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "common/controller/BookController.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/SmartRefreshWidget.h"
 
@@ -27,7 +28,7 @@ BookshelfPagedTab::BookshelfPagedTab(int bookType, bool isActive, QWidget *paren
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     core::SmartRefreshOptions options;
     options.onRefresh = [this] { refreshList(); };
     options.onLoadMore = [this] { loadMoreList(); };

@@ -3,6 +3,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,7 +26,7 @@ BookshelfSourceTabBar::BookshelfSourceTabBar(QString sourceKey, int selectedType
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

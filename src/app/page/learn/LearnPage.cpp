@@ -4,6 +4,7 @@
 #include "core/base/RefreshController.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/learn/LearnController.h"
 #include "page/read/article_list/BookPager.h"
 #include "page/read/book/info/BookInfoPage.h"
@@ -382,7 +383,7 @@ QWidget *LearnPage::buildLeftColumn()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#learnLeftColumn, QScrollArea#learnLeftColumn > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *list = new QWidget;
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -409,7 +410,7 @@ QWidget *LearnPage::buildRightPanel()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea#libraryScroll, QScrollArea#libraryScroll > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->setWidget(new BookGrid);
     m_gridScroll = scroll;
     BookPager *pager = m_controller->pager();

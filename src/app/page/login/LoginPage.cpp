@@ -5,6 +5,7 @@
 #include "core/base_theme/AssetPath.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/login/LoginWidgets.h"
 #include "page/login/grade_level/GradeLevelPage.h"
 #include "widget/AssetIconView.h"
@@ -224,7 +225,7 @@ QWidget *LoginPage::buildWidget()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
 
     auto *area = new FocusDismissArea;
     auto *outer = new QHBoxLayout(area);

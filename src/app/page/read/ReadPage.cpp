@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/read/article_list/ArticleListPage.h"
 #include "page/read/read_home/ReadCarousel.h"
@@ -77,7 +78,7 @@ QScrollArea *horizontalStrip(QWidget *row)
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(strip);
     strip->setWidgetResizable(false);
-    strip->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(strip);
     row->adjustSize();
     strip->setWidget(row);
     strip->setFixedHeight(row->height());
@@ -103,7 +104,7 @@ ReadPage::ReadPage(QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#readHomeContent, QScrollArea#readHomeContent > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
     m_body->addWidget(m_spinner);
     m_body->addWidget(m_scroll);

@@ -8,6 +8,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/tab_page/DraggableFloatingActionButton.h"
 #include "page/user/HomeMySupplement.h"
 #include "page/user/UserPageController.h"
@@ -194,7 +195,7 @@ UserPage::UserPage(QWidget *parent) : QWidget(parent), m_refresh(new core::Refre
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     m_column = new QWidget;
     m_column->setObjectName(QStringLiteral("userColumn"));
     m_column->setStyleSheet(QStringLiteral("#userColumn { background: transparent; }"));

@@ -1,6 +1,7 @@
 #include "ArticleListWidgets.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
@@ -82,7 +83,7 @@ TextTabRow::TextTabRow(std::function<void(int)> onTap, QWidget *parent) : QWidge
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(m_scroll);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     setFixedHeight(px(SizeExtension::r(40)));

@@ -6,6 +6,7 @@
 #include "core/device/DeviceUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
@@ -305,7 +306,7 @@ public:
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        core::clearScrollBackground(m_scroll);
         m_scroll->viewport()->setAutoFillBackground(false);
         core::SmartRefreshOptions options;
         options.pullUpEnabled = false;
@@ -400,7 +401,7 @@ private:
             // A strip dragged sideways fades out where it cuts its items.
             core::EdgeFade::install(scroll);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+            core::clearScrollBackground(scroll);
             scroll->viewport()->setAutoFillBackground(false);
             auto *row = new QWidget;
             auto *rowLayout = new QHBoxLayout(row);

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
@@ -43,7 +44,7 @@ QScrollArea *transparentScroll()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }

@@ -2,6 +2,7 @@
 
 #include "ClassifyRoute.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListPanel.h"
@@ -126,7 +127,7 @@ private:
             // A strip dragged sideways fades out where it cuts its items.
             core::EdgeFade::install(m_pills);
             m_pills->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            m_pills->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+            core::clearScrollBackground(m_pills);
             m_pills->viewport()->setAutoFillBackground(false);
             m_pills->setFixedHeight(px(SizeExtension::r(30)));
             m_column->addWidget(m_pills);

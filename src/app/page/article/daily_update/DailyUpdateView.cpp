@@ -4,6 +4,7 @@
 #include "core/base/RefreshController.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/article_common/ArticleListNavigation.h"
 #include "page/article/article_common/ArticleListWidgets.h"
@@ -210,7 +211,7 @@ public:
         // A strip dragged sideways fades out where it cuts its items.
         core::EdgeFade::install(m_strip);
         m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_strip->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        core::clearScrollBackground(m_strip);
         m_strip->viewport()->setAutoFillBackground(false);
         stripLayout->addWidget(m_strip);
         stripPanel->setFixedHeight(px(SizeExtension::r(58)));

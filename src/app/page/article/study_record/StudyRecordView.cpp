@@ -4,6 +4,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/article/study_record/StudyRecordRoute.h"
 #include "page/article/study_record/StudyRecordTabs.h"
@@ -107,7 +108,7 @@ StudyRecordTabContent::StudyRecordTabContent(StudyRecordController *controller, 
     core::EdgeFade::install(barScroll);
     barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barScroll->setWidgetResizable(true);
-    barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(barScroll);
     barScroll->viewport()->setAutoFillBackground(false);
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("tabBar"));

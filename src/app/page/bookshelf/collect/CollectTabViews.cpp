@@ -1,6 +1,7 @@
 #include "page/bookshelf/collect/CollectTabViews.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
 #include "widget/SeeThroughScroll.h"
 #include "widget/SmartRefreshWidget.h"
@@ -43,7 +44,7 @@ void CollectListView::setUpList(core::RefreshController *refreshController, std:
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     core::SmartRefreshOptions options;
     options.onRefresh = std::move(onRefresh);

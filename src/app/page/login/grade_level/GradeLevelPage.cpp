@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/login/grade_level/GradeChipGrid.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomButtonWidget.h"
@@ -125,7 +126,7 @@ QWidget *GradeLevelPage::buildWidget()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("stageList"));
     auto *stages = new QVBoxLayout(list);

@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/base/RefreshController.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/read/article_list/ArticleListController.h"
 #include "page/read/article_list/ArticleTabChildController.h"
@@ -124,7 +125,7 @@ QWidget *ArticleTabChildPage::buildChipRow()
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(strip);
     strip->setFixedHeight(px(SizeExtension::h(kChipRowHeight)));
-    strip->setStyleSheet(QStringLiteral("QScrollArea#subKindChips, QScrollArea#subKindChips > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(strip);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(px(SizeExtension::w(16)), 0, px(SizeExtension::w(16)), 0);

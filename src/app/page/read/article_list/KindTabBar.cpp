@@ -1,6 +1,7 @@
 #include "page/read/article_list/KindTabBar.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "widget/AssetPainter.h"
 
@@ -96,7 +97,7 @@ KindTabBar::KindTabBar(QWidget *parent) : QScrollArea(parent), m_strip(new Strip
     // Dragged sideways: it fades out where it cuts its content.
     core::EdgeFade::install(this);
     setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("QScrollArea#kindTabBar, QScrollArea#kindTabBar > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(this);
     m_strip->setObjectName(QStringLiteral("kindTabStrip"));
     setWidget(m_strip);
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);

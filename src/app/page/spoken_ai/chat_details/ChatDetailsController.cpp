@@ -214,14 +214,19 @@ core::Future<void> ChatDetailsController::showWordDialog(const QString &word)
 
 core::Future<void> ChatDetailsController::showWarningDialog()
 {
+    // Raised from the tap on, so a second tap while the text is still on its way asks for it
+    // again no more than it opens a second dialog.
+    if (isDisclaimerShowing)
+        return core::Future<void>::resolved();
+    isDisclaimerShowing = true;
     auto text = disclaimerText ? core::Future<QString>::resolved(*disclaimerText) : m_aiApi.aiSceneInfo();
-    return text.then(this, [this](const QString &fetched) -> core::Future<void> {
-        disclaimerText = fetched;
-        if (isDisclaimerShowing)
-            return core::Future<void>::resolved();
-        isDisclaimerShowing = true;
-        return presentDisclaimer(fetched).finally(this, [this]() { isDisclaimerShowing = false; });
-    });
+    return text
+        .then(this,
+              [this](const QString &fetched) -> core::Future<void> {
+                  disclaimerText = fetched;
+                  return presentDisclaimer(fetched);
+              })
+        .finally(this, [this]() { isDisclaimerShowing = false; });
 }
 
 void ChatDetailsController::onClose()

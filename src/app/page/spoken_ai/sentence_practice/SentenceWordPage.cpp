@@ -2,6 +2,7 @@
 
 #include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
@@ -135,7 +136,7 @@ SentenceWordPage::SentenceWordPage(SentenceWordLogic *logic, QWidget *parent) : 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } #wordListBody { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("wordListBody"));
     m_column = new QVBoxLayout(body);

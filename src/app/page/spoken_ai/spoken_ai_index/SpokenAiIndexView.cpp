@@ -3,6 +3,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/pdf_viewer/PdfViewerView.h"
@@ -65,7 +66,7 @@ QScrollArea *horizontalRow(QWidget *content, QWidget *parent = nullptr)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     core::SidewaysStrip::attach(area);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(area);
     area->setFixedHeight(content->sizeHint().height());
     content->adjustSize();
     return area;
@@ -264,7 +265,7 @@ QWidget *SpokenAiIndexView::buildWidget()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } #spokenAiBody { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     rootLayout->addWidget(m_scroll);
     m_body = buildContent();

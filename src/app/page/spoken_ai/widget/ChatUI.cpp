@@ -2,6 +2,7 @@
 
 #include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
@@ -65,7 +66,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
 
     m_list = new browse::MeasuredRowList(this);
     m_list->setObjectName(QStringLiteral("chatMessageList"));
-    m_list->setStyleSheet(QStringLiteral("#chatMessageList, #chatMessageList > QWidget > QScrollBar { background: transparent; }"));
+    core::clearScrollBackground(m_list);
     m_list->setEstimatedHeight(int(SizeExtension::w(80)));
     m_list->setOverscan(int(SizeExtension::w(150)));
     m_clearRow = new QPushButton(kClearHistoryText);
@@ -85,7 +86,7 @@ ChatUI::ChatUI(ChatController *controller, Builders builders, QWidget *parent)
         core::EdgeFade::install(chipsArea);
         chipsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         chipsArea->setWidgetResizable(true);
-        chipsArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        core::clearScrollBackground(chipsArea);
         auto *chipsBody = new QWidget(chipsArea);
         auto *chipsRow = new QHBoxLayout(chipsBody);
         chipsRow->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "widget/AssetPainter.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
 #include "widget/dialog/PlatformDialog.h"
@@ -74,7 +75,7 @@ UserLogOffPage::UserLogOffPage(QWidget *parent) : QWidget(parent), m_controller(
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(_configPageView());
     frame->content()->addWidget(scroll, 1);

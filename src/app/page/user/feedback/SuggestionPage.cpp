@@ -5,6 +5,8 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/utils/ImageFilePicker.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/ImagePreviewDialog.h"
 #include "page/user/feedback/SuggestionRecordPage.h"
@@ -13,7 +15,6 @@
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,16 +48,6 @@ QString chipStyle()
         .arg(kBlue);
 }
 
-// Photos from the file system, as the desktop's photo library.
-core::Future<std::optional<QString>> pickFromDisk(QWidget *parent)
-{
-    const QString file = QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
-    if (file.isEmpty())
-        return core::Future<std::optional<QString>>::resolved(std::nullopt);
-    return core::Future<std::optional<QString>>::resolved(file);
-}
-
 // The title bar's "反馈记录": a tap anywhere on it.
 class HistoryButton : public QWidget {
 public:
@@ -80,7 +71,9 @@ Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackSer
     : QWidget(parent)
 {
     if (!services.pickImage)
-        services.pickImage = [this] { return pickFromDisk(this); };
+        services.pickImage = [this] {
+            return core::pickImageFile(this, QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+        };
     m_logic = new Suggestion_pageLogic(std::move(services), this);
     if (record)
         m_logic->showRecord(*record);
@@ -93,7 +86,7 @@ Suggestion_Page::Suggestion_Page(std::optional<FeedBackList> record, FeedbackSer
     auto *scroll = new QScrollArea(frame);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #feedbackBody { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("feedbackBody"));
     auto *card = whiteCard(body);
@@ -215,7 +208,7 @@ QWidget *Suggestion_Page::_buildImagesListWidget()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #imageStrip { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("imageStrip"));
     m_strip = new QHBoxLayout(strip);

@@ -134,10 +134,17 @@ core::Future<void> Suggestion_pageLogic::pickImageFromGallery(QWidget *context)
     Q_UNUSED(context);
     if (!isEditable())
         return done();
+    if (m_picking.running())
+        return done();
     if (m_images.size() >= kMaxImages) {
         core::showToast(kTooManyImages);
         return done();
     }
+    return m_picking.run(this, [this] { return pickAndUpload(); });
+}
+
+core::Future<void> Suggestion_pageLogic::pickAndUpload()
+{
     return m_services.photosPermission()
         .then(this,
               [this](bool granted) {

@@ -6,6 +6,7 @@
 
 #include "common/repository/model/PageFeedback.h"
 #include "core/async/Future.h"
+#include "core/async/OneAtATime.h"
 
 #include <QObject>
 #include <QStringList>
@@ -71,7 +72,8 @@ public:
     // The submit button: guard, empty check, then the request.
     core::Future<void> submit();
     core::Future<void> addSubmit();
-    // The add tile: limit, permission, pick, size check, convert and upload.
+    // The add tile: limit, permission, pick, size check, convert and upload. A tap while a
+    // picture is being picked or uploaded is ignored.
     core::Future<void> pickImageFromGallery(QWidget *context = nullptr);
     // Re-encodes the picked file upright as PNG next to it and uploads it; the written file, or
     // the picked one when it cannot be decoded (then nothing is uploaded).
@@ -85,6 +87,8 @@ signals:
     void changed();
 
 private:
+    core::Future<void> pickAndUpload();
+
     FeedbackServices m_services;
     int m_type = kDefaultType;
     QString m_description;
@@ -93,6 +97,7 @@ private:
     std::optional<FeedBackList> m_record;
     bool m_submitGuard = false;
     QTimer *m_guardTimer;
+    core::OneAtATime m_picking;
 };
 
 } // namespace usercenter

@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/user/feedback/SuggestionPage.h"
 #include "page/user/user_page_frame/UserPageFrame.h"
@@ -74,7 +75,7 @@ QWidget *thumbnails(const FeedBackList &record, QWidget *parent)
     QScroller::grabGesture(scroll->viewport(), QScroller::LeftMouseButtonGesture);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(side);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #thumbRow { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("thumbRow"));
     auto *layout = new QHBoxLayout(row);
@@ -109,7 +110,7 @@ SuggestionRecordPage::SuggestionRecordPage(QWidget *parent)
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #recordCards { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("recordCards"));
     m_cards = new QVBoxLayout(cards);

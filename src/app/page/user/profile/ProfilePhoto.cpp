@@ -3,6 +3,7 @@
 #include "common/service/CameraCapture.h"
 #include "common/utils/PermissionPage.h"
 #include "core/extension/SizeExtension.h"
+#include "core/utils/ImageFilePicker.h"
 #include "core/utils/LoadingManager.h"
 #include "core/utils/Toast.h"
 #include "page/user/profile/AvatarCropDialog.h"
@@ -11,12 +12,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegion>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace usercenter {
@@ -43,10 +42,7 @@ core::Future<OptionalFile> defaultPick(QWidget *context, PhotoSource source)
 {
     if (source == PhotoSource::camera)
         return takeCameraPhoto();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString file = QFileDialog::getOpenFileName(context ? context->window() : nullptr,
-                                                      QStringLiteral("从相册中选择"), folder, kPickFilter);
-    return core::Future<OptionalFile>::resolved(file.isEmpty() ? OptionalFile() : OptionalFile(file));
+    return core::pickImageFile(context, QStringLiteral("从相册中选择"), kPickFilter);
 }
 
 core::Future<OptionalFile> defaultCrop(QWidget *context, const QString &file)

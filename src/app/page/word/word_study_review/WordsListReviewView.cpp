@@ -1,6 +1,7 @@
 #include "page/word/word_study_review/WordsListReviewView.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "widget/AssetPainter.h"
 
@@ -117,7 +118,7 @@ QWidget *WordsListReviewView::_buildDateList()
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *strip = new QWidget;
     m_tabBox = new QHBoxLayout(strip);
     m_tabBox->setContentsMargins(0, 0, 0, 0);

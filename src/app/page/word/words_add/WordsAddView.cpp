@@ -2,6 +2,7 @@
 
 #include "common/navigation/Navigator.h"
 #include "common/utils/PermissionPage.h"
+#include "core/utils/ImageFilePicker.h"
 #include "core/channel/ChannelNames.h"
 #include "core/channel/ServiceRegistry.h"
 #include "core/device/ScreenAdaptation.h"
@@ -14,15 +15,12 @@
 #include "widget/dialog/DialogRoute.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace notebook {
@@ -54,23 +52,11 @@ core::Future<OptionalFile> takePhoto()
         .recover(QCoreApplication::instance(), [](const core::Failure &) { return OptionalFile(); });
 }
 
-// The formats this build can decode.
-QString imageFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 core::Future<OptionalFile> defaultPick(QWidget *context, WordsPhotoSource source)
 {
     if (source == WordsPhotoSource::camera)
         return takePhoto();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString file = QFileDialog::getOpenFileName(context ? context->window() : nullptr,
-                                                      QStringLiteral("从相册中选择"), folder, imageFilter());
-    return core::Future<OptionalFile>::resolved(file.isEmpty() ? OptionalFile() : OptionalFile(file));
+    return core::pickImageFile(context, QStringLiteral("从相册中选择"), core::readableImageFilter());
 }
 
 WordsAddView::Picker &picker()

@@ -4,6 +4,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
@@ -49,7 +50,7 @@ EditNoteNameDialog::EditNoteNameDialog(const QString &title, const QString &conf
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(px(SizeExtension::w(20)), px(SizeExtension::h(120)), px(SizeExtension::w(20)),

@@ -5,6 +5,7 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/LogUtils.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "page/word/words_list_custom_notebook/WordsListCustomNotebookRoute.h"
 #include "page/word/words_note_list/NoteDialogs.h"
@@ -156,7 +157,7 @@ QWidget *WordsNoteListView::buildWidget()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);

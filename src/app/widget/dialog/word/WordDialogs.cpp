@@ -7,6 +7,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
@@ -160,7 +161,7 @@ void WordDialogBase::buildContent()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->setWidget(m_content);
     // The white box shows through: setWidget made the content paint its own background.
     m_content->setAutoFillBackground(false);

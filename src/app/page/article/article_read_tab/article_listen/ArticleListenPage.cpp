@@ -312,8 +312,14 @@ Future<void> ArticleListenPage::loadReadPreference()
 
 Future<void> ArticleListenPage::showReadMenuButton()
 {
-    auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
-    return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); })
+    if (m_settingsSheet.running())
+        return Future<void>::resolved();
+    return m_settingsSheet
+        .run(this,
+             [this]() {
+                 auto paused = m_controller ? m_controller->pauseAllTabAudios() : Future<void>::resolved();
+                 return paused.then(this, [this]() { return showArticleSettingSheet(this).toVoid(); });
+             })
         .then(this, [this]() { return applySettingsAfterSheet(); });
 }
 

@@ -4,6 +4,7 @@
 // "配音作品"); while listening, the settings button and the translation menu. The stored
 // settings are applied before the listening mode is made, so it loads the right voice at once.
 
+#include "core/async/OneAtATime.h"
 #include "page/article/article_read_tab/ArticleTabHandlers.h"
 #include "page/article/article_read_tab/article_listen/ArticleFollowReadView.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenMode.h"
@@ -54,12 +55,14 @@ public:
     // A translation menu item: needs a learner.
     void chooseTranslateMode(TranslateMode mode);
     // The settings button: pause, the sheet, then the settings and the countdown anew.
+    // The settings sheet; a tap while it is on its way is ignored.
     core::Future<void> showReadMenuButton();
     // What follows the sheet's closing (public for tests).
     core::Future<void> applySettingsAfterSheet();
     core::Future<void> loadReadPreference();
 
 private:
+    core::OneAtATime m_settingsSheet;
     void onModeSettled(int index);
     void refreshHeader();
     void ensureModePages();

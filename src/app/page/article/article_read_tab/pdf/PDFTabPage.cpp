@@ -2,6 +2,7 @@
 
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleReadTabController.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/pdf/PreviewPdfPage.h"
@@ -134,7 +135,7 @@ void PDFTabPage::redraw()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     const int pad = px(SizeExtension::dw(16, 16));

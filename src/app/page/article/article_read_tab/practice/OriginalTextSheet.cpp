@@ -4,6 +4,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "page/article/article_read_tab/paragraph/ExtensiveParagraphList.h"
 #include "widget/dialog/DialogRoute.h"
@@ -56,7 +57,7 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        core::clearScrollBackground(scroll);
         auto *content = new QWidget;
         auto *inner = new QVBoxLayout(content);
         const int pad = px(SizeExtension::dw(16, 16));

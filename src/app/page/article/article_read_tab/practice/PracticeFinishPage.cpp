@@ -4,6 +4,7 @@
 #include "common/repository/api/ArticleStudyApi.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
@@ -95,7 +96,7 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
 

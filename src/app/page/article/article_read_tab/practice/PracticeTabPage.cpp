@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/practice/PracticeTabPage.h"
 
 #include "common/audio/DefaultVoiceUtils.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base/BaseController.h"
@@ -170,7 +171,7 @@ PracticeTabPage::PracticeTabPage(ArticleReadTabController *controller, PracticeT
     m_articleScroll->setFrameShape(QFrame::NoFrame);
     m_articleScroll->setWidgetResizable(true);
     m_articleScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_articleScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(m_articleScroll);
     auto *articleContent = new QWidget;
     auto *articleColumn = new QVBoxLayout(articleContent);
     const int pad = px(SizeExtension::dw(16, 16));
@@ -304,7 +305,7 @@ QWidget *PracticeTabPage::buildQuestionPage(int index, const Exercises &list)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     const int pad = px(SizeExtension::dw(16, 16));

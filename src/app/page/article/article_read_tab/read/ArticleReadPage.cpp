@@ -1,6 +1,7 @@
 #include "page/article/article_read_tab/read/ArticleReadPage.h"
 
 #include "common/interaction/WordClick.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/ArticleWordLookUp.h"
 #include "core/widgets/ElidedLabel.h"
 #include "core/device/ScreenAdaptation.h"
@@ -159,7 +160,7 @@ ArticleReadPage::ArticleReadPage(ArticleReadTabController *controller, ReadTabHa
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        core::clearScrollBackground(scroll);
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         scroll->setWidget(content);

@@ -1,4 +1,5 @@
 #include "page/article/study_record/error_record/ErrorRecordView.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "widget/SeeThroughScroll.h"
 
 #include "core/extension/SizeExtension.h"
@@ -159,7 +160,7 @@ ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidge
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     panelLayout->addWidget(m_scroll);
 

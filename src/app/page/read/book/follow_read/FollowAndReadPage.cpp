@@ -4,6 +4,7 @@
 #include "common/navigation/RouteUtils.h"
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/ElidedLabel.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
 #include "page/read/book/widget/BookSheet.h"
@@ -371,7 +372,7 @@ QWidget *FollowAndReadPage::buildPage(int index)
     // The sentence wraps in the page's width; it never scrolls sideways.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setProperty("layoutScrolls", true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
+    core::clearScrollBackground(scroll);
     auto *text = new QLabel;
     text->setObjectName(QStringLiteral("sentenceText"));
     text->setProperty("sentenceIndex", index);

@@ -1,6 +1,7 @@
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/read/textbook_reading/widget/TextbookSheetLayout.h"
 #include "core/widgets/PageStateViews.h"
 #include "widget/SeeThroughScroll.h"
@@ -184,7 +185,7 @@ QScrollArea *transparentScrollArea(QWidget *content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     if (content)
         setTransparentContent(scroll, content);

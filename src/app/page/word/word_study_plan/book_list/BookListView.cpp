@@ -2,6 +2,7 @@
 
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/word/note_common/NoteWidgets.h"
 #include "page/word/word_study_plan/widget/BookCoverImage.h"
@@ -159,7 +160,7 @@ QWidget *BookListView::buildAppBar()
     // A strip dragged sideways fades out where it cuts its items.
     core::EdgeFade::install(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     auto *strip = new QWidget;
     m_tabBox = new QHBoxLayout(strip);
     m_tabBox->setContentsMargins(0, 0, 0, 0);
@@ -262,7 +263,7 @@ void BookListView::_buildCategoryContent()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->setWidget(SizeExtension::isLandscapeWindow() ? _buildWrapGrid(books) : _buildListView(books));
     core::SmartRefreshOptions options;
     options.onRefresh = [c]() { c->refreshData(); };

@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
 
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
 #include "page/word/word_detail/WordDetailController.h"
 #include "page/word/word_detail/bean/ReadScore.h"
@@ -119,7 +120,7 @@ SideScrollArea::SideScrollArea(QWidget *content, QWidget *parent) : QScrollArea(
     core::EdgeFade::install(this);
     setWidgetResizable(true);
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(this);
     viewport()->setAutoFillBackground(false);
     setProperty("layoutScrolls", true);
     if (content) {
@@ -154,7 +155,7 @@ QScrollArea *makeVerticalScroll(QWidget *content)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    core::clearScrollBackground(scroll);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setProperty("layoutScrolls", true);
     if (content) {
