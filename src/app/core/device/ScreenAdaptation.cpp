@@ -46,4 +46,10 @@ double ScreenAdaptation::scaleHeight() const
 
 double ScreenAdaptation::scaleRadius() const { return std::min(scaleWidth(), scaleHeight()); }
 
+void followScreen(QObject *owner, std::function<void()> apply)
+{
+    apply();
+    QObject::connect(&ScreenAdaptation::instance(), &ScreenAdaptation::changed, owner, std::move(apply));
+}
+
 } // namespace core

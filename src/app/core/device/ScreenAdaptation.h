@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSizeF>
 
+#include <functional>
+
 namespace core {
 
 class ScreenAdaptation : public QObject {
@@ -36,5 +38,10 @@ private:
     QSizeF m_windowSize;
     QSizeF m_designSize;
 };
+
+// Runs `apply` now and again on every `changed` while `owner` lives. A widget that keeps the
+// widgets it is made of sets their lengths in `apply`, so it follows a turned or resized window
+// in place and what the learner did with it (a page shown, a take, a choice) stays.
+void followScreen(QObject *owner, std::function<void()> apply);
 
 } // namespace core
