@@ -1,6 +1,7 @@
 #include "WordStepsTestSupport.h"
 #include "FixedRandomSeed.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/keyboard/TextEditingController.h"
@@ -25,6 +26,7 @@
 #include "page/word/word_detail/widget/read/ReadView.h"
 #include "page/word/word_detail/widget/spell/SpellView.h"
 #include "page/word/word_detail/widget/write/WriteView.h"
+#include "widget/HorizontalPager.h"
 
 #include <QFile>
 #include <QLabel>
@@ -276,9 +278,17 @@ private slots:
     void screenshots();
     void everyStepOfEveryKind_data();
     void everyStepOfEveryKind();
+    void turnedWhileShown_data();
+    void turnedWhileShown();
 
 private:
     void usePortraitWindow();
+    // Gives the window `size` the way the application's host does: the layout's scale first,
+    // then the size.
+    void resizeWindow(QSize size);
+    // Turns the window through a square to `other` and back to `first`, checking the layout of
+    // the whole window in the turned and in the returned window.
+    void turnAround(QSize first, QSize other, const QString &stage);
     WordDetailPage *openPage(const WordDetailParam &param);
     // The single-word page of "internationalization" (a long meaning, long options) in the
     // window of the layout the row names.
@@ -501,6 +511,30 @@ void WordStepsPageTest::nextWordTakesTheShownStepInPlace()
     QCOMPARE(learn->sentences()->isVisible(), learn->sentences()->pageCount() > 0);
 }
 
+void WordStepsPageTest::resizeWindow(QSize size)
+{
+    const bool landscape = size.width() > size.height();
+    core::ScreenAdaptation::instance().configure(QSizeF(size), landscape ? WidgetTestWindow::kLandscapeDesign
+                                                                         : WidgetTestWindow::kPortraitDesign);
+    m_window->window.resize(size);
+    settleAll();
+    m_env.advance(400);
+    settleAll();
+}
+
+void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stage)
+{
+    // A turned window passes a square on its way to the other layout's size.
+    resizeWindow(QSize(800, 800));
+    resizeWindow(other);
+    QStringList problems = testsupport::layoutProblems(&m_window->window);
+    QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned: " + problems.join(QLatin1Char('\n'))));
+    resizeWindow(QSize(800, 800));
+    resizeWindow(first);
+    problems = testsupport::layoutProblems(&m_window->window);
+    QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned back: " + problems.join(QLatin1Char('\n'))));
+}
+
 void WordStepsPageTest::usePortraitWindow()
 {
     m_window.reset();
@@ -682,6 +716,52 @@ void WordStepsPageTest::longWordWriteAndSentenceSheet()
     goToStep(page, StepType::write);
     settleAll();
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window, QString("wordsteps_write_long_%1").arg(layout)).isEmpty());
+}
+
+void WordStepsPageTest::turnedWhileShown_data()
+{
+    addLayoutRows();
+}
+
+// The long word's learn step, its sentence sheet and its read step, each turned to the other
+// layout and back while shown, in the window sizes of a phone and of a desktop: every part
+// takes the sizes of the window it is in (the phonetic row, the sentence card, the read
+// buttons), and the sentence the learner paged to stays shown.
+void WordStepsPageTest::turnedWhileShown()
+{
+    QFETCH(bool, landscape);
+    const QSize phone(390, 844);
+    const QSize desktop(1280, 800);
+    const QSize first = landscape ? desktop : phone;
+    const QSize other = landscape ? phone : desktop;
+    resizeWindow(first);
+    m_env.server.setHandler(longListReply);
+    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    QVERIFY(page);
+
+    LearnSenView *sentences = stepOf<LearnView>(page, StepType::learn)->sentences();
+    QVERIFY(sentences->pageCount() >= 2);
+    auto *pager = sentences->findChild<core::HorizontalPager *>();
+    QVERIFY(pager);
+    testsupport::dragHorizontally(testsupport::pressPointIn(pager), -pager->width() * 2 / 3);
+    m_env.advance(800);
+    QTRY_COMPARE(sentences->currentPage(), 1);
+    turnAround(first, other, QStringLiteral("learn step"));
+    QCOMPARE(sentences->currentPage(), 1);
+
+    auto *evaluate = sentences->findChild<QWidget *>(QStringLiteral("sentenceEvaluate"));
+    QVERIFY(evaluate && evaluate->isVisible());
+    QTest::mouseClick(evaluate, Qt::LeftButton, {}, evaluate->rect().center());
+    m_env.advance(400);
+    auto *sheet = m_window->navigator->topRoute()->widget()->findChild<SenEvaluatingView *>();
+    QVERIFY(sheet);
+    turnAround(first, other, QStringLiteral("sentence sheet"));
+    m_window->navigator->pop();
+    m_env.advance(400);
+    settleAll();
+
+    goToStep(page, StepType::read);
+    turnAround(first, other, QStringLiteral("read step"));
 }
 
 void WordStepsPageTest::screenshots_data()
