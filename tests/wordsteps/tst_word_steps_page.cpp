@@ -524,12 +524,14 @@ void WordStepsPageTest::resizeWindow(QSize size)
 
 void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stage)
 {
-    // A turned window passes a square on its way to the other layout's size.
+    // A turned window passes a square and a size of the new layout on its way to its own.
     resizeWindow(QSize(800, 800));
+    resizeWindow(other.width() > other.height() ? QSize(1100, 700) : QSize(369, 800));
     resizeWindow(other);
     QStringList problems = testsupport::layoutProblems(&m_window->window);
     QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned: " + problems.join(QLatin1Char('\n'))));
     resizeWindow(QSize(800, 800));
+    resizeWindow(first.width() > first.height() ? QSize(1100, 700) : QSize(369, 800));
     resizeWindow(first);
     problems = testsupport::layoutProblems(&m_window->window);
     QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned back: " + problems.join(QLatin1Char('\n'))));
