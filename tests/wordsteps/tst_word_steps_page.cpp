@@ -762,8 +762,32 @@ void WordStepsPageTest::turnedWhileShown()
     m_env.advance(400);
     settleAll();
 
+    // A take running while the window turns goes on and is scored when the learner ends it.
     goToStep(page, StepType::read);
+    auto *read = stepOf<ReadView>(page, StepType::read);
+    ReadRecording *recording = read->allView()->recording();
+    RecordButton *recordButton = read->allView()->buttons()->recordButton();
+    QTest::mouseClick(recordButton, Qt::LeftButton, {}, recordButton->rect().center());
+    settleAll();
+    QVERIFY(recording->isRecording());
     turnAround(first, other, QStringLiteral("read step"));
+    QCOMPARE(read->allView()->recording(), recording);
+    QVERIFY(recording->isRecording());
+    QFile take(recording->filePath());
+    QVERIFY(take.open(QIODevice::WriteOnly));
+    take.write("RIFF");
+    take.close();
+    recordButton = read->allView()->buttons()->recordButton();
+    QVERIFY(recordButton->isVisible());
+    QTest::mouseClick(recordButton, Qt::LeftButton, {}, recordButton->rect().center());
+    settleAll();
+    QVERIFY(!recording->isRecording());
+    QVERIFY(m_scorer.wordPromise);
+    m_scorer.wordPromise->resolve(wordScore(75, {{"in", {"ɪ", "n"}, 80}, {"ter", {"t", "ə"}, 55}}));
+    settleAll();
+    QVERIFY(read->allView()->isScoreShown());
+    turnAround(first, other, QStringLiteral("scored read step"));
+    QVERIFY(read->allView()->isScoreShown());
 }
 
 void WordStepsPageTest::screenshots_data()

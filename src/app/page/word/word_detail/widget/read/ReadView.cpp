@@ -59,54 +59,16 @@ ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWid
     pillRow->addWidget(m_pill, 0, Qt::AlignCenter);
     m_emptyPill = new QWidget;
 
-    auto *scoresBox = new QWidget;
-    m_scoresHolder = new QVBoxLayout(scoresBox);
+    m_scoresBox = new QWidget;
+    m_scoresHolder = new QVBoxLayout(m_scoresBox);
     m_scoresHolder->setContentsMargins(0, 0, 0, 0);
 
-    auto *outer = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_recordingArea = new QWidget;
-    auto *rightColumn = new QVBoxLayout(m_recordingArea);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    if (desktopLandscape) {
-        rightColumn->addStretch();
-        rightColumn->addWidget(m_pillHolder);
-        rightColumn->addWidget(m_emptyPill);
-        addScaledSpacing(rightColumn, this, []() { return SizeExtension::h(30); });
-        rightColumn->addWidget(m_buttons);
-        rightColumn->addStretch();
-        auto *left = new QWidget;
-        auto *leftColumn = new QVBoxLayout(left);
-        leftColumn->setContentsMargins(0, 0, 0, 0);
-        m_word = new WordLine(52, 70);
-        m_word->setWord(bean.wordName.value_or(QString()));
-        leftColumn->addWidget(m_word);
-        m_phonetic = new PhoneticView(bean.autoId.value_or(0), StepType::read);
-        leftColumn->addWidget(m_phonetic, 0, Qt::AlignHCenter);
-        leftColumn->addWidget(scoresBox, 1);
-        auto *leftCard = CardBgDecoration::addCardBgDecoration(left, QMargins(), QMargins());
-        outer->addWidget(leftCard, 5);
-        addScaledSpacing(outer, this, []() { return SizeExtension::w(24); });
-        auto *rightCard = CardBgDecoration::addCardBgDecoration(m_recordingArea, QMargins(), QMargins());
-        outer->addWidget(rightCard, 3);
-        core::followScreen(this, [leftCard, rightCard]() {
-            const QMargins padding(px(SizeExtension::w(20)), px(SizeExtension::h(16)), px(SizeExtension::w(20)),
-                                   px(SizeExtension::h(16)));
-            leftCard->layout()->setContentsMargins(padding);
-            rightCard->layout()->setContentsMargins(padding);
-        });
-    } else {
-        rightColumn->addWidget(scoresBox);
-        rightColumn->addWidget(m_pillHolder);
-        rightColumn->addWidget(m_emptyPill);
-        addScaledSpacing(rightColumn, this, []() { return SizeExtension::dh(20, 24); });
-        rightColumn->addWidget(m_buttons);
-        outer->addWidget(m_recordingArea);
-    }
     m_recordingGif = new interaction::PlayingAnimation(kRecordingGif, SizeExtension::dw(108, 57));
-    m_recordingGif->setParent(m_recordingArea);
     m_recordingGif->setProperty("layoutOverlay", true);
     m_recordingGif->hide();
+    arrange();
     // The view lives on while the window is resized in its layout, also with a take running
     // or a score shown: its parts take the window's sizes in place.
     core::followScreen(this, [this, pillLook]() {
@@ -136,6 +98,76 @@ ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWid
 }
 
 ReadAllView::~ReadAllView() = default;
+
+void ReadAllView::setLandscape(bool landscape)
+{
+    if (landscape == m_landscape)
+        return;
+    m_landscape = landscape;
+    arrange();
+    refresh();
+}
+
+void ReadAllView::arrange()
+{
+    // The parts that hold the learner's take and score (the buttons, the pill, the scores) move
+    // into the new arrangement; the frame around them is made for the layout.
+    QPointer<QWidget> old = m_frame;
+    if (old)
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
+    auto *frame = new QWidget;
+    auto *outer = new QHBoxLayout(frame);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *area = new QWidget;
+    auto *rightColumn = new QVBoxLayout(area);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    m_word = nullptr;
+    m_phonetic = nullptr;
+    if (m_landscape) {
+        rightColumn->addStretch();
+        rightColumn->addWidget(m_pillHolder);
+        rightColumn->addWidget(m_emptyPill);
+        addScaledSpacing(rightColumn, frame, []() { return SizeExtension::h(30); });
+        rightColumn->addWidget(m_buttons);
+        rightColumn->addStretch();
+        auto *left = new QWidget;
+        auto *leftColumn = new QVBoxLayout(left);
+        leftColumn->setContentsMargins(0, 0, 0, 0);
+        m_word = new WordLine(52, 70);
+        m_word->setWord(m_bean.wordName.value_or(QString()));
+        leftColumn->addWidget(m_word);
+        m_phonetic = new PhoneticView(m_bean.autoId.value_or(0), StepType::read);
+        leftColumn->addWidget(m_phonetic, 0, Qt::AlignHCenter);
+        leftColumn->addWidget(m_scoresBox, 1);
+        auto *leftCard = CardBgDecoration::addCardBgDecoration(left, QMargins(), QMargins());
+        outer->addWidget(leftCard, 5);
+        addScaledSpacing(outer, frame, []() { return SizeExtension::w(24); });
+        auto *rightCard = CardBgDecoration::addCardBgDecoration(area, QMargins(), QMargins());
+        outer->addWidget(rightCard, 3);
+        core::followScreen(frame, [leftCard, rightCard]() {
+            const QMargins padding(px(SizeExtension::w(20)), px(SizeExtension::h(16)), px(SizeExtension::w(20)),
+                                   px(SizeExtension::h(16)));
+            leftCard->layout()->setContentsMargins(padding);
+            rightCard->layout()->setContentsMargins(padding);
+        });
+    } else {
+        rightColumn->addWidget(m_scoresBox);
+        rightColumn->addWidget(m_pillHolder);
+        rightColumn->addWidget(m_emptyPill);
+        addScaledSpacing(rightColumn, frame, []() { return SizeExtension::dh(20, 24); });
+        rightColumn->addWidget(m_buttons);
+        outer->addWidget(area);
+    }
+    m_recordingArea = area;
+    m_recordingGif->setParent(area);
+    m_frame = frame;
+    layout()->addWidget(frame);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
 
 PhoneticView *ReadAllView::phoneticView() const
 {
@@ -363,7 +395,8 @@ ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent)
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
         const bool landscape = SizeExtension::isLandscapeWindow();
         if (landscape != m_landscape) {
-            // The take and score of the other layout go with it.
+            // Arranged anew for the other layout around the same read view: a take running
+            // goes on, a score stays.
             m_landscape = landscape;
             build();
         }
@@ -393,17 +426,18 @@ PhoneticView *ReadView::phoneticView() const
 
 void ReadView::build()
 {
-    if (m_body) {
-        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, m_body, nullptr);
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    QPointer<QWidget> old = m_body;
+    if (old)
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
     const WordDetailBean bean = currentWordBean().value_or(WordDetailBean{});
+    if (m_all)
+        m_all->setLandscape(m_landscape);
+    else
+        m_all = new ReadAllView(bean, m_landscape);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setSpacing(0);
     if (m_landscape) {
-        m_all = new ReadAllView(bean, true);
         m_word = nullptr;
         m_phonetic = m_all->phoneticView();
         column->addWidget(m_all, 1);
@@ -422,13 +456,16 @@ void ReadView::build()
         });
         m_phonetic = new PhoneticView(m_firstWordsBasicId, StepType::read);
         column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
-        m_all = new ReadAllView(bean, false);
         column->addWidget(m_all);
         column->addStretch();
         column->addWidget(new StudyBottomView);
     }
     m_body = body;
     layout()->addWidget(body);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
     refresh();
 }
 
