@@ -7,6 +7,7 @@
 #include "common/keyboard/TextEditingController.h"
 #include "common/navigation/Route.h"
 #include "common/utils/PermissionManager.h"
+#include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyLogic.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyPage.h"
@@ -288,7 +289,7 @@ private:
     void resizeWindow(QSize size);
     // Turns the window through a square to `other` and back to `first`, checking the layout of
     // the whole window in the turned and in the returned window.
-    void turnAround(QSize first, QSize other, const QString &stage);
+    void turnAround(QSize first, QSize other, const QString &stage, const std::function<void()> &whileTurned = {});
     WordDetailPage *openPage(const WordDetailParam &param);
     // The single-word page of "internationalization" (a long meaning, long options) in the
     // window of the layout the row names.
@@ -522,7 +523,7 @@ void WordStepsPageTest::resizeWindow(QSize size)
     settleAll();
 }
 
-void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stage)
+void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stage, const std::function<void()> &whileTurned)
 {
     // A turned window passes a square and a size of the new layout on its way to its own.
     resizeWindow(QSize(800, 800));
@@ -530,6 +531,8 @@ void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stag
     resizeWindow(other);
     QStringList problems = testsupport::layoutProblems(&m_window->window);
     QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned: " + problems.join(QLatin1Char('\n'))));
+    if (whileTurned)
+        whileTurned();
     resizeWindow(QSize(800, 800));
     resizeWindow(first.width() > first.height() ? QSize(1100, 700) : QSize(369, 800));
     resizeWindow(first);
@@ -748,7 +751,16 @@ void WordStepsPageTest::turnedWhileShown()
     testsupport::dragHorizontally(testsupport::pressPointIn(pager), -pager->width() * 2 / 3);
     m_env.advance(800);
     QTRY_COMPARE(sentences->currentPage(), 1);
-    turnAround(first, other, QStringLiteral("learn step"));
+    // The word card is made again in the turned window's type size.
+    LearnTopWordView *card = stepOf<LearnView>(page, StepType::learn)->wordCard();
+    const auto cardFollows = [card]() {
+        QCOMPARE(card->height(), qRound(core::SizeExtension::dh(74, 56)));
+        QWidget *box = card->phonicsBoxWidget();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->height(), qRound(core::SizeExtension::dh(70, 50)));
+    };
+    turnAround(first, other, QStringLiteral("learn step"), cardFollows);
+    cardFollows();
     QCOMPARE(sentences->currentPage(), 1);
 
     auto *evaluate = sentences->findChild<QWidget *>(QStringLiteral("sentenceEvaluate"));
