@@ -774,6 +774,24 @@ void WordStepsPageTest::turnedWhileShown()
     m_env.advance(400);
     settleAll();
 
+    // The practice step takes the sizes of each window it is turned to: the options' side
+    // room in portrait, the card's padding in landscape.
+    goToStep(page, StepType::practice);
+    auto *practice = stepOf<PracticeView>(page, StepType::practice);
+    QVERIFY(!practice->optionRows().isEmpty());
+    const auto practiceFollows = [practice]() {
+        QWidget *options = practice->optionRows().first()->parentWidget();
+        QWidget *padded = options;
+        if (core::SizeExtension::isLandscapeWindow())
+            while (padded && !padded->inherits("wordstudy::CardBgDecoration"))
+                padded = padded->parentWidget();
+        QVERIFY(padded && padded->layout());
+        QCOMPARE(padded->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(16)));
+    };
+    practiceFollows();
+    turnAround(first, other, QStringLiteral("practice step"), practiceFollows);
+    practiceFollows();
+
     // A take running while the window turns goes on and is scored when the learner ends it.
     goToStep(page, StepType::read);
     auto *read = stepOf<ReadView>(page, StepType::read);
