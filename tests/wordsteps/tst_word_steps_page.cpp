@@ -792,6 +792,38 @@ void WordStepsPageTest::turnedWhileShown()
     turnAround(first, other, QStringLiteral("practice step"), practiceFollows);
     practiceFollows();
 
+    // So do the spell step (its card's padding, the gaps between slots and tiles) and the write
+    // step (its card's padding in landscape, its page margins in portrait).
+    goToStep(page, StepType::spell);
+    auto *spell = stepOf<SpellView>(page, StepType::spell);
+    const auto spellFollows = [spell]() {
+        QWidget *all = spell->allView();
+        QVERIFY(all && all->layout());
+        QCOMPARE(all->layout()->spacing(), qRound(core::SizeExtension::dh(14, 20)));
+        if (core::SizeExtension::isLandscapeWindow()) {
+            QWidget *card = all->parentWidget();
+            QVERIFY(card && card->inherits("wordstudy::CardBgDecoration"));
+            QCOMPARE(card->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(16)));
+        }
+    };
+    spellFollows();
+    turnAround(first, other, QStringLiteral("spell step"), spellFollows);
+    spellFollows();
+    goToStep(page, StepType::write);
+    auto *write = stepOf<WriteView>(page, StepType::write);
+    const auto writeFollows = [write]() {
+        const bool landscape = core::SizeExtension::isLandscapeWindow();
+        QWidget *padded = nullptr;
+        for (QWidget *child : write->findChildren<QWidget *>())
+            if (child->isVisible() && (landscape ? child->inherits("wordstudy::CardBgDecoration") : child->parentWidget() == write))
+                padded = child;
+        QVERIFY(padded && padded->layout());
+        QCOMPARE(padded->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(landscape ? 40 : 16)));
+    };
+    writeFollows();
+    turnAround(first, other, QStringLiteral("write step"), writeFollows);
+    writeFollows();
+
     // A take running while the window turns goes on and is scored when the learner ends it.
     goToStep(page, StepType::read);
     auto *read = stepOf<ReadView>(page, StepType::read);
