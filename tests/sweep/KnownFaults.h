@@ -28,14 +28,7 @@ struct KnownRow {
 inline const QList<KnownRow> &knownFailingRows()
 {
     static const QList<KnownRow> rows = {
-        {"update_plan_dialog", "portrait", "plan wheel rows overlap; the close icon lies outside its button"},
-        {"update_plan_dialog", "landscape", "plan wheel rows overlap; larger than the window after turning"},
-        {"word_detail", "portrait", "the phonetic text is cut and the sentence pager overlaps its buttons after turning"},
-        {"word_detail", "landscape", "the phonetic text is cut and the sentence pager overlaps its buttons after turning"},
-        {"word_detail_read", "portrait", "the record button's icon lies outside it after turning"},
-        {"word_detail_read", "landscape", "the record button's icon lies outside it after turning"},
-        {"word_sentence_sheet", "portrait", "the read buttons keep the other layout's sizes after turning"},
-        {"word_sentence_sheet", "landscape", "the read buttons keep the other layout's sizes after turning"},
+        {"update_plan_dialog", "landscape", "the bookshelf under the dialog keeps its landscape widths after turning"},
     };
     return rows;
 }

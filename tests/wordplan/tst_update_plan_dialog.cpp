@@ -7,6 +7,7 @@
 #include "widget/dialog/DialogRoute.h"
 
 #include <QLabel>
+#include <QWheelEvent>
 
 using namespace notebook;
 using plantest::FakeReply;
@@ -362,6 +363,55 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(dialogCount(), 0);
         QVERIFY(!m_logic->dialogOpen());
+    }
+
+    // Shown in a window whose scale is not whole, then turned through a square window to the
+    // other layout and back: the rows of a scaled height meet without overlapping, the close
+    // icon stays inside its button, the card fits every window and the option the learner
+    // turned the wheel to stays chosen and centred.
+    void turnedWhileShown_data()
+    {
+        QTest::addColumn<QSize>("first");
+        QTest::addColumn<QSize>("turned");
+        QTest::newRow("portrait") << QSize(390, 844) << QSize(1280, 800);
+        QTest::newRow("landscape") << QSize(1280, 800) << QSize(390, 844);
+    }
+    void turnedWhileShown()
+    {
+        QFETCH(QSize, first);
+        QFETCH(QSize, turned);
+        m_world->resize(first);
+        Json options = Json::array();
+        for (int i = 0; i < 24; ++i)
+            options.push_back(Json::array({10 * (i + 1), 1000 - 40 * i}));
+        serveOptions(Json{{"setUpList", options}, {"defaultNumIndex", 2}});
+        open();
+        QVERIFY(opened());
+        QTRY_COMPARE(m_logic->selectedIndex(), 2);
+        PlanOptionWheel *wheel = dialog()->wheel();
+        // Two notches towards the learner: two rows further down the list.
+        const QPointF centre = QRectF(wheel->rect()).center();
+        QWheelEvent turn(centre, wheel->mapToGlobal(centre), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wheel, &turn);
+        QTRY_COMPARE(m_logic->selectedIndex(), 4);
+
+        const auto expectFits = [this](const char *stage) {
+            QTest::qWait(30);
+            const QStringList problems = testsupport::layoutProblems(m_world->window.get());
+            QVERIFY2(problems.isEmpty(), qPrintable(QString::fromLatin1(stage) + ": " + problems.join('\n')));
+            QCOMPARE(m_logic->selectedIndex(), 4);
+            PlanOptionWheel *shown = dialog()->wheel();
+            QWidget *row = shown->rows().at(4);
+            QVERIFY(row->property("selectedRow").toBool());
+            QVERIFY2(qAbs(row->geometry().center().y() - shown->rect().center().y()) <= 1, stage);
+        };
+        expectFits("shown");
+        m_world->resize(QSize(800, 800)); // the window passes a square on its way
+        m_world->resize(turned);
+        expectFits("turned");
+        m_world->resize(first);
+        expectFits("turned back");
     }
 
     void portraitScreenshot()

@@ -1,11 +1,13 @@
 #include "WordStepsTestSupport.h"
 #include "FixedRandomSeed.h"
 #include "LayoutCheck.h"
+#include "PagerDrag.h"
 #include "../widgets/WidgetTestWindow.h"
 
 #include "common/keyboard/TextEditingController.h"
 #include "common/navigation/Route.h"
 #include "common/utils/PermissionManager.h"
+#include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/WriteController.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyLogic.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyPage.h"
@@ -25,6 +27,7 @@
 #include "page/word/word_detail/widget/read/ReadView.h"
 #include "page/word/word_detail/widget/spell/SpellView.h"
 #include "page/word/word_detail/widget/write/WriteView.h"
+#include "widget/HorizontalPager.h"
 
 #include <QFile>
 #include <QLabel>
@@ -276,9 +279,17 @@ private slots:
     void screenshots();
     void everyStepOfEveryKind_data();
     void everyStepOfEveryKind();
+    void turnedWhileShown_data();
+    void turnedWhileShown();
 
 private:
     void usePortraitWindow();
+    // Gives the window `size` the way the application's host does: the layout's scale first,
+    // then the size.
+    void resizeWindow(QSize size);
+    // Turns the window through a square to `other` and back to `first`, checking the layout of
+    // the whole window in the turned and in the returned window.
+    void turnAround(QSize first, QSize other, const QString &stage, const std::function<void()> &whileTurned = {});
     WordDetailPage *openPage(const WordDetailParam &param);
     // The single-word page of "internationalization" (a long meaning, long options) in the
     // window of the layout the row names.
@@ -501,6 +512,34 @@ void WordStepsPageTest::nextWordTakesTheShownStepInPlace()
     QCOMPARE(learn->sentences()->isVisible(), learn->sentences()->pageCount() > 0);
 }
 
+void WordStepsPageTest::resizeWindow(QSize size)
+{
+    const bool landscape = size.width() > size.height();
+    core::ScreenAdaptation::instance().configure(QSizeF(size), landscape ? WidgetTestWindow::kLandscapeDesign
+                                                                         : WidgetTestWindow::kPortraitDesign);
+    m_window->window.resize(size);
+    settleAll();
+    m_env.advance(400);
+    settleAll();
+}
+
+void WordStepsPageTest::turnAround(QSize first, QSize other, const QString &stage, const std::function<void()> &whileTurned)
+{
+    // A turned window passes a square and a size of the new layout on its way to its own.
+    resizeWindow(QSize(800, 800));
+    resizeWindow(other.width() > other.height() ? QSize(1100, 700) : QSize(369, 800));
+    resizeWindow(other);
+    QStringList problems = testsupport::layoutProblems(&m_window->window);
+    QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned: " + problems.join(QLatin1Char('\n'))));
+    if (whileTurned)
+        whileTurned();
+    resizeWindow(QSize(800, 800));
+    resizeWindow(first.width() > first.height() ? QSize(1100, 700) : QSize(369, 800));
+    resizeWindow(first);
+    problems = testsupport::layoutProblems(&m_window->window);
+    QVERIFY2(problems.isEmpty(), qPrintable(stage + " turned back: " + problems.join(QLatin1Char('\n'))));
+}
+
 void WordStepsPageTest::usePortraitWindow()
 {
     m_window.reset();
@@ -682,6 +721,135 @@ void WordStepsPageTest::longWordWriteAndSentenceSheet()
     goToStep(page, StepType::write);
     settleAll();
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window, QString("wordsteps_write_long_%1").arg(layout)).isEmpty());
+}
+
+void WordStepsPageTest::turnedWhileShown_data()
+{
+    addLayoutRows();
+}
+
+// The long word's learn step, its sentence sheet and its read step, each turned to the other
+// layout and back while shown, in the window sizes of a phone and of a desktop: every part
+// takes the sizes of the window it is in (the phonetic row, the sentence card, the read
+// buttons), and the sentence the learner paged to stays shown.
+void WordStepsPageTest::turnedWhileShown()
+{
+    QFETCH(bool, landscape);
+    const QSize phone(390, 844);
+    const QSize desktop(1280, 800);
+    const QSize first = landscape ? desktop : phone;
+    const QSize other = landscape ? phone : desktop;
+    resizeWindow(first);
+    m_env.server.setHandler(longListReply);
+    WordDetailPage *page = openPage(WordDetailParam::bookPageOneWord("单词详情", 41, "internationalization"));
+    QVERIFY(page);
+
+    LearnSenView *sentences = stepOf<LearnView>(page, StepType::learn)->sentences();
+    QVERIFY(sentences->pageCount() >= 2);
+    auto *pager = sentences->findChild<core::HorizontalPager *>();
+    QVERIFY(pager);
+    testsupport::dragHorizontally(testsupport::pressPointIn(pager), -pager->width() * 2 / 3);
+    m_env.advance(800);
+    QTRY_COMPARE(sentences->currentPage(), 1);
+    // The word card is made again in the turned window's type size.
+    LearnTopWordView *card = stepOf<LearnView>(page, StepType::learn)->wordCard();
+    const auto cardFollows = [card]() {
+        QCOMPARE(card->height(), qRound(core::SizeExtension::dh(74, 56)));
+        QWidget *box = card->phonicsBoxWidget();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->height(), qRound(core::SizeExtension::dh(70, 50)));
+    };
+    turnAround(first, other, QStringLiteral("learn step"), cardFollows);
+    cardFollows();
+    QCOMPARE(sentences->currentPage(), 1);
+
+    auto *evaluate = sentences->findChild<QWidget *>(QStringLiteral("sentenceEvaluate"));
+    QVERIFY(evaluate && evaluate->isVisible());
+    QTest::mouseClick(evaluate, Qt::LeftButton, {}, evaluate->rect().center());
+    m_env.advance(400);
+    auto *sheet = m_window->navigator->topRoute()->widget()->findChild<SenEvaluatingView *>();
+    QVERIFY(sheet);
+    turnAround(first, other, QStringLiteral("sentence sheet"));
+    m_window->navigator->pop();
+    m_env.advance(400);
+    settleAll();
+
+    // The practice step takes the sizes of each window it is turned to: the options' side
+    // room in portrait, the card's padding in landscape.
+    goToStep(page, StepType::practice);
+    auto *practice = stepOf<PracticeView>(page, StepType::practice);
+    QVERIFY(!practice->optionRows().isEmpty());
+    const auto practiceFollows = [practice]() {
+        QWidget *options = practice->optionRows().first()->parentWidget();
+        QWidget *padded = options;
+        if (core::SizeExtension::isLandscapeWindow())
+            while (padded && !padded->inherits("wordstudy::CardBgDecoration"))
+                padded = padded->parentWidget();
+        QVERIFY(padded && padded->layout());
+        QCOMPARE(padded->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(16)));
+    };
+    practiceFollows();
+    turnAround(first, other, QStringLiteral("practice step"), practiceFollows);
+    practiceFollows();
+
+    // So do the spell step (its card's padding, the gaps between slots and tiles) and the write
+    // step (its card's padding in landscape, its page margins in portrait).
+    goToStep(page, StepType::spell);
+    auto *spell = stepOf<SpellView>(page, StepType::spell);
+    const auto spellFollows = [spell]() {
+        QWidget *all = spell->allView();
+        QVERIFY(all && all->layout());
+        QCOMPARE(all->layout()->spacing(), qRound(core::SizeExtension::dh(14, 20)));
+        if (core::SizeExtension::isLandscapeWindow()) {
+            QWidget *card = all->parentWidget();
+            QVERIFY(card && card->inherits("wordstudy::CardBgDecoration"));
+            QCOMPARE(card->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(16)));
+        }
+    };
+    spellFollows();
+    turnAround(first, other, QStringLiteral("spell step"), spellFollows);
+    spellFollows();
+    goToStep(page, StepType::write);
+    auto *write = stepOf<WriteView>(page, StepType::write);
+    const auto writeFollows = [write]() {
+        const bool landscape = core::SizeExtension::isLandscapeWindow();
+        QWidget *padded = nullptr;
+        for (QWidget *child : write->findChildren<QWidget *>())
+            if (child->isVisible() && (landscape ? child->inherits("wordstudy::CardBgDecoration") : child->parentWidget() == write))
+                padded = child;
+        QVERIFY(padded && padded->layout());
+        QCOMPARE(padded->layout()->contentsMargins().left(), qRound(core::SizeExtension::w(landscape ? 40 : 16)));
+    };
+    writeFollows();
+    turnAround(first, other, QStringLiteral("write step"), writeFollows);
+    writeFollows();
+
+    // A take running while the window turns goes on and is scored when the learner ends it.
+    goToStep(page, StepType::read);
+    auto *read = stepOf<ReadView>(page, StepType::read);
+    ReadRecording *recording = read->allView()->recording();
+    RecordButton *recordButton = read->allView()->buttons()->recordButton();
+    QTest::mouseClick(recordButton, Qt::LeftButton, {}, recordButton->rect().center());
+    settleAll();
+    QVERIFY(recording->isRecording());
+    turnAround(first, other, QStringLiteral("read step"));
+    QCOMPARE(read->allView()->recording(), recording);
+    QVERIFY(recording->isRecording());
+    QFile take(recording->filePath());
+    QVERIFY(take.open(QIODevice::WriteOnly));
+    take.write("RIFF");
+    take.close();
+    recordButton = read->allView()->buttons()->recordButton();
+    QVERIFY(recordButton->isVisible());
+    QTest::mouseClick(recordButton, Qt::LeftButton, {}, recordButton->rect().center());
+    settleAll();
+    QVERIFY(!recording->isRecording());
+    QVERIFY(m_scorer.wordPromise);
+    m_scorer.wordPromise->resolve(wordScore(75, {{"in", {"ɪ", "n"}, 80}, {"ter", {"t", "ə"}, 55}}));
+    settleAll();
+    QVERIFY(read->allView()->isScoreShown());
+    turnAround(first, other, QStringLiteral("scored read step"));
+    QVERIFY(read->allView()->isScoreShown());
 }
 
 void WordStepsPageTest::screenshots_data()

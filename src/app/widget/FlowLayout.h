@@ -13,6 +13,13 @@ public:
     ~FlowLayout() override;
 
     void setCentredLines(bool centred) { m_centred = centred; }
+    // Gaps of a window whose scale changed.
+    void setSpacings(int horizontalSpacing, int verticalSpacing)
+    {
+        m_hSpacing = horizontalSpacing;
+        m_vSpacing = verticalSpacing;
+        invalidate();
+    }
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }

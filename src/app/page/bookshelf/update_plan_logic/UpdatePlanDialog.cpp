@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/repository/api/BookshelfApi.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
 #include "core/widgets/ElidedLabel.h"
@@ -134,6 +135,13 @@ PlanOptionWheel::PlanOptionWheel(WheelScrollController *controller, int rowCount
         connect(m_controller, &WheelScrollController::offsetChanged, this, [this]() { place(); });
     }
     rebuildRows();
+    // A turned window scales the rows: the wheel keeps the chosen row in its centre.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
+        m_rowHeight = SizeExtension::h(50);
+        if (m_controller)
+            m_controller->setItemExtent(m_rowHeight);
+        rebuildRows();
+    });
 }
 
 PlanOptionWheel::~PlanOptionWheel()
@@ -171,8 +179,11 @@ void PlanOptionWheel::place()
 {
     const double offset = m_controller ? m_controller->offset() : 0;
     const double top = (height() - m_rowHeight) / 2.0 - offset;
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->setGeometry(0, px(top + i * m_rowHeight), width(), px(m_rowHeight));
+    // Each row ends where the next begins, also when the scaled height is not whole.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const int y = px(top + i * m_rowHeight);
+        m_rows[i]->setGeometry(0, y, width(), px(top + (i + 1) * m_rowHeight) - y);
+    }
 }
 
 void PlanOptionWheel::moveTo(double offset, bool snap)
@@ -268,26 +279,16 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     setObjectName(QStringLiteral("updatePlanDialog"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(SizeExtension::h(10)));
-    m_card->setFixedWidth(px(SizeExtension::w(294)));
     column->addWidget(m_card, 0, Qt::AlignHCenter);
 
     auto *inside = new QVBoxLayout(m_card);
-    inside->setContentsMargins(0, px(SizeExtension::h(18)), 0, px(SizeExtension::h(20)));
-    inside->setSpacing(px(SizeExtension::h(12)));
-
     auto *title = new QLabel(kUpdatePlanTitle);
-    title->setFont(core::widgetFont(SizeExtension::fs(18), QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: black;"));
-    title->setContentsMargins(px(SizeExtension::w(18)), 0, 0, 0);
     inside->addWidget(title);
 
     auto *band = new Band;
     auto *bandRow = new QHBoxLayout(band);
-    const int side = px(SizeExtension::w(16));
-    bandRow->setContentsMargins(side, px(SizeExtension::h(8)), side, px(SizeExtension::h(8)));
     auto *name = new core::ElidedLabel(bookName);
-    name->setFont(core::widgetFont(SizeExtension::fs(14)));
     name->setStyleSheet(QStringLiteral("color: #999999;"));
     bandRow->addWidget(name, 1);
     auto *clear = new TapLabel(kClearRecordsText, [this]() {
@@ -295,20 +296,19 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
             onClear();
     });
     clear->setObjectName(QStringLiteral("clearRecords"));
-    clear->setFont(core::widgetFont(SizeExtension::fs(14)));
     clear->setStyleSheet(QStringLiteral("color: #1B88EE;"));
     bandRow->addWidget(clear);
     m_clear = clear;
     inside->addWidget(band);
 
     auto *headings = new QHBoxLayout;
-    headings->setContentsMargins(px(SizeExtension::w(30)), 0, px(SizeExtension::w(30)), 0);
+    QList<QLabel *> headingLabels;
     for (const QString &text : {kWordsPerDayHeading, kDaysHeading}) {
         auto *heading = new QLabel(text);
         heading->setAlignment(Qt::AlignCenter);
-        heading->setFont(core::widgetFont(SizeExtension::fs(14), QFont::Bold));
         heading->setStyleSheet(QStringLiteral("color: black;"));
         headings->addWidget(heading, 1);
+        headingLabels << heading;
     }
     inside->addLayout(headings);
 
@@ -317,10 +317,8 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
         const auto &option = setUp[size_t(index)];
         return updatePlanListRow(index, optionText(option, 0), optionText(option, 1), selectedIndex());
     });
-    m_wheel->setFixedHeight(px(SizeExtension::h(100)));
     m_wheel->onSelectedItemChanged = [&selectedIndex](int index) { selectedIndex.set(index); };
     auto *wheelBox = new QHBoxLayout;
-    wheelBox->setContentsMargins(px(SizeExtension::w(30)), 0, px(SizeExtension::w(30)), 0);
     wheelBox->addWidget(m_wheel);
     inside->addLayout(wheelBox);
     selectedIndex.watch(m_wheel, [wheel = m_wheel]() { wheel->rebuildRows(); });
@@ -328,11 +326,6 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     auto *save = new QPushButton(kSavePlanText);
     save->setObjectName(QStringLiteral("savePlan"));
     save->setCursor(Qt::PointingHandCursor);
-    save->setMinimumSize(px(SizeExtension::w(180)), px(SizeExtension::h(32)));
-    save->setFont(core::widgetFont(SizeExtension::fs(14)));
-    save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; }")
-                            .arg(kSaveBlue.name())
-                            .arg(px(SizeExtension::h(32)) / 2));
     connect(save, &QPushButton::clicked, this, [this]() {
         if (onSave)
             onSave();
@@ -344,7 +337,6 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     close->setObjectName(QStringLiteral("closePlanDialog"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setFixedSize(px(SizeExtension::r(30)), px(SizeExtension::r(30)));
     close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *closeBox = new QHBoxLayout(close);
     closeBox->setContentsMargins(0, 0, 0, 0);
@@ -357,6 +349,36 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     });
     column->addWidget(close, 0, Qt::AlignHCenter);
     m_close = close;
+
+    // Every length follows the window, also while the dialog is shown: a card made in a
+    // landscape window is wider than a portrait one.
+    core::followScreen(this, [=, this]() {
+        column->setSpacing(px(SizeExtension::h(10)));
+        m_card->setFixedWidth(px(SizeExtension::w(294)));
+        inside->setContentsMargins(0, px(SizeExtension::h(18)), 0, px(SizeExtension::h(20)));
+        inside->setSpacing(px(SizeExtension::h(12)));
+        title->setFont(core::widgetFont(SizeExtension::fs(18), QFont::Bold));
+        title->setContentsMargins(px(SizeExtension::w(18)), 0, 0, 0);
+        const int side = px(SizeExtension::w(16));
+        bandRow->setContentsMargins(side, px(SizeExtension::h(8)), side, px(SizeExtension::h(8)));
+        name->setFont(core::widgetFont(SizeExtension::fs(14)));
+        clear->setFont(core::widgetFont(SizeExtension::fs(14)));
+        headings->setContentsMargins(px(SizeExtension::w(30)), 0, px(SizeExtension::w(30)), 0);
+        for (QLabel *heading : headingLabels)
+            heading->setFont(core::widgetFont(SizeExtension::fs(14), QFont::Bold));
+        m_wheel->setFixedHeight(px(SizeExtension::h(100)));
+        wheelBox->setContentsMargins(px(SizeExtension::w(30)), 0, px(SizeExtension::w(30)), 0);
+        save->setMinimumSize(px(SizeExtension::w(180)), px(SizeExtension::h(32)));
+        save->setFont(core::widgetFont(SizeExtension::fs(14)));
+        save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; }")
+                                .arg(kSaveBlue.name())
+                                .arg(px(SizeExtension::h(32)) / 2));
+        // The icon fills its button to the pixel: a scaled side that is not whole would make
+        // the icon one pixel larger than the button.
+        const int closeSide = px(SizeExtension::r(30));
+        close->setFixedSize(closeSide, closeSide);
+        icon->setIconSize(QSizeF(closeSide, closeSide));
+    });
 }
 
 void UpdatePlanDialogView::paintEvent(QPaintEvent *) {}

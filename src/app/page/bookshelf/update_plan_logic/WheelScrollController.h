@@ -39,6 +39,16 @@ public:
         if (itemExtent > 0)
             m_itemExtent = itemExtent;
     }
+    // The attached wheel draws its rows at a new height (the window was turned or resized):
+    // the offset moves with it, so the row under the centre stays there.
+    void setItemExtent(double itemExtent)
+    {
+        if (itemExtent <= 0 || itemExtent == m_itemExtent)
+            return;
+        const double row = m_offset / m_itemExtent;
+        m_itemExtent = itemExtent;
+        jumpTo(row * itemExtent);
+    }
     void detach()
     {
         if (m_clients > 0)

@@ -5,6 +5,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/word/load_data_view/LoadDataView.h"
 #include "page/word/word_detail/widget/WordStudyParts.h"
+#include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
 #include "page/word/word_detail/widget/learn/LearnView.h"
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
@@ -34,11 +35,6 @@ namespace {
 
 const QString kBackIcon = QStringLiteral("assets/svg/back.svg");
 const QString kSettingIcon = QStringLiteral("assets/svg/icon/icon_setting.svg");
-
-int px(double value)
-{
-    return int(std::lround(value));
-}
 
 // The page title in one line, cut with "…" when the bar is too narrow for it.
 QLabel *titleLabel(const QString &text, double size)
@@ -160,6 +156,8 @@ void WordDetailPage::paintEvent(QPaintEvent *)
 void WordDetailPage::showPhase()
 {
     QPointer<QWidget> old = m_body;
+    if (old) // its sizes are no longer the page's concern
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
     if (m_state->phase() == WordDetailPageState::Phase::studying) {
         buildStudying();
     } else {
@@ -192,30 +190,42 @@ void WordDetailPage::showPhase()
 QWidget *WordDetailPage::buildTopBar(bool landscape)
 {
     auto *bar = new QWidget;
-    bar->setFixedHeight(px(SizeExtension::dh(48, 44)));
-    const QSizeF tapArea(SizeExtension::dr(48, 44), SizeExtension::dr(48, 44));
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(px(SizeExtension::dw(4, 4)), 0, px(SizeExtension::dw(4, 4)), 0);
     row->setSpacing(0);
     m_back = new core::AssetIconButton(kBackIcon, QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)));
-    m_back->setFixedSize(tapArea.toSize());
     connect(m_back, &core::AssetIconButton::clicked, this, [this]() { core::RouteUtils::pop(this); });
     row->addWidget(m_back);
+    QHBoxLayout *tabsRow = nullptr;
+    QLabel *title = nullptr;
     if (landscape && !m_param.isSingleWord()) {
         auto *tabsBox = new QWidget;
-        auto *tabsRow = new QHBoxLayout(tabsBox);
-        tabsRow->setContentsMargins(px(SizeExtension::dw(24, 24)), 0, px(SizeExtension::dw(24, 24)), 0);
+        tabsRow = new QHBoxLayout(tabsBox);
         m_tabs = new WordTabBar([this](int index) { m_state->clickPreviousOrNext(WordDetailPageState::tabTap, index); });
         tabsRow->addWidget(m_tabs);
         row->addWidget(tabsBox, 1);
     } else {
-        row->addWidget(titleLabel(m_param.title, landscape ? SizeExtension::fs(18) : SizeExtension::dr(18, 17)), 1);
+        title = titleLabel(m_param.title, landscape ? SizeExtension::fs(18) : SizeExtension::dr(18, 17));
+        row->addWidget(title, 1);
     }
     m_settings = new core::AssetIconButton(kSettingIcon, QSizeF(SizeExtension::dr(20, 20), SizeExtension::dr(20, 20)));
     m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setFixedSize(tapArea.toSize());
     connect(m_settings, &core::AssetIconButton::clicked, this, [this]() { openSettings(); });
     row->addWidget(m_settings);
+    // The bar keeps its layout's arrangement until the window turns; its sizes follow every
+    // change of the window.
+    core::followScreen(bar, [bar, row, tabsRow, title, landscape, back = m_back, settings = m_settings]() {
+        bar->setFixedHeight(px(SizeExtension::dh(48, 44)));
+        row->setContentsMargins(px(SizeExtension::dw(4, 4)), 0, px(SizeExtension::dw(4, 4)), 0);
+        const QSize tapArea = QSizeF(SizeExtension::dr(48, 44), SizeExtension::dr(48, 44)).toSize();
+        back->setIconSize(QSizeF(SizeExtension::dr(24, 24), SizeExtension::dr(24, 24)));
+        back->setFixedSize(tapArea);
+        settings->setIconSize(QSizeF(SizeExtension::dr(20, 20), SizeExtension::dr(20, 20)));
+        settings->setFixedSize(tapArea);
+        if (tabsRow)
+            tabsRow->setContentsMargins(px(SizeExtension::dw(24, 24)), 0, px(SizeExtension::dw(24, 24)), 0);
+        if (title)
+            title->setFont(style::font(landscape ? SizeExtension::fs(18) : SizeExtension::dr(18, 17), QFont::Medium));
+    });
     return bar;
 }
 
@@ -301,25 +311,29 @@ void WordDetailPage::buildStudying()
     } else {
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(buildTopBar(false));
+        QHBoxLayout *tabsRow = nullptr;
         if (single) {
-            column->addSpacing(px(SizeExtension::h(8)));
+            addScaledSpacing(column, body, []() { return SizeExtension::h(8); });
         } else {
             m_tabs = new WordTabBar([this](int index) { m_state->clickPreviousOrNext(WordDetailPageState::tabTap, index); });
-            auto *tabsRow = new QHBoxLayout;
-            tabsRow->setContentsMargins(px(SizeExtension::w(12)), 0, px(SizeExtension::w(12)), 0);
+            tabsRow = new QHBoxLayout;
             tabsRow->addWidget(m_tabs);
             column->addLayout(tabsRow);
         }
         auto *card = new StudyCard;
         auto *cardColumn = new QVBoxLayout(card);
-        cardColumn->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(8)), px(SizeExtension::w(8)), 0);
         cardColumn->setSpacing(0);
         cardColumn->addWidget(m_stepBar);
         cardColumn->addWidget(m_pager, 1);
         auto *cardRow = new QHBoxLayout;
-        cardRow->setContentsMargins(px(SizeExtension::w(10)), px(SizeExtension::h(8)), px(SizeExtension::w(10)), 0);
         cardRow->addWidget(card);
         column->addLayout(cardRow, 1);
+        core::followScreen(body, [tabsRow, cardColumn, cardRow]() {
+            if (tabsRow)
+                tabsRow->setContentsMargins(px(SizeExtension::w(12)), 0, px(SizeExtension::w(12)), 0);
+            cardColumn->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(8)), px(SizeExtension::w(8)), 0);
+            cardRow->setContentsMargins(px(SizeExtension::w(10)), px(SizeExtension::h(8)), px(SizeExtension::w(10)), 0);
+        });
     }
 
     // The previous/next row sits over its holder, lifted by the keyboard's room.
@@ -328,8 +342,6 @@ void WordDetailPage::buildStudying()
     m_moveRow = new QWidget(body);
     m_moveRow->setProperty("layoutOverlay", true); // lifted over the pages by an open keyboard
     auto *buttons = new QHBoxLayout(m_moveRow);
-    const int side = px(SizeExtension::dw(48, 20));
-    buttons->setContentsMargins(side, 0, side, 0);
     m_previous = nullptr;
     m_next = nullptr;
     if (!single) {
@@ -342,13 +354,15 @@ void WordDetailPage::buildStudying()
         buttons->addWidget(m_previous);
         buttons->addStretch();
         buttons->addWidget(m_next);
-        m_moveRowHolder->setFixedHeight(px(SizeExtension::dh(35, 40)) + px(SizeExtension::dh(16, 16)));
-    } else {
-        m_moveRowHolder->setFixedHeight(0);
     }
     column->addWidget(m_moveRowHolder);
-    const int bottomGap = px(SizeExtension::dh(24, 20));
-    column->addSpacing(bottomGap);
+    addScaledSpacing(column, body, []() { return SizeExtension::dh(24, 20); });
+    core::followScreen(body, [this, buttons, single, holder = m_moveRowHolder]() {
+        const int side = px(SizeExtension::dw(48, 20));
+        buttons->setContentsMargins(side, 0, side, 0);
+        holder->setFixedHeight(single ? 0 : px(SizeExtension::dh(35, 40)) + px(SizeExtension::dh(16, 16)));
+        placeMoveRow();
+    });
 
     m_body = body;
     m_root->addWidget(body);

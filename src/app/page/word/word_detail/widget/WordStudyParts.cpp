@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/WordStudyParts.h"
 
 #include "common/navigation/Navigator.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
@@ -263,7 +264,10 @@ StepBar::StepBar(QWidget *parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(px(SizeExtension::dh(56, 56)));
+    core::followScreen(this, [this]() {
+        setFixedHeight(px(SizeExtension::dh(56, 56)));
+        updateGeometry();
+    });
 }
 
 double StepBar::nodeSize() const
@@ -371,8 +375,10 @@ WordMoveButton::WordMoveButton(const QString &text, QWidget *parent) : QAbstract
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(px(SizeExtension::dw(180, 150)), px(SizeExtension::dh(35, 40)));
-    setFont(style::font(SizeExtension::dr(15, 15), QFont::Medium));
+    core::followScreen(this, [this]() {
+        setFixedSize(px(SizeExtension::dw(180, 150)), px(SizeExtension::dh(35, 40)));
+        setFont(style::font(SizeExtension::dr(15, 15), QFont::Medium));
+    });
 }
 
 void WordMoveButton::setFilled(bool filled)

@@ -1,5 +1,6 @@
 #include "page/word/word_detail/widget/an_other/PhoneticView.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/WordDetailController.h"
 #include "page/word/word_detail/WordDetailLeanController.h"
@@ -43,10 +44,7 @@ PhoneticView::PhoneticView(qint64 wordId, StepType stepType, QWidget *parent)
     : QWidget(parent), m_wordId(wordId), m_stepType(stepType)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setFixedHeight(px(SizeExtension::dh(34, 30)));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(px(SizeExtension::dw(14, 12)), 0, px(SizeExtension::dw(12, 10)), 0);
-    row->setSpacing(px(SizeExtension::dw(6, 6)));
     m_label = makeLabel({}, style::englishFont(SizeExtension::dr(18, 15)), kSlash, Qt::AlignVCenter | Qt::AlignLeft);
     m_label->setTextFormat(Qt::RichText);
     row->addWidget(m_label);
@@ -54,6 +52,17 @@ PhoneticView::PhoneticView(qint64 wordId, StepType stepType, QWidget *parent)
     row->addWidget(m_icon);
     onTap(this, [this]() { tap(); });
     rebuild();
+    // The row lives across turns of the window (the steps move it between their layouts), so
+    // it takes each window's sizes itself.
+    core::followScreen(this, [this, row]() {
+        setFixedHeight(px(SizeExtension::dh(34, 30)));
+        row->setContentsMargins(px(SizeExtension::dw(14, 12)), 0, px(SizeExtension::dw(12, 10)), 0);
+        row->setSpacing(px(SizeExtension::dw(6, 6)));
+        m_label->setFont(style::englishFont(SizeExtension::dr(18, 15)));
+        const int side = px(SizeExtension::dr(20, 18));
+        m_icon->setFixedSize(side, side);
+        adjustSize();
+    });
     if (WordDetailController *details = WordDetailController::to())
         details->detailState.watch(this, [gate = new SightGate(this, [this]() { rebuild(); })]() { gate->request(); });
     if (WordVoiceController *voices = WordVoiceController::to())

@@ -1,5 +1,6 @@
 #include "page/word/word_detail/widget/an_other/StepWidgets.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/ClearScrollBackground.h"
 #include "core/widgets/EdgeFade.h"
@@ -90,6 +91,21 @@ void onTap(QWidget *widget, std::function<void()> tap)
     widget->setCursor(Qt::PointingHandCursor);
 }
 
+void addScaledSpacing(QBoxLayout *layout, QObject *owner, std::function<double()> length)
+{
+    auto *gap = new QSpacerItem(0, 0);
+    layout->addItem(gap);
+    core::followScreen(owner, [layout, gap, length = std::move(length)]() {
+        const int size = px(length());
+        const bool across = layout->direction() == QBoxLayout::LeftToRight || layout->direction() == QBoxLayout::RightToLeft;
+        if (across)
+            gap->changeSize(size, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        else
+            gap->changeSize(0, size, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout->invalidate();
+    });
+}
+
 QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, Qt::Alignment alignment, bool wrap)
 {
     auto *label = new QLabel(text);
@@ -167,12 +183,19 @@ QScrollArea *makeVerticalScroll(QWidget *content)
 
 WordLine::WordLine(double fontSize, double height, QWidget *parent) : QWidget(parent)
 {
-    setFixedHeight(px(height));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_label = makeLabel({}, style::englishFont(fontSize, QFont::Bold), style::kTextDark);
     m_scroll = new SideScrollArea(m_label);
     layout->addWidget(m_scroll);
+    setSizes(fontSize, height);
+}
+
+void WordLine::setSizes(double fontSize, double height)
+{
+    setFixedHeight(px(height));
+    m_label->setFont(style::englishFont(fontSize, QFont::Bold));
+    m_label->adjustSize();
 }
 
 void WordLine::setWord(const QString &word)
@@ -188,6 +211,13 @@ QString WordLine::word() const
 StarRating::StarRating(double starSize, QWidget *parent) : QWidget(parent), m_star(starSize)
 {
     setFixedSize(sizeHint());
+}
+
+void StarRating::setStarSize(double starSize)
+{
+    m_star = starSize;
+    setFixedSize(sizeHint());
+    update();
 }
 
 void StarRating::setValue(double value)
@@ -224,10 +254,7 @@ void StarRating::paintEvent(QPaintEvent *)
 
 ScorePill::ScorePill(Look look, QWidget *parent) : QWidget(parent), m_look(look)
 {
-    setFixedHeight(px(look.height));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(px(look.height / 2), 0, px(look.height / 2), 0);
-    row->setSpacing(px(SizeExtension::w(8)));
     row->addStretch();
     m_face = new core::AssetIconView(read_score::faceAsset(0), QSizeF(look.faceSize, look.faceSize));
     row->addWidget(m_face);
@@ -237,7 +264,21 @@ ScorePill::ScorePill(Look look, QWidget *parent) : QWidget(parent), m_look(look)
     m_number->setTextFormat(Qt::RichText);
     row->addWidget(m_number);
     row->addStretch();
-    setScore(0);
+    setLook(look);
+}
+
+void ScorePill::setLook(Look look)
+{
+    m_look = look;
+    setFixedHeight(px(look.height));
+    if (auto *row = qobject_cast<QHBoxLayout *>(layout())) {
+        row->setContentsMargins(px(look.height / 2), 0, px(look.height / 2), 0);
+        row->setSpacing(px(SizeExtension::w(8)));
+    }
+    m_face->setIconSize(QSizeF(look.faceSize, look.faceSize));
+    m_stars->setStarSize(look.starSize);
+    m_number->setFont(style::englishFont(look.numberSize, QFont::Medium));
+    setScore(m_score);
 }
 
 void ScorePill::setScore(int score)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 
 namespace core {
@@ -34,6 +35,10 @@ int splitKindOf(const WordDetailBean &bean);
 
 // Calls `onTap` when `widget` is clicked (press and release inside it with the left button).
 void onTap(QWidget *widget, std::function<void()> tap);
+
+// A gap in `layout` of `length()` pixels, measured again whenever the window's scale changes
+// while `owner` lives (the widget that holds the layout).
+void addScaledSpacing(QBoxLayout *layout, QObject *owner, std::function<double()> length);
 
 // A rich-text label without its own background, one line unless `wrap`.
 QLabel *makeLabel(const QString &text, const QFont &font, const QColor &colour, Qt::Alignment alignment = Qt::AlignCenter,
@@ -62,6 +67,8 @@ class WordLine : public QWidget {
     Q_OBJECT
 public:
     WordLine(double fontSize, double height, QWidget *parent = nullptr);
+    // The type size and height of the window the line is in now.
+    void setSizes(double fontSize, double height);
     void setWord(const QString &word);
     QString word() const;
 
@@ -77,6 +84,7 @@ class StarRating : public QWidget {
     Q_OBJECT
 public:
     StarRating(double starSize, QWidget *parent = nullptr);
+    void setStarSize(double starSize);
     void setValue(double value);
     double value() const { return m_value; }
     QSize sizeHint() const override;
@@ -102,6 +110,8 @@ public:
         bool coloured; // the number in the score colour; otherwise #18BDFF
     };
     explicit ScorePill(Look look, QWidget *parent = nullptr);
+    // The sizes of the window the pill is in now; the score stays.
+    void setLook(Look look);
     void setScore(int score);
     int score() const { return m_score; }
     QString faceAsset() const;

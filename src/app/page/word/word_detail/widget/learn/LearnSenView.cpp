@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/learn/LearnSenView.h"
 
 #include "common/interaction/WordClick.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/extension/StringExtension.h"
 #include "page/word/word_detail/WordDetailController.h"
@@ -50,9 +51,11 @@ public:
     explicit ButtonBox(QWidget *child)
     {
         auto *layout = new QHBoxLayout(this);
-        const int pad = px(SizeExtension::dr(6, 5));
-        layout->setContentsMargins(pad, pad, pad, pad);
         layout->addWidget(child);
+        core::followScreen(this, [layout]() {
+            const int pad = px(SizeExtension::dr(6, 5));
+            layout->setContentsMargins(pad, pad, pad, pad);
+        });
     }
 
 protected:
@@ -87,7 +90,10 @@ protected:
 // One dot per sentence, the current one three times as wide; a click on a dot shows its page.
 class PageDots : public QWidget {
 public:
-    PageDots(std::function<void(int)> onTap) : m_onTap(std::move(onTap)) { setFixedHeight(px(SizeExtension::dh(12, 12))); }
+    PageDots(std::function<void(int)> onTap) : m_onTap(std::move(onTap))
+    {
+        core::followScreen(this, [this]() { setFixedHeight(px(SizeExtension::dh(12, 12))); });
+    }
     void set(int count, int current)
     {
         m_count = count;
@@ -135,21 +141,16 @@ LearnSenView::LearnSenView(QWidget *parent) : QWidget(parent)
     auto *card = new SentenceCard;
     outer->addWidget(card);
     auto *column = new QVBoxLayout(card);
-    const int side = px(SizeExtension::dw(16, 12));
-    column->setContentsMargins(side, px(SizeExtension::dh(12, 10)), side, px(SizeExtension::dh(8, 8)));
-    column->setSpacing(px(SizeExtension::dh(6, 6)));
     m_pager = new core::HorizontalPager;
     // Paging through the sentences never turns the step page around them, also at the first
     // or last sentence.
     m_pager->setKeepsDragsAtEnds(true);
-    m_pager->setMinimumHeight(px(SizeExtension::dh(85, 100)));
     connect(m_pager, &core::HorizontalPager::positionChanged, this, [this]() { m_dots->set(pageCount(), currentPage()); });
     column->addWidget(m_pager, 1);
     m_dots = new PageDots([this](int page) { showPage(page); });
     column->addWidget(m_dots);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(px(SizeExtension::dw(8, 8)));
     buttons->addStretch();
     const double iconSide = SizeExtension::dr(22, 20);
     m_normalGif = new interaction::PlayingAnimation(kNormalGif, iconSide);
@@ -170,6 +171,22 @@ LearnSenView::LearnSenView(QWidget *parent) : QWidget(parent)
         buttons->addWidget(box);
     }
     column->addLayout(buttons);
+
+    // The card lives across turns of the window, on the sentence the learner paged to: it
+    // takes each window's sizes in place.
+    core::followScreen(this, [this, column, buttons, evaluate]() {
+        const int side = px(SizeExtension::dw(16, 12));
+        column->setContentsMargins(side, px(SizeExtension::dh(12, 10)), side, px(SizeExtension::dh(8, 8)));
+        column->setSpacing(px(SizeExtension::dh(6, 6)));
+        m_pager->setMinimumHeight(px(SizeExtension::dh(85, 100)));
+        buttons->setSpacing(px(SizeExtension::dw(8, 8)));
+        const int iconSide = px(SizeExtension::dr(22, 20));
+        m_normalGif->setFixedSize(iconSide, iconSide);
+        m_slowGif->setFixedSize(iconSide, iconSide);
+        evaluate->setIconSize(QSizeF(iconSide, iconSide));
+        if (m_bean)
+            rebuildPages(); // the sentences' type sizes
+    });
 
     if (WordVoiceController *voices = WordVoiceController::to()) {
         voices->stopAllGif.watch(this, [this]() {

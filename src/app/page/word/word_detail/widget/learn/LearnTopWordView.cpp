@@ -1,5 +1,6 @@
 #include "page/word/word_detail/widget/learn/LearnTopWordView.h"
 
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/WordDetailLeanController.h"
 #include "page/word/word_detail/WordDetailLearnTopWordController.h"
@@ -17,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace wordstudy {
 
@@ -158,7 +161,17 @@ LearnTopWordView::LearnTopWordView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new SideScrollArea;
     layout->addWidget(m_scroll);
-    setFixedHeight(px(SizeExtension::dh(74, 56)));
+    // The card lives across turns of the window, in the middle of its sequence: the word is
+    // made again in the window's type size, at the part the sequence stands on.
+    core::followScreen(this, [this]() {
+        setFixedHeight(px(SizeExtension::dh(74, 56)));
+        const double fontSize = SizeExtension::dr(52, 34);
+        if (fontSize == m_wordFontSize || !m_bean)
+            return;
+        m_wordFontSize = fontSize;
+        m_remake = true;
+        rebuild();
+    });
 
     if (WordDetailLeanController *learn = WordDetailLeanController::to()) {
         learn->learnVoiceState.watch(this, [this, learn]() {
@@ -268,9 +281,10 @@ void LearnTopWordView::rebuild()
 {
     const Presentation presentation = choosePresentation();
     m_firstBuildOfWord = false;
+    const bool remake = std::exchange(m_remake, false);
     // The phonics box stays in place while only its blink or highlight changes, so a part
     // fades rather than jumps.
-    if (presentation == Presentation::phonicsBox && m_presentation == presentation && m_phonicsBox) {
+    if (!remake && presentation == Presentation::phonicsBox && m_presentation == presentation && m_phonicsBox) {
         QList<double> targets;
         for (int i = 0; i < phonicsPartCount(); ++i)
             targets << (i == m_phonicsIndex ? m_blink->currentValue().toDouble() : 1.0);
@@ -279,14 +293,14 @@ void LearnTopWordView::rebuild()
                                                             : LearnUtil::topWordThreeBoxDecoration());
         return;
     }
-    if (presentation == Presentation::syllables && m_presentation == presentation && !m_syllableBoxes.isEmpty()) {
+    if (!remake && presentation == Presentation::syllables && m_presentation == presentation && !m_syllableBoxes.isEmpty()) {
         for (int i = 0; i < m_syllableBoxes.size(); ++i)
             static_cast<LookBox *>(m_syllableBoxes[i])
                 ->setLook(i == m_syllableIndex ? LearnUtil::showDecoration() : LearnUtil::topWordThreeBoxDecoration());
         return;
     }
     // The next word shown whole takes the row in place: only its text changes.
-    if (presentation == Presentation::whole && m_presentation == presentation && m_wordLabel
+    if (!remake && presentation == Presentation::whole && m_presentation == presentation && m_wordLabel
         && m_wholeRowSingle == isSinglePart()) {
         static_cast<QLabel *>(m_wordLabel.data())->setText(m_bean ? m_bean->wordName.value_or(QString()) : QString());
         m_scroll->horizontalScrollBar()->setValue(0);

@@ -91,6 +91,7 @@ private:
     double m_wordFontSize;
     QVariantAnimation *m_blink;
     Presentation m_presentation = Presentation::whole;
+    bool m_remake = false; // the next rebuild makes the row anew (new sizes)
     // Whether the whole word's row was built without the split button.
     bool m_wholeRowSingle = false;
 

@@ -63,7 +63,10 @@ void openNotebookSheet(QWidget *context, qint64 wordId, const QString &wordName,
 // The bar in front of the sentence heading.
 class HeadingBar : public QWidget {
 public:
-    HeadingBar() { setFixedSize(px(SizeExtension::w(5)), px(SizeExtension::h(16))); }
+    HeadingBar()
+    {
+        core::followScreen(this, [this]() { setFixedSize(px(SizeExtension::w(5)), px(SizeExtension::h(16))); });
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -97,6 +100,9 @@ LearnView::LearnView(qint64 firstWordsBasicId, const WordDetailParam &param, QWi
     refresh();
     if (WordDetailController *details = WordDetailController::to())
         details->detailState.watch(this, [this]() { refresh(); });
+    // A turn to the other layout arranges the step anew around the same parts (the card, the
+    // sentence the learner paged to); every other change of scale is taken in place by the
+    // arrangement and the parts themselves.
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
         const bool landscape = SizeExtension::isLandscapeWindow();
         if (landscape != m_landscape) {
@@ -133,12 +139,16 @@ QWidget *LearnView::buildMeanings()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(SizeExtension::dh(2, 2)));
     column->addStretch();
     m_meaningsContent = content;
     m_meaningLabels.clear();
     auto *scroll = makeVerticalScroll(content);
-    scroll->setFixedHeight(px(SizeExtension::dh(55, 55)));
+    core::followScreen(scroll, [this, scroll, column]() {
+        column->setSpacing(px(SizeExtension::dh(2, 2)));
+        scroll->setFixedHeight(px(SizeExtension::dh(55, 55)));
+        for (QLabel *label : std::as_const(m_meaningLabels))
+            label->setFont(style::englishFont(SizeExtension::dr(14, 15)));
+    });
     m_meanings = scroll;
     return scroll;
 }
@@ -190,7 +200,7 @@ void LearnView::showPicture()
     // The picture is fitted whole, so on a low window it gives up height before the
     // sentences below it are squeezed into one another.
     picture->setMinimumHeight(0);
-    picture->setMaximumHeight(px(SizeExtension::h(160)));
+    core::followScreen(picture, [picture]() { picture->setMaximumHeight(px(SizeExtension::h(160))); });
     m_pictureColumn->insertWidget(0, picture);
     m_picture = picture;
 }
@@ -212,17 +222,24 @@ QWidget *LearnView::buildNotebookButton(bool visible)
     auto *button = new QWidget;
     auto *column = new QVBoxLayout(button);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(px(SizeExtension::dh(2, 2)));
     const double side = SizeExtension::dr(22, 18);
     auto *icon = new core::AssetIconView(notebookIcon(), QSizeF(side, side));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel *label = makeLabel(kNewWordButtonText, style::font(SizeExtension::dr(12, 12)), Qt::black);
     column->addWidget(label, 0, Qt::AlignHCenter);
+    core::followScreen(button, [column, icon, label]() {
+        column->setSpacing(px(SizeExtension::dh(2, 2)));
+        const double side = SizeExtension::dr(22, 18);
+        icon->setIconSize(QSizeF(side, side));
+        label->setFont(style::font(SizeExtension::dr(12, 12)));
+    });
     if (!visible) {
-        // The invisible twin on the left keeps the phonetic row centred.
+        // The invisible twin on the left keeps the phonetic row centred: it takes the size of
+        // a button measured in the window it is in.
         auto *effect = new QWidget;
-        effect->setFixedSize(button->sizeHint());
-        delete button;
+        button->setParent(effect);
+        button->hide();
+        core::followScreen(effect, [effect, button]() { effect->setFixedSize(button->sizeHint()); });
         return effect;
     }
     m_notebookIcon = icon;
@@ -239,13 +256,14 @@ void LearnView::build()
     m_picture = nullptr;
     m_pictureColumn = nullptr;
     m_heading = nullptr;
+    if (old) // its sizes are no longer the step's concern
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
     auto *body = new QWidget;
     if (!m_landscape) {
         auto *column = new QVBoxLayout(body);
-        column->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(4)), px(SizeExtension::w(8)), 0);
         column->setSpacing(0);
         column->addWidget(m_card);
-        column->addSpacing(px(SizeExtension::dh(10, 15)));
+        addScaledSpacing(column, body, []() { return SizeExtension::dh(10, 15); });
         auto *row = new QHBoxLayout;
         row->addWidget(buildNotebookButton(false));
         row->addStretch();
@@ -253,46 +271,42 @@ void LearnView::build()
         row->addStretch();
         row->addWidget(buildNotebookButton(true));
         column->addLayout(row);
-        column->addSpacing(px(SizeExtension::h(8)));
+        addScaledSpacing(column, body, []() { return SizeExtension::h(8); });
         column->addWidget(buildMeanings());
         column->addWidget(m_panel);
-        m_sentences->setFixedHeight(px(SizeExtension::dh(85, 100) + SizeExtension::dh(80, 76)));
         column->addWidget(m_sentences);
         // Stands in for the sentences of a word that has none.
         auto *blank = new QWidget;
-        blank->setFixedHeight(px(SizeExtension::dh(55, 55)));
         column->addWidget(blank);
         m_noSentences = blank;
         column->addStretch();
+        core::followScreen(body, [this, column, blank]() {
+            column->setContentsMargins(px(SizeExtension::w(8)), px(SizeExtension::h(4)), px(SizeExtension::w(8)), 0);
+            m_sentences->setFixedHeight(px(SizeExtension::dh(85, 100) + SizeExtension::dh(80, 76)));
+            blank->setFixedHeight(px(SizeExtension::dh(55, 55)));
+        });
     } else {
         auto *row = new QHBoxLayout(body);
-        row->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
-                                px(SizeExtension::h(12)));
-        row->setSpacing(px(SizeExtension::w(24)));
         auto *leftContent = new QWidget;
         auto *left = new QVBoxLayout(leftContent);
         left->setContentsMargins(0, 0, 0, 0);
         left->setSpacing(0);
         left->addWidget(m_card);
-        left->addSpacing(px(SizeExtension::h(12)));
+        addScaledSpacing(left, body, []() { return SizeExtension::h(12); });
         left->addWidget(m_phonetic, 0, Qt::AlignHCenter);
-        left->addSpacing(px(SizeExtension::h(8)));
+        addScaledSpacing(left, body, []() { return SizeExtension::h(8); });
         left->addWidget(buildMeanings());
         left->addWidget(m_panel);
         left->addStretch();
-        const QMargins padding(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
-                               px(SizeExtension::h(16)));
-        row->addWidget(CardBgDecoration::addCardBgDecoration(makeVerticalScroll(leftContent), QMargins(), padding), 5);
+        auto *leftCard = CardBgDecoration::addCardBgDecoration(makeVerticalScroll(leftContent), QMargins(), QMargins());
+        row->addWidget(leftCard, 5);
 
         auto *rightContent = new QWidget;
         auto *right = new QVBoxLayout(rightContent);
         right->setContentsMargins(0, 0, 0, 0);
-        right->setSpacing(px(SizeExtension::h(10)));
         // The word's picture, when it has one, goes first.
         m_pictureColumn = right;
         auto *heading = new QHBoxLayout;
-        heading->setContentsMargins(px(SizeExtension::w(20)), 0, 0, 0);
-        heading->setSpacing(px(SizeExtension::w(5)));
         heading->addWidget(new HeadingBar);
         m_heading = makeLabel(kSentenceHeading, style::font(SizeExtension::r(16), QFont::Bold), kHeading,
                               Qt::AlignLeft | Qt::AlignVCenter);
@@ -307,8 +321,24 @@ void LearnView::build()
         blank->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         right->addWidget(blank, 1);
         m_noSentences = blank;
-        right->addSpacing(px(SizeExtension::h(24)));
-        row->addWidget(CardBgDecoration::addCardBgDecoration(rightContent, QMargins(), padding), 3);
+        addScaledSpacing(right, body, []() { return SizeExtension::h(24); });
+        auto *rightCard = CardBgDecoration::addCardBgDecoration(rightContent, QMargins(), QMargins());
+        row->addWidget(rightCard, 3);
+        QPointer<QLabel> title = m_heading;
+        core::followScreen(body, [row, right, heading, title, leftCard, rightCard]() {
+            row->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                    px(SizeExtension::h(12)));
+            row->setSpacing(px(SizeExtension::w(24)));
+            const QMargins padding(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
+                                   px(SizeExtension::h(16)));
+            leftCard->layout()->setContentsMargins(padding);
+            rightCard->layout()->setContentsMargins(padding);
+            right->setSpacing(px(SizeExtension::h(10)));
+            heading->setContentsMargins(px(SizeExtension::w(20)), 0, 0, 0);
+            heading->setSpacing(px(SizeExtension::w(5)));
+            if (title)
+                title->setFont(style::font(SizeExtension::r(16), QFont::Bold));
+        });
     }
     m_body = body;
     layout()->addWidget(body);

@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/learn/SenEvaluatingView.h"
 
 #include "common/controller/UserInfoController.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/word/word_detail/WordDetailReadController.h"
 #include "page/word/word_detail/WordVoiceController.h"
@@ -26,7 +27,10 @@ const QColor kScoreBlue(0x18, 0xBD, 0xFF);
 
 class GrabHandle : public QWidget {
 public:
-    GrabHandle() { setFixedSize(px(SizeExtension::dw(16, 16) * 2), px(SizeExtension::dh(4, 2))); }
+    GrabHandle()
+    {
+        core::followScreen(this, [this]() { setFixedSize(px(SizeExtension::dw(16, 16) * 2), px(SizeExtension::dh(4, 2))); });
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -67,30 +71,29 @@ SenEvaluatingView::SenEvaluatingView(const QString &sentence, const QString &chi
         read->refreshReadMyVoice(false);
 
     auto *column = new QVBoxLayout(this);
-    const int side = px(SizeExtension::dw(32, 20));
-    column->setContentsMargins(side, px(SizeExtension::dh(10, 8)), side, px(SizeExtension::dh(24, 20)));
     column->setSpacing(0);
     column->addWidget(new GrabHandle, 0, Qt::AlignHCenter);
-    column->addSpacing(px(SizeExtension::dh(20, 16)));
+    addScaledSpacing(column, this, []() { return SizeExtension::dh(20, 16); });
     // The sentence, its translation and the score scroll above the buttons when a long sentence
     // needs more than the sheet's height; the buttons stay where the thumb expects them.
     auto *upper = new QWidget;
     auto *upperColumn = new QVBoxLayout(upper);
     upperColumn->setContentsMargins(0, 0, 0, 0);
     upperColumn->setSpacing(0);
-    upperColumn->addWidget(makeLabel(sentence, style::englishFont(SizeExtension::dr(17, 17), QFont::Medium),
-                                     style::kTextDark, Qt::AlignCenter, true));
-    upperColumn->addSpacing(px(SizeExtension::dh(8, 6)));
-    upperColumn->addWidget(makeLabel(chinese, style::font(SizeExtension::dr(14, 14)), style::kTextGrey, Qt::AlignCenter, true));
+    QLabel *english = makeLabel(sentence, style::englishFont(SizeExtension::dr(17, 17), QFont::Medium), style::kTextDark,
+                                Qt::AlignCenter, true);
+    upperColumn->addWidget(english);
+    addScaledSpacing(upperColumn, this, []() { return SizeExtension::dh(8, 6); });
+    QLabel *translation = makeLabel(chinese, style::font(SizeExtension::dr(14, 14)), style::kTextGrey, Qt::AlignCenter, true);
+    upperColumn->addWidget(translation);
 
     m_scoreArea = new QWidget;
-    // At least its design height; a long scored sentence makes it taller, inside the scroll.
-    m_scoreArea->setMinimumHeight(px(SizeExtension::dh(200, 200)));
     m_scoreColumn = new QVBoxLayout(m_scoreArea);
-    m_scoreColumn->setContentsMargins(0, px(SizeExtension::h(20)), 0, 0);
-    m_scoreColumn->setSpacing(px(SizeExtension::h(20)));
-    m_pill = new ScorePill({SizeExtension::dh(42, 74), SizeExtension::dr(30, 30),
-                            SizeExtension::dh(20, 15), SizeExtension::dr(20, 20), SizeExtension::dr(12, 12), false});
+    const auto pillLook = []() {
+        return ScorePill::Look{SizeExtension::dh(42, 74), SizeExtension::dr(30, 30), SizeExtension::dh(20, 15),
+                               SizeExtension::dr(20, 20), SizeExtension::dr(12, 12), false};
+    };
+    m_pill = new ScorePill(pillLook());
     m_scoreColumn->addWidget(m_pill, 0, Qt::AlignHCenter);
     m_scoreColumn->addStretch();
     upperColumn->addWidget(m_scoreArea);
@@ -98,17 +101,33 @@ SenEvaluatingView::SenEvaluatingView(const QString &sentence, const QString &chi
     column->addWidget(makeVerticalScroll(upper), 1);
 
     m_buttons = new ReadButtons(
-        m_recording, [this]() { return m_voiceUrl; }, []() { return currentWordId(); }, true);
+        m_recording, [this]() { return m_voiceUrl; }, []() { return currentWordId(); });
     auto *buttonRow = new QHBoxLayout;
-    buttonRow->setContentsMargins(px(SizeExtension::dw(65, 65)) - side, 0, px(SizeExtension::dw(65, 65)) - side, 0);
     buttonRow->addWidget(m_buttons);
     column->addLayout(buttonRow);
 
     m_recordingGif = new interaction::PlayingAnimation(kRecordingGif, SizeExtension::dw(108, 57));
     m_recordingGif->setParent(this);
-    m_recordingGif->setFixedSize(px(SizeExtension::dw(108, 57)), px(SizeExtension::dh(76, 40)));
     m_recordingGif->setProperty("layoutOverlay", true);
     m_recordingGif->hide();
+
+    // The sheet stays open when the window turns, with its take and score: it takes the turned
+    // window's sizes in place.
+    core::followScreen(this, [=, this]() {
+        const int side = px(SizeExtension::dw(32, 20));
+        column->setContentsMargins(side, px(SizeExtension::dh(10, 8)), side, px(SizeExtension::dh(24, 20)));
+        english->setFont(style::englishFont(SizeExtension::dr(17, 17), QFont::Medium));
+        translation->setFont(style::font(SizeExtension::dr(14, 14)));
+        // At least its design height; a long scored sentence makes it taller, inside the scroll.
+        m_scoreArea->setMinimumHeight(px(SizeExtension::dh(200, 200)));
+        m_scoreColumn->setContentsMargins(0, px(SizeExtension::h(20)), 0, 0);
+        m_scoreColumn->setSpacing(px(SizeExtension::h(20)));
+        m_pill->setLook(pillLook());
+        const int buttonSide = px(SizeExtension::dw(65, 65)) - side;
+        buttonRow->setContentsMargins(buttonSide, 0, buttonSide, 0);
+        m_recordingGif->setFixedSize(px(SizeExtension::dw(108, 57)), px(SizeExtension::dh(76, 40)));
+        placeRecordingAnimation();
+    });
 
     connect(m_recording, &ReadRecording::changed, this, [this]() { refresh(); });
     if (WordVoiceController *voices = WordVoiceController::to()) {
@@ -119,6 +138,8 @@ SenEvaluatingView::SenEvaluatingView(const QString &sentence, const QString &chi
         });
     }
     refresh();
+    // The score's details are made in the window's sizes: made again in a resized one.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { refresh(); });
 }
 
 SenEvaluatingView::~SenEvaluatingView() = default;
@@ -216,6 +237,11 @@ void SenEvaluatingView::refresh()
 void SenEvaluatingView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeRecordingAnimation();
+}
+
+void SenEvaluatingView::placeRecordingAnimation()
+{
     const QSize size = m_recordingGif->size();
     m_recordingGif->move((width() - size.width()) / 2, (height() - size.height()) / 2 - px(SizeExtension::dh(80, 30)));
 }

@@ -48,6 +48,7 @@ protected:
 private:
     core::Future<ReadResult> score(const QString &file);
     void refresh();
+    void placeRecordingAnimation();
 
     QString m_sentence;
     QString m_voiceUrl;

@@ -153,6 +153,9 @@ PracticeView::PracticeView(qint64 firstWordsBasicId, QWidget *parent)
         if (landscape != m_landscape) {
             m_landscape = landscape;
             build();
+        } else {
+            // The option rows are made in the window's sizes: made again in a resized one.
+            m_gate->request();
         }
     });
 }
@@ -167,6 +170,7 @@ QString PracticeView::optionText(const QString &text)
 void PracticeView::build()
 {
     if (m_body) {
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, m_body, nullptr);
         m_body->hide();
         m_body->deleteLater();
     }
@@ -178,43 +182,51 @@ void PracticeView::build()
     column->setSpacing(0);
     m_word = new WordLine(m_landscape ? 52 : SizeExtension::dr(52, 38), m_landscape ? 70 : SizeExtension::dh(60, 50));
     column->addWidget(m_word);
-    column->addSpacing(px(SizeExtension::dh(8, 10)));
+    addScaledSpacing(column, body, []() { return SizeExtension::dh(8, 10); });
     m_phonetic = new PhoneticView(m_firstWordsBasicId, StepType::practice);
     column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
     auto *optionsBox = new QWidget;
     auto *optionsHolder = new QVBoxLayout(optionsBox);
+    optionsHolder->setSpacing(0);
+    CardBgDecoration *card = nullptr;
     if (m_landscape) {
-        optionsHolder->setContentsMargins(80, 0, 80, 0);
         column->addStretch();
         column->addWidget(optionsBox);
         column->addStretch();
-        outer->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
-                                  px(SizeExtension::h(12)));
-        outer->addWidget(CardBgDecoration::addCardBgDecoration(
-            content, QMargins(), QMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
-                                          px(SizeExtension::h(16)))));
+        card = CardBgDecoration::addCardBgDecoration(content, QMargins(), QMargins());
+        outer->addWidget(card);
     } else {
-        optionsHolder->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)), 0);
         column->addWidget(optionsBox);
         column->addStretch();
         column->addWidget(new StudyBottomView);
         outer->addWidget(content);
     }
-    optionsHolder->setSpacing(0);
-    // The badge covers neither the options nor the phonetic row: in portrait it has a band of
-    // its own above the options; the landscape card has no height to spare for one, so there
-    // it stands beside the phonetic row.
-    const QSizeF badgeSize(SizeExtension::dr(100, 140), SizeExtension::dr(40, 56));
-    if (!m_landscape) {
-        QMargins holderMargins = optionsHolder->contentsMargins();
-        holderMargins.setTop(px(badgeSize.height() + SizeExtension::dh(8, 8)));
-        optionsHolder->setContentsMargins(holderMargins);
-    }
     m_options = optionsBox;
-    m_badge = new core::AssetIconView(kBadge, badgeSize, body);
+    m_badge = new core::AssetIconView(kBadge, QSizeF(SizeExtension::dr(100, 140), SizeExtension::dr(40, 56)), body);
     m_badge->setProperty("layoutOverlay", true);
     m_body = body;
     layout()->addWidget(body);
+    // The step keeps its arrangement until the window turns; its sizes follow every change.
+    core::followScreen(body, [this, outer, optionsHolder, card, landscape = m_landscape, word = m_word,
+                              badge = m_badge]() {
+        // The badge covers neither the options nor the phonetic row: in portrait it has a band
+        // of its own above the options; the landscape card has no height to spare for one, so
+        // there it stands beside the phonetic row.
+        const QSizeF badgeSize(SizeExtension::dr(100, 140), SizeExtension::dr(40, 56));
+        badge->setIconSize(badgeSize);
+        if (landscape) {
+            optionsHolder->setContentsMargins(80, 0, 80, 0);
+            outer->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                      px(SizeExtension::h(12)));
+            card->layout()->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)),
+                                               px(SizeExtension::w(16)), px(SizeExtension::h(16)));
+        } else {
+            optionsHolder->setContentsMargins(px(SizeExtension::w(16)), px(badgeSize.height() + SizeExtension::dh(8, 8)),
+                                              px(SizeExtension::w(16)), 0);
+            word->setSizes(SizeExtension::dr(52, 38), SizeExtension::dh(60, 50));
+        }
+        placeBadge();
+    });
     refresh();
 }
 

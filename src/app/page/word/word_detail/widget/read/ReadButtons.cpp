@@ -1,6 +1,7 @@
 #include "page/word/word_detail/widget/read/ReadButtons.h"
 
 #include "common/utils/PermissionManager.h"
+#include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
 #include "page/word/word_detail/WordDetailReadController.h"
@@ -37,9 +38,11 @@ public:
     explicit SoftBox(QWidget *child)
     {
         auto *layout = new QHBoxLayout(this);
-        const int pad = px(SizeExtension::dr(12, 10));
-        layout->setContentsMargins(pad, pad, pad, pad);
         layout->addWidget(child, 0, Qt::AlignCenter);
+        core::followScreen(this, [layout]() {
+            const int pad = px(SizeExtension::dr(12, 10));
+            layout->setContentsMargins(pad, pad, pad, pad);
+        });
     }
 
 protected:
@@ -58,10 +61,13 @@ QWidget *labelled(QWidget *top, const QString &text, QLabel **label = nullptr)
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(SizeExtension::dh(8, 6)));
     layout->addWidget(top, 0, Qt::AlignHCenter);
     QLabel *caption = makeLabel(text, style::font(SizeExtension::dr(14, 12)), kLabelGrey);
     layout->addWidget(caption, 0, Qt::AlignHCenter);
+    core::followScreen(column, [layout, caption]() {
+        layout->setSpacing(px(SizeExtension::dh(8, 6)));
+        caption->setFont(style::font(SizeExtension::dr(14, 12)));
+    });
     if (label)
         *label = caption;
     return column;
@@ -73,13 +79,19 @@ RecordButton::RecordButton(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(SizeExtension::dh(8, 6)));
     const double side = SizeExtension::dr(64, 56);
     m_icon = new core::AssetIconView(kRecordIcon, QSizeF(side, side));
     layout->addWidget(m_icon, 0, Qt::AlignHCenter);
     m_label = makeLabel(kStartRecordText, style::font(SizeExtension::dr(14, 12)), kLabelGrey);
     layout->addWidget(m_label, 0, Qt::AlignHCenter);
     setCursor(Qt::PointingHandCursor);
+    // The button lives across turns of the window, also while a take runs.
+    core::followScreen(this, [this, layout]() {
+        layout->setSpacing(px(SizeExtension::dh(8, 6)));
+        const double side = SizeExtension::dr(64, 56);
+        m_icon->setIconSize(QSizeF(side, side));
+        m_label->setFont(style::font(SizeExtension::dr(14, 12)));
+    });
 }
 
 void RecordButton::setRecording(bool recording)
@@ -113,12 +125,10 @@ void RecordButton::mouseReleaseEvent(QMouseEvent *event)
 }
 
 ReadButtons::ReadButtons(ReadRecording *recording, std::function<QString()> modelVoice, std::function<qint64()> wordId,
-                         bool landscape, QWidget *parent)
+                         QWidget *parent)
     : QWidget(parent), m_recording(recording), m_modelVoice(std::move(modelVoice)), m_wordId(std::move(wordId))
 {
     auto *row = new QHBoxLayout(this);
-    const int side = px(landscape ? SizeExtension::dw(24, 24) : SizeExtension::dw(40, 24));
-    row->setContentsMargins(side, 0, side, 0);
     m_modelGif = new interaction::PlayingAnimation(kPlayingGif, SizeExtension::dr(26, 24));
     auto *standard = labelled(new SoftBox(m_modelGif), kStandardVoiceText);
     onTap(standard, [this]() { tapStandard(); });
@@ -134,6 +144,15 @@ ReadButtons::ReadButtons(ReadRecording *recording, std::function<QString()> mode
     auto *mine = labelled(m_myIcon, kMyVoiceText);
     onTap(mine, [this]() { tapMyVoice(); });
     row->addWidget(mine, 0, Qt::AlignBottom);
+
+    core::followScreen(this, [this, row]() {
+        const int side = px(SizeExtension::dw(24, 24));
+        row->setContentsMargins(side, 0, side, 0);
+        const int model = px(SizeExtension::dr(26, 24));
+        m_modelGif->setFixedSize(model, model);
+        const double mine = SizeExtension::dr(50, 48);
+        m_myIcon->setIconSize(QSizeF(mine, mine));
+    });
 
     connect(m_recording, &ReadRecording::changed, this, [this]() { refresh(); });
     if (WordDetailReadController *read = WordDetailReadController::to())

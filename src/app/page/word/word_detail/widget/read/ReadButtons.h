@@ -57,8 +57,9 @@ class ReadButtons : public QWidget {
     Q_OBJECT
 public:
     // `modelVoice`: the address of the model voice; `wordId`: the word a take belongs to.
+    // The row follows the window it is in, also after a turn.
     ReadButtons(ReadRecording *recording, std::function<QString()> modelVoice, std::function<qint64()> wordId,
-                bool landscape, QWidget *parent = nullptr);
+                QWidget *parent = nullptr);
 
     void tapStandard();
     void tapRecord();

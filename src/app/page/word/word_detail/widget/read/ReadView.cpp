@@ -46,60 +46,37 @@ ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWid
     m_recording->setScoring([this](const QString &file) { return score(file); });
     m_buttons = new ReadButtons(
         m_recording, [this]() { return m_bean.wordVoiceEn.value_or(QString()); },
-        [this]() { return qint64(m_bean.autoId.value_or(0)); }, desktopLandscape);
+        [this]() { return qint64(m_bean.autoId.value_or(0)); });
 
-    m_pill = new ScorePill({SizeExtension::dh(45, 42), SizeExtension::dr(36, 34), SizeExtension::dh(24, 15),
-                            SizeExtension::dr(24, 20), SizeExtension::dr(18, 12), true});
+    const auto pillLook = []() {
+        return ScorePill::Look{SizeExtension::dh(45, 42), SizeExtension::dr(36, 34), SizeExtension::dh(24, 15),
+                               SizeExtension::dr(24, 20), SizeExtension::dr(18, 12), true};
+    };
+    m_pill = new ScorePill(pillLook());
     m_pillHolder = new QWidget;
     auto *pillRow = new QHBoxLayout(m_pillHolder);
     pillRow->setContentsMargins(0, 0, 0, 0);
     pillRow->addWidget(m_pill, 0, Qt::AlignCenter);
     m_emptyPill = new QWidget;
-    m_emptyPill->setFixedHeight(px(SizeExtension::dh(74, 42)));
 
-    auto *scoresBox = new QWidget;
-    m_scoresHolder = new QVBoxLayout(scoresBox);
+    m_scoresBox = new QWidget;
+    m_scoresHolder = new QVBoxLayout(m_scoresBox);
     m_scoresHolder->setContentsMargins(0, 0, 0, 0);
 
-    auto *outer = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_recordingArea = new QWidget;
-    auto *rightColumn = new QVBoxLayout(m_recordingArea);
-    rightColumn->setContentsMargins(0, 0, 0, 0);
-    if (desktopLandscape) {
-        rightColumn->addStretch();
-        rightColumn->addWidget(m_pillHolder);
-        rightColumn->addWidget(m_emptyPill);
-        rightColumn->addSpacing(px(SizeExtension::h(30)));
-        rightColumn->addWidget(m_buttons);
-        rightColumn->addStretch();
-        auto *left = new QWidget;
-        auto *leftColumn = new QVBoxLayout(left);
-        leftColumn->setContentsMargins(0, 0, 0, 0);
-        m_word = new WordLine(52, 70);
-        m_word->setWord(bean.wordName.value_or(QString()));
-        leftColumn->addWidget(m_word);
-        m_phonetic = new PhoneticView(bean.autoId.value_or(0), StepType::read);
-        leftColumn->addWidget(m_phonetic, 0, Qt::AlignHCenter);
-        leftColumn->addWidget(scoresBox, 1);
-        const QMargins padding(px(SizeExtension::w(20)), px(SizeExtension::h(16)), px(SizeExtension::w(20)),
-                               px(SizeExtension::h(16)));
-        outer->addWidget(CardBgDecoration::addCardBgDecoration(left, QMargins(), padding), 5);
-        outer->addSpacing(px(SizeExtension::w(24)));
-        outer->addWidget(CardBgDecoration::addCardBgDecoration(m_recordingArea, QMargins(), padding), 3);
-    } else {
-        rightColumn->addWidget(scoresBox);
-        rightColumn->addWidget(m_pillHolder);
-        rightColumn->addWidget(m_emptyPill);
-        rightColumn->addSpacing(px(SizeExtension::dh(20, 24)));
-        rightColumn->addWidget(m_buttons);
-        outer->addWidget(m_recordingArea);
-    }
     m_recordingGif = new interaction::PlayingAnimation(kRecordingGif, SizeExtension::dw(108, 57));
-    m_recordingGif->setParent(m_recordingArea);
-    m_recordingGif->setFixedSize(px(SizeExtension::dw(108, 57)), px(SizeExtension::dh(76, 40)));
     m_recordingGif->setProperty("layoutOverlay", true);
     m_recordingGif->hide();
+    arrange();
+    // The view lives on while the window is resized in its layout, also with a take running
+    // or a score shown: its parts take the window's sizes in place.
+    core::followScreen(this, [this, pillLook]() {
+        m_pill->setLook(pillLook());
+        m_emptyPill->setFixedHeight(px(SizeExtension::dh(74, 42)));
+        m_recordingGif->setFixedSize(px(SizeExtension::dw(108, 57)), px(SizeExtension::dh(76, 40)));
+        placeRecordingAnimation();
+    });
 
     connect(m_recording, &ReadRecording::changed, this, [this]() { refresh(); });
     connect(m_recording, &ReadRecording::scored, this, [this]() { onScored(); });
@@ -115,9 +92,82 @@ ReadAllView::ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWid
         });
     }
     refresh();
+    // The phoneme scores and the picture are made in the window's sizes: made again in a
+    // resized one.
+    connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() { refresh(); });
 }
 
 ReadAllView::~ReadAllView() = default;
+
+void ReadAllView::setLandscape(bool landscape)
+{
+    if (landscape == m_landscape)
+        return;
+    m_landscape = landscape;
+    arrange();
+    refresh();
+}
+
+void ReadAllView::arrange()
+{
+    // The parts that hold the learner's take and score (the buttons, the pill, the scores) move
+    // into the new arrangement; the frame around them is made for the layout.
+    QPointer<QWidget> old = m_frame;
+    if (old)
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
+    auto *frame = new QWidget;
+    auto *outer = new QHBoxLayout(frame);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *area = new QWidget;
+    auto *rightColumn = new QVBoxLayout(area);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    m_word = nullptr;
+    m_phonetic = nullptr;
+    if (m_landscape) {
+        rightColumn->addStretch();
+        rightColumn->addWidget(m_pillHolder);
+        rightColumn->addWidget(m_emptyPill);
+        addScaledSpacing(rightColumn, frame, []() { return SizeExtension::h(30); });
+        rightColumn->addWidget(m_buttons);
+        rightColumn->addStretch();
+        auto *left = new QWidget;
+        auto *leftColumn = new QVBoxLayout(left);
+        leftColumn->setContentsMargins(0, 0, 0, 0);
+        m_word = new WordLine(52, 70);
+        m_word->setWord(m_bean.wordName.value_or(QString()));
+        leftColumn->addWidget(m_word);
+        m_phonetic = new PhoneticView(m_bean.autoId.value_or(0), StepType::read);
+        leftColumn->addWidget(m_phonetic, 0, Qt::AlignHCenter);
+        leftColumn->addWidget(m_scoresBox, 1);
+        auto *leftCard = CardBgDecoration::addCardBgDecoration(left, QMargins(), QMargins());
+        outer->addWidget(leftCard, 5);
+        addScaledSpacing(outer, frame, []() { return SizeExtension::w(24); });
+        auto *rightCard = CardBgDecoration::addCardBgDecoration(area, QMargins(), QMargins());
+        outer->addWidget(rightCard, 3);
+        core::followScreen(frame, [leftCard, rightCard]() {
+            const QMargins padding(px(SizeExtension::w(20)), px(SizeExtension::h(16)), px(SizeExtension::w(20)),
+                                   px(SizeExtension::h(16)));
+            leftCard->layout()->setContentsMargins(padding);
+            rightCard->layout()->setContentsMargins(padding);
+        });
+    } else {
+        rightColumn->addWidget(m_scoresBox);
+        rightColumn->addWidget(m_pillHolder);
+        rightColumn->addWidget(m_emptyPill);
+        addScaledSpacing(rightColumn, frame, []() { return SizeExtension::dh(20, 24); });
+        rightColumn->addWidget(m_buttons);
+        outer->addWidget(area);
+    }
+    m_recordingArea = area;
+    m_recordingGif->setParent(area);
+    m_frame = frame;
+    layout()->addWidget(frame);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+}
 
 PhoneticView *ReadAllView::phoneticView() const
 {
@@ -345,7 +395,8 @@ ReadView::ReadView(qint64 firstWordsBasicId, QWidget *parent)
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this, [this]() {
         const bool landscape = SizeExtension::isLandscapeWindow();
         if (landscape != m_landscape) {
-            // The take and score of the other layout go with it.
+            // Arranged anew for the other layout around the same read view: a take running
+            // goes on, a score stays.
             m_landscape = landscape;
             build();
         }
@@ -375,35 +426,46 @@ PhoneticView *ReadView::phoneticView() const
 
 void ReadView::build()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    QPointer<QWidget> old = m_body;
+    if (old)
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, old, nullptr);
     const WordDetailBean bean = currentWordBean().value_or(WordDetailBean{});
+    if (m_all)
+        m_all->setLandscape(m_landscape);
+    else
+        m_all = new ReadAllView(bean, m_landscape);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setSpacing(0);
     if (m_landscape) {
-        column->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)), 0);
-        m_all = new ReadAllView(bean, true);
         m_word = nullptr;
         m_phonetic = m_all->phoneticView();
         column->addWidget(m_all, 1);
-        column->addSpacing(px(SizeExtension::h(12)));
+        addScaledSpacing(column, body, []() { return SizeExtension::h(12); });
+        core::followScreen(body, [column]() {
+            column->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)), 0);
+        });
     } else {
-        column->setContentsMargins(px(SizeExtension::w(12)), px(SizeExtension::h(8)), px(SizeExtension::w(12)), 0);
         m_word = new WordLine(SizeExtension::dr(52, 38), SizeExtension::dh(60, 50));
         column->addWidget(m_word);
-        column->addSpacing(px(SizeExtension::dh(10, 15)));
+        addScaledSpacing(column, body, []() { return SizeExtension::dh(10, 15); });
+        core::followScreen(body, [column, word = m_word]() {
+            column->setContentsMargins(px(SizeExtension::w(12)), px(SizeExtension::h(8)), px(SizeExtension::w(12)), 0);
+            if (word)
+                word->setSizes(SizeExtension::dr(52, 38), SizeExtension::dh(60, 50));
+        });
         m_phonetic = new PhoneticView(m_firstWordsBasicId, StepType::read);
         column->addWidget(m_phonetic, 0, Qt::AlignHCenter);
-        m_all = new ReadAllView(bean, false);
         column->addWidget(m_all);
         column->addStretch();
         column->addWidget(new StudyBottomView);
     }
     m_body = body;
     layout()->addWidget(body);
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
     refresh();
 }
 

@@ -45,6 +45,10 @@ public:
     ReadAllView(const WordDetailBean &bean, bool desktopLandscape, QWidget *parent = nullptr);
     ~ReadAllView() override;
 
+    // Arranges the view for the other layout when the window turns; the take and the score
+    // stay.
+    void setLandscape(bool landscape);
+
     void setBean(const WordDetailBean &bean);
     static QList<PhonemeColumn> phonemeColumnsOf(const ReadResult &result);
 
@@ -71,6 +75,7 @@ private:
     void reset();
     QWidget *buildPhonemeScores();
     void placeRecordingAnimation();
+    void arrange();
 
     SightGate *m_gate;
     WordDetailBean m_bean;
@@ -82,7 +87,9 @@ private:
     ScorePill *m_pill;
     QWidget *m_pillHolder;
     QWidget *m_emptyPill;
+    QWidget *m_scoresBox;
     QVBoxLayout *m_scoresHolder;
+    QPointer<QWidget> m_frame;
     QPointer<QWidget> m_scores;
     QPointer<core::CustomNetworkImage> m_picture;
     QWidget *m_recordingArea;

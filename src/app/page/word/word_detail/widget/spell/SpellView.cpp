@@ -79,9 +79,6 @@ SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExerci
     // Sized so that a word of sixteen pieces fits the landscape card in two lines of each.
     const QSizeF badgeSize(SizeExtension::dr(120, 140), SizeExtension::dr(48, 56));
     auto *column = new QVBoxLayout(this);
-    // The badge has a band of its own above the slots, so it never covers a piece.
-    column->setContentsMargins(0, px(badgeSize.height() + SizeExtension::dh(8, 8)), 0, 0);
-    column->setSpacing(px(SizeExtension::dh(14, 20)));
     m_empty = makeLabel(kNoSpellText, style::font(SizeExtension::dr(16, 15)), style::kTextGrey);
     column->addWidget(m_empty);
     // Slots and tiles wrap into centred lines, so a word of many pieces keeps every piece whole.
@@ -101,6 +98,20 @@ SpellAllView::SpellAllView(qint64 firstWordsBasicId, bool landscape, SpellExerci
     column->addStretch();
     m_badge = new core::AssetIconView(kBadge, badgeSize, this);
     m_badge->setProperty("layoutOverlay", true);
+    // The view lives on while the window is resized in its layout, with the pieces placed so
+    // far: its gaps, badge and pieces take the window's sizes in place.
+    core::followScreen(this, [this, column]() {
+        const QSizeF badgeSize(SizeExtension::dr(120, 140), SizeExtension::dr(48, 56));
+        // The badge has a band of its own above the slots, so it never covers a piece.
+        column->setContentsMargins(0, px(badgeSize.height() + SizeExtension::dh(8, 8)), 0, 0);
+        column->setSpacing(px(SizeExtension::dh(14, 20)));
+        m_empty->setFont(style::font(SizeExtension::dr(16, 15)));
+        const int spacing = px(SizeExtension::dw(8, 8));
+        m_slotRow->setSpacings(spacing, spacing);
+        m_tileRow->setSpacings(spacing, spacing);
+        m_badge->setIconSize(badgeSize);
+        m_gate->request();
+    });
     connect(m_exercise, &SpellExercise::changed, this, [this]() { m_gate->request(); });
     refresh();
 }
@@ -214,6 +225,7 @@ SpellView::SpellView(qint64 firstWordsBasicId, QWidget *parent)
 void SpellView::build()
 {
     if (m_body) {
+        QObject::disconnect(&core::ScreenAdaptation::instance(), nullptr, m_body, nullptr);
         m_body->hide();
         m_body->deleteLater();
     }
@@ -221,11 +233,14 @@ void SpellView::build()
     auto *column = new QVBoxLayout(body);
     m_all = new SpellAllView(m_firstWordsBasicId, m_landscape, m_exercise);
     if (m_landscape) {
-        column->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
-                                   px(SizeExtension::h(12)));
-        column->addWidget(CardBgDecoration::addCardBgDecoration(
-            m_all, QMargins(), QMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)),
-                                        px(SizeExtension::h(16)))));
+        auto *card = CardBgDecoration::addCardBgDecoration(m_all, QMargins(), QMargins());
+        column->addWidget(card);
+        core::followScreen(body, [column, card]() {
+            column->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                       px(SizeExtension::h(12)));
+            card->layout()->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)),
+                                               px(SizeExtension::w(16)), px(SizeExtension::h(16)));
+        });
     } else {
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(m_all, 1);

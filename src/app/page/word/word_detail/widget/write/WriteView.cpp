@@ -231,20 +231,28 @@ void WriteView::build()
         column->addSpacing(16);
         column->addWidget(new PhoneticView(m_firstWordsBasicId, StepType::write), 0, Qt::AlignHCenter);
         column->addWidget(m_meanings, 1);
-        outer->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
-                                  px(SizeExtension::h(12)));
-        outer->addWidget(CardBgDecoration::addCardBgDecoration(
-            content, QMargins(), QMargins(px(SizeExtension::w(40)), px(SizeExtension::h(24)), px(SizeExtension::w(40)),
-                                          px(SizeExtension::h(16)))));
+        auto *card = CardBgDecoration::addCardBgDecoration(content, QMargins(), QMargins());
+        outer->addWidget(card);
+        // The arrangement stays until the window turns; its sizes follow every change.
+        core::followScreen(body, [outer, card]() {
+            outer->setContentsMargins(px(SizeExtension::w(24)), px(SizeExtension::h(12)), px(SizeExtension::w(24)),
+                                      px(SizeExtension::h(12)));
+            card->layout()->setContentsMargins(px(SizeExtension::w(40)), px(SizeExtension::h(24)),
+                                               px(SizeExtension::w(40)), px(SizeExtension::h(16)));
+        });
         content->installEventFilter(new OutsideTapFilter(content, [this]() { tapOutside(); }));
     } else {
-        m_meanings->setFixedHeight(px(SizeExtension::dh(120, 140)));
         column->addWidget(m_meanings);
         auto *empty = new QWidget;
         empty->installEventFilter(new OutsideTapFilter(empty, [this]() { dropFocus(); }));
         column->addWidget(empty, 1);
         column->addWidget(new StudyBottomView);
-        outer->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)), 0);
+        // The arrangement stays until the window turns; its sizes follow every change.
+        core::followScreen(body, [outer, meanings = m_meanings]() {
+            if (meanings)
+                meanings->setFixedHeight(px(SizeExtension::dh(120, 140)));
+            outer->setContentsMargins(px(SizeExtension::w(16)), px(SizeExtension::h(16)), px(SizeExtension::w(16)), 0);
+        });
         outer->addWidget(content);
         content->installEventFilter(new OutsideTapFilter(content, [this]() { tapOutside(); }));
     }
