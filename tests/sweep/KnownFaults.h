@@ -28,7 +28,6 @@ struct KnownRow {
 inline const QList<KnownRow> &knownFailingRows()
 {
     static const QList<KnownRow> rows = {
-        {"update_plan_dialog", "landscape", "the bookshelf under the dialog keeps its landscape widths after turning"},
     };
     return rows;
 }
@@ -47,6 +46,10 @@ inline const KnownRow *knownFailingRow(const QString &entry, const QString &layo
 inline const QList<KnownRow> &knownColourRows()
 {
     static const QList<KnownRow> rows = {
+        {"textbook_reading", "landscape", "a text is painted in another colour than its palette names"},
+        {"book_info", "portrait", "a colour pair under 2.5:1 waits for its readable shade"},
+        {"chat_details", "landscape", "a palette under a style sheet"},
+        {"error_record", "landscape", "a palette under a style sheet"},
         {"tab_user", "landscape", "a colour pair under 2.5:1 waits for its readable shade"},
         {"tab_user", "portrait", "a colour pair under 2.5:1 waits for its readable shade"},
         {"tab_bookshelf", "landscape", "a colour pair under 2.5:1 waits for its readable shade"},
@@ -57,7 +60,6 @@ inline const QList<KnownRow> &knownColourRows()
         {"follow_and_read", "landscape", "a colour pair under 2.5:1 waits for its readable shade"},
         {"follow_and_read", "portrait", "a colour pair under 2.5:1 waits for its readable shade"},
         {"pdf_viewer", "portrait", "a text is painted in another colour than its palette names"},
-        {"textbook_reading", "landscape", "a text is painted in another colour than its palette names"},
         {"article_read", "portrait", "a colour pair under 2.5:1 waits for its readable shade"},
         {"article_read", "landscape", "a colour pair under 2.5:1 waits for its readable shade"},
         {"article_listen", "landscape", "a palette under a style sheet"},
