@@ -10,6 +10,7 @@
 #include "page/login/grade_level/GradeLevelPage.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 #include "widget/dialog/DialogRoute.h"
 
 #include <QCheckBox>
@@ -40,7 +41,8 @@ const QString kNoticeTitle = QStringLiteral("友情提示");
 const QString kAgreeAndContinueText = QStringLiteral("同意并继续");
 const QString kCancelText = QStringLiteral("取消");
 
-const QString kLoginBlue = QStringLiteral("#18BDFF");
+// The brand blue under the white texts of the buttons, in its readable shade.
+const QString kLoginBlue = core::widget_colors::kBrandBlueReadable.name();
 const QString kConsentBlue = QStringLiteral("#059FFF");
 const QString kConsentGrey = QStringLiteral("#ACAEB0");
 const QString kCountdownGrey = QStringLiteral("#D9D9D9");
@@ -280,8 +282,14 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
     bindFiltered(field, LoginController::kCodeLength, [c = controller()](const QString &text) { return c->setCode(text); });
     row->addWidget(field, 1);
 
-    auto *separator = new QLabel(QStringLiteral("|"), pill);
-    separator->setStyleSheet(QStringLiteral("color: #E5E5E5;"));
+    // A painted line, not a text: a "|" glyph is too thin to show its colour and is not read.
+    auto *separator = new QWidget(pill);
+    separator->setObjectName(QStringLiteral("codeSeparator"));
+    separator->setFixedSize(1, px(16));
+    QPalette separatorPalette = separator->palette();
+    separatorPalette.setColor(QPalette::Window, QColor(0xE5, 0xE5, 0xE5));
+    separator->setPalette(separatorPalette);
+    separator->setAutoFillBackground(true);
     row->addWidget(separator);
 
     auto *link = new QPushButton(pill);

@@ -179,7 +179,7 @@ QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
         view->setFont(core::widgetFont(core::SizeExtension::fs(13)));
         view->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; color: %1;"
                                            " padding: 0 %3px; background: white; }")
-                                .arg(kBlue)
+                                .arg(kBlueReadable)
                                 .arg(scaledH(28) / 2)
                                 .arg(scaledW(12)));
         connect(view, &QPushButton::clicked, this,
