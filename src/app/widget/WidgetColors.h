@@ -30,5 +30,19 @@ inline const QColor kLightGreyReadable(0xA3, 0xA3, 0xA3);
 inline const QColor kLightGreyOnCardReadable(0x9C, 0x9C, 0x9C);
 // The slate grey #B4B9C2 as text on #F5F7FB: 1.84 -> 2.54.
 inline const QColor kSlateGreyReadable(0x96, 0x9D, 0xAA);
+// The fair score's orange #F9843A as text on white (2.50) or on #F5F5F7 (2.30) -> 2.53.
+inline const QColor kScoreOrangeReadable(0xF8, 0x76, 0x24);
+
+// The colour a scored word's text is painted in on a light card, for the colour of its score
+// (red, orange, green): the green and the orange in their readable shades. Badges, dots and
+// fills keep the score's own colour.
+inline QColor scoreTextColour(const QColor &score)
+{
+    if (score == QColor(0x22, 0xCC, 0x77))
+        return kGreenReadable;
+    if (score == QColor(0xF9, 0x84, 0x3A))
+        return kScoreOrangeReadable;
+    return score;
+}
 
 } // namespace core::widget_colors

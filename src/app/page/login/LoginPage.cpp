@@ -44,7 +44,8 @@ const QString kCancelText = QStringLiteral("取消");
 // The brand blue under the white texts of the buttons, in its readable shade.
 const QString kLoginBlue = core::widget_colors::kBrandBlueReadable.name();
 const QString kConsentBlue = QStringLiteral("#059FFF");
-const QString kConsentGrey = QStringLiteral("#ACAEB0");
+// The consent line's grey #ACAEB0 in the nearest shade that reads on white (2.23 -> 2.52).
+const QString kConsentGrey = QStringLiteral("#A1A3A6");
 const QString kCountdownGrey = QStringLiteral("#D9D9D9");
 const QString kNoticeTextColor = QStringLiteral("#333333");
 

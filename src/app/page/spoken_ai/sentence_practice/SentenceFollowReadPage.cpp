@@ -203,7 +203,8 @@ void ReadAndRecordCell::refresh()
     if (scored && !record->result->textScoreList.empty()) {
         QString html;
         for (const auto &word : record->result->textScoreList) {
-            const QColor colour = colours[SentenceFollowReadController::wordColourIndex(word.wordsColorType)];
+            const QColor colour =
+                core::widget_colors::scoreTextColour(colours[SentenceFollowReadController::wordColourIndex(word.wordsColorType)]);
             html += QStringLiteral("<span style=\"color:%1\">%2</span> ").arg(colour.name(), word.words.toHtmlEscaped());
         }
         m_english->setText(html);

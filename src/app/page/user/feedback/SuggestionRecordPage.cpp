@@ -26,7 +26,8 @@ namespace {
 constexpr double kThumbSize = 66;
 const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 const QString kOpenColor = QStringLiteral("#FA3C3C");
-const QString kAnsweredColor = QStringLiteral("#18BDFF");
+// The brand blue as a text on the white card, in its readable shade.
+const QString kAnsweredColor = kBlueReadable;
 
 // A wrapped title whose layout follows its real width: a new width asks the card for the
 // height the lines need at that width (without it the card keeps the height of its first,

@@ -173,7 +173,7 @@ private:
             QString html;
             for (const auto &word : record->result->textScoreList)
                 html += QStringLiteral("<span style=\"color:%1\">%2</span> ")
-                            .arg(wordColour(word.wordsColorType).name(), word.words.toHtmlEscaped());
+                            .arg(core::widget_colors::scoreTextColour(wordColour(word.wordsColorType)).name(), word.words.toHtmlEscaped());
             english->setTextFormat(Qt::RichText);
             english->setText(html.trimmed());
             english->setProperty("scored", true);

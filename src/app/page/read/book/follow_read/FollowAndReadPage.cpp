@@ -318,7 +318,7 @@ QString FollowAndReadPage::wordContent(int index) const
     if (const VoiceDto *score = m_controller->scoreAt(index)) {
         if (!score->textScoreList.empty()) {
             for (const auto &word : score->textScoreList)
-                html += englishSpan(word.words, wordScoreColour(word.wordsColorType), true);
+                html += englishSpan(word.words, core::widget_colors::scoreTextColour(wordScoreColour(word.wordsColorType)), true);
         } else {
             html += englishSpan(sentence.sentenceEn.value_or(QString()), kTitle, true);
         }

@@ -192,7 +192,8 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
     if (e && e->hasWords()) {
         for (const auto &word : e->result->textScoreList)
             html += QStringLiteral("<span style='color:%1'>%2 </span>")
-                        .arg(wordScoreColour(word.wordsColorType).name(), word.words.toHtmlEscaped());
+                        .arg(core::widget_colors::scoreTextColour(wordScoreColour(word.wordsColorType)).name(),
+                             word.words.toHtmlEscaped());
     } else {
         html = QStringLiteral("<span style='color:%1'>%2</span>")
                    .arg((current ? kTitle : kInactive).name(), sentence.sentenceEn.value_or(QString()).toHtmlEscaped());
