@@ -304,6 +304,8 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
         const int seconds = c->countdown();
         link->setText(seconds == 0 ? kGetCodeText : QString::number(seconds) + kResendSuffix);
         link->setCursor(seconds == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // While the countdown runs the link is a disabled control, greyed as such.
+        link->setEnabled(seconds == 0);
         link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }")
                                 .arg(seconds == 0 ? QStringLiteral("#000000") : kCountdownGrey));
     };
