@@ -30,6 +30,8 @@ constexpr int kBackgroundNoise = 6;
 // The glyph's own colour is the most common one among its pixels at least this far (of the
 // farthest) from the background; softer pixels are anti-aliased edges.
 constexpr double kGlyphCore = 0.7;
+// Pixels this close to the farthest are the glyph's own colour, where there are enough of them.
+constexpr double kGlyphOwnColour = 0.92;
 // Behind a text lies one colour when it covers at least this share of the text's box.
 constexpr double kPlainBackground = 0.3;
 constexpr int kFewestGlyphPixels = 3;
@@ -219,12 +221,18 @@ Painted readPixels(const QImage &shot, const QRegion &region, double scale)
     }
     if (glyphPixels < kFewestGlyphPixels)
         return painted;
+    // The glyph's own colour is among its strongest pixels; a small text has few of them, and a
+    // blended edge may outnumber them, so the strongest band is asked first.
     int glyphCount = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (distance(it.key(), painted.background) >= kGlyphCore * farthest && it.value() > glyphCount) {
-            glyphCount = it.value();
-            painted.glyph = it.key();
-        }
+    for (const double core : {kGlyphOwnColour, kGlyphCore}) {
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (distance(it.key(), painted.background) >= core * farthest && it.value() > glyphCount) {
+                glyphCount = it.value();
+                painted.glyph = it.key();
+            }
+        if (glyphCount >= kFewestGlyphPixels)
+            break;
+    }
     painted.hasGlyph = true;
     painted.corePixels = glyphCount;
     return painted;

@@ -52,6 +52,7 @@ TopBackBarView::TopBackBarView(const QString &title, const QColor &titleColor, Q
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, titleColor);
     m_title->setPalette(palette);
+    m_title->setForegroundRole(QPalette::WindowText);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

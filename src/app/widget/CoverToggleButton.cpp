@@ -46,6 +46,7 @@ CoverToggleButton::CoverToggleButton(int mode, std::function<void(int)> onChange
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText, kNameGrey);
     m_name->setPalette(palette);
+    m_name->setForegroundRole(QPalette::WindowText);
 
     setFixedHeight(int(std::lround(SizeExtension::h(60))));
     setCursor(Qt::PointingHandCursor);

@@ -61,6 +61,7 @@ SearchTextField::SearchTextField(std::function<void()> onTap, const QColor &bord
     QPalette palette = placeholder->palette();
     palette.setColor(QPalette::WindowText, kPlaceholderGrey);
     placeholder->setPalette(palette);
+    placeholder->setForegroundRole(QPalette::WindowText);
     placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *button = new SearchButton;

@@ -3,6 +3,7 @@
 #include "common/navigation/Navigator.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "widget/FlowLayout.h"
 #include "widget/WidgetColors.h"
 #include "widget/dialog/DialogRoute.h"
@@ -149,7 +150,8 @@ CategorySheet::CategorySheet(const QList<CategoriesKind> &categories, int select
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    // The sheet's own white shows through the list.
+    clearScrollBackground(scroll);
     scroll->setWidget(chipArea);
 
     auto *column = new QVBoxLayout(this);

@@ -36,6 +36,7 @@ void ElidedLabel::setTextColor(const QColor &color)
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, color);
     setPalette(palette);
+    setForegroundRole(QPalette::WindowText);
 }
 
 QString ElidedLabel::oneLine() const

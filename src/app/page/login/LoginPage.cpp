@@ -10,6 +10,7 @@
 #include "page/login/grade_level/GradeLevelPage.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 #include "widget/dialog/DialogRoute.h"
 
 #include <QCheckBox>
@@ -40,9 +41,11 @@ const QString kNoticeTitle = QStringLiteral("友情提示");
 const QString kAgreeAndContinueText = QStringLiteral("同意并继续");
 const QString kCancelText = QStringLiteral("取消");
 
-const QString kLoginBlue = QStringLiteral("#18BDFF");
+// The brand blue under the white texts of the buttons, in its readable shade.
+const QString kLoginBlue = core::widget_colors::kBrandBlueReadable.name();
 const QString kConsentBlue = QStringLiteral("#059FFF");
-const QString kConsentGrey = QStringLiteral("#ACAEB0");
+// The consent line's grey #ACAEB0 in the nearest shade that reads on white (2.23 -> 2.52).
+const QString kConsentGrey = QStringLiteral("#A1A3A6");
 const QString kCountdownGrey = QStringLiteral("#D9D9D9");
 const QString kNoticeTextColor = QStringLiteral("#333333");
 
@@ -280,8 +283,14 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
     bindFiltered(field, LoginController::kCodeLength, [c = controller()](const QString &text) { return c->setCode(text); });
     row->addWidget(field, 1);
 
-    auto *separator = new QLabel(QStringLiteral("|"), pill);
-    separator->setStyleSheet(QStringLiteral("color: #E5E5E5;"));
+    // A painted line, not a text: a "|" glyph is too thin to show its colour and is not read.
+    auto *separator = new QWidget(pill);
+    separator->setObjectName(QStringLiteral("codeSeparator"));
+    separator->setFixedSize(1, px(16));
+    QPalette separatorPalette = separator->palette();
+    separatorPalette.setColor(QPalette::Window, QColor(0xE5, 0xE5, 0xE5));
+    separator->setPalette(separatorPalette);
+    separator->setAutoFillBackground(true);
     row->addWidget(separator);
 
     auto *link = new QPushButton(pill);
@@ -295,6 +304,8 @@ QWidget *LoginPage::buildCodeRow(QWidget *parent)
         const int seconds = c->countdown();
         link->setText(seconds == 0 ? kGetCodeText : QString::number(seconds) + kResendSuffix);
         link->setCursor(seconds == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        // While the countdown runs the link is a disabled control, greyed as such.
+        link->setEnabled(seconds == 0);
         link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }")
                                 .arg(seconds == 0 ? QStringLiteral("#000000") : kCountdownGrey));
     };

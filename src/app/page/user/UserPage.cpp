@@ -16,6 +16,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
+#include "widget/WidgetColors.h"
 #include "core/widgets/ElidedLabel.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/TapArea.h"
@@ -502,7 +503,7 @@ QWidget *UserPage::buildLogoutRow()
 
 QWidget *UserPage::buildVersionLine()
 {
-    auto *label = textLabel(kVersionPrefix + core::DeviceUtil::appVersion, 12, QStringLiteral("#B4B9C2"));
+    auto *label = textLabel(kVersionPrefix + core::DeviceUtil::appVersion, 12, core::widget_colors::kSlateGreyReadable.name());
     label->setObjectName(QStringLiteral("userVersion"));
     label->setAlignment(Qt::AlignCenter);
     return label;

@@ -6,6 +6,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 #include "widget/user_name_dialog_widget/UserNameSubmit.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,8 +70,9 @@ UserNameDialogWidget::UserNameDialogWidget(const QString &nickName, QWidget *par
     buttons->setSpacing(qRound(SizeExtension::r(12)));
     m_cancel = dialogButton(QStringLiteral("取消"), QStringLiteral("#EFEFEF"), QStringLiteral("#1D1D1F"), this);
     m_cancel->setObjectName(QStringLiteral("userNameCancel"));
-    // The brand blue of the user centre's buttons (the report dialog, the login and feedback pages).
-    m_submit = dialogButton(kEditNameTitle, QStringLiteral("#18BDFF"), QStringLiteral("white"), this);
+    // The brand blue of the user centre's buttons (the report dialog, the login and feedback pages),
+    // in the shade that its white text reads on.
+    m_submit = dialogButton(kEditNameTitle, core::widget_colors::kBrandBlueReadable.name(), QStringLiteral("white"), this);
     m_submit->setObjectName(QStringLiteral("userNameSubmit"));
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_submit, 1);

@@ -3,6 +3,7 @@
 #include "core/extension/SizeExtension.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,8 @@ using core::SizeExtension;
 constexpr int kFieldLines = 6;
 constexpr double kDialogWidth = 320;
 constexpr double kButtonHeight = 40;
-const QString kBrandBlue = QStringLiteral("#18BDFF");
+// The submit button's ground under its white text: the brand blue in its readable shade.
+const QString kBrandBlue = core::widget_colors::kBrandBlueReadable.name();
 int px(double value) { return qRound(value); }
 } // namespace
 

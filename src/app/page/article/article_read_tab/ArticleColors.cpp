@@ -1,4 +1,5 @@
 #include "page/article/article_read_tab/ArticleColors.h"
+#include "widget/WidgetColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,10 @@ ReadPalette readPalette(PageStyleEnum style)
     case PageStyleEnum::light:
         break;
     }
+    // The light look's category orange is the readable shade of #F79258 on the card's #F5F5F7.
     return {QColor(Qt::white), QColor(Qt::white), QColor(0x1D, 0x1D, 0x1F), QColor(0x99, 0x99, 0x99),
             QColor(0x1B, 0x88, 0xEE), QColor(0, 0, 0, 31), QColor(0xF5, 0xF5, 0xF7), QColor(Qt::white),
-            QColor(Qt::white), QColor(Qt::white), QColor(0xF7, 0x92, 0x58), QColor(0x1B, 0x88, 0xEE),
+            QColor(Qt::white), QColor(Qt::white), core::widget_colors::kOrangeReadable, QColor(0x1B, 0x88, 0xEE),
             QColor(0x1D, 0x1D, 0x1F)};
 }
 

@@ -90,6 +90,7 @@ void ArticleTabBar::setState(int activeIndex, const QColor &active, const QColor
         QPalette palette = m_labels[i]->palette();
         palette.setColor(QPalette::WindowText, on ? active : inactive);
         m_labels[i]->setPalette(palette);
+        m_labels[i]->setForegroundRole(QPalette::WindowText);
         m_marks[i]->setVisible(on);
     }
 }

@@ -104,6 +104,7 @@ void setLabelColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 ArticlePageBackground::ArticlePageBackground(qreal middleStop, QWidget *parent)

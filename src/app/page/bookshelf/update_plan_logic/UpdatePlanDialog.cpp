@@ -10,6 +10,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
+#include "widget/WidgetColors.h"
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ const QString kBackground = QStringLiteral("assets/images/word/plan/bg.png");
 const QString kCloseIcon = QStringLiteral("assets/svg/icon/icon_close.svg");
 const QColor kBandColor(0xF6, 0xF5, 0xFC);
 const QColor kSelectedRow(0xD0, 0xE8, 0xFF);
-const QColor kSaveBlue(0x18, 0xBD, 0xFF);
+// The save button's ground: the brand blue in the shade that its white text reads on.
+const QColor kSaveBlue = core::widget_colors::kBrandBlueReadable;
 
 int px(double value) { return qRound(value); }
 
@@ -254,9 +256,11 @@ QWidget *updatePlanListRow(int index, const QString &words, const QString &days,
     auto *row = new WheelRow(selected);
     row->setObjectName(QStringLiteral("planRow%1").arg(index));
     row->setProperty("selectedRow", selected);
+    // The rows beside the chosen one are dimmed, but stay readable on white (#A3A3A3 blended,
+    // contrast 2.5; a dimmer 30% gave #C1C1C1 at 1.8).
     QColor color(0x33, 0x33, 0x33);
     if (!selected)
-        color.setAlphaF(0.3);
+        color.setAlphaF(0.45);
     auto *box = new QHBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);

@@ -32,7 +32,8 @@ QList<QWidget *> ChatDetailsView::appBarActions()
     QFont font;
     font.setPixelSize(qMax(1, int(core::SizeExtension::fs(12))));
     button->setFont(font);
-    button->setStyleSheet(QStringLiteral("#disclaimerAction { color: #999999; background: transparent; border: none; padding: 0 8px; }"));
+    // The grey #999999 in the nearest shade that reads on the page's pale blue #E5F0FF (2.47 -> 2.54).
+    button->setStyleSheet(QStringLiteral("#disclaimerAction { color: #979797; background: transparent; border: none; padding: 0 8px; }"));
     QObject::connect(button, &QPushButton::clicked, button, [this]() {
         if (auto *c = controller())
             c->showWarningDialog();

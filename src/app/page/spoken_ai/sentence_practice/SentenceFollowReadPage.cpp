@@ -1,10 +1,12 @@
 #include "page/spoken_ai/sentence_practice/SentenceFollowReadPage.h"
 
+#include "core/widgets/ClearScrollBackground.h"
 #include "core/base_theme/AssetPath.h"
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/widget/ChatWidgets.h"
 #include "widget/AssetIconView.h"
 #include "widget/PositionedList.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,6 +34,7 @@ QLabel *textLabel(const QString &text, double size, const QColor &colour, QWidge
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -200,12 +203,13 @@ void ReadAndRecordCell::refresh()
     if (scored && !record->result->textScoreList.empty()) {
         QString html;
         for (const auto &word : record->result->textScoreList) {
-            const QColor colour = colours[SentenceFollowReadController::wordColourIndex(word.wordsColorType)];
+            const QColor colour =
+                core::widget_colors::scoreTextColour(colours[SentenceFollowReadController::wordColourIndex(word.wordsColorType)]);
             html += QStringLiteral("<span style=\"color:%1\">%2</span> ").arg(colour.name(), word.words.toHtmlEscaped());
         }
         m_english->setText(html);
     } else {
-        const QString colour = current ? QStringLiteral("#191D31") : QStringLiteral("#C0C0C0");
+        const QString colour = current ? QStringLiteral("#191D31") : core::widget_colors::kLightGreyOnCardReadable.name();
         m_english->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
                                .arg(colour, (sentence ? sentence->sentenceEn.value_or(QString()) : QString()).toHtmlEscaped()));
     }
@@ -266,9 +270,8 @@ SentenceFollowReadPage::SentenceFollowReadPage(SentenceFollowReadController *con
     const int side = int(SizeExtension::w(12));
     column->setContentsMargins(side, side, side, 0);
     m_list = new core::PositionedList(this);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } "
-                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setFrameShape(QFrame::NoFrame);
+    core::clearScrollBackground(m_list);
     column->addWidget(m_list);
     m_list->setItems(controller->sentenceCount(), [this](int index) -> QWidget * {
         auto *holder = new QWidget;

@@ -210,6 +210,7 @@ void SentencePracticePage::updateTabBar()
         QPalette palette = m_tabLabels[i]->palette();
         palette.setColor(QPalette::WindowText, selected ? QColor(0x19, 0x1D, 0x31) : QColor(0x8E, 0x8F, 0x8A));
         m_tabLabels[i]->setPalette(palette);
+        m_tabLabels[i]->setForegroundRole(QPalette::WindowText);
     }
     m_disclaimer->setVisible(m_controller->currentTab() == SentencePracticeController::aiTab);
     fitBarSides();

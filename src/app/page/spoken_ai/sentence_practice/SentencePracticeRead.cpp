@@ -1,5 +1,6 @@
 #include "page/spoken_ai/sentence_practice/SentencePracticeRead.h"
 
+#include "core/widgets/ClearScrollBackground.h"
 #include "common/audio/DefaultVoiceUtils.h"
 #include "common/navigation/RouteUtils.h"
 #include "core/base_theme/AssetPath.h"
@@ -101,10 +102,9 @@ QLabel *textLabel(const QString &text, double size, const QColor &colour, int we
 QWidget *roundButton(const QString &icon, QWidget *parent, QWidget **iconOut = nullptr)
 {
     auto *button = new TapBox(QStringLiteral("readControl"), parent);
-    button->setAttribute(Qt::WA_StyledBackground, true);
     const int side = int(SizeExtension::r(36));
     button->setFixedSize(side, side);
-    button->setStyleSheet(QStringLiteral("#readControl { background: #EEEEEE; border-radius: %1px; }").arg(side / 2));
+    button->setBox(QColor(0xEE, 0xEE, 0xEE), side / 2);
     button->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 0, 0);
@@ -467,9 +467,8 @@ void SentencePracticeRead::rebuildLayout()
     listLayout->addLayout(titleRow);
     m_list = new core::PositionedList(listColumn);
     m_list->setObjectName(QStringLiteral("sentenceList"));
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; } "
-                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setFrameShape(QFrame::NoFrame);
+    core::clearScrollBackground(m_list);
     listLayout->addWidget(m_list, 1);
 
     if (m_landscape) {
@@ -645,6 +644,7 @@ void SentencePracticeRead::updateControls()
             QPalette palette = text->palette();
             palette.setColor(QPalette::WindowText, i == mode ? kCurrentColour : QColor(0x66, 0x66, 0x66));
             text->setPalette(palette);
+            text->setForegroundRole(QPalette::WindowText);
         }
     }
     if (auto *icon = m_play->findChild<core::AssetIconView *>(QStringLiteral("playIcon"))) {

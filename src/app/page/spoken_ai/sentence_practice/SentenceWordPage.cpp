@@ -37,6 +37,7 @@ QLabel *textLabel(const QString &text, double size, const QColor &colour, QWidge
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -55,10 +56,9 @@ SentenceWordRow::SentenceWordRow(SentenceWordLogic *logic, int index, QWidget *p
     column->setSpacing(int(SizeExtension::h(4)));
     column->addWidget(textLabel(word ? word->wordName.value_or(QString()) : QString(), 18, QColor(0x15, 0x32, 0x5E), this, true));
     auto *pill = new TapBox(QStringLiteral("wordPill"), this);
-    pill->setAttribute(Qt::WA_StyledBackground, true);
     const int pillHeight = int(SizeExtension::h(22));
     pill->setFixedHeight(pillHeight);
-    pill->setStyleSheet(QStringLiteral("#wordPill { background: #F6F6F6; border-radius: %1px; }").arg(pillHeight / 2));
+    pill->setBox(QColor(0xF6, 0xF6, 0xF6), pillHeight / 2);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(int(SizeExtension::w(8)), 0, int(SizeExtension::w(8)), 0);
     pillRow->setSpacing(int(SizeExtension::w(4)));

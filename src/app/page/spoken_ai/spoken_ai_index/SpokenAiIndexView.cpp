@@ -15,6 +15,7 @@
 #include "widget/CustomButtonWidget.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/SidewaysStrip.h"
+#include "widget/WidgetColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ QLabel *label(const QString &text, double size, const QColor &color, bool bold =
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
+    l->setForegroundRole(QPalette::WindowText);
     return l;
 }
 
@@ -121,9 +123,7 @@ public:
     BookCard(const SpokenAiIndexController::SceneBookInfo &book, QWidget *parent = nullptr)
         : TapBox(QStringLiteral("sceneBookCard"), parent)
     {
-        setAttribute(Qt::WA_StyledBackground, true);
-        setStyleSheet(QStringLiteral("#sceneBookCard { background: white; border-radius: %1px; }")
-                          .arg(int(SizeExtension::r(10))));
+        setBox(Qt::white, int(SizeExtension::r(10)));
         setCursor(Qt::PointingHandCursor);
         auto *column = new QVBoxLayout(this);
         const int pad = int(SizeExtension::w(10));
@@ -489,10 +489,9 @@ QWidget *SpokenAiIndexView::buildScenes()
         row->setSpacing(int(SizeExtension::w(8)));
         for (const auto &scene : scenes) {
             auto *chip = new TapBox(QStringLiteral("sceneChip"), content);
-            chip->setAttribute(Qt::WA_StyledBackground, true);
             const int height = int(SizeExtension::dh(32, 32));
             chip->setFixedHeight(height);
-            chip->setStyleSheet(QStringLiteral("#sceneChip { background: white; border-radius: %1px; }").arg(height / 2));
+            chip->setBox(Qt::white, height / 2);
             chip->setCursor(Qt::PointingHandCursor);
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(int(SizeExtension::w(4)), 0, int(SizeExtension::w(12)), 0);
@@ -544,24 +543,27 @@ QWidget *SpokenAiIndexView::buildKindHeader(bool pinned)
         row->setSpacing(int(SizeExtension::w(8)));
         for (int i = 0; i < int(kinds.size()); ++i) {
             auto *chip = new TapBox(QStringLiteral("kindChip"), content);
-            chip->setAttribute(Qt::WA_StyledBackground, true);
             chip->setCursor(Qt::PointingHandCursor);
             const int height = int(SizeExtension::h(28));
             chip->setFixedHeight(height);
             auto *chipRow = new QHBoxLayout(chip);
             chipRow->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), 0);
-            auto *text = label(kinds[size_t(i)].kindName.value_or(QString()), 13, QColor(0x0F, 0xAF, 0xFF), false, chip);
+            auto *text = label(kinds[size_t(i)].kindName.value_or(QString()), 13, core::widget_colors::kSkyBlueReadable, false, chip);
             text->setObjectName(QStringLiteral("kindText"));
             chipRow->addWidget(text);
             auto apply = [c, chip, text, i, height]() {
                 const bool selected = c->selectedKindIndex() == i;
                 chip->setProperty("selected", selected);
-                chip->setStyleSheet(selected ? QStringLiteral("#kindChip { background: #0FAFFF; border-radius: %1px; }").arg(height / 2)
-                                             : QStringLiteral("#kindChip { background: rgba(15,175,255,13); border: 1px solid #0FAFFF; border-radius: %1px; }")
-                                                   .arg(height / 2));
+                // The sky blue is the ground of a white text, or a text itself, in its readable shade;
+                // the pale fill and the border keep the given #0FAFFF.
+                if (selected)
+                    chip->setBox(core::widget_colors::kSkyBlueReadable, height / 2);
+                else
+                    chip->setBox(QColor(15, 175, 255, 13), height / 2, QColor(0x0F, 0xAF, 0xFF));
                 QPalette palette = text->palette();
-                palette.setColor(QPalette::WindowText, selected ? QColor(Qt::white) : QColor(0x0F, 0xAF, 0xFF));
+                palette.setColor(QPalette::WindowText, selected ? QColor(Qt::white) : core::widget_colors::kSkyBlueReadable);
                 text->setPalette(palette);
+                text->setForegroundRole(QPalette::WindowText);
             };
             apply();
             c->selectedKindIndex.watch(chip, apply);

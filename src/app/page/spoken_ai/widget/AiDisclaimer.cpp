@@ -5,13 +5,16 @@
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
 #include "page/spoken_ai/chat_details/ChatDetailsController.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "widget/AssetIconView.h"
+#include "widget/AssetPainter.h"
 #include "widget/dialog/DialogRoute.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,7 +32,6 @@ QString WaringDialog::displayText(const QString &content)
 WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("waringDialog"));
-    setAttribute(Qt::WA_StyledBackground);
     auto *column = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     header->addStretch(1);
@@ -53,11 +55,12 @@ WaringDialog::WaringDialog(const QString &content, QWidget *parent) : QWidget(pa
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
     m_text->setPalette(palette);
+    m_text->setForegroundRole(QPalette::WindowText);
     m_box = new QScrollArea(this);
     m_box->setFrameShape(QFrame::NoFrame);
     m_box->setWidgetResizable(true);
     m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_box->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    core::clearScrollBackground(m_box);
     m_box->setWidget(m_text);
     column->addWidget(m_box);
     applySizes();
@@ -68,7 +71,7 @@ QWidget *WaringDialog::closeButton() const { return m_close; }
 
 void WaringDialog::applySizes()
 {
-    setStyleSheet(QStringLiteral("#waringDialog { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(20))));
+    update();
     setFixedWidth(int(SizeExtension::w(280)));
     const int pad = int(SizeExtension::w(16));
     layout()->setContentsMargins(pad, pad, pad, pad);
@@ -85,6 +88,13 @@ void WaringDialog::applySizes()
     const int minimum = int(SizeExtension::w(50));
     const int maximum = int(SizeExtension::dw(350, 300));
     m_box->setFixedHeight(qBound(minimum, needed + 4, maximum));
+}
+
+void WaringDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    core::fillRoundedRect(painter, QRectF(rect()), Qt::white, SizeExtension::w(20));
 }
 
 core::Future<void> WaringDialog::open(const QString &content)
@@ -110,6 +120,7 @@ AiDisclaimer::AiDisclaimer(QWidget *parent) : QWidget(parent)
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, QColor(0x99, 0x99, 0x99));
         label->setPalette(palette);
+        label->setForegroundRole(QPalette::WindowText);
         row->addWidget(label);
     }
     setCursor(Qt::PointingHandCursor);

@@ -32,6 +32,11 @@ public:
     QScrollArea *textBox() const { return m_box; }
     QWidget *closeButton() const;
 
+protected:
+    // The white rounded card, painted: a style sheet here would reach the labels inside and
+    // overrule the colours of their palettes.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     // The sizes of the window's layout; again when the window turns.
     void applySizes();

@@ -43,6 +43,7 @@ QLabel *label(const QString &text, const QColor &color, double size, QFont::Weig
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
     l->setPalette(palette);
+    l->setForegroundRole(QPalette::WindowText);
     return l;
 }
 

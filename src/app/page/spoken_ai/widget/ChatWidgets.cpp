@@ -61,6 +61,7 @@ QLabel *plainLabel(const QString &text, const QColor &color, double size, QFont:
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -112,9 +113,33 @@ private:
 
 } // namespace
 
-TapBox::TapBox(const QString &objectName, QWidget *parent) : QWidget(parent)
+PaintedBox::PaintedBox(const QString &objectName, QWidget *parent) : QWidget(parent)
 {
     setObjectName(objectName);
+}
+
+void PaintedBox::setBox(const QColor &fill, double radius, const QColor &border)
+{
+    m_fill = fill;
+    m_radius = radius;
+    m_border = border;
+    update();
+}
+
+void PaintedBox::paintEvent(QPaintEvent *)
+{
+    if (m_fill.alpha() == 0 && !m_border.isValid())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(m_border.isValid() ? QPen(m_border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(m_fill);
+    const QRectF box = m_border.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
+    painter.drawRoundedRect(box, m_radius, m_radius);
+}
+
+TapBox::TapBox(const QString &objectName, QWidget *parent) : PaintedBox(objectName, parent)
+{
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
 }
@@ -383,9 +408,7 @@ TextMessageWidget::TextMessageWidget(ChatMessagePtr message, TextMessageActions 
     row->addStretch(1);
     if (m_actions.onAiHelp) {
         auto *pill = new TapBox(QStringLiteral("aiHelpPill"), actionsRow);
-        pill->setStyleSheet(QStringLiteral("#aiHelpPill { background: %1; border-radius: %2px; }")
-                                .arg(kBlue.name())
-                                .arg(int(SizeExtension::w(12))));
+        pill->setBox(kBlue, int(SizeExtension::w(12)));
         auto *pillLayout = new QHBoxLayout(pill);
         pillLayout->setContentsMargins(int(SizeExtension::w(10)), int(SizeExtension::w(4)), int(SizeExtension::w(10)),
                                        int(SizeExtension::w(4)));
@@ -536,10 +559,8 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent)
     top->addWidget(m_figureHolder, 0, Qt::AlignRight | Qt::AlignBottom);
     column->addLayout(top);
 
-    auto *card = new QWidget(this);
-    card->setObjectName(QStringLiteral("introCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#introCard { background: white; border-radius: %1px; }").arg(int(SizeExtension::w(16))));
+    auto *card = new PaintedBox(QStringLiteral("introCard"), this);
+    card->setBox(Qt::white, int(SizeExtension::w(16)));
     auto *cardColumn = new QVBoxLayout(card);
     const int pad = int(SizeExtension::w(12));
     cardColumn->setContentsMargins(pad, pad, pad, pad);
@@ -551,8 +572,7 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent)
     header->addWidget(plainLabel(QStringLiteral("你可以这样问"), kDarkText, 15, QFont::DemiBold, card));
     header->addStretch(1);
     auto *toggle = new TapBox(QStringLiteral("introToggle"), card);
-    toggle->setStyleSheet(QStringLiteral("#introToggle { background: white; border: 1px solid #E5E5E5; border-radius: %1px; }")
-                              .arg(int(SizeExtension::w(11))));
+    toggle->setBox(Qt::white, int(SizeExtension::w(11)), QColor(0xE5, 0xE5, 0xE5));
     auto *toggleRow = new QHBoxLayout(toggle);
     toggleRow->setContentsMargins(int(SizeExtension::w(8)), int(SizeExtension::w(2)), int(SizeExtension::w(8)),
                                   int(SizeExtension::w(2)));
@@ -576,8 +596,7 @@ IntroductionWidget::IntroductionWidget(Options options, QWidget *parent)
     tipsColumn->setContentsMargins(0, 0, 0, 0);
     for (const QString &tip : tips()) {
         auto *button = new TapBox(QStringLiteral("introTip"), m_tipsBox);
-        button->setStyleSheet(QStringLiteral("#introTip { background: #F4F8FB; border-radius: %1px; }")
-                                  .arg(int(SizeExtension::w(10))));
+        button->setBox(QColor(0xF4, 0xF8, 0xFB), int(SizeExtension::w(10)));
         auto *tipRow = new QHBoxLayout(button);
         tipRow->setContentsMargins(pad, int(SizeExtension::w(8)), pad, int(SizeExtension::w(8)));
         if (QWidget *icon = assetIcon(QStringLiteral("assets/svg/ai_chat/icon_dialog.svg"), 16, button))
@@ -861,6 +880,7 @@ ChatAnalysisWidget::ChatAnalysisWidget(ChatMessagePtr message, model::sw_book_se
             palette.setColor(QPalette::Window, run.background);
             palette.setColor(QPalette::WindowText, sentenceColor);
             label->setPalette(palette);
+            label->setForegroundRole(QPalette::WindowText);
             flow->addWidget(label);
             m_runLabels.append(label);
         }

@@ -32,8 +32,28 @@ namespace spoken {
 
 inline const QString kCopiedText = QStringLiteral("已复制到剪切板中");
 
+// A box painted in one colour with rounded corners and an optional 1-wide border. It paints
+// itself rather than take a style sheet, which would reach the labels inside and overrule the
+// colours of their palettes.
+class PaintedBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaintedBox(const QString &objectName, QWidget *parent = nullptr);
+
+    // An invalid `border` draws none.
+    void setBox(const QColor &fill, double radius, const QColor &border = QColor());
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill = Qt::transparent;
+    double m_radius = 0;
+    QColor m_border;
+};
+
 // A box that reports taps; its size follows its layout (unlike a push button's).
-class TapBox : public QWidget {
+class TapBox : public PaintedBox {
     Q_OBJECT
 public:
     explicit TapBox(const QString &objectName, QWidget *parent = nullptr);

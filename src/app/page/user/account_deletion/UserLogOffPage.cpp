@@ -121,7 +121,7 @@ QWidget *UserLogOffPage::_configBody(QWidget *card)
         agree->setFont(core::widgetFont(core::SizeExtension::fs(16), QFont::Bold));
         agree->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; background: %2; color: white; }")
                                  .arg(scaledH(44) / 2)
-                                 .arg(kBlue));
+                                 .arg(kBlueReadable));
     });
     connect(m_agree, &QPushButton::clicked, this, &UserLogOffPage::onAgree);
     column->addWidget(m_agree, 0, Qt::AlignHCenter);

@@ -38,14 +38,17 @@ const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 
 constexpr double kChipHeight = 30;
 
-QString chipStyle()
+// The sheet of a chip in its state: a sheet's colour for the checked state alone would leave the
+// chip's palette naming the unchecked text colour while it paints white.
+QString chipStyle(bool checked)
 {
-    return QStringLiteral("QPushButton { border-radius: %1px; padding: 0 %2px; border: 1px solid #E3E7ED; background: white;"
-                          " color: #333; }"
-                          "QPushButton:checked { background: %3; color: white; border-color: %3; }")
+    return QStringLiteral("QPushButton { border-radius: %1px; padding: 0 %2px; border: 1px solid %3; background: %4;"
+                          " color: %5; }")
         .arg(scaledH(kChipHeight) / 2)
         .arg(scaledW(14))
-        .arg(kBlue);
+        .arg(checked ? kBlueReadable : QStringLiteral("#E3E7ED"))
+        .arg(checked ? kBlueReadable : QStringLiteral("white"))
+        .arg(checked ? QStringLiteral("white") : QStringLiteral("#333"));
 }
 
 // The title bar's "反馈记录": a tap anywhere on it.
@@ -184,7 +187,7 @@ QWidget *Suggestion_Page::_buildTypeListWidget()
         followScreen(chip, [chip]() {
             chip->setFixedHeight(scaledH(kChipHeight));
             chip->setFont(core::widgetFont(core::SizeExtension::fs(14)));
-            chip->setStyleSheet(chipStyle());
+            chip->setStyleSheet(chipStyle(chip->isChecked()));
         });
         chip->setProperty("feedbackType", type.value);
         connect(chip, &QPushButton::clicked, this, [this, value = type.value] {
@@ -246,7 +249,7 @@ QWidget *Suggestion_Page::_buildResponse()
     separator->setStyleSheet(QStringLiteral("background: #F3F5F8;"));
     column->addWidget(separator);
     column->addWidget(underlinedHeading(QStringLiteral("问题解答"), m_answer));
-    column->addWidget(textLabel(QStringLiteral("官方"), 14, kBlue, m_answer, true));
+    column->addWidget(textLabel(QStringLiteral("官方"), 14, kBlueReadable, m_answer, true));
     auto *box = new QWidget(m_answer);
     box->setObjectName(QStringLiteral("answerBox"));
     box->setAttribute(Qt::WA_StyledBackground);
@@ -297,8 +300,10 @@ void Suggestion_Page::refresh()
 
 void Suggestion_Page::rebuildChips()
 {
-    for (QPushButton *chip : m_chips)
+    for (QPushButton *chip : m_chips) {
         chip->setChecked(chip->property("feedbackType").toInt() == m_logic->type());
+        chip->setStyleSheet(chipStyle(chip->isChecked()));
+    }
 }
 
 void Suggestion_Page::rebuildImages()

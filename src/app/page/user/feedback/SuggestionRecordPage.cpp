@@ -26,7 +26,8 @@ namespace {
 constexpr double kThumbSize = 66;
 const QString kClockIcon = QStringLiteral("assets/svg/user/clock.svg");
 const QString kOpenColor = QStringLiteral("#FA3C3C");
-const QString kAnsweredColor = QStringLiteral("#18BDFF");
+// The brand blue as a text on the white card, in its readable shade.
+const QString kAnsweredColor = kBlueReadable;
 
 // A wrapped title whose layout follows its real width: a new width asks the card for the
 // height the lines need at that width (without it the card keeps the height of its first,
@@ -179,7 +180,7 @@ QWidget *SuggestionRecordPage::buildCard(const FeedBackList &record)
         view->setFont(core::widgetFont(core::SizeExtension::fs(13)));
         view->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; color: %1;"
                                            " padding: 0 %3px; background: white; }")
-                                .arg(kBlue)
+                                .arg(kBlueReadable)
                                 .arg(scaledH(28) / 2)
                                 .arg(scaledW(12)));
         connect(view, &QPushButton::clicked, this,

@@ -150,7 +150,7 @@ QWidget *UserMoreConfigPage::_buildMenuItem(const QList<MoreMenuEntry> &entries,
     column->setSpacing(0);
     auto *row = new TapRow([this, entry] { onMenuTap(entry); }, box);
     const bool logout = entry.type == UserMoreConfigController::kTypeLogout;
-    auto *layout = rowLayout(row, entry.icon, entry.title, logout ? kBlue : kDarkText);
+    auto *layout = rowLayout(row, entry.icon, entry.title, logout ? kBlueReadable : kDarkText);
     layout->addWidget(new core::AssetIconView(kChevronIcon, QSizeF(scaledR(kChevronSize), scaledR(kChevronSize)), row));
     column->addWidget(row);
     if (index + 1 < entries.size())

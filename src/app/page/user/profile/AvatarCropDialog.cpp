@@ -4,6 +4,7 @@
 #include "core/extension/SizeExtension.h"
 #include "page/user/profile/ProfilePhotoController.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 #include "widget/dialog/DialogRoute.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,8 @@ constexpr double kFrameShare = 0.86;     // of the area's shorter side
 constexpr double kWheelStep = 1.1;       // zoom per wheel notch
 constexpr int kSliderSteps = 100;        // slider positions per unit of zoom
 const QColor kShade(0, 0, 0, 140);
-const QString kBrandBlue = QStringLiteral("#18BDFF");
+// The confirm button's ground: the brand blue in the shade that its white text reads on.
+const QString kBrandBlue = core::widget_colors::kBrandBlueReadable.name();
 
 int px(double value) { return qRound(value); }
 

@@ -5,6 +5,7 @@
 // length and type size here is in design units, scaled with the window like the user tab.
 
 #include "widget/CustomNetworkImage.h"
+#include "widget/WidgetColors.h"
 
 #include <QWidget>
 
@@ -19,6 +20,8 @@ namespace usercenter {
 inline const QString kUserBackground = QStringLiteral("assets/images/userBg.png");
 inline const QString kChevronIcon = QStringLiteral("assets/svg/user/chevron_right.svg");
 inline const QString kBlue = QStringLiteral("#18BDFF");
+// The brand blue where it is read: text on white, or the ground of a white text.
+inline const QString kBlueReadable = core::widget_colors::kBrandBlueReadable.name();
 inline const QString kDarkText = QStringLiteral("#333333");
 
 class UserPageFrame : public QWidget {

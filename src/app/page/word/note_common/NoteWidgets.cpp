@@ -18,6 +18,24 @@ PillButton::PillButton(const QString &text, double height, Style style, QWidget 
 {
     setCursor(Qt::PointingHandCursor);
     setFlat(true);
+    // The text's colour of the style is the palette's, which paintEvent draws with.
+    QColor textColor = Qt::white;
+    switch (m_style) {
+    case Style::gradient:
+        break;
+    case Style::lightRed:
+        textColor = QColor(0xF5, 0x52, 0x4B);
+        break;
+    case Style::outlined:
+        textColor = core::widget_colors::kGradientEnd;
+        break;
+    case Style::plain:
+        textColor = QColor(0x99, 0x99, 0x99);
+        break;
+    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::ButtonText, textColor);
+    setPalette(palette);
     applySizes(height);
     // Its height and font are in design units: a turned window sizes it anew.
     connect(&core::ScreenAdaptation::instance(), &core::ScreenAdaptation::changed, this,
@@ -35,7 +53,6 @@ void PillButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF box = QRectF(rect());
     const double radius = box.height() / 2;
-    QColor textColor = Qt::white;
     switch (m_style) {
     case Style::gradient: {
         QLinearGradient gradient(box.topLeft(), box.topRight());
@@ -52,24 +69,21 @@ void PillButton::paintEvent(QPaintEvent *)
     }
     case Style::lightRed:
         core::fillRoundedRect(painter, box, QColor(0xFF, 0xEC, 0xEB), radius);
-        textColor = QColor(0xF5, 0x52, 0x4B);
         break;
     case Style::outlined:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(core::widget_colors::kGradientEnd, 1.2));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), radius - 0.6, radius - 0.6);
-        textColor = core::widget_colors::kGradientEnd;
         break;
     case Style::plain:
-        textColor = QColor(0x99, 0x99, 0x99);
         break;
     }
     if (isDown()) {
         core::fillRoundedRect(painter, box, QColor(0, 0, 0, 20), radius);
         painter.setPen(Qt::NoPen);
     }
-    painter.setPen(textColor);
+    painter.setPen(palette().color(QPalette::ButtonText));
     painter.setFont(font());
     painter.drawText(box, Qt::AlignCenter, text());
 }

@@ -77,6 +77,7 @@ public:
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, textColour());
         setPalette(palette);
+        setForegroundRole(QPalette::WindowText);
         update();
     }
 

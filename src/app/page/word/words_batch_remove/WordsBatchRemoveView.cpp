@@ -36,6 +36,7 @@ void setTextColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 // The measures of a word row, shared by the row and by the list that knows every row's height

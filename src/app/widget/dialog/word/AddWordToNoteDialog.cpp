@@ -122,6 +122,7 @@ public:
         QPalette namePalette = name->palette();
         namePalette.setColor(QPalette::WindowText, kTitleText);
         name->setPalette(namePalette);
+        name->setForegroundRole(QPalette::WindowText);
         texts->addWidget(name);
         texts->addStretch();
         auto *count = new QLabel(QStringLiteral("共%1词").arg(book.wordsNum.value_or(0)));

@@ -49,6 +49,7 @@ QLabel *makeLabel(const QString &text, double size, const QColor &color, int wei
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }

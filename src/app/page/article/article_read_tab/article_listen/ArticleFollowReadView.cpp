@@ -11,6 +11,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/MovingPicture.h"
 #include "widget/list_row/MeasuredRowList.h"
+#include "widget/WidgetColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,7 +32,8 @@ using core::SizeExtension;
 namespace {
 
 const QColor kCurrentText(0x19, 0x1D, 0x31);
-const QColor kOtherText(0xC0, 0xC0, 0xC0);
+// A sentence not yet read, greyed but readable on the card.
+const QColor kOtherText = core::widget_colors::kLightGreyOnCardReadable;
 // By 3 minus the colour class.
 const std::array<QColor, 4> kWordColours{QColor(0xEF, 0x41, 0x48), QColor(0xF9, 0x84, 0x3A), QColor(0x22, 0xCC, 0x77),
                                          QColor(0x22, 0xCC, 0x77)};
@@ -171,7 +173,7 @@ private:
             QString html;
             for (const auto &word : record->result->textScoreList)
                 html += QStringLiteral("<span style=\"color:%1\">%2</span> ")
-                            .arg(wordColour(word.wordsColorType).name(), word.words.toHtmlEscaped());
+                            .arg(core::widget_colors::scoreTextColour(wordColour(word.wordsColorType)).name(), word.words.toHtmlEscaped());
             english->setTextFormat(Qt::RichText);
             english->setText(html.trimmed());
             english->setProperty("scored", true);

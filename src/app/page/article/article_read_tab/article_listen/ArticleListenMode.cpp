@@ -175,13 +175,19 @@ ArticleListenMode::ArticleListenMode(ArticleReadTabController *controller, Liste
     m_list->viewport()->installEventFilter(this);
     // An opaque row container: the rows are painted over white, not over a cleared ground.
     m_list->widget()->setAttribute(Qt::WA_TranslucentBackground, false);
-    // The list lies on white (named so that the rule reaches this viewport only). The viewport's
-    // own background is the one fill under the rows: every repaint of a row, and every grab of
-    // the list, fills what lies under it once rather than once per layer.
+    // The list lies on white. The viewport's own background is the one fill under the rows:
+    // every repaint of a row, and every grab of the list, fills what lies under it once rather
+    // than once per layer. Both grounds go through palettes: a style sheet here would reach the
+    // rows' labels and overrule the colours of their palettes.
     m_list->viewport()->setObjectName(QStringLiteral("listenViewport"));
-    m_list->setStyleSheet(QStringLiteral("#listenViewport { background: white; }"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#articleListenMode { background: white; }"));
+    QPalette viewportPalette = m_list->viewport()->palette();
+    viewportPalette.setColor(m_list->viewport()->backgroundRole(), Qt::white);
+    m_list->viewport()->setPalette(viewportPalette);
+    m_list->viewport()->setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    setPalette(ground);
+    setAutoFillBackground(true);
     m_stack->addWidget(m_list);
     auto *hidden = new QWidget(area);
     hidden->setObjectName(QStringLiteral("listenHiddenText"));

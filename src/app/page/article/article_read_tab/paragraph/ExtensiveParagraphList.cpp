@@ -514,6 +514,7 @@ void ExtensiveParagraphListWidget::styleChinese(QLabel *label, const QString &te
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, m_style.secondary);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
 }
 
 // The height the built paragraph will take at `width`: its text laid out by a paragraph that is

@@ -9,6 +9,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/FlowLayout.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,6 +26,8 @@ using model::sw_book_read_other_detail::ExercisesList;
 namespace {
 
 const QColor kGreen(0x22, 0xCC, 0x77);
+// The right answer's green as a text, in the shade that reads on white and on its pale tint.
+const QColor kGreenText = core::widget_colors::kGreenReadable;
 const QColor kRed(0xEF, 0x41, 0x48);
 const QColor kDark(0x19, 0x1D, 0x31);
 const QColor kGrey(0x99, 0x99, 0x99);
@@ -138,7 +141,7 @@ PracticeFinishPage::PracticeFinishPage(Exercises exercises, ChosenOptions chosen
         });
     };
     countColumn(QStringLiteral("finishCorrect"), m_correctCount, QStringLiteral("assets/svg/article/correct.svg"),
-                QStringLiteral("正确"), kGreen);
+                QStringLiteral("正确"), kGreenText);
     countColumn(QStringLiteral("finishError"), m_errorCount, QStringLiteral("assets/svg/article/error.svg"),
                 QStringLiteral("错误"), kRed);
     summaryColumn->addLayout(counts);
@@ -225,7 +228,8 @@ void PracticeFinishPage::rebuildReview()
         chip->setFixedSize(px(chipSize), px(chipSize));
         auto *layout = new QHBoxLayout(chip);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *label = plainLabel(QString::number(i + 1), core::widgetFont(SizeExtension::dr(14, 15), QFont::Medium), color, chip);
+        auto *label = plainLabel(QString::number(i + 1), core::widgetFont(SizeExtension::dr(14, 15), QFont::Medium),
+                                 right ? kGreenText : kRed, chip);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
         connect(chip, &TapBox::clicked, this, [this, i]() { showQuestion(i); });
@@ -264,11 +268,11 @@ void PracticeFinishPage::rebuildReview()
         auto *answers = new QHBoxLayout;
         const QFont font = core::widgetFont(SizeExtension::dr(14, 15));
         answers->addWidget(plainLabel(QStringLiteral("正确答案："), font, kDark, review));
-        answers->addWidget(plainLabel(answer, core::widgetFont(SizeExtension::dr(14, 15), QFont::Bold), kGreen, review));
+        answers->addWidget(plainLabel(answer, core::widgetFont(SizeExtension::dr(14, 15), QFont::Bold), kGreenText, review));
         answers->addStretch();
         answers->addWidget(plainLabel(QStringLiteral("已选答案："), font, kDark, review));
         auto *picked = chosen ? plainLabel(*chosen, core::widgetFont(SizeExtension::dr(14, 15), QFont::Bold),
-                                           *chosen == answer ? kGreen : kRed, review)
+                                           *chosen == answer ? kGreenText : kRed, review)
                               : plainLabel(QStringLiteral("-"), font, kDark, review);
         picked->setObjectName(QStringLiteral("finishChosen"));
         answers->addWidget(picked);

@@ -16,6 +16,7 @@
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
 #include "widget/CustomNetworkImage.h"
+#include "widget/WidgetColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -35,6 +36,8 @@ namespace {
 
 const QColor kBlue(0x33, 0x9A, 0xFA);
 const QColor kGreen(0x22, 0xCC, 0x77);
+// The right answer's green as a text, in the shade that reads on white and on its pale tint.
+const QColor kGreenText = core::widget_colors::kGreenReadable;
 const QColor kRed(0xEF, 0x41, 0x48);
 const QColor kDark(0x19, 0x1D, 0x31);
 const QColor kAccent(0x0F, 0xAE, 0xFF);
@@ -443,7 +446,7 @@ QWidget *PracticeTabPage::buildProgressSection(int number, int count)
     errors->setObjectName(QStringLiteral("errorTag"));
     row->addWidget(errors);
     row->addSpacing(px(SizeExtension::dw(10, 10)));
-    auto *corrects = countTag(kCorrectIcon, m_handler->correctNum, kGreen, section);
+    auto *corrects = countTag(kCorrectIcon, m_handler->correctNum, kGreenText, section);
     corrects->setObjectName(QStringLiteral("correctTag"));
     row->addWidget(corrects);
     column->addLayout(row);
@@ -538,13 +541,13 @@ QWidget *PracticeTabPage::buildAnswerSection(int index, const ExercisesList &exe
     const QFont bold = core::widgetFont(SizeExtension::dr(14, 15), QFont::Bold);
     auto *row = new QHBoxLayout;
     row->addWidget(plainLabel(QStringLiteral("正确答案："), font, kDark, section));
-    auto *answer = plainLabel(exercise.ans.value_or(QString()), bold, kGreen, section);
+    auto *answer = plainLabel(exercise.ans.value_or(QString()), bold, kGreenText, section);
     answer->setObjectName(QStringLiteral("rightAnswer"));
     row->addWidget(answer);
     row->addStretch();
     row->addWidget(plainLabel(QStringLiteral("已选答案："), font, kDark, section));
     const auto chosen = chosenFor(m_selectedOptionMap, index);
-    QLabel *picked = chosen ? plainLabel(*chosen, bold, isAnsweredRight(exercise, chosen) ? kGreen : kRed, section)
+    QLabel *picked = chosen ? plainLabel(*chosen, bold, isAnsweredRight(exercise, chosen) ? kGreenText : kRed, section)
                             : plainLabel(QStringLiteral("-"), font, kDark, section);
     picked->setObjectName(QStringLiteral("chosenAnswer"));
     row->addWidget(picked);
@@ -610,6 +613,8 @@ QWidget *PracticeTabPage::buildBottomActionBar(int count)
         auto *box = new TapBox(style, bar);
         box->setObjectName(name);
         box->setTappable(enabled);
+        // An unavailable step is a disabled control, greyed as such, not a text to read.
+        box->setEnabled(enabled);
         box->setFixedHeight(px(SizeExtension::dh(38, 38)));
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "page/article/study_record/error_record/ErrorRecordRoute.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
@@ -26,6 +27,8 @@ using core::SizeExtension;
 
 const QColor kRed(0xEF, 0x41, 0x48);
 const QColor kGreen(0x22, 0xCC, 0x77);
+// The right answer's green as a text, in the shade that reads on white and on its pale tint.
+const QColor kGreenText = core::widget_colors::kGreenReadable;
 const QColor kBlue(0x05, 0x9F, 0xFF);
 const QColor kText(0x33, 0x33, 0x33);
 const QColor kGrey(0x99, 0x99, 0x99);
@@ -51,17 +54,51 @@ QLabel *plainLabel(const QString &text, double size, const QColor &color, int we
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
-QFrame *card(const QString &name, const QColor &fill, double radius, QWidget *parent = nullptr)
+// A frame that paints its fill, its rounded corners and an optional 1-wide border itself: a
+// style sheet here would reach the labels inside and overrule the colours of their palettes.
+class CardFrame : public QFrame {
+public:
+    CardFrame(const QString &name, const QColor &fill, int radius, QWidget *parent = nullptr)
+        : QFrame(parent), m_fill(fill), m_radius(radius)
+    {
+        setObjectName(name);
+    }
+
+    void setBorder(const QColor &border) { m_border = border; update(); }
+    // Only the top corners round; the bottom edge runs straight.
+    void setTopCornersOnly(bool only) { m_topOnly = only; update(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRectF box = QRectF(rect());
+        if (m_border.isValid())
+            box.adjust(0.5, 0.5, -0.5, -0.5);
+        if (m_topOnly) {
+            painter.setClipRect(rect());
+            box.adjust(0, 0, 0, m_radius);
+        }
+        painter.setPen(m_border.isValid() ? QPen(m_border, 1) : QPen(Qt::NoPen));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(box, m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    int m_radius;
+    QColor m_border;
+    bool m_topOnly = false;
+};
+
+CardFrame *card(const QString &name, const QColor &fill, double radius, QWidget *parent = nullptr)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-                             .arg(name, fill.name(QColor::HexArgb))
-                             .arg(px(radius)));
-    return frame;
+    return new CardFrame(name, fill, px(radius), parent);
 }
 
 // Children laid out left to right, wrapping to the next line when the width runs out.
@@ -133,7 +170,7 @@ void QuestionChip::paintEvent(QPaintEvent *)
     painter.setBrush(tint);
     painter.setPen(m_selected ? QPen(color, ring) : Qt::NoPen);
     painter.drawEllipse(circle);
-    painter.setPen(color);
+    painter.setPen(m_wrong ? kRed : kGreenText);
     painter.setFont(core::widgetFont(SizeExtension::dr(16, 16), QFont::Medium, true));
     painter.drawText(rect(), Qt::AlignCenter, QString::number(m_index + 1));
 }
@@ -147,10 +184,8 @@ void QuestionChip::mouseReleaseEvent(QMouseEvent *event)
 ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
-    auto *panel = card(QStringLiteral("errorRecordPanel"), QColor(255, 255, 255, 200), 0, this);
-    panel->setStyleSheet(QStringLiteral("QFrame#errorRecordPanel { background: rgba(255,255,255,200); "
-                                        "border-top-left-radius: %1px; border-top-right-radius: %1px; }")
-                             .arg(px(SizeExtension::dr(16, 16))));
+    auto *panel = card(QStringLiteral("errorRecordPanel"), QColor(255, 255, 255, 200), SizeExtension::dr(16, 16), this);
+    panel->setTopCornersOnly(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
@@ -165,10 +200,9 @@ ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidge
     panelLayout->addWidget(m_scroll);
 
     // The bar sits below the column, so the column's end scrolls to just above it.
-    m_bar = card(QStringLiteral("errorRecordBar"), Qt::white, 0, panel);
-    m_bar->setStyleSheet(QStringLiteral("QFrame#errorRecordBar { background: white; "
-                                        "border-top-left-radius: %1px; border-top-right-radius: %1px; }")
-                             .arg(px(SizeExtension::dr(16, 16))));
+    auto *bar = card(QStringLiteral("errorRecordBar"), Qt::white, SizeExtension::dr(16, 16), panel);
+    bar->setTopCornersOnly(true);
+    m_bar = bar;
     auto *shadow = new QGraphicsDropShadowEffect(m_bar);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, -2);
@@ -337,15 +371,13 @@ QWidget *ErrorRecordContent::buildOverviewCard(const SwStudyBookDetail &detail)
 
     for (const OptionCard &option : optionCards(detail, selected)) {
         const QColor color = option.wrong ? kRed : kGreen;
-        auto *frame = new QFrame;
-        frame->setObjectName(option.wrong ? QStringLiteral("wrongOption") : QStringLiteral("rightOption"));
-        frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: %3px; }")
-                                 .arg(frame->objectName(), color.name())
-                                 .arg(px(SizeExtension::dr(8, 8))));
+        auto *frame = card(option.wrong ? QStringLiteral("wrongOption") : QStringLiteral("rightOption"), Qt::white,
+                           SizeExtension::dr(8, 8));
+        frame->setBorder(color);
         frame->setMinimumHeight(px(SizeExtension::dr(50, 50)));
         auto *row = new QHBoxLayout(frame);
         row->setContentsMargins(pad, px(SizeExtension::dr(8, 8)), pad, px(SizeExtension::dr(8, 8)));
-        auto *label = plainLabel(option.label, SizeExtension::dr(14, 14), color);
+        auto *label = plainLabel(option.label, SizeExtension::dr(14, 14), option.wrong ? kRed : kGreenText);
         label->setObjectName(QStringLiteral("optionLabel"));
         row->addWidget(label, 1);
         const double mark = SizeExtension::dr(20, 20);
@@ -359,11 +391,11 @@ QWidget *ErrorRecordContent::buildOverviewCard(const SwStudyBookDetail &detail)
     const QString answer = exercise.ans.value_or(QString());
     const std::optional<QString> chosen = chosenAnswer(detail, selected);
     auto *answers = new QHBoxLayout;
-    auto *right = plainLabel(QStringLiteral("正确答案：") + answer, SizeExtension::dr(14, 14), kGreen);
+    auto *right = plainLabel(QStringLiteral("正确答案：") + answer, SizeExtension::dr(14, 14), kGreenText);
     right->setObjectName(QStringLiteral("rightAnswer"));
     right->setWordWrap(false);
     auto *mine = plainLabel(QStringLiteral("已选答案：") + chosen.value_or(QStringLiteral("-")), SizeExtension::dr(14, 14),
-                            chosen && *chosen == answer ? kGreen : kRed);
+                            chosen && *chosen == answer ? kGreenText : kRed);
     mine->setObjectName(QStringLiteral("chosenAnswer"));
     mine->setWordWrap(false);
     answers->addWidget(right);

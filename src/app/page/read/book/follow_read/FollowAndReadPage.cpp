@@ -13,6 +13,7 @@
 #include "widget/CoverToggleButton.h"
 #include "widget/HorizontalPager.h"
 #include "widget/SeeThroughScroll.h"
+#include "widget/WidgetColors.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -347,7 +348,7 @@ QString FollowAndReadPage::wordContent(int index) const
     if (const VoiceDto *score = m_controller->scoreAt(index)) {
         if (!score->textScoreList.empty()) {
             for (const auto &word : score->textScoreList)
-                html += englishSpan(word.words, wordScoreColour(word.wordsColorType), true);
+                html += englishSpan(word.words, core::widget_colors::scoreTextColour(wordScoreColour(word.wordsColorType)), true);
         } else {
             html += englishSpan(sentence.sentenceEn.value_or(QString()), kTitle, true);
         }
@@ -478,12 +479,13 @@ void FollowAndReadPage::refresh()
 {
     const int index = m_controller->currentIndex();
     const int count = m_controller->sentenceCount();
-    m_counter->setText(QStringLiteral("<span style='color:#0FAFFF;font-size:%1px;font-weight:600'>%2</span>"
+    m_counter->setText(QStringLiteral("<span style='color:%5;font-size:%1px;font-weight:600'>%2</span>"
                                       "<span style='color:#191D31;font-size:%3px'>/%4</span>")
                            .arg(int(SizeExtension::r(24)))
                            .arg(index + 1)
                            .arg(int(SizeExtension::r(15)))
-                           .arg(count));
+                           .arg(count)
+                           .arg(core::widget_colors::kSkyBlueReadable.name()));
     auto *progress = static_cast<ProgressLine *>(m_progress);
     progress->value = index + 1;
     progress->maximum = count;

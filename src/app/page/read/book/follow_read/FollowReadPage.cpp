@@ -7,6 +7,7 @@
 #include "widget/AssetPainter.h"
 #include "widget/MovingPicture.h"
 #include "widget/PositionedList.h"
+#include "widget/WidgetColors.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,7 +23,8 @@ using core::SizeExtension;
 namespace {
 
 const QColor kTitle(0x19, 0x1D, 0x31);
-const QColor kInactive(0xC0, 0xC0, 0xC0);
+// A sentence not yet read, greyed but readable on the card.
+const QColor kInactive = core::widget_colors::kLightGreyOnCardReadable;
 const QColor kChinese(0x71, 0x79, 0x80);
 const QString kRead = QStringLiteral("assets/svg/read/");
 
@@ -190,7 +192,8 @@ int ReadAndRecordCell::draw(QPainter *painter, int width, int height)
     if (e && e->hasWords()) {
         for (const auto &word : e->result->textScoreList)
             html += QStringLiteral("<span style='color:%1'>%2 </span>")
-                        .arg(wordScoreColour(word.wordsColorType).name(), word.words.toHtmlEscaped());
+                        .arg(core::widget_colors::scoreTextColour(wordScoreColour(word.wordsColorType)).name(),
+                             word.words.toHtmlEscaped());
     } else {
         html = QStringLiteral("<span style='color:%1'>%2</span>")
                    .arg((current ? kTitle : kInactive).name(), sentence.sentenceEn.value_or(QString()).toHtmlEscaped());

@@ -12,6 +12,7 @@
 #include "widget/BackControls.h"
 #include "widget/CustomNetworkImage.h"
 #include "widget/dialog/PlatformDialog.h"
+#include "widget/WidgetColors.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -195,7 +196,7 @@ void BookInfoPage::rebuild()
         tabColumn->setContentsMargins(0, 0, 0, 0);
         tabColumn->setSpacing(int(SizeExtension::h(4)));
         auto *text = ui::label(i == 0 ? QStringLiteral("目录") : QStringLiteral("简介"), 16,
-                               i == m_tab ? QColor(0x11, 0x11, 0x11) : QColor(0xAA, 0xAA, 0xAA),
+                               i == m_tab ? QColor(0x11, 0x11, 0x11) : core::widget_colors::kLightGreyReadable,
                                i == m_tab ? 500 : 400);
         text->setAlignment(Qt::AlignCenter);
         tabColumn->addWidget(text);

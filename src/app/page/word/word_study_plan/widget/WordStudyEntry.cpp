@@ -8,6 +8,7 @@
 #include "page/word/word_study_plan/widget/PlanProgressGauge.h"
 #include "widget/AssetIconView.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -272,7 +273,7 @@ QWidget *WordStudyEntry::_bookInfo()
     counts->addWidget(new Dot);
     m_studied = new QLabel;
     m_studied->setFont(core::widgetFont(SizeExtension::fs(12)));
-    m_studied->setStyleSheet(QStringLiteral("color: #FFA20E;"));
+    m_studied->setStyleSheet(QStringLiteral("color: %1;").arg(core::widget_colors::kAmberReadable.name()));
     counts->addWidget(m_studied);
     counts->addStretch();
     m_total = new QLabel;
@@ -343,9 +344,10 @@ QWidget *WordStudyEntry::_bottomButtons()
     review->setCursor(Qt::PointingHandCursor);
     review->setFixedHeight(height);
     review->setFont(core::widgetFont(SizeExtension::fs(15), QFont::Bold));
-    review->setStyleSheet(QStringLiteral("QPushButton { color: #0FAEFF; background: white; border: 1px solid #0FAEFF;"
+    review->setStyleSheet(QStringLiteral("QPushButton { color: %2; background: white; border: 1px solid #0FAEFF;"
                                          " border-radius: %1px; }")
-                              .arg(height / 2));
+                              .arg(height / 2)
+                              .arg(core::widget_colors::kSkyBlueReadable.name()));
     connect(review, &QPushButton::clicked, this, [this]() {
         if (reviewActive() && m_onReview)
             m_onReview();

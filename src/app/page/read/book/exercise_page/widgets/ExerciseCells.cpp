@@ -13,6 +13,7 @@
 #include "widget/CustomNetworkImage.h"
 #include "widget/FlowLayout.h"
 #include "widget/custom_key_board/CustomKeyboardTextField.h"
+#include "widget/WidgetColors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ QLabel *text(const QString &value, double size, const QColor &colour, int weight
         label->setAutoFillBackground(true);
     }
     label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -502,6 +504,7 @@ public:
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, selected ? kMarkedTileText : (dark ? QColor(Qt::white) : QColor(Qt::black)));
         setPalette(palette);
+        setForegroundRole(QPalette::WindowText);
         // The padding inside the border.
         const int across = kBorder + int(SizeExtension::w(12));
         const int down = kBorder + int(SizeExtension::h(6));
@@ -682,7 +685,7 @@ QWidget *OfflineDictationCellWidget::buildChild()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
-    layout->addWidget(header(QColor(0x0F, 0xAF, 0xFF), QColor(0x19, 0x1D, 0x31), textCover(helper->showStatus)));
+    layout->addWidget(header(core::widget_colors::kSkyBlueReadable, QColor(0x19, 0x1D, 0x31), textCover(helper->showStatus)));
     layout->addWidget(progressBar());
     if (helper->showImages()() && m_item.imgUrl && !m_item.imgUrl->isEmpty()) {
         core::CustomNetworkImage::Options options;

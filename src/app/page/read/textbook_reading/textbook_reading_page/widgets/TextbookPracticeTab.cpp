@@ -12,6 +12,7 @@
 #include "core/utils/Toast.h"
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "widget/AssetPainter.h"
+#include "widget/WidgetColors.h"
 
 #include <QFile>
 #include <QGraphicsOpacityEffect>
@@ -536,7 +537,7 @@ QWidget *TextbookPracticeTab::buildCard(int index)
         QString html;
         for (const auto &word : result->textScoreList)
             html += QStringLiteral("<span style=\"color:%1\">%2</span> ")
-                        .arg(wordColor(word.wordsColorType).name(), word.words.toHtmlEscaped());
+                        .arg(core::widget_colors::scoreTextColour(wordColor(word.wordsColorType)).name(), word.words.toHtmlEscaped());
         text->setTextFormat(Qt::RichText);
         text->setText(QStringLiteral("<div style=\"line-height:140%\">") + html + QStringLiteral("</div>"));
     } else {

@@ -14,6 +14,7 @@
 #include "widget/SmartRefreshWidget.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/list_row/MeasuredRowList.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,8 @@ double d(double value)
     return SizeExtension::dr(value, value);
 }
 
-const QColor kChipOn(0x18, 0xBD, 0xFF);
+// The chosen chip's ground under its white text: the brand blue in its readable shade.
+const QColor kChipOn = core::widget_colors::kBrandBlueReadable;
 const QColor kChipOff(0x7A, 0xB4, 0xE8, 51); // 20 %
 const QColor kDark(0x33, 0x33, 0x33);
 const QColor kWordColor(0x15, 0x32, 0x5E);

@@ -8,6 +8,7 @@
 #include "page/word/word_detail/bean/ReadScore.h"
 #include "page/word/word_detail/widget/an_other/WordStudyStyle.h"
 #include "widget/AssetIconView.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,8 @@ using core::SizeExtension;
 
 namespace {
 
-const QColor kScoreBlue(0x18, 0xBD, 0xFF);
+// The score's brand blue as a text on white, in its readable shade.
+const QColor kScoreBlue = core::widget_colors::kBrandBlueReadable;
 const QColor kStar(0xFF, 0xE3, 0x42);
 
 class TapFilter : public QObject {

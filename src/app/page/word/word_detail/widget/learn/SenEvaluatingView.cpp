@@ -10,6 +10,7 @@
 #include "page/word/word_detail/widget/read/ReadButtons.h"
 #include "page/word/word_detail/widget/read/ReadRecording.h"
 #include "widget/dialog/word/WordDialogParts.h"
+#include "widget/WidgetColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,8 @@ using core::SizeExtension;
 namespace {
 
 const QString kRecordingGif = QStringLiteral("assets/svg/wordDetail/other/recording.gif");
-const QColor kScoreBlue(0x18, 0xBD, 0xFF);
+// The score's brand blue as a text on white, in its readable shade.
+const QColor kScoreBlue = core::widget_colors::kBrandBlueReadable;
 
 class GrabHandle : public QWidget {
 public:
@@ -45,12 +47,13 @@ protected:
 
 QString valueText(const QString &title, const QString &value)
 {
-    return QStringLiteral("<span style=\"color:#18BDFF\">%1</span><span style=\"color:#18BDFF; font-size:%2px; "
-                          "font-weight:500\">%3</span><span style=\"color:#18BDFF; font-size:%4px\">分</span>")
+    return QStringLiteral("<span style=\"color:%5\">%1</span><span style=\"color:%5; font-size:%2px; "
+                          "font-weight:500\">%3</span><span style=\"color:%5; font-size:%4px\">分</span>")
         .arg(title.toHtmlEscaped())
         .arg(px(SizeExtension::dr(20, 20)))
         .arg(value.toHtmlEscaped())
-        .arg(px(SizeExtension::dr(12, 12)));
+        .arg(px(SizeExtension::dr(12, 12)))
+        .arg(kScoreBlue.name());
 }
 
 qint64 currentWordId()
@@ -216,7 +219,7 @@ void SenEvaluatingView::refresh()
         for (const auto &word : dto.textScoreList) {
             const QColor colour = scoreColour(word.wordsColorType);
             m_words.append({word.words, colour});
-            html += colouredSpan(word.words + QLatin1Char(' '), colour);
+            html += colouredSpan(word.words + QLatin1Char(' '), core::widget_colors::scoreTextColour(colour));
         }
         auto *words = makeLabel(html, style::englishFont(SizeExtension::dr(20, 20)), style::kTextDark, Qt::AlignCenter, true);
         words->setObjectName(QStringLiteral("scoredWords"));
