@@ -46,9 +46,6 @@ inline const KnownRow *knownFailingRow(const QString &entry, const QString &layo
 inline const QList<KnownRow> &knownColourRows()
 {
     static const QList<KnownRow> rows = {
-        {"pdf_viewer", "portrait", "the page counter's few glyph pixels read as their anti-aliased edge #3f3f3f, not black"},
-        {"chat_details", "portrait", "the small \"折叠\" reads as its anti-aliased edge #4d4d4e, not #1d1d1f"},
-        {"ai_disclaimer", "portrait", "the small #999999 text reads as its anti-aliased edge #a5a5a5 (2.46, not 2.85)"},
     };
     return rows;
 }
