@@ -1,5 +1,7 @@
 #include "widget/BaseCard.h"
 
+#include "core/widgets/ClearScrollBackground.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -146,8 +148,8 @@ QWidget *ColumnCard::buildChild()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     scroll->setWidget(column);
+    core::clearScrollBackground(scroll);
     return scroll;
 }
 

@@ -1,5 +1,7 @@
 #include "widget/SeeThroughScroll.h"
 
+#include "core/widgets/ClearScrollBackground.h"
+
 #include <QScrollArea>
 
 namespace core {
@@ -14,10 +16,7 @@ void setSeeThroughContent(QScrollArea *scroll, QWidget *content)
 
 void letContentShowThrough(QScrollArea *scroll)
 {
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    if (QWidget *content = scroll->widget())
-        content->setAutoFillBackground(false);
+    core::clearScrollBackground(scroll);
 }
 
 } // namespace core

@@ -142,7 +142,6 @@ void BookShelfLastReadTabPage::buildStateWrapper()
     } else {
         content = _buildListView();
     }
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
     core::setSeeThroughContent(m_scroll, content);
 }
 

@@ -143,7 +143,6 @@ void UserCollectTabPage::buildStateWrapper()
     const int position = m_scroll->verticalScrollBar()->value();
     noteLaidOut();
     auto *content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     m_rows.clear();

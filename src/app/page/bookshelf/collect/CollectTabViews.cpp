@@ -53,7 +53,6 @@ void CollectListView::setUpList(core::RefreshController *refreshController, std:
     m_refreshWidget = new core::SmartRefreshWidget(refreshController, m_scroll, options);
     m_stack->addWidget(m_refreshWidget);
     m_content = new QWidget;
-    m_content->setStyleSheet(QStringLiteral("background: transparent;"));
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, px(SizeExtension::r(16)));
     m_column->setSpacing(px(SizeExtension::r(12)));
