@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "ListenTestSupport.h"
 #include "ShotStill.h"
 #include "LongContentServer.h"
@@ -36,16 +37,7 @@ AccumulationTabPage *openAccumulation(ArticleEnv &env, const Json &other, QSize 
 }
 
 // The rows named `name` that `root` shows, top to bottom (rows on their way out are hidden).
-QList<QWidget *> shownRows(QWidget *root, const QString &name)
-{
-    QList<QWidget *> rows;
-    for (QWidget *row : root->findChildren<QWidget *>(name))
-        if (row->isVisibleTo(root))
-            rows << row;
-    std::sort(rows.begin(), rows.end(),
-              [root](QWidget *a, QWidget *b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
-    return rows;
-}
+using testsupport::shownRows;
 
 // The ground a row is painted on, inside its border and beside its contents.
 QColor groundOf(QWidget *row)

@@ -681,6 +681,17 @@ QString snapshotAndCheck(QWidget *root, const QString &name)
     return path;
 }
 
+QList<QWidget *> shownRows(QWidget *root, const QString &name)
+{
+    QList<QWidget *> rows;
+    for (QWidget *row : root->findChildren<QWidget *>(name))
+        if (row->isVisibleTo(root))
+            rows << row;
+    std::sort(rows.begin(), rows.end(),
+              [root](QWidget *a, QWidget *b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
+    return rows;
+}
+
 QString widgetPath(const QWidget *widget, const QWidget *root)
 {
     return path(widget, root);

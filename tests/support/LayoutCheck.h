@@ -80,4 +80,8 @@ QStringList takeProblems(QStringList &problems, const QString &needle);
 // "Page > Card#name > QLabel "text"": how the checks name a widget in their faults.
 QString widgetPath(const QWidget *widget, const QWidget *root);
 
+// The widgets named `name` under `root` that are shown there, top to bottom: a list's rows as
+// the learner sees them.
+QList<QWidget *> shownRows(QWidget *root, const QString &name);
+
 } // namespace testsupport

@@ -39,16 +39,7 @@ Q_DECLARE_METATYPE(PlayMode)
 namespace {
 
 // The rows named `name` that `root` shows, top to bottom (rows on their way out are hidden).
-QList<QWidget *> shownRows(QWidget *root, const QString &name)
-{
-    QList<QWidget *> rows;
-    for (QWidget *row : root->findChildren<QWidget *>(name))
-        if (row->isVisibleTo(root))
-            rows << row;
-    std::sort(rows.begin(), rows.end(),
-              [root](QWidget *a, QWidget *b) { return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y(); });
-    return rows;
-}
+using testsupport::shownRows;
 
 // The ground a row is painted on, inside its border and beside its contents.
 QColor groundOf(QWidget *row)

@@ -9,6 +9,7 @@
 #include "core/widgets/PageStateViews.h"
 #include "widget/StatePages.h"
 #include "widget/TextBounds.h"
+#include "widget/TintedLabel.h"
 #include "widget/WidgetColors.h"
 #include "widget/list_row/LazyRowList.h"
 #include "widget/media/BookWordVoiceWidget.h"
@@ -116,33 +117,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-// Plain text in one colour of its own, wrapped like the label would wrap it.
-class TintedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setTint(const QColor &tint)
-    {
-        if (m_tint == tint)
-            return;
-        m_tint = tint;
-        // Labels scrolled out of sight take the tint when they are painted next.
-        if (!visibleRegion().isEmpty())
-            update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(m_tint);
-        painter.setFont(font());
-        const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-        painter.drawText(contentsRect(), flags, text());
-    }
-
-private:
-    QColor m_tint = Qt::black;
-};
+using core::TintedLabel;
 
 class OptionPill : public QWidget {
 public:

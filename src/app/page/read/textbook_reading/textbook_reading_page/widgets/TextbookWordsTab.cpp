@@ -9,6 +9,7 @@
 #include "page/read/textbook_reading/widget/TextbookWidgets.h"
 #include "page/word/word_detail/WordDetailPage.h"
 #include "page/word/word_detail/bean/WordDetailParam.h"
+#include "widget/TintedLabel.h"
 #include "widget/FlowLayout.h"
 #include "widget/AssetPainter.h"
 #include "widget/SmartRefreshWidget.h"
@@ -58,39 +59,7 @@ const QString kCancelIcon = QStringLiteral("assets/svg/article/cancel_new_word_i
 
 TextbookWordsTab::StudyOpener g_studyOpener;
 
-// Plain text drawn in a tint of its own, not through a style sheet: a cover mode recolours the
-// rows on screen without restyling them, and a transparent tint hides the text in its place.
-class TintedLabel : public QLabel {
-public:
-    TintedLabel(const QString &text, const QFont &font, const QColor &tint, bool wrap = false) : QLabel(text), m_tint(tint)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(font);
-        setWordWrap(wrap);
-    }
-    void setTint(const QColor &tint)
-    {
-        if (tint == m_tint)
-            return;
-        m_tint = tint;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (m_tint.alpha() == 0)
-            return;
-        QPainter painter(this);
-        painter.setPen(m_tint);
-        painter.setFont(font());
-        const int flags = int(alignment()) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-        painter.drawText(contentsRect(), flags, text());
-    }
-
-private:
-    QColor m_tint;
-};
+using core::TintedLabel;
 
 // The phonetic chip: its text and speaker on a light grey pill it paints itself.
 class PhoneticChip : public TapArea {
