@@ -7,6 +7,7 @@
 
 #include "FakeAudioHost.h"
 #include "LayoutCheck.h"
+#include "ListPull.h"
 #include "PagerDrag.h"
 #include "common/audio/AudioChannelProtocol.h"
 #include "common/navigation/RouteUtils.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace bookshelf;
 using shelftest::FakeReply;
@@ -80,6 +82,30 @@ private:
         return m_page;
     }
     PhraseTabView *phrasePage() const { return qobject_cast<PhraseTabView *>(m_page->page(0)); }
+    // The number of the phrase a card shows ("phrase 12" -> 12), -1 for none.
+    static int phraseOf(QWidget *card)
+    {
+        for (auto *label : card->findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("phrase ")))
+                return label->text().mid(7).toInt();
+        return -1;
+    }
+    // The built card lying at the top edge of the list's view.
+    QWidget *cardAtTop() const
+    {
+        QWidget *viewport = phrasePage()->list()->viewport();
+        for (QWidget *card : phrasePage()->cards()) {
+            const QRect place(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            if (card->isVisible() && place.bottom() >= 0 && place.top() <= 0)
+                return card;
+        }
+        return nullptr;
+    }
+    int phraseAtTop() const
+    {
+        QWidget *card = cardAtTop();
+        return card ? phraseOf(card) : -1;
+    }
     UserCollectTabPage *tab(int index) const { return qobject_cast<UserCollectTabPage *>(m_page->page(index)); }
     bool pressButton(const QString &text)
     {
@@ -270,6 +296,60 @@ private slots:
         QVERIFY(!phrasePage()->cards().at(2)->findChild<article::PhraseVoiceWidget *>()->isPlaying());
     }
 
+    // A learner with a thousand collected phrases: only the cards near the view are made, a tap
+    // far down the list builds again only the card it changes, and a turned window keeps the
+    // phrase the learner had scrolled to at the top of the view.
+    void aThousandPhrasesBuildOnlyTheCardsInReach()
+    {
+        testsupport::FakeAudioPlayerHost host;
+        m_world->resize(QSize(390, 844));
+        m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 1000)));
+        openPage();
+        QTRY_COMPARE(phrasePage()->cardCount(), 1000);
+        QTRY_VERIFY(phraseAtTop() == 1);
+        const int firstBuilt = int(phrasePage()->cards().size());
+        QVERIFY2(firstBuilt > 3 && firstBuilt < 40, qPrintable(QString::number(firstBuilt)));
+
+        // Down the list by wheel, as far as the hundredth phrase.
+        auto *list = phrasePage()->list();
+        for (int notch = 0; notch < 2000 && phraseAtTop() < 100; ++notch) {
+            testsupport::turnWheelOnce(list, -120);
+            QCoreApplication::processEvents();
+        }
+        int settled = -1;
+        QTRY_VERIFY(std::exchange(settled, list->verticalScrollBar()->value()) == list->verticalScrollBar()->value());
+        const int place = phraseAtTop();
+        QVERIFY2(place >= 100, qPrintable(QString::number(place)));
+        QVERIFY2(phrasePage()->cards().size() < 40, qPrintable(QString::number(phrasePage()->cards().size())));
+        for (QWidget *card : phrasePage()->cards())
+            QVERIFY2(std::abs(phraseOf(card) - place) < 40, qPrintable(QString::number(phraseOf(card))));
+
+        // A real tap on the card below the top one: every other built card stays the same object.
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *card : phrasePage()->cards())
+            kept << card;
+        const int tappedAt = int(phrasePage()->cards().indexOf(cardAtTop())) + 1;
+        QWidget *tapped = phrasePage()->cards().at(tappedAt);
+        const int tappedPhrase = phraseOf(tapped);
+        QTest::mouseClick(tapped, Qt::LeftButton, Qt::NoModifier, QPoint(tapped->width() / 2, 6));
+        QCOMPARE(phrasePage()->controller()->selectedIndex(), tappedPhrase - 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < kept.size(); ++i)
+            if (i != tappedAt)
+                QVERIFY(kept[i] && phrasePage()->cards().contains(kept[i].data()));
+        QVERIFY(!kept[tappedAt]);
+        QCOMPARE(phraseAtTop(), place);
+
+        // Turned to a tablet and back: the rows in reach are measured again, the phrase at the
+        // top stays there (a card grown shorter may leave only its neighbour at the very edge).
+        m_world->resize(QSize(1280, 800));
+        QTRY_VERIFY2(std::abs(phraseAtTop() - place) <= 1, qPrintable(QString::number(phraseAtTop())));
+        QVERIFY2(phrasePage()->cards().size() < 40, qPrintable(QString::number(phrasePage()->cards().size())));
+        m_world->resize(QSize(390, 844));
+        QTRY_VERIFY2(std::abs(phraseAtTop() - place) <= 1, qPrintable(QString::number(phraseAtTop())));
+        QVERIFY2(phrasePage()->cards().size() < 40, qPrintable(QString::number(phrasePage()->cards().size())));
+    }
+
     void aPhraseWithoutRecordingIsSelectedButNothingPlays()
     {
         m_world->server->route(kPhrases, FakeReply::envelope(phrases(1, 2, false)));
@@ -288,7 +368,7 @@ private slots:
         openPage();
         m_page->_onCollectPageChanged(1);
         auto *sentencesPage = qobject_cast<SentenceTabView *>(m_page->page(1));
-        QTRY_COMPARE(sentencesPage->cards().size(), 16);
+        QTRY_COMPARE(sentencesPage->cardCount(), 16);
         auto *controller = sentencesPage->controller();
         QVERIFY(controller->hasMore());
 

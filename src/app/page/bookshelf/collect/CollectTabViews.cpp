@@ -3,15 +3,12 @@
 #include "core/extension/SizeExtension.h"
 #include "core/widgets/ClearScrollBackground.h"
 #include "page/article/article_read_tab/accumulation_tab/AccumulationCards.h"
-#include "widget/SeeThroughScroll.h"
 #include "widget/SmartRefreshWidget.h"
 #include "widget/StatePages.h"
+#include "widget/list_row/MeasuredRowList.h"
 
 #include <QLabel>
-#include <QMultiHash>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -23,6 +20,12 @@ using core::SizeExtension;
 namespace {
 
 int px(double v) { return qRound(v); }
+
+// The card a row holds (the row adds the gap below it).
+QWidget *cardOf(QWidget *row)
+{
+    return row ? row->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
 
 } // namespace
 
@@ -39,24 +42,21 @@ CollectListView::CollectListView(QString storageKey, QString emptyMessage, bool 
 void CollectListView::setUpList(core::RefreshController *refreshController, std::function<void()> onRefresh,
                                 std::function<void()> onLoading)
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(m_storageKey);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    core::clearScrollBackground(m_scroll);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_list = new browse::MeasuredRowList;
+    m_list->setObjectName(m_storageKey);
+    m_list->setEstimatedHeight(px(SizeExtension::r(96)));
+    core::clearScrollBackground(m_list);
+    m_end = new QWidget;
+    m_endColumn = new QVBoxLayout(m_end);
+    m_endColumn->setContentsMargins(0, 0, 0, 0);
+    m_endColumn->setSpacing(0);
+    m_list->setFooter(m_end);
     core::SmartRefreshOptions options;
     options.onRefresh = std::move(onRefresh);
     options.onLoadMore = std::move(onLoading);
     options.clampingPhysics = true;
-    m_refreshWidget = new core::SmartRefreshWidget(refreshController, m_scroll, options);
+    m_refreshWidget = new core::SmartRefreshWidget(refreshController, m_list, options);
     m_stack->addWidget(m_refreshWidget);
-    m_content = new QWidget;
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(0, 0, 0, px(SizeExtension::r(16)));
-    m_column->setSpacing(px(SizeExtension::r(12)));
-    core::setSeeThroughContent(m_scroll, m_content);
 }
 
 void CollectListView::setActive(bool isActive)
@@ -75,53 +75,73 @@ QString CollectListView::emptyText() const
 
 bool CollectListView::showsLoginView() const { return m_stack->currentWidget() == m_loginView; }
 
+QList<QWidget *> CollectListView::cards() const
+{
+    QList<QWidget *> cards;
+    if (!m_list)
+        return cards;
+    for (int row = 0; row < m_list->rowCount(); ++row)
+        if (QWidget *card = cardOf(m_list->rowWidget(row)))
+            cards << card;
+    return cards;
+}
+
+int CollectListView::cardCount() const { return m_list ? m_list->rowCount() : 0; }
+
+QAbstractScrollArea *CollectListView::list() const { return m_list; }
+
 void CollectListView::redraw()
 {
-    if (!m_scroll)
+    if (!m_list)
         return;
     const bool loggedIn = CollectTabController<PhraseCollectList>::loggedIn();
     m_stack->setCurrentWidget(loggedIn ? static_cast<QWidget *>(m_refreshWidget) : m_loginView);
-    // The list keeps where the learner had scrolled to across redraws.
-    const int position = m_scroll->verticalScrollBar()->value();
     const bool empty = loggedIn && listEmpty() && !listLoading();
-    const std::vector<Card> wanted = loggedIn && !empty ? cardsNow() : std::vector<Card>();
+    m_wanted = loggedIn && !empty ? cardsNow() : std::vector<Card>();
     // A tap, the end of a recording or a collect change touches one or two cards: the others
-    // are taken over as they are.
-    QMultiHash<QString, QWidget *> before;
-    for (int i = 0; i < m_cards.size(); ++i)
-        before.insert(m_cardLooks.at(i), m_cards.at(i));
-    QList<QWidget *> cards;
-    QStringList looks;
-    for (const Card &card : wanted) {
-        QWidget *widget = before.take(card.look);
-        cards << (widget ? widget : card.build());
-        looks << card.look;
+    // keep their row, and with it their widget and measured height. Equal looks are told apart
+    // by their order.
+    QHash<QString, quintptr> ids;
+    QHash<QString, int> seen;
+    QList<browse::MeasuredRowList::Id> rows;
+    rows.reserve(qsizetype(m_wanted.size()));
+    for (const Card &card : m_wanted) {
+        const QString key = card.look + QLatin1Char('#') + QString::number(seen[card.look]++);
+        quintptr id = m_rowIds.value(key);
+        if (!id)
+            id = m_nextRowId++;
+        ids.insert(key, id);
+        rows << id;
     }
-    while (QLayoutItem *item = m_column->takeAt(0))
-        delete item;
-    // A card may be reporting its own tap while the list is redrawn: the old cards go later.
-    const auto drop = [](QWidget *widget) {
-        widget->hide();
-        widget->deleteLater();
-    };
-    for (QWidget *gone : std::as_const(before))
-        drop(gone);
+    m_rowIds = std::move(ids);
+
     if (m_emptyView && !empty) {
-        drop(m_emptyView);
+        // The list may be redrawn while the view handles an event of its own: it goes later.
+        m_emptyView->hide();
+        m_emptyView->deleteLater();
         m_emptyView = nullptr;
     } else if (!m_emptyView && empty) {
         auto *view = new core::EmptyPage(m_emptyMessage);
         view->setMinimumHeight(px(SizeExtension::r(240)));
+        m_endColumn->addWidget(view);
         m_emptyView = view;
     }
-    if (m_emptyView)
-        m_column->addWidget(m_emptyView);
-    for (QWidget *card : std::as_const(cards))
-        m_column->addWidget(card);
-    m_column->addStretch(1);
-    m_cards = cards;
-    m_cardLooks = looks;
-    m_scroll->verticalScrollBar()->setValue(position);
+    // The room below the last card (each card brings the gap below it).
+    const int gap = px(SizeExtension::r(12));
+    const int bottom = px(SizeExtension::r(16));
+    m_endColumn->setContentsMargins(0, 0, 0, m_wanted.empty() ? bottom : std::max(0, bottom - gap));
+
+    // The rows that stay keep where the learner had scrolled to.
+    m_list->setRows(rows, [this, gap](int row) -> QWidget * {
+        if (row < 0 || row >= int(m_wanted.size()))
+            return nullptr;
+        auto *holder = new QWidget;
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, gap);
+        column->setSpacing(0);
+        column->addWidget(m_wanted[std::size_t(row)].build());
+        return holder;
+    });
 }
 
 // ---- phrases ----

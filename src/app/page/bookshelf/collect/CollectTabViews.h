@@ -7,16 +7,21 @@
 
 #include "page/bookshelf/collect/CollectTabController.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QScrollArea;
+class QAbstractScrollArea;
 class QStackedLayout;
 class QVariantAnimation;
 class QVBoxLayout;
+
+namespace browse {
+class MeasuredRowList;
+} // namespace browse
 
 namespace core {
 class EmptyPage;
@@ -29,15 +34,20 @@ inline const QString kNoPhrasesCollectedText = QStringLiteral("暂无收藏短�
 inline const QString kNoSentencesCollectedText = QStringLiteral("暂无收藏句型");
 
 // What the two pages share: the login view, the pull-to-refresh list keeping its scroll
-// position across redraws, and the empty message.
+// position across redraws, and the empty message. A learner may have collected a thousand
+// items: only the cards near the view exist, each measured at the list's width, so a turned
+// window measures those again instead of laying out every card.
 class CollectListView : public QWidget {
     Q_OBJECT
 public:
     void setActive(bool isActive);
     bool isActive() const { return m_active; }
     core::SmartRefreshWidget *refreshWidget() const { return m_refreshWidget; }
-    // The cards on screen, in list order.
-    QList<QWidget *> cards() const { return m_cards; }
+    // The cards built (those in and near the view), in list order.
+    QList<QWidget *> cards() const;
+    // How many cards the list holds, built or not.
+    int cardCount() const;
+    QAbstractScrollArea *list() const;
     // The empty-state text on screen ("" while the list or the login view shows).
     QString emptyText() const;
     bool showsLoginView() const;
@@ -68,13 +78,17 @@ private:
     bool m_active;
     QStackedLayout *m_stack = nullptr;
     core::EmptyPage *m_loginView = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_content = nullptr;
-    QVBoxLayout *m_column = nullptr;
+    browse::MeasuredRowList *m_list = nullptr;
+    // After the cards: the room below the last one, and the empty message while it shows.
+    QWidget *m_end = nullptr;
+    QVBoxLayout *m_endColumn = nullptr;
     core::SmartRefreshWidget *m_refreshWidget = nullptr;
     QWidget *m_emptyView = nullptr;
-    QList<QWidget *> m_cards;
-    QStringList m_cardLooks;
+    // The cards of the last redraw; a row is built from its card when it comes near the view.
+    std::vector<Card> m_wanted;
+    // A row id per look, so that a card whose look is unchanged keeps its widget and height.
+    QHash<QString, quintptr> m_rowIds;
+    quintptr m_nextRowId = 1;
 };
 
 class PhraseTabView : public CollectListView {
