@@ -399,7 +399,8 @@ private slots:
         QTRY_COMPARE(logic->playerType(), VideoPlayerType::tencent);
         QCOMPARE(logic->selectedSource(), kSource1);
         QTRY_COMPARE(logic->currentVideoUrl(), videoUrl(11));
-        QVERIFY(!logic->switching());
+        // The switch ends a turn after the address arrives.
+        QTRY_VERIFY(!logic->switching());
         QCOMPARE(stored(kSelectedSourceKey), kSource2);
     }
 
