@@ -13,6 +13,8 @@
 #include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
 #include "widget/list_row/LazyRowList.h"
 
+#include <QPointer>
+
 using namespace articletest;
 using browse::ClassifyController;
 using browse::ClassifyView;
@@ -194,12 +196,25 @@ void ArticleListsTest::categorySwitchOverAHeldAnswer()
     ClassifyController *c = view->controller();
     QTRY_COMPARE(c->loadState(), LoadState::success);
 
-    // Category 2's answer is held while the learner moves on to category 3.
+    // Category 2's answer is held while the learner moves on to category 3. The pills stay the
+    // same objects; only their looks change.
+    QTest::qWait(50);
+    QList<QWidget *> pills = view->findChildren<QWidget *>(QStringLiteral("categoryPill"));
+    std::sort(pills.begin(), pills.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QVERIFY(pills.size() >= 3);
+    QList<QPointer<QWidget>> kept(pills.begin(), pills.end());
+    QVERIFY(pills[0]->property("selected").toBool());
     m_server.enqueue(kKindListPath, pageOf(200, 4).held());
     m_server.enqueue(kKindListPath, pageOf(300, 6));
-    c->onTapCategory(1);
+    QTest::mouseClick(pills[1], Qt::LeftButton);
     QTRY_COMPARE(m_server.heldCount(), 1);
     QVERIFY(testsupport::waitForSettled(c->onTapCategory(2)));
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &pill : kept)
+        QVERIFY(pill && pill->isVisible());
+    QVERIFY(pills[2]->property("selected").toBool());
+    QVERIFY(!pills[0]->property("selected").toBool() && !pills[1]->property("selected").toBool());
     QCOMPARE(c->bookList().front().bookId.value_or(0), 300);
     QVERIFY(m_server.release());
     QTest::qWait(100);

@@ -34,6 +34,13 @@ GradientPill::GradientPill(QString text, Style style, std::function<void()> onTa
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void GradientPill::setStyle(Style style)
+{
+    m_style = std::move(style);
+    updateGeometry();
+    update();
+}
+
 QSize GradientPill::sizeHint() const
 {
     double width = 2 * m_style.hPadding + QFontMetricsF(m_style.font).horizontalAdvance(m_text);

@@ -39,6 +39,8 @@ public:
     };
     GradientPill(QString text, Style style, std::function<void()> onTap = {}, QWidget *parent = nullptr);
     QString text() const { return m_text; }
+    // A new look in place (a choice moved to or from this pill).
+    void setStyle(Style style);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
