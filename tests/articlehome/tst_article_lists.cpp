@@ -224,10 +224,21 @@ void ArticleListsTest::categorySwitchOverAHeldAnswer()
 
     // Each category keeps its own pull-to-refresh state; a level change starts at its first category.
     QVERIFY(c->getCategoryRefreshController(2) != c->getCategoryRefreshController(1));
+    // A level tab tapped: the same tabs, the look moved from the first to the second.
+    QList<QWidget *> tabs = view->findChildren<QWidget *>(QStringLiteral("textTab"));
+    std::sort(tabs.begin(), tabs.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QCOMPARE(tabs.size(), 2);
+    QList<QPointer<QWidget>> keptTabs(tabs.begin(), tabs.end());
     m_server.enqueue(kKindListPath, pageOf(400, 2));
-    QVERIFY(testsupport::waitForSettled(c->onTapLevel(1)));
+    QTest::mouseClick(tabs[1], Qt::LeftButton);
+    QTRY_COMPARE(c->currentLevelIndex(), 1);
+    QTRY_COMPARE(text(m_server.last(kKindListPath).json()), text(bodyOf(21, 1)));
     QCOMPARE(c->currentCategoryIndex(), 0);
-    QCOMPARE(text(m_server.last(kKindListPath).json()), text(bodyOf(21, 1)));
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &tab : keptTabs)
+        QVERIFY(tab && tab->isVisible());
+    QVERIFY(tabs[1]->property("selected").toBool() && !tabs[0]->property("selected").toBool());
 }
 
 void ArticleListsTest::bannerOnlyWhenTallerThanWide_data()

@@ -18,6 +18,8 @@ class QScrollArea;
 
 namespace browse {
 
+class RowText;
+
 using core::TapArea;
 
 
@@ -65,6 +67,9 @@ public:
     QWidget *tabAt(int index) const;
 
 private:
+    static RowText *tabLabel(const QString &name, bool selected);
+    void showTab(int index);
+
     std::function<void(int)> m_onTap;
     QScrollArea *m_scroll;
     QWidget *m_row = nullptr;
