@@ -38,6 +38,7 @@
 #include "widget/dialog/PlatformDialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -67,7 +68,7 @@ constexpr int kDefaultRounds = 20;
 struct LiveObjects {
     std::mutex lock;
     std::unordered_set<QObject *> mainThread;
-    long otherThreads = 0;
+    std::unordered_set<QObject *> otherThreads;
     std::thread::id main = std::this_thread::get_id();
 };
 
@@ -81,18 +82,16 @@ void objectAdded(QObject *object)
 {
     LiveObjects &objects = live();
     std::lock_guard guard(objects.lock);
-    if (std::this_thread::get_id() == objects.main)
-        objects.mainThread.insert(object);
-    else
-        ++objects.otherThreads;
+    (std::this_thread::get_id() == objects.main ? objects.mainThread : objects.otherThreads).insert(object);
 }
 
 void objectRemoved(QObject *object)
 {
     LiveObjects &objects = live();
     std::lock_guard guard(objects.lock);
+    // An object made before the hooks were in place is in neither.
     if (objects.mainThread.erase(object) == 0)
-        --objects.otherThreads;
+        objects.otherThreads.erase(object);
 }
 
 bool installHooks()
@@ -108,7 +107,7 @@ bool installHooks()
 long liveCount()
 {
     std::lock_guard guard(live().lock);
-    return long(live().mainThread.size()) + std::max(0L, live().otherThreads);
+    return long(live().mainThread.size() + live().otherThreads.size());
 }
 
 std::map<QString, long> liveClasses()
@@ -140,7 +139,7 @@ double residentMb()
 void settle(QWidget *window)
 {
     nettest::waitForRequestsToEnd(3000);
-    testsupport::waitForPictures(window, 2000);
+    testsupport::waitForPictures(window, 1000);
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -238,7 +237,9 @@ int main(int argc, char **argv)
     // Objects a screen leaves behind over the rounds after the first, by screen.
     std::map<QString, long> leftByScreen;
     QStringList failedToOpen;
+    QElapsedTimer clock;
     for (int round = 1; round <= rounds; ++round) {
+        clock.start();
         for (const sweep::ScreenEntry *entry : std::as_const(screens)) {
             const long at = liveCount();
             if (!entry->open(app) && round == 1)
@@ -250,7 +251,8 @@ int main(int argc, char **argv)
         }
         const double resident = residentMb();
         const long count = liveCount();
-        std::printf("round %d: %.1f MB resident, %ld live QObjects\n", round, resident, count);
+        std::printf("round %d: %.1f MB resident, %ld live QObjects, %.1f s\n", round, resident, count,
+                    clock.elapsed() / 1000.0);
         std::fflush(stdout);
         if (round == 1) {
             firstResident = resident;
