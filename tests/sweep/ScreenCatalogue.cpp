@@ -612,7 +612,14 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("dubbing_generation_dialog"), {QStringLiteral("DubbingGenerationDialog")}, [](SweepApp &app) {
         auto *controller = new article::DubbingController(app.tabs);
         article::DubbingGenerationDialog::show(app.tabs, controller);
-        return shows<article::DubbingGenerationDialog>(app);
+        if (!shows<article::DubbingGenerationDialog>(app)) {
+            delete controller;
+            return false;
+        }
+        // The dialog's controller goes with it, as the listening screen's goes with its route:
+        // each opening would otherwise leave one behind under the tab page.
+        controller->setParent(shownAnywhere<article::DubbingGenerationDialog>(app));
+        return true;
     });
     list << entry(QStringLiteral("avatar_crop"), {QStringLiteral("AvatarCropDialog")}, [](SweepApp &app) {
         static QTemporaryDir folder;
