@@ -353,8 +353,10 @@ void DesktopKeysTest::doubleClickCheckCountsRepeatedQuestions()
     if (named)
         options.onePerAction = {path};
     int settled = 0;
-    options.settle = [&server, &settled]() {
+    options.settle = [&server, &settled, &asked]() {
         ++settled;
+        // Every question asked has reached the server before its answer is given.
+        QTest::qWaitFor([&]() { return server.requests().size() == asked; }, 5000);
         while (server.release()) {
         }
     };
