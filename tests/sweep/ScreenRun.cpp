@@ -146,10 +146,28 @@ void checkColours(QWidget *window, const QString &stage)
 
 // A pupil's hands at a desktop: every button double-clicked while the server holds its answers
 // (one action per tap), then Escape, which closes the screen's top layer or leaves the page.
+// Each button's answers are given before the next button, and a question to the tutor counts
+// as one action whatever the conversation it carries.
 void checkDesktopHands(QWidget *window, testsupport::LongContentServer &server)
 {
+    testsupport::DoubleClickOptions options;
+    options.onePerAction = {testsupport::kReasoningStreamPath};
+    options.settle = [&server, window]() {
+        server.setHolding(false);
+        // An answer may ask further (a question's credential, then its stream): rounds until
+        // one asks nothing new, so no request of this button is counted with the next one.
+        for (int round = 0; round < 10; ++round) {
+            const qsizetype asked = server.http().requests().size();
+            while (server.http().release()) {
+            }
+            settle(window);
+            if (server.http().requests().size() == asked)
+                break;
+        }
+        server.setHolding(true);
+    };
     server.setHolding(true);
-    const QStringList twice = testsupport::doubleClickEveryButton(window, server.http());
+    const QStringList twice = testsupport::doubleClickEveryButton(window, server.http(), options);
     server.setHolding(false);
     while (server.http().release()) {
     }
@@ -212,10 +230,15 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
         report(QStringLiteral("failed"), QStringLiteral("the server does not listen"));
         return 2;
     }
+    // Every run starts as on a new machine: what the program keeps between runs (preferences,
+    // databases, caches) goes to this run's own folders, never to the user's. A chat's history
+    // kept there came back in the next run's screenshots, one more question each run.
+    QTemporaryDir folder;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, folder.filePath(QString::fromLatin1(variable).toLower()).toLocal8Bit());
     testsupport::PreferenceFixture preferences;
     // What the machine provides the program: a database password, folders for recordings, the
     // scoring service (the same server) and the microphone allowed.
-    QTemporaryDir folder;
     media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
                                                 folder.filePath(QStringLiteral("cache")));
     auto &settings = core::AppSettings::instance();
