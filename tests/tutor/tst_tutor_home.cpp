@@ -300,10 +300,15 @@ void TutorHomeTest::topBarTurnsWhitePastItsHeight()
     QVERIFY(!c->isScrolled());
     bar->setValue(limit + 1);
     QVERIFY(c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("white")));
+    // What the bar paints at its right end, past its icon.
+    const auto barFill = [view]() {
+        QWidget *topBar = view->topBar();
+        return topBar->grab().toImage().pixelColor(topBar->width() - 2, topBar->height() / 2);
+    };
+    QCOMPARE(barFill(), QColor(Qt::white));
     bar->setValue(0);
     QVERIFY(!c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("transparent")));
+    QCOMPARE(barFill().alpha(), 0);
     // Scrolling a chip row sideways changes nothing.
     if (auto *row = qobject_cast<QScrollArea *>(view->sceneRows()[0]))
         row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
