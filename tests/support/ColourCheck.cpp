@@ -3,6 +3,7 @@
 #include "LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBitmap>
 #include <QGraphicsEffect>
@@ -402,6 +403,9 @@ bool sheetsNameTextColour(const QWidget *widget)
 void checkOneWay(const QWidget *widget, const QWidget *root, QStringList &problems)
 {
     if (!widget->testAttribute(Qt::WA_SetPalette))
+        return;
+    // A scroll area's viewport takes the palette its area's sheet gives; it is judged with it.
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()); area && area->viewport() == widget)
         return;
     bool namesText = false;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -162,6 +163,12 @@ void ColourCheckTest::findsFaults_data()
     }) << nothing << QString();
     QTest::newRow("sheet above colours its label") << QStringLiteral("#host { background: white; } #card QLabel { color: #4BA0F0; }")
                                                    << inCard(Qt::white, oneLabel) << nothing << QString();
+    QTest::newRow("sheet colours a text field") << kBackgroundSheet << inCard(Qt::white, [](QWidget *card) {
+        auto *field = new QPlainTextEdit(card);
+        field->setPlainText(QStringLiteral("01. The first chapter"));
+        field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; color: #333; }"));
+        (new QHBoxLayout(card))->addWidget(field);
+    }) << nothing << QString();
     QTest::newRow("text covered on purpose") << QString() << inCard(QColor(0xEC, 0xEC, 0xEC), [oneLabel](QWidget *card) {
         oneLabel(card);
         setTextColour(card->findChild<QLabel *>(), QColor(0xEC, 0xEC, 0xEC));
