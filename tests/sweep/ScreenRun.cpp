@@ -108,7 +108,11 @@ bool showsClass(QWidget *window, const QString &name)
 // Lets what the screen asked for arrive and its pictures show.
 void settle(QWidget *window)
 {
-    nettest::waitForRequestsToEnd(3000);
+    // An answer may ask for the next thing (a page that loads its index once its card has
+    // arrived): the screen has settled when no request is left once the answers are handed on.
+    for (int round = 0; round < 10 && nettest::waitForRequestsToEnd(3000); ++round)
+        if (net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty())
+            break;
     testsupport::waitForPictures(window, 5000);
     QTest::qWait(50);
 }

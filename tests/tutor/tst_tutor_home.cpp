@@ -366,10 +366,17 @@ void TutorHomeTest::topBarTurnsWhitePastItsHeight()
     QVERIFY(!c->isScrolled());
     bar->setValue(limit + 1);
     QVERIFY(c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("white")));
+    // What the window shows at the bar's right end, past its icon: the bar's white, or the
+    // page's own blue background through it.
+    const auto barFill = [view]() {
+        QWidget *topBar = view->topBar();
+        const QPoint at = topBar->mapTo(topBar->window(), QPoint(topBar->width() - 2, topBar->height() / 2));
+        return topBar->window()->grab().toImage().pixelColor(at);
+    };
+    QCOMPARE(barFill(), QColor(Qt::white));
     bar->setValue(0);
     QVERIFY(!c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("transparent")));
+    QVERIFY2(barFill() != QColor(Qt::white), qPrintable(barFill().name()));
     // Scrolling a chip row sideways changes nothing.
     if (auto *row = qobject_cast<QScrollArea *>(view->sceneRows()[0]))
         row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());
