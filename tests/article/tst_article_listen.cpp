@@ -17,6 +17,7 @@
 #include "widget/media/SeekBar.h"
 #include "widget/popup/PopupMenu.h"
 
+#include <QPointer>
 #include <QWheelEvent>
 
 using articletest::ArticleEnv;
@@ -455,6 +456,36 @@ private slots:
         // A neighbour still slides in as it comes into sight.
         view->animateToTab(1);
         QTRY_VERIFY(view->findChild<ArticleListenPage *>());
+    }
+
+    // The listening bar is dragged with the mouse on the article's swipeable tabs: the tabs
+    // stay where they are, the listening page stays, and the recording follows the drag to
+    // where the pupil lets go (not to where the press began) and plays on from there.
+    void sliderDragOnTheArticleTabsSeeksWhereReleased()
+    {
+        ArticleEnv env;
+        auto s = openListen(env);
+        QVERIFY(s.mode);
+        QPointer<ArticleListenPage> page = s.page;
+        QWidget *slider = s.mode->slider();
+        QTRY_VERIFY(slider->isVisible() && slider->width() > 100);
+        const int tab = s.view->controller()->currentIndex();
+        const int seeks = env.audio.count(pp::kSeek, s.player);
+        const int y = slider->height() / 2;
+        const int from = slider->width() / 4;
+        const int to = slider->width() * 3 / 4;
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(from, y));
+        for (int x = from + 10; x <= to; x += 10)
+            QTest::mouseMove(slider, QPoint(x, y));
+        const int plays = env.audio.count(pp::kPlay, s.player);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(to, y));
+        QTRY_VERIFY(env.audio.count(pp::kPlay, s.player) > plays);
+        QVERIFY(env.audio.count(pp::kSeek, s.player) > seeks);
+        const double fraction = env.audio.last(pp::kSeek).arg(pp::kPositionMs).toLongLong() / 24000.0;
+        QVERIFY2(fraction > 0.65 && fraction < 0.85, qPrintable(QString::number(fraction)));
+        QTest::qWait(article::ArticleTabPager::kAnimationMs + 100);
+        QCOMPARE(s.view->controller()->currentIndex(), tab);
+        QVERIFY(page);
     }
 
     void sentenceAndArticleCycle()

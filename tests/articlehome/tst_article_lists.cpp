@@ -13,6 +13,8 @@
 #include "widget/daily_update_grouped_list_view/DailyUpdateItem.h"
 #include "widget/list_row/LazyRowList.h"
 
+#include <QPointer>
+
 using namespace articletest;
 using browse::ClassifyController;
 using browse::ClassifyView;
@@ -194,12 +196,25 @@ void ArticleListsTest::categorySwitchOverAHeldAnswer()
     ClassifyController *c = view->controller();
     QTRY_COMPARE(c->loadState(), LoadState::success);
 
-    // Category 2's answer is held while the learner moves on to category 3.
+    // Category 2's answer is held while the learner moves on to category 3. The pills stay the
+    // same objects; only their looks change.
+    QTest::qWait(50);
+    QList<QWidget *> pills = view->findChildren<QWidget *>(QStringLiteral("categoryPill"));
+    std::sort(pills.begin(), pills.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QVERIFY(pills.size() >= 3);
+    QList<QPointer<QWidget>> kept(pills.begin(), pills.end());
+    QVERIFY(pills[0]->property("selected").toBool());
     m_server.enqueue(kKindListPath, pageOf(200, 4).held());
     m_server.enqueue(kKindListPath, pageOf(300, 6));
-    c->onTapCategory(1);
+    QTest::mouseClick(pills[1], Qt::LeftButton);
     QTRY_COMPARE(m_server.heldCount(), 1);
     QVERIFY(testsupport::waitForSettled(c->onTapCategory(2)));
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &pill : kept)
+        QVERIFY(pill && pill->isVisible());
+    QVERIFY(pills[2]->property("selected").toBool());
+    QVERIFY(!pills[0]->property("selected").toBool() && !pills[1]->property("selected").toBool());
     QCOMPARE(c->bookList().front().bookId.value_or(0), 300);
     QVERIFY(m_server.release());
     QTest::qWait(100);
@@ -209,10 +224,21 @@ void ArticleListsTest::categorySwitchOverAHeldAnswer()
 
     // Each category keeps its own pull-to-refresh state; a level change starts at its first category.
     QVERIFY(c->getCategoryRefreshController(2) != c->getCategoryRefreshController(1));
+    // A level tab tapped: the same tabs, the look moved from the first to the second.
+    QList<QWidget *> tabs = view->findChildren<QWidget *>(QStringLiteral("textTab"));
+    std::sort(tabs.begin(), tabs.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QCOMPARE(tabs.size(), 2);
+    QList<QPointer<QWidget>> keptTabs(tabs.begin(), tabs.end());
     m_server.enqueue(kKindListPath, pageOf(400, 2));
-    QVERIFY(testsupport::waitForSettled(c->onTapLevel(1)));
+    QTest::mouseClick(tabs[1], Qt::LeftButton);
+    QTRY_COMPARE(c->currentLevelIndex(), 1);
+    QTRY_COMPARE(text(m_server.last(kKindListPath).json()), text(bodyOf(21, 1)));
     QCOMPARE(c->currentCategoryIndex(), 0);
-    QCOMPARE(text(m_server.last(kKindListPath).json()), text(bodyOf(21, 1)));
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &tab : keptTabs)
+        QVERIFY(tab && tab->isVisible());
+    QVERIFY(tabs[1]->property("selected").toBool() && !tabs[0]->property("selected").toBool());
 }
 
 void ArticleListsTest::bannerOnlyWhenTallerThanWide_data()

@@ -9,6 +9,8 @@
 #include "common/local/LocalStorage.h"
 #include "page/article/article_search/ArticleSearchPage.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -116,8 +118,20 @@ void ArticleSearchTest::hotKeys()
         core::LocalStorage::save(ArticleSearchState::kHotKey, before);
     ArticleSearchPage *page = openSearch(fixture);
     QVERIFY(!page->showsResults());
-    page->field()->setText(field);
-    page->state()->submitSearch(page->field()->text());
+    // Typed and sent with Enter, as at a keyboard: letters key by key, Chinese as an input
+    // method commits it.
+    QTest::mouseClick(page->field(), Qt::LeftButton);
+    for (const QChar c : field) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(page->field(), c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(page->field(), &commit);
+        }
+    }
+    QCOMPARE(page->field()->text(), field);
+    QTest::keyClick(page->field(), Qt::Key_Return);
     QTRY_COMPARE(page->chipTexts(), after);
     if (searched.isEmpty()) {
         QTest::qWait(50);

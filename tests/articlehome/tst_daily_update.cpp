@@ -6,6 +6,7 @@
 #include "page/article/article_common/TitleArtwork.h"
 #include "FakeClock.h"
 #include "LayoutCheck.h"
+#include "ListPull.h"
 #include "ManualTimerSource.h"
 
 #include "core/base/RefreshController.h"
@@ -15,6 +16,7 @@
 #include "widget/CustomNetworkImage.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <algorithm>
 #include <QFontMetricsF>
 
@@ -105,6 +107,7 @@ private slots:
     void listScrollMovesTheSelection();
     void tapGuardsTheSelection();
     void farTapPutsTheHeaderOnTop();
+    void stripKeepsItsCells();
     void snapshots_data();
     void snapshots();
 
@@ -398,6 +401,55 @@ void DailyUpdateTest::farTapPutsTheHeaderOnTop()
     QCOMPARE(list->offset(), list->rowOffset(fifth));
     QTest::qWait(200);
     QCOMPARE(c->selectedCalendarIndex(), 6);
+}
+
+// A tap on a day and a list scrolled into another day move the selection over the same cells:
+// the strip is not made again for either.
+void DailyUpdateTest::stripKeepsItsCells()
+{
+    ArticleFixture fixture(m_server, kPortrait);
+    m_server.route(kClockPath, FakeReply::envelope(Json{{"timestamp", mayTheSixth()}}));
+    m_server.route(kDaysPath, FakeReply::envelope(dayGroups(QDate(2024, 5, 6), 10, 4)));
+    m_server.route(kHistoryPath, historyPage(1, 10));
+    DailyUpdateView *view = openPage(fixture);
+    QVERIFY(view);
+    DailyUpdateController *c = view->controller();
+    QTRY_COMPARE(c->loadState(), LoadState::success);
+    QTest::qWait(100);
+    QList<QWidget *> cells = view->findChildren<QWidget *>(QStringLiteral("calendarCell"));
+    std::sort(cells.begin(), cells.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    QCOMPARE(cells.size(), int(c->calendarList().size()));
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *cell : cells)
+        kept << cell;
+    const auto same = [&]() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return std::all_of(kept.begin(), kept.end(), [](const QPointer<QWidget> &cell) { return !cell.isNull(); });
+    };
+    const int today = c->selectedCalendarIndex();
+    QVERIFY(cells[today]->property("selected").toBool());
+
+    // The shown day two before today.
+    const int tapped = today - 2;
+    QVERIFY(tapped > 0 && !cells[tapped]->visibleRegion().isEmpty());
+    QTest::mouseClick(cells[tapped], Qt::LeftButton, Qt::NoModifier, cells[tapped]->rect().center());
+    QTRY_COMPARE(c->selectedCalendarIndex(), tapped);
+    QVERIFY(same());
+    QVERIFY(cells[tapped]->property("selected").toBool());
+    QVERIFY(!cells[today]->property("selected").toBool());
+    QTRY_VERIFY(!c->isProgrammaticScrolling);
+
+    // The list turned back up to today's articles: the selection follows on the same cells.
+    auto *list = view->findChild<browse::LazyRowList *>(QStringLiteral("dailyUpdateList"));
+    QVERIFY(list);
+    for (int turn = 0; turn < 40 && c->selectedCalendarIndex() != today; ++turn) {
+        testsupport::turnWheelOnce(list, 120);
+        QTest::qWait(40);
+    }
+    QCOMPARE(c->selectedCalendarIndex(), today);
+    QVERIFY(same());
+    QVERIFY(cells[today]->property("selected").toBool());
+    QVERIFY(!cells[tapped]->property("selected").toBool());
 }
 
 void DailyUpdateTest::snapshots_data()

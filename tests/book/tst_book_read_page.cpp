@@ -1,4 +1,5 @@
 #include "BookTestSupport.h"
+#include "ColourCheck.h"
 #include "FixtureContent.h"
 #include "LayoutCheck.h"
 #include "ManualTimerSource.h"
@@ -8,6 +9,8 @@
 #include "page/read/book/read/BookReadPage.h"
 #include "page/read/book/read/BookReadPageController.h"
 #include "widget/CustomNetworkImage.h"
+
+#include <QLabel>
 
 using namespace std::chrono_literals;
 using booktest::BookFixture;
@@ -542,6 +545,10 @@ void BookReadPageTest::pictureBoxIsAThirdOfTheWindow()
     reader::PictureBox *box = nullptr;
     QTRY_VERIFY((box = page->findChild<reader::PictureBox *>()) != nullptr && box->isVisible());
     QTRY_COMPARE(box->height(), window.height() / 3);
+    // The counter on the picture ("1/1") is coloured one way, as every text on the page.
+    QLabel *counter = box->counter();
+    QTRY_VERIFY(counter->isVisible() && counter->text() == QStringLiteral("1/1"));
+    testsupport::checkColours(m_f->window.get());
 }
 
 void BookReadPageTest::chapterPicturesAreFetchedOncePerAddress()

@@ -4,6 +4,7 @@
 // application to the widget holding the keyboard.
 
 #include "DesktopChecks.h"
+#include "FakeHttpServer.h"
 
 #include "../widgets/WidgetTestWindow.h"
 
@@ -17,9 +18,14 @@
 #include "widget/dialog/DialogRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 #include "widget/popup/PopupMenu.h"
+#include "widget/popup/QuorvaneEnglishPopup.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -101,12 +107,15 @@ private slots:
     void escapeClosesTheTopLayer_data();
     void escapeClosesTheTopLayer();
     void escapeClosesTheMenuWithItsAnimation();
+    void escapeClosesTheBubbleBeforeThePage();
     void escapeLeavesTheDialogThatMustBeAnswered();
     void escapeLeavesSecondaryPagesNeverTheTabs();
     void escapeReachesPagesOfTheTabShell();
     void enterPressesTheDialogsMainButton();
     void enterInANameFieldConfirmsTheName();
     void enterGoesToTheDialogOverAFocusedField();
+    void doubleClickCheckCountsRepeatedQuestions_data();
+    void doubleClickCheckCountsRepeatedQuestions();
 };
 
 void DesktopKeysTest::cleanup()
@@ -156,6 +165,31 @@ void DesktopKeysTest::escapeClosesTheMenuWithItsAnimation()
     QTRY_VERIFY(RouteUtils::containPopup());
     QCOMPARE(testsupport::pressEscapeClosesTop(&window.window), QString());
     QVERIFY(!RouteUtils::containPopup());
+}
+
+// A phrase's bubble lies over the page outside the routes: Escape closes it first, as a tap
+// outside it does, and only the next Escape leaves the page.
+void DesktopKeysTest::escapeClosesTheBubbleBeforeThePage()
+{
+    // The controller and the count outlive the window, which takes the bubble's view with it.
+    interaction::QuorvaneEnglishPopupController controller;
+    int hidden = 0;
+    WidgetTestWindow window;
+    auto *second = new SecondaryPage;
+    RouteUtils::push(window.page, second);
+    QTRY_COMPARE(window.navigator->depth(), 2);
+    auto *text = new QLabel(QStringLiteral("I look forward to seeing you."), second);
+    auto *popup = new interaction::QuorvaneEnglishPopup(text, &controller, []() {}, [&hidden]() { ++hidden; }, second);
+    popup->show();
+    QTRY_VERIFY(text->isVisible());
+    controller.show(QRectF(text->mapToGlobal(QPointF(20, 0)), QSizeF(120, text->height())), QStringLiteral("期待；盼望"));
+    QTRY_VERIFY(popup->bubbleOverlay() && popup->bubbleOverlay()->isVisible());
+    QTest::keyClick(&window.window, Qt::Key_Escape);
+    QTRY_VERIFY(!popup->bubbleOverlay());
+    QCOMPARE(hidden, 1);
+    QCOMPARE(window.navigator->depth(), 2);
+    QTest::keyClick(&window.window, Qt::Key_Escape);
+    QTRY_COMPARE(window.navigator->depth(), 1);
 }
 
 void DesktopKeysTest::escapeLeavesTheDialogThatMustBeAnswered()
@@ -276,6 +310,59 @@ void DesktopKeysTest::enterGoesToTheDialogOverAFocusedField()
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(confirmed, 1);
     QCOMPARE(searched, 1);
+}
+
+void DesktopKeysTest::doubleClickCheckCountsRepeatedQuestions_data()
+{
+    QTest::addColumn<bool>("guarded");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QStringList>("faults");
+    const QString twice = QStringLiteral("提问: POST /llm/reasoning sent 2 times");
+    QTest::newRow("asked twice, the question's path named") << false << true << QStringList{twice};
+    // Each question carries the conversation so far: two are not the same request.
+    QTest::newRow("asked twice, nothing named") << false << false << QStringList();
+    QTest::newRow("asked once") << true << true << QStringList();
+}
+
+// The sweep's double-click check counts a second question to the tutor as a second action,
+// though its body (the conversation so far) differs from the first one's; and it gives each
+// button's answers before the next button.
+void DesktopKeysTest::doubleClickCheckCountsRepeatedQuestions()
+{
+    QFETCH(bool, guarded);
+    QFETCH(bool, named);
+    QFETCH(QStringList, faults);
+    const QString path = QStringLiteral("/llm/reasoning");
+    testsupport::FakeHttpServer server;
+    QVERIFY(server.listen());
+    server.route(path, testsupport::FakeReply::text("data: [DONE]\n", "text/event-stream").held());
+    WidgetTestWindow window;
+    QNetworkAccessManager network;
+    QPointer<QNetworkReply> pending;
+    int asked = 0;
+    auto *ask = window.place(new QPushButton(QStringLiteral("提问")));
+    QObject::connect(ask, &QPushButton::clicked, ask, [&]() {
+        if (guarded && pending && !pending->isFinished())
+            return;
+        ++asked;
+        QNetworkRequest request(server.url(path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        pending = network.post(request, "{\"conversation\":" + QByteArray::number(asked) + "}");
+    });
+    testsupport::DoubleClickOptions options;
+    if (named)
+        options.onePerAction = {path};
+    int settled = 0;
+    options.settle = [&server, &settled, &asked]() {
+        ++settled;
+        // Every question asked has reached the server before its answer is given.
+        QTest::qWaitFor([&]() { return server.requests().size() == asked; }, 5000);
+        while (server.release()) {
+        }
+    };
+    QCOMPARE(testsupport::doubleClickEveryButton(&window.window, server, options), faults);
+    QCOMPARE(settled, 1);
+    QTRY_VERIFY(!pending || pending->isFinished());
 }
 
 QTEST_MAIN(DesktopKeysTest)

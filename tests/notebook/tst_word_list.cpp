@@ -2,6 +2,7 @@
 
 #include "FailureTable.h"
 #include "core/widgets/PageStateViews.h"
+#include "FakeClock.h"
 #include "ListPull.h"
 #include "page/word/note_common/WordListParts.h"
 #include "page/word/note_common/WordStudyLink.h"
@@ -13,6 +14,7 @@
 #include "widget/list_row/LazyRowList.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace notebook;
@@ -204,6 +206,36 @@ private slots:
         QTest::newRow("wheel") << true;
         QTest::newRow("drag") << false;
     }
+    // Wheel notches above the top of the list: a couple are no pull, a quick run of them is one
+    // pull and one reload, however quickly each reload answers.
+    void wheelNotchesAtTheTopReloadOncePerPull()
+    {
+        serveWords(20);
+        auto *view = openPage();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view]() { return rowCount(view) == 16; }, 3000));
+        QVERIFY(idle(view));
+        testsupport::FakeClock clock; // the pupil's pace between notches, whatever the machine's
+        const int before = m_world->server->count(kPage);
+        const auto notches = [&](int count) {
+            for (int notch = 0; notch < count; ++notch) {
+                testsupport::turnWheelOnce(view->listArea()->scrollArea());
+                clock.advanceMs(60);
+                // A reload a notch started has its answer before the next notch.
+                QVERIFY(idle(view));
+                QVERIFY(QTest::qWaitFor([view]() { return !view->controller()->loadRunning(); }, 3000));
+            }
+        };
+        notches(2);
+        QCOMPARE(m_world->server->count(kPage), before);
+        notches(4);
+        QCOMPARE(m_world->server->count(kPage), before + 1);
+        // The next pull, after a pause, reloads again.
+        clock.advanceMs(core::SmartRefreshWidget::kPullGapMs + 1);
+        notches(6);
+        QCOMPARE(m_world->server->count(kPage), before + 2);
+    }
+
     // "暂无单词" lies in the list: a wheel or a drag on it pulls the list.
     void anEmptyFirstPageIsPulledAgain()
     {
@@ -441,6 +473,28 @@ private slots:
         QTRY_VERIFY(!view->controller()->state.loading());
         QCOMPARE(view->controller()->state.title(), QStringLiteral("新名字"));
         QCOMPARE(view->controller()->addWordsArguments().value("notebookName").toString(), QStringLiteral("新名字"));
+    }
+
+    // The settings menu is the top layer while open: Escape closes it and leaves the page
+    // where it is.
+    void escapeClosesTheMenuNotThePage()
+    {
+        serveWords(3);
+        auto *view = openPage();
+        QVERIFY(view);
+        const int depth = m_world->navigator->depth();
+        QPointer<WordsListCustomNotebookView> page(view);
+        QWidget *window = view->window();
+        QTest::mouseClick(view->settingsIcon(), Qt::LeftButton);
+        QTRY_VERIFY(view->menu() && view->menu()->isVisible());
+        QPointer<QWidget> menu(view->menu());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!page || !menu || !menu->isVisible());
+        QVERIFY2(page && m_world->navigator->depth() == depth, "Escape left the page under the menu");
+        QTRY_VERIFY(!menu);
+        QTest::qWait(50);
+        QCOMPARE(m_world->navigator->depth(), depth);
+        QCOMPARE(notetest::findView<WordsListCustomNotebookView>(m_world->top()), view);
     }
 
     void menuLeadsToAddWordsAndBatchRemoval()

@@ -190,6 +190,8 @@ private slots:
     void chooseWordsCardTiles();
     void chooseWordsCardReadsInBothLooks_data();
     void chooseWordsCardReadsInBothLooks();
+    void typingCardsCountTakesItsLooksColour_data();
+    void typingCardsCountTakesItsLooksColour();
     void readAfterListShowsKeptScores();
     void followAndReadSwipesFromTheSentenceText();
     void followAndReadTurnsByKeysAndSaysWhyItWaits();
@@ -451,6 +453,40 @@ void PracticePagesTest::chooseWordsCardReadsInBothLooks()
     QVERIFY2(toggleContrast >= testsupport::kReadableContrast, qPrintable(QString::number(toggleContrast)));
     setDarkMode(QStringLiteral("SelectedWordsToSpaceHelper"), false);
     SelectedWordsToSpaceHelper::setShuffleSeedForTesting(std::nullopt);
+}
+
+void PracticePagesTest::typingCardsCountTakesItsLooksColour_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("colour");
+    const int dictation = int(ExercisePageType::onlineDictation);
+    const int input = int(ExercisePageType::inputWordsToSpace);
+    QTest::newRow("dictation light") << dictation << QStringLiteral("WordsOnlineDictationHelper") << false << QColor(0x33, 0x33, 0x33);
+    QTest::newRow("dictation dark") << dictation << QStringLiteral("WordsOnlineDictationHelper") << true << QColor(Qt::white);
+    QTest::newRow("input light") << input << QStringLiteral("KeyboardInputWordsHelper") << false << QColor(0x33, 0x33, 0x33);
+    // The input card's count is #333333 in both looks; on the dark card (#1C1C1D) that cannot
+    // be read (1.35), so it takes the nearest readable grey (2.51), not white.
+    QTest::newRow("input dark") << input << QStringLiteral("KeyboardInputWordsHelper") << true << QColor(0x5B, 0x5B, 0x5B);
+}
+
+// The "/N" beside a typing card's sentence number is painted in its look's colour.
+void PracticePagesTest::typingCardsCountTakesItsLooksColour()
+{
+    QFETCH(int, type);
+    QFETCH(QString, engine);
+    QFETCH(bool, dark);
+    QFETCH(QColor, colour);
+    setDarkMode(engine, dark);
+    auto *page = push(new ExercisePage(storyChapter(), ExercisePageType(type), 0));
+    QTRY_VERIFY(page->pager() != nullptr);
+    QTRY_COMPARE(page->isDarkMode(), dark);
+    settle();
+    QWidget *count = nullptr;
+    QTRY_VERIFY((count = page->pager()->page(0)->findChild<QWidget *>(QStringLiteral("sentenceCount"))) && count->isVisible());
+    QCOMPARE(testsupport::paintedTextColour(count).name(), colour.name());
+    setDarkMode(engine, false);
 }
 
 void PracticePagesTest::readAfterListShowsKeptScores()

@@ -9,6 +9,7 @@
 #include "page/article/study_record/error_record/ErrorRecordView.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace articletest;
@@ -197,10 +198,19 @@ void AnswerReviewTest::loadsShowsAndSelects()
     QCOMPARE(chips[1]->isWrong(), true);
     QVERIFY(chips[0]->isSelected());
 
-    // A tap on the second chip shows the second question.
+    // A tap on the second chip shows the second question; the article card and the chips stay
+    // the same objects, only the question's own part is made again.
+    QList<QPointer<QWidget>> kept;
+    for (auto *chip : chips)
+        kept << chip;
+    kept << content->findChild<QWidget *>("bookCard");
+    QVERIFY(kept.last());
     QTest::mouseClick(chips[1], Qt::LeftButton);
     QTRY_COMPARE(view->controller()->selectedIndex(), 1);
-    chips = content->chips();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &widget : kept)
+        QVERIFY(widget && widget->isVisible());
+    QCOMPARE(content->chips(), chips);
     QVERIFY(chips[1]->isSelected() && !chips[0]->isSelected());
     QCOMPARE(labelText(content, "questionText"), QStringLiteral("Question 2"));
     QCOMPARE(labelText(content, "rightAnswer"), QStringLiteral("正确答案：D"));
@@ -210,9 +220,12 @@ void AnswerReviewTest::loadsShowsAndSelects()
     QVERIFY(content->findChild<QFrame *>("wrongOption"));
 
     // The third question has no answer: only the right option, and "-".
-    QTest::mouseClick(content->chips()[2], Qt::LeftButton);
+    QTest::mouseClick(chips[2], Qt::LeftButton);
     QTRY_COMPARE(labelText(content, "chosenAnswer"), QStringLiteral("已选答案：-"));
     QVERIFY(!content->findChild<QFrame *>("wrongOption"));
+    QVERIFY(chips[2]->isSelected() && !chips[1]->isSelected());
+    for (const auto &widget : kept)
+        QVERIFY(widget);
 }
 
 void AnswerReviewTest::buttonsOpenTheArticleAndReload()

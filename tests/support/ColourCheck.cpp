@@ -3,14 +3,23 @@
 #include "LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBitmap>
 #include <QGraphicsEffect>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QRegion>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QTextDocument>
@@ -18,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace testsupport {
 
@@ -333,40 +343,91 @@ void checkText(QWidget *widget, const QString &text, bool nameIsMeant, const QWi
                         .arg(kReadableContrast);
 }
 
-// A `color` declaration in a style sheet (not `background-color`).
-bool declaresTextColour(const QString &sheet)
+// A plain widget of the most derived of Qt's own kinds `widget` is, which type selectors match
+// as they match it.
+std::unique_ptr<QWidget> probeOfKind(const QWidget *widget)
 {
-    static const QRegularExpression colour(QStringLiteral("(^|[;{\\s])color\\s*:"));
-    return colour.match(sheet).hasMatch();
+    if (widget->inherits("QLabel"))
+        return std::make_unique<QLabel>();
+    if (widget->inherits("QToolButton"))
+        return std::make_unique<QToolButton>();
+    if (widget->inherits("QCheckBox"))
+        return std::make_unique<QCheckBox>();
+    if (widget->inherits("QRadioButton"))
+        return std::make_unique<QRadioButton>();
+    if (widget->inherits("QAbstractButton"))
+        return std::make_unique<QPushButton>();
+    if (widget->inherits("QLineEdit"))
+        return std::make_unique<QLineEdit>();
+    if (widget->inherits("QTextBrowser"))
+        return std::make_unique<QTextBrowser>();
+    if (widget->inherits("QTextEdit"))
+        return std::make_unique<QTextEdit>();
+    if (widget->inherits("QPlainTextEdit"))
+        return std::make_unique<QPlainTextEdit>();
+    if (widget->inherits("QComboBox"))
+        return std::make_unique<QComboBox>();
+    if (widget->inherits("QFrame"))
+        return std::make_unique<QFrame>();
+    return std::make_unique<QWidget>();
+}
+
+// Whether the style sheets that reach `widget` give its text a colour. Qt's own matching of
+// selectors decides: a probe of the widget's kind, with its name, its properties, its checked
+// state and its own sheet, is polished in its place, under the same sheets; the sheet engine
+// sets the probe's text roles exactly when a rule that matches it declares `color`.
+bool sheetsNameTextColour(const QWidget *widget)
+{
+    std::unique_ptr<QWidget> probe = probeOfKind(widget);
+    probe->setObjectName(widget->objectName());
+    for (const QByteArray &name : widget->dynamicPropertyNames())
+        if (!name.startsWith("_q_"))
+            probe->setProperty(name.constData(), widget->property(name.constData()));
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        auto *probeButton = static_cast<QAbstractButton *>(probe.get());
+        probeButton->setCheckable(button->isCheckable());
+        probeButton->setChecked(button->isChecked());
+    }
+    probe->setAttribute(Qt::WA_DontShowOnScreen);
+    probe->setEnabled(widget->isEnabled());
+    probe->setParent(widget->parentWidget());
+    probe->setStyleSheet(widget->styleSheet());
+    probe->ensurePolished();
+    const QPalette &palette = probe->palette();
+    bool named = false;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        named = named || roleSet(palette, QPalette::Active, role);
+    return named;
 }
 
 void checkOneWay(const QWidget *widget, const QWidget *root, QStringList &problems)
 {
     if (!widget->testAttribute(Qt::WA_SetPalette))
         return;
+    // A scroll area's viewport takes the palette its area's sheet gives; it is judged with it.
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget()); area && area->viewport() == widget)
+        return;
     bool namesText = false;
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         namesText = namesText || roleSet(widget->palette(), QPalette::Active, role);
     if (!namesText)
         return;
-    bool sheetAbove = !qApp->styleSheet().isEmpty();
-    bool sheetColours = declaresTextColour(qApp->styleSheet());
     // The nearest widget whose sheet reaches this one, to say where the second way comes from.
     const QWidget *holder = nullptr;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (!holder && !w->styleSheet().isEmpty())
+    for (const QWidget *w = widget; w && !holder; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (!w->styleSheet().isEmpty())
             holder = w;
-        sheetAbove = sheetAbove || !w->styleSheet().isEmpty();
-        sheetColours = sheetColours || declaresTextColour(w->styleSheet());
-        if (w->isWindow())
-            break;
-    }
-    if (sheetAbove && !sheetColours)
-        problems << QStringLiteral("%1: its palette names its text colour under a style sheet (%2)")
-                        .arg(widgetPath(widget, root),
-                             holder == widget ? QStringLiteral("its own")
-                             : holder        ? QStringLiteral("set on ") + widgetPath(holder, root)
-                                             : QStringLiteral("the application's"));
+    if (!holder && qApp->styleSheet().isEmpty())
+        return;
+    // A sheet that gives this widget its text colour set the palette itself; any other sheet
+    // keeps, drops or restores the palette its code set, depending on the order of calls.
+    if (sheetsNameTextColour(widget))
+        return;
+    problems << QStringLiteral("%1: its palette names its text colour under a style sheet (%2)")
+                    .arg(widgetPath(widget, root),
+                         holder == widget ? QStringLiteral("its own")
+                         : holder        ? QStringLiteral("set on ") + widgetPath(holder, root)
+                                         : QStringLiteral("the application's"));
 }
 
 void checkTree(QWidget *widget, const QWidget *root, const QImage &shot, double scale, QStringList &problems)
@@ -374,7 +435,9 @@ void checkTree(QWidget *widget, const QWidget *root, const QImage &shot, double 
     checkOneWay(widget, root, problems);
     if (const ShownText shown = shownText(widget); !shown.text.isEmpty())
         checkText(widget, shown.text, shown.colourNamed, root, shot, scale, problems);
-    for (QObject *object : widget->children()) {
+    // A copy: the one-way check lays a probe beside each child it asks about.
+    const QObjectList children = widget->children();
+    for (QObject *object : children) {
         auto *child = qobject_cast<QWidget *>(object);
         if (child && !child->isWindow() && drawn(child))
             checkTree(child, root, shot, scale, problems);

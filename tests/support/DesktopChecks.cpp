@@ -131,7 +131,7 @@ QString pressEscapeClosesTop(QWidget *window)
     return {};
 }
 
-QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server)
+QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server, const DoubleClickOptions &options)
 {
     QStringList faults;
     core::Navigator *root = rootIn(window);
@@ -173,7 +173,8 @@ QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server)
         QHash<QByteArray, int> sent;
         for (qsizetype i = requestsBefore; i < server.requests().size(); ++i) {
             const RecordedRequest &request = server.requests().at(i);
-            ++sent[request.method + ' ' + request.target + '\n' + request.body];
+            const bool oneAction = options.onePerAction.contains(request.path);
+            ++sent[request.method + ' ' + request.target + '\n' + (oneAction ? QByteArray() : request.body)];
         }
         for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
             if (it.value() > 1)
@@ -185,6 +186,8 @@ QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server)
         if (opened > 1)
             faults << QStringLiteral("%1: %2 dialogs opened").arg(name).arg(opened);
 
+        if (options.settle)
+            options.settle();
         // Back to the screen: close what the clicks opened on top of it.
         for (int tries = 0; tries < 6 && screen && core::Route::of(screen) && core::topLayer(root) != screen; ++tries) {
             QWidget *above = core::topLayer(root);

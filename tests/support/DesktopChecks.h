@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace wirefake {
@@ -24,13 +26,25 @@ using wirefake::FakeHttpServer;
 // be answered); else what stayed.
 QString pressEscapeClosesTop(QWidget *window);
 
+struct DoubleClickOptions {
+    // Paths of which any two requests in one double click are two actions, whatever their
+    // bodies: a chat's question carries the conversation so far, so its repeat is not the same
+    // request as the first.
+    QStringList onePerAction;
+    // Run after each button's clicks are judged: lets what they began end (the held answers
+    // given), so that every button starts from a settled screen, not one a held request of an
+    // earlier button still keeps busy.
+    std::function<void()> settle;
+};
+
 // Double-clicks every shown, enabled button of the top layer in `window` (a QAbstractButton
 // or a tap control with a clicked() signal, not covered by another widget) and checks that
 // the two clicks made one action: no request reaches `server` twice the same (method, target
-// and body), and at most one dialog, sheet or popup opened. After each button the screen is
-// brought back with Escape. Let `server` hold its answers (FakeReply::held) while this runs,
-// so that the first action is still in flight at the second click. The faults found, one
-// line per button ("导出PDF: POST /x sent 2 times"); empty when there are none.
-QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server);
+// and body; method and path alone for `onePerAction` paths), and at most one dialog, sheet or
+// popup opened. After each button the screen is brought back with Escape. Let `server` hold
+// its answers (FakeReply::held) while the clicks run, so that the first action is still in
+// flight at the second click. The faults found, one line per button ("导出PDF: POST /x sent 2
+// times"); empty when there are none.
+QStringList doubleClickEveryButton(QWidget *window, FakeHttpServer &server, const DoubleClickOptions &options = {});
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "../net/NetTestSupport.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QUrlQuery>
@@ -94,6 +95,20 @@ FakeReply LongContentServer::replyFor(const RecordedRequest &request)
         return FakeReply::withStatus(200, m_audio, "audio/wav");
     if (request.path.startsWith(QLatin1String("/files/")) && request.path.endsWith(QLatin1String(".pdf")))
         return FakeReply::withStatus(200, m_pdf, "application/pdf");
+    if (request.path == kReasoningStreamPath) {
+        // The tutor's answer, streamed as the reasoning service sends it: a question is a
+        // request like any other, held with them.
+        QByteArray stream;
+        for (const QString &word : kLongSentence.split(QLatin1Char(' '))) {
+            const Json delta{{"type", "response.output_text.delta"}, {"delta", s(word + QLatin1Char(' '))}};
+            stream += "data: " + QByteArray::fromStdString(delta.dump()) + "\n";
+        }
+        stream += "data: {\"type\":\"response.completed\"}\ndata: [DONE]\n";
+        FakeReply reply = FakeReply::withStatus(200, stream, "text/event-stream");
+        if (m_holding)
+            reply.held();
+        return reply;
+    }
     // Encrypted as the server sends its data, with the test secrets the channel is given.
     const QByteArray plain = QByteArray::fromStdString(m_answers.value(request.path, Json::object()).dump());
     FakeReply reply = FakeReply::envelope(Json(nettest::encryptToHex(plain)), 200, 2);
@@ -520,6 +535,12 @@ void LongContentServer::installAnswers()
                  })}});
     answer(QStringLiteral("/sceneBook/loadSceneBookWordList"), Json{{"dataList", words}});
     answer(QStringLiteral("/scene/aiFreeSystemDetail"), Json{{"systemInfo", s(kLongSentence)}});
+    // The tutor's answers come from this server too, at the address its credential names.
+    answer(QStringLiteral("/chat/getHuoShanReasoningAIToken"),
+           Json{{"dashscopeUrl", s(m_server.url(kReasoningStreamPath).toString())},
+                {"endModel", "reason-1"},
+                {"token", "reasoning-token"},
+                {"expires_at", QDateTime::currentSecsSinceEpoch() + 24 * 3600}});
 
     // Feedback.
     answer(QStringLiteral("/feedback/pageFeedback"),

@@ -36,6 +36,8 @@ inline constexpr int kLongCount = 1024;
 inline constexpr double kLongFigure = 85.71;
 // The rows a long list carries.
 inline constexpr int kLongListRows = 1000;
+// Where the tutor's streamed answers come from.
+inline const QString kReasoningStreamPath = QStringLiteral("/llm/reasoning");
 
 class LongContentServer {
 public:

@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 
+#include "common/local/LocalStorage.h"
 #include "common/navigation/Navigator.h"
 #include "common/navigation/Route.h"
 #include "common/navigation/RouteUtils.h"
@@ -12,6 +13,7 @@
 #include "common/repository/model/SwBookReadDetail.h"
 #include "common/repository/model/TextbookBookUnitInfo.h"
 #include "page/article/article_index/ArticleIndexRoute.h"
+#include "page/article/article_read_tab/ArticleReadPreference.h"
 #include "page/article/article_read_tab/ArticleReadTabRoute.h"
 #include "page/article/article_read_tab/article_listen/ArticleListenPage.h"
 #include "page/article/article_read_tab/article_listen/DubbingController.h"
@@ -40,6 +42,7 @@
 #include "page/read/book/BookContentPage.h"
 #include "page/read/book/book_word/book_word_study/BookWordStudyPage.h"
 #include "page/read/book/exercise_page/ExercisePage.h"
+#include "page/read/book/exercise_page/helpers/BookPracticeSettingsController.h"
 #include "page/read/book/exercise_page/widgets/ReadingSettingsBottomSheet.h"
 #include "page/read/book/follow_read/FollowAndReadPage.h"
 #include "page/read/book/follow_read/FollowReadPage.h"
@@ -254,6 +257,13 @@ bool articleTab(int tabIndex, const char *tabClass)
     return route(article::ArticleReadTabRoute::kName, articleArguments(tabIndex)) && showsClass(tabClass);
 }
 
+// Stores a look as the learner's choice of it leaves it in the preferences, so the screen
+// opens in it.
+bool storeLook(const QString &key, const QString &stored)
+{
+    return testsupport::waitForSettled(core::LocalStorage::save(key, stored));
+}
+
 // The article screen on its listen tab in follow-read mode, the model voice playing.
 bool playFollowReadModel(SweepApp &app)
 {
@@ -357,6 +367,20 @@ QList<ScreenEntry> makeCatalogue()
             return push(app, new reader::ExercisePage(chapter(app.server), kind, 0));
         });
     }
+    // The dark look the learner switches on in the practice settings ("深色模式"), as the next
+    // visit finds it stored (the pen-and-paper exercise has none).
+    for (const auto &[name, type, engine] :
+         {std::tuple{"exercise_online_dictation_dark", reader::ExercisePageType::onlineDictation, "WordsOnlineDictationHelper"},
+          std::tuple{"exercise_word_to_space_dark", reader::ExercisePageType::wordToSpace, "SelectedWordsToSpaceHelper"},
+          std::tuple{"exercise_input_words_dark", reader::ExercisePageType::inputWordsToSpace, "KeyboardInputWordsHelper"}}) {
+        const auto kind = type;
+        const QString key = reader::BookPracticeSettingsController::kKeyPrefix + QString::fromLatin1(engine);
+        list << entry(QString::fromLatin1(name), {QStringLiteral("ExercisePage")}, [kind, key](SweepApp &app) {
+            return storeLook(key, QStringLiteral("{\"isDarkMode\":true}")) &&
+                   push(app, new reader::ExercisePage(chapter(app.server), kind, 0));
+        });
+        list.back().oneLayout = QStringLiteral("landscape");
+    }
     list << entry(QStringLiteral("exercise_settings_sheet"), {QStringLiteral("ReadingSettingsBottomSheet")}, [](SweepApp &app) {
         if (!push(app, new reader::ExercisePage(chapter(app.server), reader::ExercisePageType::onlineDictation, 0)))
             return false;
@@ -404,6 +428,19 @@ QList<ScreenEntry> makeCatalogue()
                   [](SweepApp &app) { return push(app, new browse::ArticleSearchPage); });
     list << entry(QStringLiteral("article_read"), {QStringLiteral("ArticleReadTabView"), QStringLiteral("ArticleReadPage")},
                   [](SweepApp &) { return articleTab(0, "article::ArticleReadPage"); });
+    // The read tab's night and eye-care styles, as the learner left them chosen.
+    for (const auto &[name, style] : {std::pair{"article_read_night", article::PageStyleEnum::night},
+                                      std::pair{"article_read_eye_care", article::PageStyleEnum::eyeProtection}}) {
+        article::ArticleReadPreference preference;
+        preference.pageStyleType = article::pageStyleKey(style);
+        preference.fontWeight = 500;
+        const QString stored = preference.toJsonText();
+        list << entry(QString::fromLatin1(name), {QStringLiteral("ArticleReadTabView"), QStringLiteral("ArticleReadPage")},
+                      [stored](SweepApp &) {
+                          return storeLook(article::kArticleReadPreferenceKey, stored) && articleTab(0, "article::ArticleReadPage");
+                      });
+        list.back().oneLayout = QStringLiteral("portrait");
+    }
     list << entry(QStringLiteral("article_listen"), {QStringLiteral("ArticleListenPage")},
                   [](SweepApp &) { return articleTab(1, "article::ArticleListenPage"); });
     list << entry(
@@ -612,7 +649,14 @@ QList<ScreenEntry> makeCatalogue()
     list << entry(QStringLiteral("dubbing_generation_dialog"), {QStringLiteral("DubbingGenerationDialog")}, [](SweepApp &app) {
         auto *controller = new article::DubbingController(app.tabs);
         article::DubbingGenerationDialog::show(app.tabs, controller);
-        return shows<article::DubbingGenerationDialog>(app);
+        if (!shows<article::DubbingGenerationDialog>(app)) {
+            delete controller;
+            return false;
+        }
+        // The dialog's controller goes with it, as the listening screen's goes with its route:
+        // each opening would otherwise leave one behind under the tab page.
+        controller->setParent(shownAnywhere<article::DubbingGenerationDialog>(app));
+        return true;
     });
     list << entry(QStringLiteral("avatar_crop"), {QStringLiteral("AvatarCropDialog")}, [](SweepApp &app) {
         static QTemporaryDir folder;

@@ -56,6 +56,10 @@ struct ScreenEntry {
     // "portrait" or "landscape" for a screen that exists in that layout only (it closes itself
     // in the other): the sweep shows it in that layout and does not turn it. Empty: both.
     QString onlyLayout;
+    // "portrait" or "landscape" for a look of a screen (dark, a reading style) whose light entry
+    // shows both layouts: a look changes colours, not places, so the sweep shows it in this
+    // layout only, and turns it as any other. Empty: both.
+    QString oneLayout;
 };
 
 const QList<ScreenEntry> &screenCatalogue();

@@ -38,6 +38,7 @@
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -107,7 +108,11 @@ bool showsClass(QWidget *window, const QString &name)
 // Lets what the screen asked for arrive and its pictures show.
 void settle(QWidget *window)
 {
-    nettest::waitForRequestsToEnd(3000);
+    // An answer may ask for the next thing (a page that loads its index once its card has
+    // arrived): the screen has settled when no request is left once the answers are handed on.
+    for (int round = 0; round < 10 && nettest::waitForRequestsToEnd(3000); ++round)
+        if (net::DioInstance::instance().findChildren<QNetworkReply *>().isEmpty())
+            break;
     testsupport::waitForPictures(window, 5000);
     QTest::qWait(50);
 }
@@ -145,10 +150,28 @@ void checkColours(QWidget *window, const QString &stage)
 
 // A pupil's hands at a desktop: every button double-clicked while the server holds its answers
 // (one action per tap), then Escape, which closes the screen's top layer or leaves the page.
+// Each button's answers are given before the next button, and a question to the tutor counts
+// as one action whatever the conversation it carries.
 void checkDesktopHands(QWidget *window, testsupport::LongContentServer &server)
 {
+    testsupport::DoubleClickOptions options;
+    options.onePerAction = {testsupport::kReasoningStreamPath};
+    options.settle = [&server, window]() {
+        server.setHolding(false);
+        // An answer may ask further (a question's credential, then its stream): rounds until
+        // one asks nothing new, so no request of this button is counted with the next one.
+        for (int round = 0; round < 10; ++round) {
+            const qsizetype asked = server.http().requests().size();
+            while (server.http().release()) {
+            }
+            settle(window);
+            if (server.http().requests().size() == asked)
+                break;
+        }
+        server.setHolding(true);
+    };
     server.setHolding(true);
-    const QStringList twice = testsupport::doubleClickEveryButton(window, server.http());
+    const QStringList twice = testsupport::doubleClickEveryButton(window, server.http(), options);
     server.setHolding(false);
     while (server.http().release()) {
     }
@@ -168,8 +191,12 @@ bool turnTo(QWidget *window, QSize size)
 {
     const bool landscape = size.width() > size.height();
     auto &service = core::DesktopWindowService::instance();
-    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000))
+    QElapsedTimer switching;
+    switching.start();
+    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000)) {
+        report(QStringLiteral("failed"), QStringLiteral("the layout switch did not end in %1 ms").arg(switching.elapsed()));
         return false;
+    }
     auto &registry = core::channel::ServiceRegistry::instance();
     const QString windowManager = core::channel::names::methods(core::channel::names::kWindowManager);
     testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setAspectRatio"),
@@ -207,10 +234,15 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
         report(QStringLiteral("failed"), QStringLiteral("the server does not listen"));
         return 2;
     }
+    // Every run starts as on a new machine: what the program keeps between runs (preferences,
+    // databases, caches) goes to this run's own folders, never to the user's. A chat's history
+    // kept there came back in the next run's screenshots, one more question each run.
+    QTemporaryDir folder;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, folder.filePath(QString::fromLatin1(variable).toLower()).toLocal8Bit());
     testsupport::PreferenceFixture preferences;
     // What the machine provides the program: a database password, folders for recordings, the
     // scoring service (the same server) and the microphone allowed.
-    QTemporaryDir folder;
     media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
                                                 folder.filePath(QStringLiteral("cache")));
     auto &settings = core::AppSettings::instance();

@@ -115,7 +115,7 @@ void ScreenSweepTest::sweep_data()
     QTest::addColumn<QString>("layout");
     for (const sweep::ScreenEntry &entry : sweep::screenCatalogue())
         for (const QString layout : {QStringLiteral("portrait"), QStringLiteral("landscape")})
-            if (entry.onlyLayout.isEmpty() || entry.onlyLayout == layout)
+            if ((entry.onlyLayout.isEmpty() || entry.onlyLayout == layout) && (entry.oneLayout.isEmpty() || entry.oneLayout == layout))
                 QTest::newRow(qPrintable(entry.name + QLatin1Char('/') + layout)) << entry.name << layout;
 }
 

@@ -15,12 +15,14 @@
 #include "page/spoken_ai/spoken_ai_index/SpokenAiIndexRoute.h"
 #include "widget/dialog/PlatformDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace tutortest;
 using spoken::SpokenAiIndexController;
@@ -98,6 +100,8 @@ private slots:
     void sceneRows_data();
     void sceneRows();
     void kindTapChangesGridWithoutRequest();
+    void chipRowsMoveByWheelAndDrag_data();
+    void chipRowsMoveByWheelAndDrag();
     void loginGateOnEveryExit();
     void openedArguments();
     void topBarTurnsWhitePastItsHeight();
@@ -252,6 +256,68 @@ void TutorHomeTest::kindTapChangesGridWithoutRequest()
     QCOMPARE(int(m_env->server->requests().size()), before);
 }
 
+void TutorHomeTest::chipRowsMoveByWheelAndDrag_data()
+{
+    QTest::addColumn<bool>("kinds");
+    QTest::newRow("scene row") << false;
+    QTest::newRow("kind row") << true;
+}
+
+// The scene and kind rows have no scroll bar: an up-and-down wheel turn over a row moves it
+// sideways until its last chip is in sight, and a drag brings it back without opening a chip.
+void TutorHomeTest::chipRowsMoveByWheelAndDrag()
+{
+    QFETCH(bool, kinds);
+    m_env->server->route(QStringLiteral("/scene/aiSceneSpoken"), FakeReply::envelope(spokenAnswer(60)));
+    Json index = indexAnswer();
+    for (int i = 0; i < 30; ++i)
+        index["sceneKindV2PojoList"].push_back(Json{{"autoId", 10 + i}, {"kindName", "更多的场景分类"}});
+    m_env->server->route(QStringLiteral("/scene/sceneIndexListV2"), FakeReply::envelope(index));
+    SpokenAiIndexView *view = openHome();
+    QVERIFY(view);
+    const QList<QWidget *> chips = kinds ? view->kindChips() : view->sceneChips();
+    QVERIFY(chips.size() > 10);
+    QScrollArea *row = nullptr;
+    for (QWidget *up = chips.first()->parentWidget(); up && !row; up = up->parentWidget())
+        row = qobject_cast<QScrollArea *>(up);
+    QVERIFY(row);
+    QScrollBar *bar = row->horizontalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QWidget *last = nullptr;
+    for (QWidget *chip : chips)
+        if (chip->parentWidget() == chips.first()->parentWidget())
+            last = chip;
+    const auto inSight = [row](QWidget *chip) {
+        const QRect place(chip->mapTo(row->viewport(), QPoint(0, 0)), chip->size());
+        return row->viewport()->rect().contains(place);
+    };
+    QVERIFY(!inSight(last));
+    for (int turn = 0; turn < 200 && bar->value() < bar->maximum(); ++turn) {
+        const QPointF at(row->viewport()->width() / 2.0, row->viewport()->height() / 2.0);
+        QWheelEvent down(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row->viewport(), &down);
+    }
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(inSight(last));
+
+    // A drag to the right from a chip: the row moves back, nothing opens.
+    QWidget *chip = nullptr;
+    for (QWidget *candidate : chips)
+        if (!chip && candidate->isVisible() && inSight(candidate))
+            chip = candidate;
+    QVERIFY(chip);
+    const int before = bar->value();
+    const QPoint start = chip->mapTo(row->viewport(), chip->rect().center());
+    QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(chip, chip->mapFrom(row->viewport(), start + QPoint(step * 30, 0)));
+    QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->mapFrom(row->viewport(), start + QPoint(300, 0)));
+    QVERIFY(bar->value() < before);
+    QTest::qWait(50);
+    QVERIFY(m_chats.isEmpty());
+}
+
 void TutorHomeTest::loginGateOnEveryExit()
 {
     SpokenAiIndexView *view = openHome();
@@ -300,10 +366,17 @@ void TutorHomeTest::topBarTurnsWhitePastItsHeight()
     QVERIFY(!c->isScrolled());
     bar->setValue(limit + 1);
     QVERIFY(c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("white")));
+    // What the window shows at the bar's right end, past its icon: the bar's white, or the
+    // page's own blue background through it.
+    const auto barFill = [view]() {
+        QWidget *topBar = view->topBar();
+        const QPoint at = topBar->mapTo(topBar->window(), QPoint(topBar->width() - 2, topBar->height() / 2));
+        return topBar->window()->grab().toImage().pixelColor(at);
+    };
+    QCOMPARE(barFill(), QColor(Qt::white));
     bar->setValue(0);
     QVERIFY(!c->isScrolled());
-    QVERIFY(view->topBar()->styleSheet().contains(QStringLiteral("transparent")));
+    QVERIFY2(barFill() != QColor(Qt::white), qPrintable(barFill().name()));
     // Scrolling a chip row sideways changes nothing.
     if (auto *row = qobject_cast<QScrollArea *>(view->sceneRows()[0]))
         row->horizontalScrollBar()->setValue(row->horizontalScrollBar()->maximum());

@@ -118,6 +118,8 @@ private slots:
     void stopPressedTwiceAsksOnce();
     void quickQuestionsScrollByWheelAndDrag();
     void quickQuestionsGreyWhilePending();
+    void quickQuestionTappedAgainWhileUnansweredSendsOnce_data();
+    void quickQuestionTappedAgainWhileUnansweredSendsOnce();
     void analysisRuns();
     void analysisSizes();
     void disclaimerText();
@@ -775,6 +777,74 @@ void TutorPageTest::quickQuestionsGreyWhilePending()
         const QStringList faults = testsupport::colourProblems(chip);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
+}
+
+void TutorPageTest::quickQuestionTappedAgainWhileUnansweredSendsOnce_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("free dialogue's example question") << int(AiContentType::translate) << QStringLiteral("像朋友一样和我说英语");
+    QTest::newRow("sentence chat's quick question") << int(AiContentType::sentence) << QStringLiteral("语法分析");
+}
+
+// A streamed answer's request is settled as soon as its stream opens, well before the answer's
+// first piece: a quick question tapped again in between (a double click, an impatient pupil)
+// is still the same question, asked once. Once the answer has begun, a tap asks again.
+void TutorPageTest::quickQuestionTappedAgainWhileUnansweredSendsOnce()
+{
+    QFETCH(int, type);
+    QFETCH(QString, question);
+    m_env->server->route(QStringLiteral("/scene/textTranslate"),
+                         FakeReply::envelope(Json{{"message", "Talk with me like a friend"}}));
+    m_env->server->route(kStreamPath, FakeReply::text(streamOf({QStringLiteral("Sure!")}), "text/event-stream").held());
+    AiChatPageArguments arguments;
+    arguments.contentType = AiContentType(type);
+    arguments.text = QStringLiteral("The boy reads books every day.");
+    ChatDetailsView *view = open(arguments);
+    QVERIFY(view);
+    QTRY_COMPARE(view->controller()->loadState(), core::LoadState::success);
+    auto *chat = view->controller()->chatController();
+    // The control as it is now: the list makes its rows again as messages come.
+    const auto control = [view, question]() -> QWidget * {
+        for (QWidget *box : view->findChildren<QWidget *>()) {
+            if (box->objectName() != QLatin1String("introTip") && box->objectName() != QLatin1String("quickChip"))
+                continue;
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text() == question && box->isVisible())
+                    return box;
+        }
+        return nullptr;
+    };
+    const auto asked = [chat]() {
+        int count = 0;
+        for (const auto &message : chat->messages())
+            count += message->role == ChatRoleEnum::user;
+        return count;
+    };
+    const auto tap = [&control]() {
+        QWidget *box = control();
+        if (box)
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        return box != nullptr;
+    };
+    QTRY_VERIFY(control());
+    QVERIFY(tap());
+    // The stream is open and held: nothing of the answer has come.
+    QTRY_COMPARE(m_env->server->heldCount(), 1);
+    QCOMPARE(asked(), 1);
+    QTRY_VERIFY(control());
+    QVERIFY(tap());
+    QVERIFY(tap());
+    QCOMPARE(asked(), 1);
+    QVERIFY(chat->isSending());
+    QCOMPARE(m_env->server->count(kStreamPath), 1);
+
+    QVERIFY(m_env->server->release());
+    QTRY_VERIFY(!chat->isSending());
+    QTRY_VERIFY(control());
+    QVERIFY(tap());
+    QTRY_COMPARE(m_env->server->count(kStreamPath), 2);
+    QCOMPARE(asked(), 2);
 }
 
 void TutorPageTest::analysisRuns()

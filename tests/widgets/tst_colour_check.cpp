@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -143,6 +144,14 @@ void ColourCheckTest::findsFaults_data()
                (new QHBoxLayout(box))->addWidget(label);
            })
         << nothing << QStringLiteral("QLabel#caption \"提问\": its palette names its text colour under a style sheet");
+    // A sheet above that colours other widgets does not colour this one: its palette is still
+    // the second way.
+    QTest::newRow("palette under a sheet colouring others")
+        << QStringLiteral("#host { background: white; } #title { color: #333333; }") << inCard(Qt::white, [oneLabel](QWidget *card) {
+               oneLabel(card);
+               setTextColour(card->findChild<QLabel *>(), QColor(0x4B, 0xA0, 0xF0));
+           })
+        << nothing << QStringLiteral("QLabel#caption \"01. The first chapter\": its palette names its text colour under a style sheet");
 
     QTest::newRow("palette without a sheet") << QString() << inCard(Qt::white, [oneLabel](QWidget *card) {
         oneLabel(card);
@@ -151,6 +160,14 @@ void ColourCheckTest::findsFaults_data()
     QTest::newRow("sheet colours its label") << kBackgroundSheet << inCard(Qt::white, [oneLabel](QWidget *card) {
         oneLabel(card);
         card->findChild<QLabel *>()->setStyleSheet(QStringLiteral("color: #4BA0F0;"));
+    }) << nothing << QString();
+    QTest::newRow("sheet above colours its label") << QStringLiteral("#host { background: white; } #card QLabel { color: #4BA0F0; }")
+                                                   << inCard(Qt::white, oneLabel) << nothing << QString();
+    QTest::newRow("sheet colours a text field") << kBackgroundSheet << inCard(Qt::white, [](QWidget *card) {
+        auto *field = new QPlainTextEdit(card);
+        field->setPlainText(QStringLiteral("01. The first chapter"));
+        field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #F6F8FB; border: none; color: #333; }"));
+        (new QHBoxLayout(card))->addWidget(field);
     }) << nothing << QString();
     QTest::newRow("text covered on purpose") << QString() << inCard(QColor(0xEC, 0xEC, 0xEC), [oneLabel](QWidget *card) {
         oneLabel(card);

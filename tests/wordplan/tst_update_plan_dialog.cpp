@@ -7,6 +7,7 @@
 #include "widget/dialog/DialogRoute.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWheelEvent>
 
 using namespace notebook;
@@ -228,6 +229,14 @@ private slots:
         QTRY_COMPARE(m_logic->selectedIndex(), 0);
         PlanOptionWheel *wheel = dialog()->wheel();
         QCOMPARE(wheel->rowHeight(), 50.0);
+        // The rows stay through every turn of the wheel; only the highlight moves.
+        QList<QPointer<QWidget>> kept;
+        for (QWidget *row : wheel->rows())
+            kept << row;
+        const auto same = [&]() {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return std::all_of(kept.begin(), kept.end(), [](const QPointer<QWidget> &row) { return !row.isNull(); });
+        };
         m_logic->wheelScrollViewController->jumpTo(74);
         QCOMPARE(m_logic->selectedIndex(), 1);
         m_logic->wheelScrollViewController->jumpTo(76);
@@ -243,6 +252,9 @@ private slots:
         QCOMPARE(m_logic->wheelScrollViewController->offset(), 50.0);
         QCOMPARE(m_logic->selectedIndex(), 1);
         QTRY_VERIFY(dialog()->wheel()->rows().at(1)->property("selectedRow").toBool());
+        QVERIFY(same());
+        QCOMPARE(wheel->rows().size(), kept.size());
+        QVERIFY(!kept[0]->property("selectedRow").toBool() && !kept[2]->property("selectedRow").toBool());
     }
 
     void twoQuickOpeningsShowOneDialog()

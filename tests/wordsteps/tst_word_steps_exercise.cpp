@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace wordstudy;
@@ -391,9 +392,17 @@ void WordStepsExerciseTest::practiceMarksAndOneSignal()
     auto *view = m_window->place(new PracticeView(50), {0, 0}, {1200, 700});
     QCOMPARE(view->optionRows().size(), 3);
     QCOMPARE(PracticeView::optionText("[n.] 猫"), QString("n. 猫"));
-    view->tapOption(0);
+    // A tap marks its option on the rows shown: they stay the same objects.
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *row : view->optionRows())
+        kept << row;
+    QTest::mouseClick(view->optionRows()[0], Qt::LeftButton);
     view->tapOption(2); // rightFlg absent: wrong
     settleAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &row : kept)
+        QVERIFY(row && row->isVisible());
+    QCOMPARE(view->optionRows().first(), kept.first().data());
     QCOMPARE(view->optionState(0), 2);
     QCOMPARE(view->optionState(2), 2);
     QVERIFY(!view->isBadgeShown());

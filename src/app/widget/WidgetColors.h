@@ -32,6 +32,9 @@ inline const QColor kLightGreyReadable(0xA3, 0xA3, 0xA3);
 inline const QColor kLightGreyOnCardReadable(0x9C, 0x9C, 0x9C);
 // The slate grey #B4B9C2 as text on #F5F7FB: 1.84 -> 2.54.
 inline const QColor kSlateGreyReadable(0x96, 0x9D, 0xAA);
+// The eye-care reading style's secondary grey #ADA899 as text on its card #F2EDDF (2.03 -> 2.53),
+// its panel #FBF4E1 (2.16 -> 2.69) or its chips and toolbar #FDF8EA (2.24 -> 2.78).
+inline const QColor kEyeCareGreyReadable(0x9C, 0x96, 0x84);
 // The fair score's orange #F9843A as text on white (2.50 -> 2.76) or on #F5F5F7 (2.30 -> 2.53).
 inline const QColor kScoreOrangeReadable(0xF8, 0x76, 0x24);
 

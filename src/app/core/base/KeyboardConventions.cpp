@@ -38,6 +38,34 @@ public:
     }
 };
 
+// How an overlay outside the routes closes; a child of the overlay, so it goes with it.
+class EscapeDismiss : public QObject {
+public:
+    EscapeDismiss(QWidget *overlay, std::function<void()> dismiss) : QObject(overlay), dismiss(std::move(dismiss)) {}
+    std::function<void()> dismiss;
+
+    static EscapeDismiss *of(const QWidget *overlay)
+    {
+        for (QObject *child : overlay->children())
+            if (auto *found = dynamic_cast<EscapeDismiss *>(child))
+                return found;
+        return nullptr;
+    }
+};
+
+// The newest shown overlay of `root` that Escape closes.
+EscapeDismiss *shownOverlay(Navigator *root)
+{
+    const auto children = root->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        if (EscapeDismiss *found = EscapeDismiss::of(*it); found && found->dismiss)
+            return found;
+    }
+    return nullptr;
+}
+
 struct Layer {
     Navigator *navigator = nullptr;
     Route *route = nullptr;
@@ -197,6 +225,14 @@ void setBackControl(QWidget *control)
         control->setProperty(kBackControl, true);
 }
 
+void setEscapeDismiss(QWidget *overlay, std::function<void()> dismiss)
+{
+    if (!overlay)
+        return;
+    delete EscapeDismiss::of(overlay);
+    new EscapeDismiss(overlay, std::move(dismiss));
+}
+
 bool pressControl(QWidget *control)
 {
     if (!shownAndEnabled(control))
@@ -218,6 +254,11 @@ QWidget *topLayer(Navigator *root)
 
 bool closeTopLayer(Navigator *root)
 {
+    if (EscapeDismiss *overlay = root ? shownOverlay(root) : nullptr) {
+        const auto dismiss = overlay->dismiss; // the overlay may go while it runs
+        dismiss();
+        return true;
+    }
     const Layer layer = topOf(root);
     if (!layer.route || !layer.navigator->canPop())
         return false;

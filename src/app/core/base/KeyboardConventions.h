@@ -10,6 +10,8 @@
 // A key that a control has taken for itself (a text box's new line, a video's own Escape)
 // never reaches these rules: they run only for keys that reach the window unhandled.
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +26,9 @@ void setMainAction(QWidget *button);
 void setFieldAction(QLineEdit *field, QWidget *action);
 // Names a page's back control: Escape presses it while its page is on top.
 void setBackControl(QWidget *control);
+// Names how a widget laid over the pages outside the routes (a bubble in the root navigator's
+// overlay) closes: while it is shown, Escape closes it before any route.
+void setEscapeDismiss(QWidget *overlay, std::function<void()> dismiss);
 
 // Presses a control as a tap on it would: a button clicks; a tap control with a clicked()
 // signal emits it. False when the control is hidden, disabled or cannot be pressed.

@@ -1,6 +1,7 @@
 #include "QuorvaneEnglishPopup.h"
 
 #include "common/navigation/Navigator.h"
+#include "core/base/KeyboardConventions.h"
 #include "core/extension/SizeExtension.h"
 
 #include <QMouseEvent>
@@ -227,6 +228,11 @@ void QuorvaneEnglishPopup::showPopup(const QRectF &anchor)
             self->hidePopup(true);
     });
     overlay->addOverlay(entry);
+    // Escape closes the bubble as a tap outside it does, before the page under it.
+    core::setEscapeDismiss(entry, [self]() {
+        if (self)
+            self->hidePopup(true);
+    });
     entry->setGeometry(overlay->rect());
     entry->show();
     entry->raise();

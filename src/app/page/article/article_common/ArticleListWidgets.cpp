@@ -34,6 +34,13 @@ GradientPill::GradientPill(QString text, Style style, std::function<void()> onTa
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void GradientPill::setStyle(Style style)
+{
+    m_style = std::move(style);
+    updateGeometry();
+    update();
+}
+
 QSize GradientPill::sizeHint() const
 {
     double width = 2 * m_style.hPadding + QFontMetricsF(m_style.font).horizontalAdvance(m_text);
@@ -95,6 +102,14 @@ void TextTabRow::setTabs(const QStringList &names, int selected)
 {
     if (names == m_names && selected == m_selected && m_row)
         return;
+    // Another tab chosen among the same ones: only the two tabs whose look changes change.
+    if (names == m_names && m_row && m_tabs.size() == names.size()) {
+        const int before = std::exchange(m_selected, selected);
+        for (int i : {before, selected})
+            if (i >= 0 && i < m_tabs.size())
+                showTab(i);
+        return;
+    }
     m_names = names;
     m_selected = selected;
     const int keep = m_scroll->horizontalScrollBar()->value();
@@ -111,14 +126,11 @@ void TextTabRow::setTabs(const QStringList &names, int selected)
                 m_onTap(i);
         });
         tab->setObjectName(QStringLiteral("textTab"));
+        tab->setProperty("selected", isSelected);
         auto *column = new QVBoxLayout(tab);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        const QFont font = core::widgetFont(SizeExtension::r(isSelected ? 17 : 15), isSelected ? QFont::Medium : QFont::Normal);
-        const QColor colour = isSelected ? core::widget_colors::kTitleDark : QColor(0x8E, 0x8F, 0x8A);
-        auto *label = new RowText(names[i], {font, colour, 1});
-        label->setObjectName(QStringLiteral("textTabLabel"));
-        label->setFixedSize(label->sizeHint());
+        auto *label = tabLabel(names[i], isSelected);
         column->addStretch();
         column->addWidget(label, 0, Qt::AlignHCenter);
         auto *line = new core::AssetIconView(QStringLiteral("assets/svg/article/tab_select_line.svg"),
@@ -132,6 +144,7 @@ void TextTabRow::setTabs(const QStringList &names, int selected)
         slotLayout->setContentsMargins(0, 0, 0, 0);
         slotLayout->addWidget(line, 0, Qt::AlignHCenter);
         line->setVisible(isSelected);
+        line->setObjectName(QStringLiteral("textTabLine"));
         column->addWidget(lineSlot);
         column->addStretch();
         row->addWidget(tab);
@@ -146,6 +159,33 @@ void TextTabRow::setTabs(const QStringList &names, int selected)
     m_scroll->setWidget(m_row);
     m_row->setAutoFillBackground(false); // the panel below shows through
     m_scroll->horizontalScrollBar()->setValue(keep);
+}
+
+RowText *TextTabRow::tabLabel(const QString &name, bool selected)
+{
+    const QFont font = core::widgetFont(SizeExtension::r(selected ? 17 : 15), selected ? QFont::Medium : QFont::Normal);
+    const QColor colour = selected ? core::widget_colors::kTitleDark : QColor(0x8E, 0x8F, 0x8A);
+    auto *label = new RowText(name, {font, colour, 1});
+    label->setObjectName(QStringLiteral("textTabLabel"));
+    label->setFixedSize(label->sizeHint());
+    return label;
+}
+
+void TextTabRow::showTab(int index)
+{
+    QWidget *tab = m_tabs[index];
+    const bool selected = index == m_selected;
+    tab->setProperty("selected", selected);
+    // A label's text and look are fixed when it is made: the tab takes a new one.
+    auto *old = tab->findChild<RowText *>(QStringLiteral("textTabLabel"), Qt::FindDirectChildrenOnly);
+    if (old) {
+        RowText *label = tabLabel(m_names[index], selected);
+        delete tab->layout()->replaceWidget(old, label);
+        delete old;
+        label->show();
+    }
+    if (auto *line = tab->findChild<QWidget *>(QStringLiteral("textTabLine")))
+        line->setVisible(selected);
 }
 
 RoundedTopPanel::RoundedTopPanel(double opacity, double radius, QWidget *parent)

@@ -18,6 +18,8 @@ class QScrollArea;
 
 namespace browse {
 
+class RowText;
+
 using core::TapArea;
 
 
@@ -39,6 +41,8 @@ public:
     };
     GradientPill(QString text, Style style, std::function<void()> onTap = {}, QWidget *parent = nullptr);
     QString text() const { return m_text; }
+    // A new look in place (a choice moved to or from this pill).
+    void setStyle(Style style);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -63,6 +67,9 @@ public:
     QWidget *tabAt(int index) const;
 
 private:
+    static RowText *tabLabel(const QString &name, bool selected);
+    void showTab(int index);
+
     std::function<void(int)> m_onTap;
     QScrollArea *m_scroll;
     QWidget *m_row = nullptr;

@@ -136,28 +136,35 @@ private:
         }
         if (!m_pills)
             return;
+        const int selected = m_controller->currentCategoryIndex();
+        QStringList names;
+        for (const auto &category : categories)
+            names << category.kindName.value_or(QString());
+        // Another category chosen: the same pills change their look; other categories get pills
+        // of their own.
+        if (m_pills->widget() && names == m_pillNames) {
+            for (int i = 0; i < m_pillWidgets.size(); ++i)
+                if (m_pillWidgets[i])
+                    showPill(m_pillWidgets[i], i == selected);
+            return;
+        }
         const int keep = m_pills->horizontalScrollBar()->value();
         auto *row = new QWidget;
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(px(SizeExtension::r(8)));
-        const int selected = m_controller->currentCategoryIndex();
         QPointer<ClassifyController> guard(m_controller);
+        m_pillWidgets.clear();
         for (size_t i = 0; i < categories.size(); ++i) {
-            const bool isSelected = int(i) == selected;
-            GradientPill::Style style;
-            style.font = core::widgetFont(SizeExtension::r(13), isSelected ? QFont::Medium : QFont::Normal);
-            style.textColor = isSelected ? QColor(Qt::white) : core::widget_colors::kTitleDark;
-            style.gradient = isSelected;
-            style.ground = QColor(0x1B, 0x88, 0xEE, 51);
-            style.hPadding = SizeExtension::r(14);
-            style.height = SizeExtension::r(28);
-            auto *pill = new GradientPill(categories[i].kindName.value_or(QString()), style, [guard, i]() {
-                if (guard)
-                    guard->onTapCategory(int(i));
-            });
+            auto *pill = new GradientPill(names[int(i)], pillStyle(int(i) == selected),
+                                          [guard, i]() {
+                                              if (guard)
+                                                  guard->onTapCategory(int(i));
+                                          });
             pill->setObjectName(QStringLiteral("categoryPill"));
+            pill->setProperty("selected", int(i) == selected);
             layout->addWidget(pill);
+            m_pillWidgets << pill;
         }
         layout->addStretch();
         if (QWidget *old = m_pills->takeWidget()) {
@@ -165,8 +172,29 @@ private:
             old->deleteLater();
         }
         m_pills->setWidget(row);
+        m_pillNames = names;
         row->setAutoFillBackground(false); // the panel below shows through
         m_pills->horizontalScrollBar()->setValue(keep);
+    }
+
+    static GradientPill::Style pillStyle(bool selected)
+    {
+        GradientPill::Style style;
+        style.font = core::widgetFont(SizeExtension::r(13), selected ? QFont::Medium : QFont::Normal);
+        style.textColor = selected ? QColor(Qt::white) : core::widget_colors::kTitleDark;
+        style.gradient = selected;
+        style.ground = QColor(0x1B, 0x88, 0xEE, 51);
+        style.hPadding = SizeExtension::r(14);
+        style.height = SizeExtension::r(28);
+        return style;
+    }
+
+    static void showPill(GradientPill *pill, bool selected)
+    {
+        if (pill->property("selected").toBool() == selected)
+            return;
+        pill->setProperty("selected", selected);
+        pill->setStyle(pillStyle(selected));
     }
 
     void clear()
@@ -185,6 +213,8 @@ private:
     QWidget *m_panel;
     QVBoxLayout *m_column;
     QPointer<QScrollArea> m_pills;
+    QList<QPointer<GradientPill>> m_pillWidgets;
+    QStringList m_pillNames;
     QPointer<ArticleListPanel> m_list;
     std::pair<int, int> m_shape{-2, -2};
     bool m_pending = false;

@@ -124,8 +124,17 @@ public:
         : TapArea(std::move(onTap)), m_upper(upper), m_lower(lower), m_selected(selected)
     {
         setObjectName(QStringLiteral("calendarCell"));
+        setProperty("selected", selected);
     }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        setProperty("selected", selected);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -244,7 +253,9 @@ public:
                 guard->onVerticalListScrollNotification(offset);
         });
         controller->calendarList.watch(this, [this]() { rebuildStrip(); });
-        controller->selectedCalendarIndex.watch(this, [this]() { rebuildStrip(); });
+        // The selected day follows every tap and every section the list scrolls past: the cells
+        // change in place.
+        controller->selectedCalendarIndex.watch(this, [this]() { showSelectedCell(); });
         controller->flatRows.watch(this, [this]() { rebuildRows(); });
         rebuildStrip();
         rebuildRows();
@@ -267,7 +278,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        QTimer::singleShot(0, this, [this]() { rebuildStrip(); });
+        QTimer::singleShot(0, this, [this]() { fitStrip(); });
     }
 
 private:
@@ -327,6 +338,7 @@ private:
         layout->setContentsMargins(px(SizeExtension::r(6)), 0, px(SizeExtension::r(6)), 0);
         layout->setSpacing(0);
         QPointer<DailyUpdateController> guard(m_controller);
+        m_cells.clear();
         for (size_t i = 0; i < cells.size(); ++i) {
             const bool older = i == 0;
             auto *cell = new CalendarCell(older ? QStringLiteral("往期") : cells[i].weekLabel,
@@ -337,6 +349,7 @@ private:
                                           });
             cell->setFixedSize(cellWidth, px(SizeExtension::r(58)));
             layout->addWidget(cell);
+            m_cells << cell;
         }
         if (QWidget *old = m_strip->takeWidget()) {
             old->hide();
@@ -345,6 +358,31 @@ private:
         m_strip->setWidget(row);
         row->setAutoFillBackground(false); // the panel below shows through
         row->adjustSize();
+        m_strip->horizontalScrollBar()->setValue(keep);
+    }
+
+    void showSelectedCell()
+    {
+        if (!m_controller)
+            return;
+        const int selected = m_controller->selectedCalendarIndex();
+        for (int i = 0; i < m_cells.size(); ++i)
+            m_cells[i]->setSelected(i == selected);
+    }
+
+    // A new width shares itself among the same cells; only a strip not yet made is made.
+    void fitStrip()
+    {
+        if (!m_controller || m_cells.size() != int(m_controller->calendarList().size()) || !m_strip->widget()) {
+            rebuildStrip();
+            return;
+        }
+        const int stripWidth = std::max(1, m_strip->viewport()->width());
+        const int cellWidth = std::max(1, int((stripWidth - SizeExtension::r(12)) / 7));
+        const int keep = m_strip->horizontalScrollBar()->value();
+        for (CalendarCell *cell : std::as_const(m_cells))
+            cell->setFixedSize(cellWidth, px(SizeExtension::r(58)));
+        m_strip->widget()->adjustSize();
         m_strip->horizontalScrollBar()->setValue(keep);
     }
 
@@ -396,6 +434,7 @@ private:
 
     QPointer<DailyUpdateController> m_controller;
     QScrollArea *m_strip;
+    QList<CalendarCell *> m_cells;
     LazyRowList *m_list;
     std::unique_ptr<StripScrollView> m_stripView;
     std::unique_ptr<ListScrollView> m_listView;

@@ -809,8 +809,12 @@ QWidget *NaturalPhonicsPage::buildKindPage(int index, bool listed)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page fills itself: a sheet without a selector would reach every chip and label on it.
     auto *page = new QWidget;
-    page->setStyleSheet(QStringLiteral("background: white;"));
+    page->setAutoFillBackground(true);
+    QPalette white = page->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page->setPalette(white);
     bool longNames = false;
     for (const auto &video : videos)
         longNames = longNames || isLongChineseName(courseDisplayName(video.videoName.value_or(QString())));

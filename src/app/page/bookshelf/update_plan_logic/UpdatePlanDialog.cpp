@@ -69,10 +69,33 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kBandColor); }
 };
 
+QString numberWithUnit(const QString &number, const QString &unit, const QColor &color);
+
+// One option of the wheel: its number of words and of days, on a rounded ground while chosen.
+// The choice changes in place, so the wheel turning to another row touches two rows only.
 class WheelRow : public QWidget {
 public:
-    explicit WheelRow(bool selected) : m_selected(selected) {}
+    WheelRow(const QString &words, const QString &days, bool selected) : m_words(words), m_days(days)
+    {
+        auto *box = new QHBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        m_left = new QLabel;
+        m_right = new QLabel;
+        for (QLabel *label : {m_left, m_right}) {
+            label->setTextFormat(Qt::RichText);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(core::widgetFont(SizeExtension::fs(18)));
+            box->addWidget(label, 1);
+        }
+        present(selected);
+    }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        if (selected != m_selected)
+            present(selected);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -84,7 +107,25 @@ protected:
     }
 
 private:
-    bool m_selected;
+    void present(bool selected)
+    {
+        m_selected = selected;
+        setProperty("selectedRow", selected);
+        // The rows beside the chosen one are dimmed, but stay readable on white (#A3A3A3
+        // blended, contrast 2.5; a dimmer 30% gave #C1C1C1 at 1.8).
+        QColor color(0x33, 0x33, 0x33);
+        if (!selected)
+            color.setAlphaF(0.45);
+        m_left->setText(numberWithUnit(m_words, QStringLiteral("个"), color));
+        m_right->setText(numberWithUnit(QStringLiteral(" ") + m_days, QStringLiteral("天"), color));
+        update();
+    }
+
+    QString m_words;
+    QString m_days;
+    QLabel *m_left = nullptr;
+    QLabel *m_right = nullptr;
+    bool m_selected = false;
 };
 
 class TapLabel : public QLabel {
@@ -252,26 +293,8 @@ void PlanOptionWheel::mouseReleaseEvent(QMouseEvent *)
 
 QWidget *updatePlanListRow(int index, const QString &words, const QString &days, int selectedIndex)
 {
-    const bool selected = index == selectedIndex;
-    auto *row = new WheelRow(selected);
+    auto *row = new WheelRow(words, days, index == selectedIndex);
     row->setObjectName(QStringLiteral("planRow%1").arg(index));
-    row->setProperty("selectedRow", selected);
-    // The rows beside the chosen one are dimmed, but stay readable on white (#A3A3A3 blended,
-    // contrast 2.5; a dimmer 30% gave #C1C1C1 at 1.8).
-    QColor color(0x33, 0x33, 0x33);
-    if (!selected)
-        color.setAlphaF(0.45);
-    auto *box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    auto *left = new QLabel(numberWithUnit(words, QStringLiteral("个"), color));
-    auto *right = new QLabel(numberWithUnit(QStringLiteral(" ") + days, QStringLiteral("天"), color));
-    for (QLabel *label : {left, right}) {
-        label->setTextFormat(Qt::RichText);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(core::widgetFont(SizeExtension::fs(18)));
-        box->addWidget(label, 1);
-    }
     return row;
 }
 
@@ -325,7 +348,13 @@ UpdatePlanDialogView::UpdatePlanDialogView(const QString &bookName, const BookPl
     auto *wheelBox = new QHBoxLayout;
     wheelBox->addWidget(m_wheel);
     inside->addLayout(wheelBox);
-    selectedIndex.watch(m_wheel, [wheel = m_wheel]() { wheel->rebuildRows(); });
+    // The wheel turned to another row: the rows stay and only the highlight moves.
+    selectedIndex.watch(m_wheel, [wheel = m_wheel, &selectedIndex]() {
+        const QList<QWidget *> rows = wheel->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (auto *row = dynamic_cast<WheelRow *>(rows[i]))
+                row->setSelected(i == selectedIndex());
+    });
 
     auto *save = new QPushButton(kSavePlanText);
     save->setObjectName(QStringLiteral("savePlan"));

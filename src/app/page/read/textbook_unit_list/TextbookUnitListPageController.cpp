@@ -53,18 +53,24 @@ core::Future<void> TextbookUnitListPageController::loadData()
 
 core::Future<void> TextbookUnitListPageController::showWarningDialog()
 {
+    // One dialog per tap: the guard rises at the tap, so a second tap while the text is still
+    // on its way asks for it no second time; it comes down when the dialog closes or the text
+    // could not be had.
+    if (m_dialogOpen)
+        return core::Future<void>::resolved();
+    m_dialogOpen = true;
     core::Future<void> fetched = core::Future<void>::resolved();
     if (!m_disclaimerText) {
         fetched = api().getBookDisclaimerData().then(this, [this](const QString &text) { m_disclaimerText = text; });
     }
-    return fetched.then(this, [this]() -> core::Future<void> {
-        if (m_dialogOpen || !m_presenter)
-            return core::Future<void>::resolved();
-        m_dialogOpen = true;
-        return m_presenter(m_disclaimerText.value_or(QString())).toVoid().finally(this, [this]() {
-            m_dialogOpen = false;
-        });
-    });
+    return fetched
+        .then(this,
+              [this]() -> core::Future<void> {
+                  if (!m_presenter)
+                      return core::Future<void>::resolved();
+                  return m_presenter(m_disclaimerText.value_or(QString())).toVoid();
+              })
+        .finally(this, [this]() { m_dialogOpen = false; });
 }
 
 void TextbookUnitListPageController::openUnit(const TextbookBookUnitItem &unit)

@@ -176,6 +176,7 @@ void ChatController::installBot(BaseAiBot *bot)
     }
     m_bot = bot;
     bot->onNoAnswer = [this](const ChatMessagePtr &waiting) {
+        m_requestsInFlight.remove(waiting->id);
         removeIds({waiting->id});
         isSending = false;
         core::showToast(kNoAnswerText);
@@ -337,15 +338,20 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
             ->requestMessage([this](const ChatMessagePtr &answer) { onCreated(answer); }, waiting,
                              messageContextList(text, learnerId), text, session)
             .then(this,
-                  [this, waitingId, learnerId](bool sent) {
-                      if (!m_requestsInFlight.remove(waitingId))
+                  [this, waitingId, learnerId, asked = QPointer<BaseAiBot>(m_bot)](bool sent) {
+                      if (m_bot != asked)
                           return; // its bot was replaced, which ended it
                       if (!sent) {
-                          removeIds({waitingId, learnerId});
-                          isSending = false;
+                          if (m_requestsInFlight.remove(waitingId)) {
+                              removeIds({waitingId, learnerId});
+                              isSending = false;
+                          }
                           return;
                       }
-                      isSending = false;
+                      // The request is on its way but nothing of the answer has come: a
+                      // streamed answer settles its request as soon as the stream is opened.
+                      // The guard stays up until the first piece (onCreated) or the bot's word
+                      // that none will come (onNoAnswer), so another tap meanwhile sends nothing.
                       emit scrollToBottomRequested(true);
                   })
             .onFailed(this, [this, waitingId, learnerId](const core::Failure &failure) {
@@ -360,10 +366,15 @@ core::Future<void> ChatController::sendTextMessage(const QString &text, qint64 l
 void ChatController::onCreated(const ChatMessagePtr &answer)
 {
     // An answer takes its waiting bubble's place. A bubble cleared away meanwhile (a new scene,
-    // a replaced bot) leaves the answer no place in this chat.
+    // a replaced bot) leaves the answer no place in this chat; the exchange has its answer
+    // either way, so its guard comes down.
+    const bool awaited = m_requestsInFlight.remove(answer->id);
     const QList<ChatMessagePtr> &list = messages();
-    if (std::none_of(list.cbegin(), list.cend(), [&answer](const ChatMessagePtr &m) { return m->id == answer->id; }))
+    if (std::none_of(list.cbegin(), list.cend(), [&answer](const ChatMessagePtr &m) { return m->id == answer->id; })) {
+        if (awaited)
+            isSending = false;
         return;
+    }
     stopStreaming();
     insertMessage(answer);
     isSending = false;

@@ -138,7 +138,7 @@ private:
     bool m_disposed = false;
     qint64 m_lastId = 0;
     QMetaObject::Connection m_streamWatch;
-    // Waiting bubbles of the exchanges whose request the bot has not yet settled.
+    // Waiting bubbles of the exchanges whose answer has not begun (nor been given up).
     QSet<qint64> m_requestsInFlight;
     // Learner messages on their way to the bot (being translated, or about to be handed over).
     QSet<qint64> m_sendsInFlight;

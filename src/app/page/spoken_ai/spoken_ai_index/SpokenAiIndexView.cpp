@@ -272,21 +272,16 @@ QWidget *SpokenAiIndexView::buildWidget()
     m_scroll->setWidget(m_body);
 
     // The pinned top bar over the list, white once the page has scrolled past it.
-    m_topBar = new QWidget(m_root);
-    m_topBar->setObjectName(QStringLiteral("spokenTopBar"));
-    m_topBar->setAttribute(Qt::WA_StyledBackground, true);
+    auto *topBar = new PaintedBox(QStringLiteral("spokenTopBar"), m_root);
+    m_topBar = topBar;
     m_topBar->setProperty("layoutOverlay", true);
     auto *bar = new QHBoxLayout(m_topBar);
     bar->setContentsMargins(int(c->horizontalInset), 0, 0, 0);
     const double iconHeight = SizeExtension::h(28);
     bar->addWidget(new core::AssetIconView(QStringLiteral("assets/images/ai/ai_icon.png"), QSizeF(iconHeight, iconHeight), m_topBar));
     bar->addStretch();
-    auto applyBar = [this, c]() {
-        if (m_topBar)
-            m_topBar->setStyleSheet(c->isScrolled() ? QStringLiteral("#spokenTopBar { background: white; }")
-                                                    : QStringLiteral("#spokenTopBar { background: transparent; }"));
-    };
-    c->isScrolled.watch(m_topBar, applyBar);
+    auto applyBar = [topBar, c]() { topBar->setBox(c->isScrolled() ? QColor(Qt::white) : QColor(Qt::transparent), 0); };
+    c->isScrolled.watch(topBar, applyBar);
     applyBar();
 
     m_pinnedHeader = buildKindHeader(true);
@@ -401,12 +396,9 @@ QWidget *SpokenAiIndexView::buildContent()
 QWidget *SpokenAiIndexView::buildCard()
 {
     SpokenAiIndexController *c = controller();
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("greetingCard"));
-    card->setAttribute(Qt::WA_StyledBackground, true);
-    const int radius = int(SizeExtension::dr(24, 12));
-    card->setStyleSheet(QStringLiteral("#greetingCard { background: rgba(255,255,255,115); border: 1px solid white; border-radius: %1px; }")
-                            .arg(radius));
+    // The boxes paint themselves: a style sheet on them would reach the labels inside.
+    auto *card = new PaintedBox(QStringLiteral("greetingCard"));
+    card->setBox(QColor(255, 255, 255, 115), int(SizeExtension::dr(24, 12)), QColor(Qt::white));
     card->setFixedHeight(int(SizeExtension::dh(160, 190)));
     auto *column = new QVBoxLayout(card);
     const int pad = int(SizeExtension::w(16));
@@ -436,15 +428,8 @@ QWidget *SpokenAiIndexView::buildCard()
     column->addLayout(textRow);
     column->addStretch();
 
-    auto *panel = new QWidget(card);
-    panel->setObjectName(QStringLiteral("modelPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    const int upper = int(SizeExtension::dr(12, 12));
-    const int lower = int(SizeExtension::dr(24, 12));
-    panel->setStyleSheet(QStringLiteral("#modelPanel { background: white; border-top-left-radius: %1px; border-top-right-radius: %1px;"
-                                        " border-bottom-left-radius: %2px; border-bottom-right-radius: %2px; }")
-                             .arg(upper)
-                             .arg(lower));
+    auto *panel = new PaintedBox(QStringLiteral("modelPanel"), card);
+    panel->setBox(Qt::white, int(SizeExtension::dr(12, 12)), int(SizeExtension::dr(24, 12)), QColor());
     panel->setFixedHeight(int(SizeExtension::dh(68, 70)));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(int(SizeExtension::w(12)), 0, int(SizeExtension::w(12)), 0);
@@ -526,10 +511,9 @@ QWidget *SpokenAiIndexView::buildScenes()
 QWidget *SpokenAiIndexView::buildKindHeader(bool pinned)
 {
     SpokenAiIndexController *c = controller();
-    auto *header = new QWidget;
-    header->setObjectName(pinned ? QStringLiteral("pinnedKindHeader") : QStringLiteral("kindHeader"));
-    header->setAttribute(Qt::WA_StyledBackground, true);
-    header->setStyleSheet(pinned ? QStringLiteral("#pinnedKindHeader { background: white; }") : QString());
+    auto *header = new PaintedBox(pinned ? QStringLiteral("pinnedKindHeader") : QStringLiteral("kindHeader"));
+    if (pinned)
+        header->setBox(Qt::white, 0);
     header->setFixedHeight(int(SizeExtension::dh(85, 70)));
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(pinned ? int(c->horizontalInset) : 0, int(SizeExtension::h(6)), 0, int(SizeExtension::h(6)));

@@ -26,6 +26,8 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace spoken {
 
 using core::SizeExtension;
@@ -120,8 +122,14 @@ PaintedBox::PaintedBox(const QString &objectName, QWidget *parent) : QWidget(par
 
 void PaintedBox::setBox(const QColor &fill, double radius, const QColor &border)
 {
+    setBox(fill, radius, radius, border);
+}
+
+void PaintedBox::setBox(const QColor &fill, double topRadius, double bottomRadius, const QColor &border)
+{
     m_fill = fill;
-    m_radius = radius;
+    m_radius = topRadius;
+    m_bottomRadius = bottomRadius;
     m_border = border;
     update();
 }
@@ -135,7 +143,21 @@ void PaintedBox::paintEvent(QPaintEvent *)
     painter.setPen(m_border.isValid() ? QPen(m_border, 1) : QPen(Qt::NoPen));
     painter.setBrush(m_fill);
     const QRectF box = m_border.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
-    painter.drawRoundedRect(box, m_radius, m_radius);
+    if (m_radius == m_bottomRadius) {
+        painter.drawRoundedRect(box, m_radius, m_radius);
+        return;
+    }
+    // Top and bottom corners of their own: the outline clockwise from the top left.
+    const double top = std::min({m_radius, box.width() / 2, box.height() / 2});
+    const double bottom = std::min({m_bottomRadius, box.width() / 2, box.height() / 2});
+    QPainterPath path;
+    path.moveTo(box.left() + top, box.top());
+    path.arcTo(QRectF(box.right() - 2 * top, box.top(), 2 * top, 2 * top), 90, -90);
+    path.arcTo(QRectF(box.right() - 2 * bottom, box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 0, -90);
+    path.arcTo(QRectF(box.left(), box.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
+    path.arcTo(QRectF(box.left(), box.top(), 2 * top, 2 * top), 180, -90);
+    path.closeSubpath();
+    painter.drawPath(path);
 }
 
 TapBox::TapBox(const QString &objectName, QWidget *parent) : PaintedBox(objectName, parent)

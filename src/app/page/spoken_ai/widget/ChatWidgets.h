@@ -42,6 +42,8 @@ public:
 
     // An invalid `border` draws none.
     void setBox(const QColor &fill, double radius, const QColor &border = QColor());
+    // As setBox, with the top corners rounded by `topRadius` and the bottom ones by `bottomRadius`.
+    void setBox(const QColor &fill, double topRadius, double bottomRadius, const QColor &border);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +51,7 @@ protected:
 private:
     QColor m_fill = Qt::transparent;
     double m_radius = 0;
+    double m_bottomRadius = 0;
     QColor m_border;
 };
 

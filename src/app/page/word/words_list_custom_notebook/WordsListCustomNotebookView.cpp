@@ -1,6 +1,7 @@
 #include "page/word/words_list_custom_notebook/WordsListCustomNotebookView.h"
 
 #include "common/navigation/Navigator.h"
+#include "common/navigation/Route.h"
 #include "core/extension/SizeExtension.h"
 #include "core/utils/Toast.h"
 #include "page/word/note_common/NoteWidgets.h"
@@ -58,6 +59,8 @@ public:
         : QWidget(window)
     {
         setProperty("layoutOverlay", true);
+        // Only the card is painted: the page shows around it.
+        setProperty("layoutSeeThrough", true);
         setGeometry(window->rect());
         m_card = new QWidget(this);
         auto *column = new QVBoxLayout(m_card);
@@ -94,8 +97,7 @@ public:
             item->setFont(core::widgetFont(SizeExtension::dr(15, 14)));
             item->setStyleSheet(QStringLiteral("QPushButton { color: #191D31; border: none; padding: %1px 0; }").arg(px(SizeExtension::r(8))));
             connect(item, &QPushButton::clicked, this, [this, text, onChoice]() {
-                close();
-                deleteLater();
+                dismiss();
                 onChoice(text);
             });
             items->addWidget(item);
@@ -106,13 +108,18 @@ public:
         m_card->setGeometry(cardRight + 1 - size.width(), anchor.bottom() + 1, size.width(), size.height());
     }
 
+    // Closes the menu as Escape does: its route goes.
+    void dismiss()
+    {
+        if (core::Route *route = core::Route::of(this); route && route->navigator())
+            route->navigator()->removeRoute(route);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (!m_card->geometry().contains(event->position().toPoint())) {
-            close();
-            deleteLater();
-        }
+        if (!m_card->geometry().contains(event->position().toPoint()))
+            dismiss();
     }
 
 private:
@@ -244,18 +251,20 @@ QList<QWidget *> WordsListCustomNotebookView::appBarActions()
 
 void WordsListCustomNotebookView::_showSettingMenu()
 {
-    if (!m_settings)
+    // The menu is a popup route over the page, so that it is the layer on top: Escape closes
+    // it (not the page under it), and it goes with its navigator.
+    core::Navigator *navigator = core::Navigator::of(this);
+    if (!m_settings || !navigator || m_menu)
         return;
-    QWidget *top = window();
-    const QRect anchor(m_settings->mapTo(top, QPoint(0, 0)), m_settings->size());
+    const QRect anchor(m_settings->mapTo(navigator, QPoint(0, 0)), m_settings->size());
     QPointer<WordsListCustomNotebookView> self(this);
-    auto *layer = new SettingMenuLayer(top, anchor, [self](const QString &text) {
+    QPointer<QWidget> layer(new SettingMenuLayer(navigator, anchor, [self](const QString &text) {
         if (self)
             self->chooseMenu(text);
-    });
-    layer->show();
-    layer->raise();
+    }));
     m_menu = layer;
+    navigator->push(new core::Route(core::RouteType::popup, core::RouteSettings{QStringLiteral("/notebook_settings_menu"), {}},
+                                    [layer](core::Route *) -> QWidget * { return layer; }));
 }
 
 void WordsListCustomNotebookView::chooseMenu(const QString &text)

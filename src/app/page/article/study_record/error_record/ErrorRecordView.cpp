@@ -158,6 +158,14 @@ QuestionChip::QuestionChip(int index, bool wrong, bool selected, QWidget *parent
 
 QSize QuestionChip::sizeHint() const { return size(); }
 
+void QuestionChip::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 void QuestionChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -236,7 +244,7 @@ ErrorRecordContent::ErrorRecordContent(ErrorRecordController *controller, QWidge
     });
 
     controller->bookDetail.watch(this, [this]() { rebuild(); });
-    controller->selectedIndex.watch(this, [this]() { rebuild(); });
+    controller->selectedIndex.watch(this, [this]() { showSelection(); });
     rebuild();
 }
 
@@ -287,6 +295,8 @@ void ErrorRecordContent::rebuild()
     layout->setContentsMargins(margin, margin, margin, 0);
     layout->setSpacing(px(SizeExtension::dr(10, 10)));
     const SwStudyBookDetail detail = m_controller->bookDetail().value_or(SwStudyBookDetail{});
+    m_chips.clear();
+    m_question = nullptr;
     layout->addWidget(buildBookCard(detail));
     layout->addWidget(buildOverviewCard(detail));
     layout->addSpacing(px(SizeExtension::dr(12, 12)));
@@ -362,9 +372,45 @@ QWidget *ErrorRecordContent::buildOverviewCard(const SwStudyBookDetail &detail)
                 m_controller->selectQuestion(index);
         });
         flow->add(chip);
+        m_chips << chip;
     }
     layout->addWidget(flow);
+    m_question = buildQuestion(detail, selected);
+    layout->addWidget(m_question);
+    return box;
+}
 
+// Another question chosen: the chips change their ring in place and only the question's own
+// part (its text, options, answers and analysis) is made again; the article card, its attempts
+// and the chips stay as they are.
+void ErrorRecordContent::showSelection()
+{
+    if (!m_controller || !m_question || m_chips.isEmpty() || !m_controller->bookDetail()) {
+        rebuild();
+        return;
+    }
+    const SwStudyBookDetail &detail = *m_controller->bookDetail();
+    const int selected = std::clamp(m_controller->selectedIndex(), 0, int(m_chips.size()) - 1);
+    for (QuestionChip *chip : std::as_const(m_chips))
+        chip->setSelected(chip->index() == selected);
+    QWidget *fresh = buildQuestion(detail, selected);
+    QWidget *old = m_question;
+    // Nothing in the old part can be handling an event now (the tap came from a chip), so it
+    // goes at once and no search for its labels finds it after the change.
+    delete old->parentWidget()->layout()->replaceWidget(old, fresh);
+    delete old;
+    fresh->show();
+    m_question = fresh;
+}
+
+QWidget *ErrorRecordContent::buildQuestion(const SwStudyBookDetail &detail, int selected)
+{
+    auto *part = new QWidget;
+    part->setObjectName(QStringLiteral("questionPart"));
+    auto *layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(SizeExtension::dr(10, 10)));
+    const int pad = px(SizeExtension::dr(14, 14));
     auto *question = plainLabel(questionText(detail, selected), SizeExtension::dr(15, 15), kText, QFont::Medium);
     question->setObjectName(QStringLiteral("questionText"));
     layout->addWidget(question);
@@ -419,7 +465,7 @@ QWidget *ErrorRecordContent::buildOverviewCard(const SwStudyBookDetail &detail)
     passage->setObjectName(QStringLiteral("passageText"));
     analysisLayout->addWidget(passage);
     layout->addWidget(analysis);
-    return box;
+    return part;
 }
 
 ErrorRecordView::ErrorRecordView(QWidget *parent) : core::BaseView<ErrorRecordController>({}, parent) {}

@@ -28,6 +28,7 @@ public:
     int index() const { return m_index; }
     bool isWrong() const { return m_wrong; }
     bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
     QSize sizeHint() const override;
 
 signals:
@@ -57,14 +58,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The whole column, for a record that arrived.
     void rebuild();
+    void showSelection();
     QWidget *buildBookCard(const SwStudyBookDetail &detail);
     QWidget *buildOverviewCard(const SwStudyBookDetail &detail);
+    // The selected question: its text, options, answers and analysis.
+    QWidget *buildQuestion(const SwStudyBookDetail &detail, int selected);
     void layoutButtons();
 
     QPointer<ErrorRecordController> m_controller;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_column = nullptr;
+    QList<QuestionChip *> m_chips;
+    QWidget *m_question = nullptr;
     QWidget *m_bar = nullptr;
     QPushButton *m_readAgain = nullptr;
     QPushButton *m_answerAgain = nullptr;

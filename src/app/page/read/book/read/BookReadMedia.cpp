@@ -58,15 +58,14 @@ PictureBox::PictureBox(BookReadPageController *controller, QWidget *page) : m_co
         if (m_controller)
             m_controller->closePictures();
     });
-    m_counter = ui::label({}, 14, Qt::white, 500, false, m_frame);
+    // Its pill is drawn by its own sheet, which colours its text too.
+    m_counter = new QLabel(m_frame);
+    m_counter->setFont(core::widgetFont(SizeExtension::fs(14), 500));
     // Both float over the picture.
     m_close->setProperty("layoutOverlay", true);
     m_close->setProperty("layoutSeeThrough", true); // an icon laid on the picture
     m_counter->setProperty("layoutOverlay", true);
-    // The label is made see-through, which also keeps a style sheet from painting its background.
-    m_counter->setAttribute(Qt::WA_TranslucentBackground, false);
-    m_counter->setAttribute(Qt::WA_NoSystemBackground, false);
-    m_counter->setStyleSheet(QStringLiteral("background: rgba(0,0,0,128); border-radius: 8px; padding: 1px 8px;"));
+    m_counter->setStyleSheet(QStringLiteral("color: white; background: rgba(0,0,0,128); border-radius: 8px; padding: 1px 8px;"));
     controller->currentPictureUrl.watch(this, [this] { refresh(); });
     controller->currentMediaImageIndex.watch(this, [this] { refresh(); });
     connect(controller, &BookReadPageController::chapterChanged, this, [this] { refresh(); });

@@ -35,7 +35,7 @@ const QColor kBlue(0x1B, 0x88, 0xEE);
 const QColor kTrack(0xEB, 0xEB, 0xEB);
 const QColor kCover(0xEC, 0xEC, 0xEC);
 // Where a card's given colour pair cannot be read (contrast under 2.5), the nearest shade of
-// the same hue that can: the count's #333333 on the dark card, the translation toggle's slate
+// the same hue that can: the count's #333333 on the dark cards, the translation toggle's slate
 // on the dark cards, a marked tile's blue on its red, the light prompt's #CCCCCC on white.
 const QColor kTotalOnDark(0x5B, 0x5B, 0x5B);
 const QColor kToggleOnDark(0x5B, 0x68, 0x79);
@@ -201,8 +201,9 @@ QWidget *WordCellBase::header(const QColor &numberColour, const QColor &totalCol
     auto *number = text(QString::number(m_index + 1), 24, numberColour, QFont::DemiBold, true);
     number->setObjectName(QStringLiteral("sentenceNumber"));
     layout->addWidget(number, 0, Qt::AlignBaseline);
-    layout->addWidget(text(QStringLiteral("/") + QString::number(m_count), 16, totalColour, QFont::DemiBold, true), 0,
-                      Qt::AlignBaseline);
+    auto *total = text(QStringLiteral("/") + QString::number(m_count), 16, totalColour, QFont::DemiBold, true);
+    total->setObjectName(QStringLiteral("sentenceCount"));
+    layout->addWidget(total, 0, Qt::AlignBaseline);
     layout->addStretch();
     if (toggle)
         layout->addWidget(toggle);
@@ -380,7 +381,10 @@ QWidget *TypingCellWidget::buildChild()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(SizeExtension::h(10)));
-    layout->addWidget(header(kBlue, dark ? QColor(Qt::white) : QColor(0x33, 0x33, 0x33), textCover(helper->showStatus)));
+    // The dictation card's count turns white in the dark look; the input card's stays #333333,
+    // in its readable shade on the dark card.
+    const QColor total = !dark ? QColor(0x33, 0x33, 0x33) : m_marked ? kTotalOnDark : QColor(Qt::white);
+    layout->addWidget(header(kBlue, total, textCover(helper->showStatus)));
     layout->addWidget(progressBar());
 
     const bool hidden = helper->showStatus() == EnglishShowStatus::hideCn;

@@ -2,6 +2,7 @@
 
 #include "core/device/ScreenAdaptation.h"
 #include "core/extension/SizeExtension.h"
+#include "core/widgets/ClearScrollBackground.h"
 #include "page/read/book/exercise_page/helpers/BookPracticeSettingsController.h"
 #include "page/read/book/widget/BookSheet.h"
 #include "widget/AssetPainter.h"
@@ -144,7 +145,7 @@ ReadingSettingsBottomSheet::ReadingSettingsBottomSheet(BookPracticeSettingsContr
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("background:transparent"));
+    core::clearScrollBackground(scroll);
     scroll->setProperty("layoutScrolls", true);
     m_body = new QWidget;
     new QVBoxLayout(m_body);

@@ -103,17 +103,27 @@ public:
         m_text = new TwoLineText(text, style::englishFont(SizeExtension::dr(16, 15)));
         row->addWidget(m_text, 1);
         const double icon = SizeExtension::dr(22, 20);
-        auto *mark = new core::AssetIconView(state == 1 ? kRightIcon : kWrongIcon, QSizeF(icon, icon));
-        mark->setVisible(state != 0);
+        m_mark = new core::AssetIconView(state == 1 ? kRightIcon : kWrongIcon, QSizeF(icon, icon));
+        m_mark->setVisible(state != 0);
         auto *slot = new QWidget;
         slot->setFixedWidth(px(SizeExtension::dw(28, 24)));
         auto *slotLayout = new QHBoxLayout(slot);
         slotLayout->setContentsMargins(0, 0, 0, 0);
-        slotLayout->addWidget(mark);
+        slotLayout->addWidget(m_mark);
         row->addWidget(slot);
         setCursor(Qt::PointingHandCursor);
     }
     int state() const { return m_state; }
+    void setState(int state)
+    {
+        if (state == m_state)
+            return;
+        m_state = state;
+        if (state != 0)
+            m_mark->setAssetPath(state == 1 ? kRightIcon : kWrongIcon);
+        m_mark->setVisible(state != 0);
+        update();
+    }
     QStringList shownLines() const { return m_text->linesAt(m_text->width()); }
 
 protected:
@@ -130,6 +140,7 @@ protected:
 private:
     int m_state;
     TwoLineText *m_text;
+    core::AssetIconView *m_mark;
 };
 
 } // namespace
@@ -174,6 +185,9 @@ void PracticeView::build()
         m_body->hide();
         m_body->deleteLater();
     }
+    // The option rows go with the old body; the new one gets rows of its own.
+    m_rows.clear();
+    m_rowTexts.clear();
     auto *body = new QWidget;
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -238,21 +252,31 @@ void PracticeView::refresh()
     if (!m_options)
         return;
     auto *holder = static_cast<QVBoxLayout *>(m_options->layout());
-    for (QWidget *row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
     WordDetailPracticeController *practice = WordDetailPracticeController::to();
     const QMap<int, int> tapped = practice ? practice->practiceMapState.value() : QMap<int, int>{};
     const auto options = bean ? bean->optionsList.value_or(std::vector<model::word_detail_bean::OptionsList>{})
                               : std::vector<model::word_detail_bean::OptionsList>{};
-    for (int i = 0; i < int(options.size()); ++i) {
-        const int state = tapped.contains(i) ? (options[i].rightFlg.value_or(false) ? 1 : 2) : 0;
-        auto *row = new OptionRow(optionText(options[i].chineseWordTranslate.value_or(QString())), state);
-        onTap(row, [this, i]() { tapOption(i); });
-        holder->addWidget(row);
-        m_rows << row;
+    QStringList texts;
+    for (const auto &option : options)
+        texts << optionText(option.chineseWordTranslate.value_or(QString()));
+    const auto stateOf = [&](int i) { return tapped.contains(i) ? (options[i].rightFlg.value_or(false) ? 1 : 2) : 0; };
+    // A tap marks its option on the rows shown; only another word's options make new rows.
+    if (texts != m_rowTexts) {
+        for (QWidget *row : std::as_const(m_rows)) {
+            row->hide();
+            row->deleteLater();
+        }
+        m_rows.clear();
+        for (int i = 0; i < int(options.size()); ++i) {
+            auto *row = new OptionRow(texts[i], stateOf(i));
+            onTap(row, [this, i]() { tapOption(i); });
+            holder->addWidget(row);
+            m_rows << row;
+        }
+        m_rowTexts = texts;
+    } else {
+        for (int i = 0; i < m_rows.size(); ++i)
+            static_cast<OptionRow *>(m_rows[i])->setState(stateOf(i));
     }
     const bool success = practice && practice->practiceShowSuccess.value();
     m_badge->setVisible(success);

@@ -56,6 +56,8 @@ private:
     QPointer<WordLine> m_word;
     QPointer<PhoneticView> m_phonetic;
     QList<QWidget *> m_rows;
+    // The option texts the rows show.
+    QStringList m_rowTexts;
 };
 
 } // namespace wordstudy
