@@ -85,6 +85,25 @@ QString LongContentServer::audioUrl(const QString &name) const
     return m_server.url(QStringLiteral("/audio/%1.wav").arg(name)).toString();
 }
 
+namespace {
+
+bool isApiPath(const QString &path)
+{
+    return !path.startsWith(QLatin1String("/pictures/")) && !path.startsWith(QLatin1String("/audio/"))
+           && !path.startsWith(QLatin1String("/files/"));
+}
+
+} // namespace
+
+int LongContentServer::apiRequestCount() const
+{
+    int count = 0;
+    for (const RecordedRequest &request : m_server.requests())
+        if (isApiPath(request.path))
+            ++count;
+    return count;
+}
+
 FakeReply LongContentServer::replyFor(const RecordedRequest &request)
 {
     if (request.path.startsWith(QLatin1String("/pictures/")))
@@ -94,6 +113,12 @@ FakeReply LongContentServer::replyFor(const RecordedRequest &request)
         return FakeReply::withStatus(200, m_audio, "audio/wav");
     if (request.path.startsWith(QLatin1String("/files/")) && request.path.endsWith(QLatin1String(".pdf")))
         return FakeReply::withStatus(200, m_pdf, "application/pdf");
+    if (m_failing) {
+        FakeReply reply = failureReply(*m_failing);
+        if (m_holding)
+            reply.held();
+        return reply;
+    }
     // Encrypted as the server sends its data, with the test secrets the channel is given.
     const QByteArray plain = QByteArray::fromStdString(m_answers.value(request.path, Json::object()).dump());
     FakeReply reply = FakeReply::envelope(Json(nettest::encryptToHex(plain)), 200, 2);

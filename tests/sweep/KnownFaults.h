@@ -58,6 +58,24 @@ inline const KnownRow *knownColourRow(const QString &entry, const QString &layou
     return nullptr;
 }
 
+// Screens whose failure table row (the `layout` left empty) waits for its mend: a failed first
+// load still shows an empty look or no retry. A listed row that passes fails the sweep, so the
+// list only shrinks.
+inline const QList<KnownRow> &knownFailureRows()
+{
+    static const QList<KnownRow> rows = {
+    };
+    return rows;
+}
+
+inline const KnownRow *knownFailureRow(const QString &entry)
+{
+    for (const KnownRow &row : knownFailureRows())
+        if (entry == QLatin1String(row.entry))
+            return &row;
+    return nullptr;
+}
+
 inline const QList<KnownFault> &knownFaults()
 {
     static const QList<KnownFault> faults = {
