@@ -95,13 +95,22 @@ bool isApiPath(const QString &path)
 
 } // namespace
 
-int LongContentServer::apiRequestCount() const
+int LongContentServer::apiRequestCount(const QSet<QString> &leaveOut) const
 {
     int count = 0;
     for (const RecordedRequest &request : m_server.requests())
-        if (isApiPath(request.path))
+        if (isApiPath(request.path) && !leaveOut.contains(request.path))
             ++count;
     return count;
+}
+
+QSet<QString> LongContentServer::apiPaths() const
+{
+    QSet<QString> paths;
+    for (const RecordedRequest &request : m_server.requests())
+        if (isApiPath(request.path))
+            paths.insert(request.path);
+    return paths;
 }
 
 FakeReply LongContentServer::replyFor(const RecordedRequest &request)

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -64,8 +65,11 @@ public:
     // While set, every API request gets that failure (pictures, sounds and documents still
     // answer); unset, the server answers again.
     void setFailing(std::optional<FailureKind> kind) { m_failing = kind; }
-    // The API requests received so far (pictures, sounds and documents not counted).
-    int apiRequestCount() const;
+    // The API requests received so far (pictures, sounds and documents not counted), but for
+    // those of a path in `leaveOut`.
+    int apiRequestCount(const QSet<QString> &leaveOut = {}) const;
+    // The paths of the API requests received so far.
+    QSet<QString> apiPaths() const;
     void closeAll() { m_server.closeAllConnections(); }
 
     // The content pieces the answers are made of, for screens a test builds itself.

@@ -66,6 +66,17 @@ bool isRetry(QWidget *widget)
     return page && page->variant() == core::EmptyPage::Variant::noInternet;
 }
 
+// Clicks the retry; when the click sent nothing (it came while a reload the screen started
+// itself was still running, which drops it), clicks once more, as the learner would.
+void clickUntilSent(QPointer<QAbstractButton> retry, const FailureScreen &screen, int before)
+{
+    QTest::mouseClick(retry, Qt::LeftButton);
+    if (QTest::qWaitFor([&]() { return screen.apiRequests() > before; }, kRequestMs) || !retry || !retry->isVisible())
+        return;
+    screen.settle();
+    QTest::mouseClick(retry, Qt::LeftButton);
+}
+
 } // namespace
 
 QString failureKindName(FailureKind kind)
@@ -135,7 +146,7 @@ FailureReport checkFailureKinds(const FailureScreen &screen)
         if (i == 0 || reopens) {
             screen.open();
         } else if (lastRetry) {
-            QTest::mouseClick(lastRetry, Qt::LeftButton);
+            clickUntilSent(lastRetry, screen, before);
         } else {
             report.faults << name + QStringLiteral(": no retry left from the kind before to meet this one through");
             break;
@@ -173,7 +184,7 @@ FailureReport checkFailureKinds(const FailureScreen &screen)
         return report;
     }
     const int before = screen.apiRequests();
-    QTest::mouseClick(lastRetry, Qt::LeftButton);
+    clickUntilSent(lastRetry, screen, before);
     QTest::qWaitFor([&]() { return screen.apiRequests() > before; }, kRequestMs);
     screen.settle();
     QTest::qWaitFor([]() { return !shownRetry() && shownEmptyLook().isEmpty(); }, kLookMs);

@@ -384,10 +384,21 @@ int runFailuresInThisProcess(const QString &name)
     QWidget *window = program.window;
     SweepApp app = program.app();
     core::Navigator *navigator = core::RouteUtils::navigatorKey().currentState();
+    // The start-up's requests, some asked only once others have answered, are over before the
+    // screen opens: what comes later is the screen's.
+    for (int asked = -1; asked != program.server.apiRequestCount();) {
+        asked = program.server.apiRequestCount();
+        nettest::waitForRequestsToEnd(20000);
+        QTest::qWait(300);
+    }
 
     FailureScreen screen;
     screen.failWith = [&program](std::optional<testsupport::FailureKind> kind) { program.server.setFailing(kind); };
-    screen.apiRequests = [&program]() { return program.server.apiRequestCount(); };
+    // What the program asked while starting (and may ask again later, on a timer of its own)
+    // is not the screen's: a screen's requests are those of other paths. A tab's are all.
+    const QSet<QString> startPaths = entry->loadsAtStart ? QSet<QString>() : program.server.apiPaths();
+    screen.apiRequests = [&program, startPaths]() { return program.server.apiRequestCount(startPaths); };
+
     screen.open = [entry, &app]() { entry->open(app); };
     screen.settle = [window]() { settle(window); };
     if (entry->loadsAtStart) {

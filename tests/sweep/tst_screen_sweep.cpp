@@ -225,8 +225,9 @@ void ScreenSweepTest::failures()
     for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString kind = line.section(QLatin1Char('\t'), 0, 0);
         const QString rest = line.section(QLatin1Char('\t'), 1);
+        // A warning here is a failure the screen only logged: a fault of its failure look.
         if (kind == QLatin1String("warning"))
-            failures << QStringLiteral("Qt warning: ") + rest;
+            faults << QStringLiteral("Qt warning: ") + rest;
         else if (kind == QLatin1String("failed"))
             failures << rest;
         else if (kind == QLatin1String("failure"))
