@@ -344,7 +344,7 @@ private slots:
         QTRY_VERIFY(logic->fullPlayer().has_value());
         QCOMPARE(logic->fullPlayer()->controls.data(), second.data());
         QCOMPARE(logic->currentVideoUrl(), videoUrl(22));
-        QVERIFY(!logic->switching());
+        QTRY_VERIFY(!logic->switching());
         // The restore records no visit of its own.
         auto visit = media::VideoProgressService::getLastVisited(5);
         QVERIFY(testsupport::waitForSettled(visit));
@@ -399,7 +399,8 @@ private slots:
         QTRY_COMPARE(logic->playerType(), VideoPlayerType::tencent);
         QCOMPARE(logic->selectedSource(), kSource1);
         QTRY_COMPARE(logic->currentVideoUrl(), videoUrl(11));
-        QVERIFY(!logic->switching());
+        // The switch ends a turn after the address arrives.
+        QTRY_VERIFY(!logic->switching());
         QCOMPARE(stored(kSelectedSourceKey), kSource2);
     }
 

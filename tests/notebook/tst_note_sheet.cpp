@@ -1,7 +1,9 @@
 #include "NotebookTestSupport.h"
 
 #include "common/interaction/AddWordToNoteController.h"
+#include "core/extension/SizeExtension.h"
 #include "widget/AssetIconView.h"
+#include "widget/CustomNetworkImage.h"
 #include "widget/dialog/word/AddWordToNoteDialog.h"
 
 #include <QLabel>
@@ -75,6 +77,30 @@ private slots:
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) { return l->text() == "共0词"; }));
         QCOMPARE(m_world->server->last(kBooks).queryValue("wordId"), QStringLiteral("77"));
         m_world->snapshot(QStringLiteral("notebook_sheet_list_landscape"));
+    }
+
+    // An own notebook's cover takes the window's scale as the default notebook's cover on the
+    // list page does (98 by 130 at 1280x800), not a fixed 68 by 90.
+    void coversScaleWithTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("design size") << QSize(834, 556);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("portrait 390x844") << QSize(390, 844);
+    }
+    void coversScaleWithTheWindow()
+    {
+        QFETCH(QSize, window);
+        m_world->resize(window);
+        auto *sheet = openSheet(Json::array({notetest::withCover(notetest::notebook(3, "旅行", 12), m_world->coverUrl())}));
+        QCOMPARE(sheet->rows().size(), 1);
+        auto *cover = sheet->rows().at(0)->findChild<core::CustomNetworkImage *>();
+        QVERIFY(cover);
+        const QSizeF expected(core::SizeExtension::r(68), core::SizeExtension::r(90));
+        QTRY_VERIFY2(std::abs(cover->width() - expected.width()) <= 1 && std::abs(cover->height() - expected.height()) <= 1,
+                     qPrintable(QStringLiteral("cover %1x%2, the window's scale gives %3x%4")
+                                    .arg(cover->width()).arg(cover->height())
+                                    .arg(expected.width()).arg(expected.height())));
     }
 
     void aTapSendsTheRequestOfItsRowKind_data()

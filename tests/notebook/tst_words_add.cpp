@@ -2,8 +2,10 @@
 
 #include "common/service/SpeechServerApi.h"
 #include "common/utils/MediaDirectories.h"
+#include "core/extension/SizeExtension.h"
 #include "page/word/words_add/WordsAddRoute.h"
 #include "widget/CustomCoverPopView.h"
+#include "widget/CustomNetworkImage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -110,6 +112,31 @@ private slots:
         WordsAddView::setPicker({});
         m_world.reset();
         m_bot.reset();
+    }
+
+    // The notebook's cover beside its name takes the window's scale as the notebook list's
+    // covers do, not a fixed 68 by 90.
+    void coverScalesWithTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("design size") << QSize(834, 556);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("portrait 390x844") << QSize(390, 844);
+    }
+    void coverScalesWithTheWindow()
+    {
+        QFETCH(QSize, window);
+        m_world->resize(window);
+        auto *view = openPage(m_world->coverUrl());
+        QVERIFY(view);
+        const auto covers = view->findChildren<core::CustomNetworkImage *>();
+        QCOMPARE(covers.size(), 1);
+        auto *cover = covers.first();
+        const QSizeF expected(core::SizeExtension::r(68), core::SizeExtension::r(90));
+        QTRY_VERIFY2(std::abs(cover->width() - expected.width()) <= 1 && std::abs(cover->height() - expected.height()) <= 1,
+                     qPrintable(QStringLiteral("cover %1x%2, the window's scale gives %3x%4")
+                                    .arg(cover->width()).arg(cover->height())
+                                    .arg(expected.width()).arg(expected.height())));
     }
 
     void emptyFieldsAreRefusedInOrder_data()

@@ -72,6 +72,7 @@ private slots:
     void failedSwitchStillEndsAndAnnouncesTheLayout();
     void maximisedPortraitWindowUsesTheLandscapeLayout();
     void movingToAnotherDisplayRecomputesTheLimits();
+    void aRefreshOvertakenByASwitchSendsNoOldLimits();
     void failingScreenQueriesFallBackToFullHd();
     void choiceSurvivesARestart();
     void designSizeFollowsTheAnnouncedLayout();
@@ -219,6 +220,37 @@ void DesktopWindowTest::movingToAnotherDisplayRecomputesTheLimits()
     QVERIFY(m_window->count(QStringLiteral("setMaximumSize")) > maxCalls);
     compareSize(sizeArg(m_window->last(QStringLiteral("setMaximumSize")).arguments), {2560, 1400});
     compareSize(m_service.visibleScreenSize(), {2560, 1400});
+}
+
+// A move refreshes the landscape limits; while that refresh waits on the window, the learner
+// turns to portrait. The refresh must not go on to send the landscape window's smallest size
+// and shape into the switch, where they would squash the portrait window (390 wide, 260 high).
+void DesktopWindowTest::aRefreshOvertakenByASwitchSendsNoOldLimits()
+{
+    startWith(display(1920, 1080));
+    m_window->hold(QStringLiteral("setMaximumSize"));
+    m_window->sendEvent(QVariantMap{{QStringLiteral("event"), QStringLiteral("moved")}});
+    const int refreshMaximum = m_window->count(QStringLiteral("setMaximumSize"));
+    QTRY_COMPARE(m_window->count(QStringLiteral("setMaximumSize")), refreshMaximum + 1);
+
+    const int switchStart = m_window->calls().size();
+    const auto turned = m_service.setLandscape(false);
+    QTRY_COMPARE(m_window->count(QStringLiteral("setMaximumSize")), refreshMaximum + 2);
+    QVERIFY(m_window->release(QStringLiteral("setMaximumSize")));
+    QVERIFY(m_window->release(QStringLiteral("setMaximumSize")));
+    settle(turned);
+    QCoreApplication::processEvents();
+
+    const auto calls = m_window->calls().mid(switchStart);
+    for (const auto &call : calls) {
+        if (call.method == QLatin1String("setAspectRatio"))
+            QVERIFY2(call.arg(QStringLiteral("ratio")).toDouble() != kLandscapeLayout.aspectRatio,
+                     "the landscape shape was sent after the switch to portrait began");
+        if (call.method == QLatin1String("setMinimumSize"))
+            QVERIFY2(sizeArg(call.arguments).width() < 900, "the landscape smallest size was sent into the switch");
+    }
+    QCOMPARE(m_window->last(QStringLiteral("setAspectRatio")).arg(QStringLiteral("ratio")).toDouble(),
+             kPortraitLayout.aspectRatio);
 }
 
 void DesktopWindowTest::failingScreenQueriesFallBackToFullHd()

@@ -40,6 +40,7 @@
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -177,8 +178,12 @@ bool turnTo(QWidget *window, QSize size)
 {
     const bool landscape = size.width() > size.height();
     auto &service = core::DesktopWindowService::instance();
-    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000))
+    QElapsedTimer switching;
+    switching.start();
+    if (service.isLandscape() != landscape && !testsupport::waitForSettled(service.setLandscape(landscape), 10000)) {
+        report(QStringLiteral("failed"), QStringLiteral("the layout switch did not end in %1 ms").arg(switching.elapsed()));
         return false;
+    }
     auto &registry = core::channel::ServiceRegistry::instance();
     const QString windowManager = core::channel::names::methods(core::channel::names::kWindowManager);
     testsupport::waitForSettled(registry.invokeMethod(windowManager, QStringLiteral("setAspectRatio"),

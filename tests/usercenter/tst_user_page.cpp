@@ -634,15 +634,20 @@ void UserPageTest::floatingButtonLeavesTheNameEditable()
     QVERIFY2(!editBox.intersects(buttonBox), qPrintable(QStringLiteral("edit icon %1,%2 %3x%4 under the button %5,%6 %7x%8")
                                                            .arg(editBox.x()).arg(editBox.y()).arg(editBox.width()).arg(editBox.height())
                                                            .arg(buttonBox.x()).arg(buttonBox.y()).arg(buttonBox.width()).arg(buttonBox.height())));
-    const QPoint centre = editBox.center();
-    QWidget *under = page->childAt(centre);
-    QVERIFY2(under == edit || edit->isAncestorOf(under), "a click on the edit icon reaches another control");
     // The name itself still shows, cut with an ellipsis where the header ends.
     auto *name = page->findChild<core::ElidedLabel *>(QStringLiteral("userNickName"));
     QVERIFY(name);
     QVERIFY2(name->width() > name->fontMetrics().horizontalAdvance(QStringLiteral("一二三")),
              qPrintable(QStringLiteral("the nickname is %1 px wide").arg(name->width())));
     QVERIFY(name->displayedText().startsWith(QStringLiteral("一二三")));
+    // The pupil clicks where the icon shows: the click goes to whatever lies on top there.
+    const QPoint atIcon = edit->mapTo(m_window.get(), edit->rect().center());
+    QWidget *under = m_window->childAt(atIcon);
+    QVERIFY(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(m_window.get(), atIcon));
+    QTRY_VERIFY2(topWidget()->findChild<UserNameDialogWidget *>(), "a click on the edit icon opened no nickname dialog");
+    QVERIFY2(!m_window->findChild<QWidget *>(QStringLiteral("customerServiceDialog")),
+             "a click on the edit icon opened the customer-service dialog");
 }
 
 void UserPageTest::floatingButtonShowsThePictureWhole_data()

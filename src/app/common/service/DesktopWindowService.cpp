@@ -107,6 +107,18 @@ Future<void> DesktopWindowService::callInOrder(const QList<WindowCall> &calls)
     return chain;
 }
 
+Future<void> DesktopWindowService::callInOrderUnlessSwitched(const QList<WindowCall> &calls, int switchesSeen)
+{
+    Future<void> chain = Future<void>::resolved();
+    for (const WindowCall &call : calls)
+        chain = chain.then(this, [this, call, switchesSeen]() {
+            if (switchedSince(switchesSeen))
+                return Future<void>::resolved();
+            return callWindow(call.method, call.arguments).toVoid();
+        });
+    return chain;
+}
+
 Future<void> DesktopWindowService::nextFrame()
 {
     Promise<void> frame;
@@ -159,20 +171,25 @@ Future<QVariantMap> DesktopWindowService::displayUnderWindow(const QVariantMap &
     });
 }
 
-Future<void> DesktopWindowService::applyNormalConstraints()
+Future<void> DesktopWindowService::applyNormalConstraints(int switchesSeen)
 {
+    if (switchedSince(switchesSeen))
+        return Future<void>::resolved();
     const QVariantMap options = windowOptions();
-    return callInOrder({{QStringLiteral("setMinimumSize"), sizeMap({0, 0})},
+    return callInOrderUnlessSwitched({{QStringLiteral("setMinimumSize"), sizeMap({0, 0})},
                         {QStringLiteral("setMaximumSize"), sizeMap(m_visibleScreenSize)},
                         {QStringLiteral("setMinimumSize"), options.value(QStringLiteral("minimumSize"))},
-                        {QStringLiteral("setAspectRatio"), ratioMap(layout().aspectRatio)}});
+                        {QStringLiteral("setAspectRatio"), ratioMap(layout().aspectRatio)}}, switchesSeen);
 }
 
 Future<void> DesktopWindowService::applyExpandedState()
 {
-    return updateScreenSize().then(this, [this]() {
+    const int switchesSeen = m_switches;
+    return updateScreenSize().then(this, [this, switchesSeen]() {
+        if (switchedSince(switchesSeen))
+            return Future<void>::resolved();
         if (!isExpanded())
-            return notifyLayoutMode().then(this, [this]() { return applyNormalConstraints(); });
+            return notifyLayoutMode().then(this, [this, switchesSeen]() { return applyNormalConstraints(switchesSeen); });
         return callWindow(QStringLiteral("getSize"))
             .then(this,
                   [this](const QVariant &size) {
@@ -180,10 +197,11 @@ Future<void> DesktopWindowService::applyExpandedState()
                       m_expandedLandscape = window.width() >= window.height();
                       return notifyLayoutMode();
                   })
-            .then(this, [this]() {
+            .then(this, [this, switchesSeen]() {
                 const QSizeF maximum = m_isFullScreen ? m_fullScreenSize : m_visibleScreenSize;
-                return callInOrder({{QStringLiteral("setAspectRatio"), ratioMap(0)},
-                                    {QStringLiteral("setMaximumSize"), sizeMap(maximum)}});
+                return callInOrderUnlessSwitched({{QStringLiteral("setAspectRatio"), ratioMap(0)},
+                                                  {QStringLiteral("setMaximumSize"), sizeMap(maximum)}},
+                                                 switchesSeen);
             });
     });
 }
@@ -192,9 +210,12 @@ Future<void> DesktopWindowService::refreshScreenLimits()
 {
     if (m_isSwitching)
         return Future<void>::resolved();
-    return updateScreenSize().then(this, [this]() {
+    const int switchesSeen = m_switches;
+    return updateScreenSize().then(this, [this, switchesSeen]() {
+        if (switchedSince(switchesSeen))
+            return Future<void>::resolved();
         if (!isExpanded())
-            return applyNormalConstraints();
+            return applyNormalConstraints(switchesSeen);
         const QSizeF maximum = m_isFullScreen ? m_fullScreenSize : m_visibleScreenSize;
         return callWindow(QStringLiteral("setMaximumSize"), sizeMap(maximum)).toVoid();
     });
@@ -267,6 +288,7 @@ Future<void> DesktopWindowService::setLandscape(bool landscape)
     if (landscape == m_isLandscape || m_isSwitching)
         return Future<void>::resolved();
     m_isSwitching = true;
+    ++m_switches;
     Promise<void> done;
     nextFrame()
         .then(this, [this]() { return restoreNormalWindow(); })

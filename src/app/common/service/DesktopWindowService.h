@@ -66,12 +66,15 @@ private:
     Future<QVariant> callWindow(const QString &method, const QVariant &arguments = {});
     Future<QVariant> callScreen(const QString &method);
     Future<void> callInOrder(const QList<WindowCall> &calls);
+    // The same calls, each sent only while no layout switch started after `switchesSeen`.
+    Future<void> callInOrderUnlessSwitched(const QList<WindowCall> &calls, int switchesSeen);
+    bool switchedSince(int switchesSeen) const { return m_isSwitching || m_switches != switchesSeen; }
     Future<void> nextFrame();
 
     void setLandscapeAtStart(bool landscape);
     Future<void> updateScreenSize(bool useCurrentWindow = true);
     Future<QVariantMap> displayUnderWindow(const QVariantMap &primary);
-    Future<void> applyNormalConstraints();
+    Future<void> applyNormalConstraints(int switchesSeen);
     Future<void> applyExpandedState();
     Future<void> refreshScreenLimits();
     Future<void> notifyLayoutMode();
@@ -85,6 +88,9 @@ private:
     bool m_isFullScreen = false;
     bool m_isDocked = false;
     bool m_isSwitching = false;
+    // Layout switches started so far: a constraint refresh begun before a switch must not
+    // send the old layout's limits once the switch has begun.
+    int m_switches = 0;
     // Until an expanded state was measured, an expanded portrait window shows portrait.
     bool m_expandedLandscape = false;
     bool m_listenerAdded = false;
