@@ -5,7 +5,8 @@
 // Escape must close its top layer. A crash, a Qt warning, something left running, a layout,
 // colour or double-action fault, or an Escape that closes nothing fails the row; the faults
 // waiting for their mend are listed in KnownFaults.h. Screenshots and one index.html of them go to the build's
-// screenshot folder.
+// screenshot folder. The failure table runs each entry once more with its first requests
+// failing (FailureLooks.h).
 
 #include "KnownFaults.h"
 #include "ScreenCatalogue.h"
