@@ -86,6 +86,34 @@ QString LongContentServer::audioUrl(const QString &name) const
     return m_server.url(QStringLiteral("/audio/%1.wav").arg(name)).toString();
 }
 
+namespace {
+
+bool isApiPath(const QString &path)
+{
+    return !path.startsWith(QLatin1String("/pictures/")) && !path.startsWith(QLatin1String("/audio/"))
+           && !path.startsWith(QLatin1String("/files/"));
+}
+
+} // namespace
+
+int LongContentServer::apiRequestCount(const QSet<QString> &leaveOut) const
+{
+    int count = 0;
+    for (const RecordedRequest &request : m_server.requests())
+        if (isApiPath(request.path) && !leaveOut.contains(request.path))
+            ++count;
+    return count;
+}
+
+QSet<QString> LongContentServer::apiPaths() const
+{
+    QSet<QString> paths;
+    for (const RecordedRequest &request : m_server.requests())
+        if (isApiPath(request.path))
+            paths.insert(request.path);
+    return paths;
+}
+
 FakeReply LongContentServer::replyFor(const RecordedRequest &request)
 {
     if (request.path.startsWith(QLatin1String("/pictures/")))
@@ -95,6 +123,12 @@ FakeReply LongContentServer::replyFor(const RecordedRequest &request)
         return FakeReply::withStatus(200, m_audio, "audio/wav");
     if (request.path.startsWith(QLatin1String("/files/")) && request.path.endsWith(QLatin1String(".pdf")))
         return FakeReply::withStatus(200, m_pdf, "application/pdf");
+    if (m_failing) {
+        FakeReply reply = failureReply(*m_failing);
+        if (m_holding)
+            reply.held();
+        return reply;
+    }
     if (request.path == kReasoningStreamPath) {
         // The tutor's answer, streamed as the reasoning service sends it: a question is a
         // request like any other, held with them.

@@ -11,11 +11,15 @@
 // It can hold every later API request (pictures, sounds and documents still answer), so a screen closed
 // at that moment closes with its loads in flight.
 
+#include "FailureTable.h"
 #include "FakeHttpServer.h"
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +64,14 @@ public:
     // While holding, every API request waits unanswered (until closeAll or release).
     void setHolding(bool holding) { m_holding = holding; }
     int heldCount() const { return m_server.heldCount(); }
+    // While set, every API request gets that failure (pictures, sounds and documents still
+    // answer); unset, the server answers again.
+    void setFailing(std::optional<FailureKind> kind) { m_failing = kind; }
+    // The API requests received so far (pictures, sounds and documents not counted), but for
+    // those of a path in `leaveOut`.
+    int apiRequestCount(const QSet<QString> &leaveOut = {}) const;
+    // The paths of the API requests received so far.
+    QSet<QString> apiPaths() const;
     void closeAll() { m_server.closeAllConnections(); }
 
     // The content pieces the answers are made of, for screens a test builds itself.
@@ -82,6 +94,7 @@ private:
     QByteArray m_audio;
     QByteArray m_pdf; // served for every "/files/....pdf"
     bool m_holding = false;
+    std::optional<FailureKind> m_failing;
 };
 
 } // namespace testsupport

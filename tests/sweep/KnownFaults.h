@@ -58,6 +58,42 @@ inline const KnownRow *knownColourRow(const QString &entry, const QString &layou
     return nullptr;
 }
 
+// Screens whose failure table row (the `layout` left empty) waits for its mend: a failed first
+// load still shows an empty look or no retry. A listed row that passes fails the sweep, so the
+// list only shrinks.
+inline const QList<KnownRow> &knownFailureRows()
+{
+    static const QList<KnownRow> rows = {
+        {"tab_user", "", "a failed menu load leaves the menus out without a word or a retry"},
+        {"article_list", "", "a failed load of the kinds shows an empty page body, no failure look"},
+        {"article_past_exam", "", "the retry loads, yet the list stays on its empty page"},
+        {"book_word_study", "", "a failed word list shows no failure look, and later openings in the run send nothing"},
+        {"collections", "", "a failed load shows the empty page (暂无收藏内容)"},
+        {"course_grammar", "", "a failed load is only logged (初始化失败): no failure look"},
+        {"course_phonics", "", "a failed load is only logged (初始化失败): no failure look"},
+        {"feedback_records", "", "a failed first page shows no failure look"},
+        {"grade_level", "", "a failed load of the grades shows no failure look"},
+        {"practice_finish", "", "a failed load of the results shows no failure look"},
+        {"purchased_courses", "", "a failed load shows no failure look"},
+        {"sentence_practice", "", "a failed load of the sentences shows no failure look"},
+        {"word_detail", "", "the word's failure view (LoadDataView) has no retry"},
+        {"word_plan_books", "", "a failed load shows the empty page (暂无数据)"},
+        {"words_batch_remove", "", "a failed load shows the empty page (暂无单词)"},
+        {"word_plan_list", "", "after five failed openings the retry's answer shows 共 0 个单词 and 暂无单词"},
+        {"word_plan_review", "", "after five failed openings the retry's answer shows 共 0 个单词 and 暂无单词"},
+        {"words_custom_notebook", "", "after five failed openings the retry's answer shows 共 0 个单词 and 暂无单词"},
+    };
+    return rows;
+}
+
+inline const KnownRow *knownFailureRow(const QString &entry)
+{
+    for (const KnownRow &row : knownFailureRows())
+        if (entry == QLatin1String(row.entry))
+            return &row;
+    return nullptr;
+}
+
 inline const QList<KnownFault> &knownFaults()
 {
     static const QList<KnownFault> faults = {

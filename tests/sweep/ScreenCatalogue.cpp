@@ -106,9 +106,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using testsupport::LongContentServer;
 
-constexpr int kOpenMs = 10000;
+int g_openMs = 10000;
 
-bool waitFor(const std::function<bool()> &condition, int ms = kOpenMs) { return QTest::qWaitFor(condition, ms); }
+bool waitFor(const std::function<bool()> &condition, int ms = -1) { return QTest::qWaitFor(condition, ms < 0 ? g_openMs : ms); }
 
 core::Navigator *outer() { return core::RouteUtils::navigatorKey().currentState(); }
 
@@ -714,10 +714,30 @@ QList<ScreenEntry> makeCatalogue()
         }
         return false;
     });
+    for (ScreenEntry &entry : list) {
+        if (entry.name.startsWith(QLatin1String("tab_")))
+            entry.loadsAtStart = true;
+        if (entry.name.startsWith(QLatin1String("word_detail_")) || entry.name == QLatin1String("word_sentence_sheet"))
+            entry.failuresAs = QStringLiteral("word_detail");
+        if (QStringList{QStringLiteral("article_listen"), QStringLiteral("article_follow_read"), QStringLiteral("article_practice"),
+                        QStringLiteral("article_accumulation"), QStringLiteral("article_pdf")}
+                .contains(entry.name))
+            entry.failuresAs = QStringLiteral("article_read");
+        if (entry.name.startsWith(QLatin1String("sentence_practice_")))
+            entry.failuresAs = QStringLiteral("sentence_practice");
+        if (entry.name == QLatin1String("exercise_settings_sheet"))
+            entry.failuresAs = QStringLiteral("exercise_online_dictation");
+        if (entry.name == QLatin1String("textbook_unit_drawer"))
+            entry.failuresAs = QStringLiteral("textbook_reading");
+        if (entry.name == QLatin1String("update_plan_dialog"))
+            entry.failuresAs = QStringLiteral("tab_bookshelf");
+    }
     return list;
 }
 
 } // namespace
+
+void setOpenTimeout(int ms) { g_openMs = ms; }
 
 const QList<ScreenEntry> &screenCatalogue()
 {

@@ -60,6 +60,13 @@ struct ScreenEntry {
     // shows both layouts: a look changes colours, not places, so the sweep shows it in this
     // layout only, and turns it as any other. Empty: both.
     QString oneLayout;
+    // The failure table (FailureLooks.h): a screen that loads when the program starts or when
+    // its tab is first tapped (the tabs), which is failed from the start.
+    bool loadsAtStart = false;
+    // The entry whose failure row covers this one: this screen opens that entry's screen first
+    // and its first requests are that screen's (a step of the word study page, a tab of the
+    // article screen, a sheet over an exercise). Empty: a row of its own.
+    QString failuresAs;
 };
 
 const QList<ScreenEntry> &screenCatalogue();
@@ -75,5 +82,14 @@ const QList<QPair<QString, QString>> &screenParts();
 // "absent\t<class>", "failed\t<step>". Returns the process exit code.
 // With `closeOnly`, only opens the screen, puts its work in flight and closes.
 int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly = false);
+
+// Runs the failure table over one entry in this process, in portrait: its first requests
+// failed with each kind of failure in turn, then retried with the server answering. Reports
+// "failure\t<kind>: <fault>", "look\t<kind>: <texts>", "quiet\t<why>" (it sends no request,
+// nothing to fail), "warning\t<text>", "failed\t<step>".
+int runFailuresInThisProcess(const QString &name);
+
+// How long an entry's `open` waits for its screen (10 s unless set).
+void setOpenTimeout(int ms);
 
 } // namespace sweep

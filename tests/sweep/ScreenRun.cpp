@@ -6,6 +6,8 @@
 
 #include "ScreenCatalogue.h"
 
+#include "FailureLooks.h"
+
 #include "ColourCheck.h"
 #include "DesktopChecks.h"
 #include "FixtureContent.h"
@@ -43,7 +45,10 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace sweep {
 
@@ -51,6 +56,8 @@ namespace {
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
+// Warnings a run expects (the failure table's: a failed load is logged), by their beginning.
+QStringList g_expectedWarnings;
 
 void report(const QString &kind, const QString &text)
 {
@@ -64,7 +71,9 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
 {
     // The offscreen platform says what a desktop window system would do that it cannot.
     const bool platform = message.startsWith(QLatin1String("This plugin does not support"));
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platform)
+    const bool expected = std::any_of(g_expectedWarnings.cbegin(), g_expectedWarnings.cend(),
+                                      [&message](const QString &start) { return message.startsWith(start); });
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platform && !expected)
         report(QStringLiteral("warning"), QStringLiteral("%1: %2").arg(QString::fromLatin1(context.category ? context.category : ""), message));
     if (g_previous)
         g_previous(type, context, message);
@@ -215,6 +224,102 @@ bool turnTo(QWidget *window, QSize size)
     return sized && window->size() == size;
 }
 
+// The program as a learner starts it, in one layout, against the long-content server; with
+// `failing`, every API request fails with that kind from the start.
+// Every run starts as on a new machine: what the program keeps between runs (preferences,
+// databases, caches) goes to this run's own folders, never to the user's. A chat's history
+// kept there came back in the next run's screenshots, one more question each run.
+bool keepStateIn(const QTemporaryDir &folder)
+{
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, folder.filePath(QString::fromLatin1(variable).toLower()).toLocal8Bit());
+    return true;
+}
+
+struct Program {
+    QTemporaryDir folder;
+    bool ownFolders = keepStateIn(folder);
+    testsupport::LongContentServer server;
+    testsupport::PreferenceFixture preferences;
+    host::MainWindow *window = nullptr;
+    std::unique_ptr<testsupport::FakeAudioPlayerHost> audio;
+    std::unique_ptr<testsupport::FakeRecorderHost> recorder;
+    std::unique_ptr<testsupport::FakeService> video;
+    core::TabPage *tabs = nullptr;
+
+    bool start(QSize size, std::optional<testsupport::FailureKind> failing = std::nullopt);
+    SweepApp app()
+    {
+        return SweepApp{server, *window, core::RouteUtils::navigatorKey().currentState(), tabs, *audio, *recorder};
+    }
+};
+
+bool Program::start(QSize size, std::optional<testsupport::FailureKind> failing)
+{
+    if (!server.listen()) {
+        report(QStringLiteral("failed"), QStringLiteral("the server does not listen"));
+        return false;
+    }
+    server.setFailing(failing);
+    // What the machine provides the program: a database password, folders for recordings, the
+    // scoring service (the same server) and the microphone allowed.
+    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
+                                                folder.filePath(QStringLiteral("cache")));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
+    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
+    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
+    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
+    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
+    core::channel::ServiceRegistry::instance().reset();
+    window = new host::MainWindow;
+    window->resize(size);
+    window->awakeFromNib();
+    window->show();
+    // The host's media services stand in for the machine's: players, the recorder and the
+    // video player (which holds every load, so no video address is looked up outside).
+    audio = std::make_unique<testsupport::FakeAudioPlayerHost>();
+    recorder = std::make_unique<testsupport::FakeRecorderHost>();
+    video = std::make_unique<testsupport::FakeService>(core::channel::names::methods(core::channel::names::kVideoPlayer));
+    video->hold(media::protocol::video::kInitialize);
+
+    if (!QTest::qWaitFor([&]() { return (tabs = window->findChild<core::TabPage *>()) != nullptr; }, 20000)) {
+        report(QStringLiteral("failed"), QStringLiteral("the tab page never showed"));
+        return false;
+    }
+    auto *user = core::UserInfoController::to();
+    QTest::qWaitFor([user]() { return user && user->initialized().isSettled(); }, 5000);
+    testsupport::logInSavedLearner();
+    core::PlatformDialog::setLoginProbe([]() { return true; });
+    settle(window);
+    if (!turnTo(window, size)) {
+        report(QStringLiteral("failed"), QStringLiteral("the window did not take the size %1x%2").arg(size.width()).arg(size.height()));
+        return false;
+    }
+    return true;
+}
+
+// Closing the window quits the program, as closing the last window does; false when it did not.
+int closeProgram(Program &program)
+{
+    QWidget *window = program.window;
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, window, [window]() { window->close(); });
+    QTimer::singleShot(10000, qApp, []() {
+        report(QStringLiteral("failed"), QStringLiteral("the application did not quit after its window closed"));
+        QApplication::exit(3);
+    });
+    const int code = QApplication::exec();
+    delete window;
+    program.window = nullptr;
+    QApplication::processEvents();
+    program.server.setHolding(false);
+    program.server.closeAll();
+    if (!nettest::waitForRequestsToEnd(5000))
+        report(QStringLiteral("failed"), QStringLiteral("requests still running after the window closed"));
+    return code;
+}
+
 } // namespace
 
 int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly)
@@ -229,54 +334,16 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
     const QSize other = portrait ? kLandscape : kPortrait;
     g_previous = qInstallMessageHandler(collectWarnings);
 
-    testsupport::LongContentServer server;
-    if (!server.listen()) {
-        report(QStringLiteral("failed"), QStringLiteral("the server does not listen"));
+    Program program;
+    // A window that did not take its size is reported, and the screen still checked.
+    if (!program.start(size) && !program.tabs)
         return 2;
-    }
-    // Every run starts as on a new machine: what the program keeps between runs (preferences,
-    // databases, caches) goes to this run's own folders, never to the user's. A chat's history
-    // kept there came back in the next run's screenshots, one more question each run.
-    QTemporaryDir folder;
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, folder.filePath(QString::fromLatin1(variable).toLower()).toLocal8Bit());
-    testsupport::PreferenceFixture preferences;
-    // What the machine provides the program: a database password, folders for recordings, the
-    // scoring service (the same server) and the microphone allowed.
-    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
-                                                folder.filePath(QStringLiteral("cache")));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
-    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
-    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
-    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
-    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
-    core::channel::ServiceRegistry::instance().reset();
-    auto *window = new host::MainWindow;
-    window->resize(size);
-    window->awakeFromNib();
-    window->show();
-    // The host's media services stand in for the machine's: players, the recorder and the
-    // video player (which holds every load, so no video address is looked up outside).
-    testsupport::FakeAudioPlayerHost audio;
-    testsupport::FakeRecorderHost recorder;
-    testsupport::FakeService video(core::channel::names::methods(core::channel::names::kVideoPlayer));
-    video.hold(media::protocol::video::kInitialize);
+    host::MainWindow *window = program.window;
+    testsupport::LongContentServer &server = program.server;
+    testsupport::FakeAudioPlayerHost &audio = *program.audio;
+    testsupport::FakeRecorderHost &recorder = *program.recorder;
 
-    core::TabPage *tabs = nullptr;
-    if (!QTest::qWaitFor([&]() { return (tabs = window->findChild<core::TabPage *>()) != nullptr; }, 20000)) {
-        report(QStringLiteral("failed"), QStringLiteral("the tab page never showed"));
-        return 2;
-    }
-    auto *user = core::UserInfoController::to();
-    QTest::qWaitFor([user]() { return user && user->initialized().isSettled(); }, 5000);
-    testsupport::logInSavedLearner();
-    core::PlatformDialog::setLoginProbe([]() { return true; });
-    settle(window);
-    if (!turnTo(window, size))
-        report(QStringLiteral("failed"), QStringLiteral("the window did not take the size %1x%2").arg(size.width()).arg(size.height()));
-
-    SweepApp app{server, *window, core::RouteUtils::navigatorKey().currentState(), tabs, audio, recorder};
+    SweepApp app = program.app();
     if (!entry->open(app)) {
         report(QStringLiteral("failed"), QStringLiteral("the screen did not open"));
     } else {
@@ -314,20 +381,7 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
         QTest::qWait(100);
     }
 
-    // Closing the window quits the program, as closing the last window does.
-    QApplication::setQuitOnLastWindowClosed(true);
-    QTimer::singleShot(0, window, [window]() { window->close(); });
-    QTimer::singleShot(10000, qApp, []() {
-        report(QStringLiteral("failed"), QStringLiteral("the application did not quit after its window closed"));
-        QApplication::exit(3);
-    });
-    const int code = QApplication::exec();
-    delete window;
-    QApplication::processEvents();
-    server.setHolding(false);
-    server.closeAll();
-    if (!nettest::waitForRequestsToEnd(5000))
-        report(QStringLiteral("failed"), QStringLiteral("requests still running after the window closed"));
+    const int code = closeProgram(program);
     // Nothing of the screen keeps running in the host: no player left playing, no recorder
     // left recording.
     QHash<QString, QString> lastCommand;
@@ -341,6 +395,75 @@ int runScreenInThisProcess(const QString &name, const QString &layout, bool clos
     for (const QString &id : recorder.recorderIds())
         if (recorder.isRecording(id))
             report(QStringLiteral("failed"), QStringLiteral("a recorder still records after the window closed"));
+    QApplication::processEvents();
+    qInstallMessageHandler(g_previous);
+    return code;
+}
+
+int runFailuresInThisProcess(const QString &name)
+{
+    const ScreenEntry *entry = findScreen(name);
+    if (!entry) {
+        report(QStringLiteral("failed"), QStringLiteral("no catalogue entry named ") + name);
+        return 2;
+    }
+    g_previous = qInstallMessageHandler(collectWarnings);
+    // Every failed load is logged as such.
+    g_expectedWarnings = {QStringLiteral("API Error:")};
+    // A screen that waits for its content to open only waits so long: the content does not come.
+    setOpenTimeout(3000);
+
+    Program program;
+    // A tab loads when the program starts or when first tapped, once in a run: the server
+    // fails from the start, and the later kinds meet the tab through its retry.
+    const auto first = entry->loadsAtStart ? std::optional(testsupport::FailureKind::http500) : std::nullopt;
+    if (!program.start(kPortrait, first) && !program.tabs)
+        return 2;
+    QWidget *window = program.window;
+    SweepApp app = program.app();
+    core::Navigator *navigator = core::RouteUtils::navigatorKey().currentState();
+    // The start-up's requests, some asked only once others have answered, are over before the
+    // screen opens: what comes later is the screen's.
+    for (int asked = -1; asked != program.server.apiRequestCount();) {
+        asked = program.server.apiRequestCount();
+        nettest::waitForRequestsToEnd(20000);
+        QTest::qWait(300);
+    }
+
+    FailureScreen screen;
+    screen.failWith = [&program](std::optional<testsupport::FailureKind> kind) { program.server.setFailing(kind); };
+    // What the program asked while starting (and may ask again later, on a timer of its own)
+    // is not the screen's: a screen's requests are those of other paths. A tab's are all.
+    const QSet<QString> startPaths = entry->loadsAtStart ? QSet<QString>() : program.server.apiPaths();
+    screen.apiRequests = [&program, startPaths]() { return program.server.apiRequestCount(startPaths); };
+
+    screen.open = [entry, &app]() { entry->open(app); };
+    screen.settle = [window]() { settle(window); };
+    if (entry->loadsAtStart) {
+        screen.requestsAtStart = 0;
+    } else {
+        // Every route above the tabs closed, and every window over the program's (a dialog).
+        screen.close = [navigator, window]() {
+            while (navigator && navigator->canPop())
+                navigator->pop();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != window)
+                    top->close();
+        };
+    }
+    const FailureReport result = checkFailureKinds(screen);
+    if (result.quiet)
+        report(QStringLiteral("quiet"), QStringLiteral("the screen sends no request when opened"));
+    for (const QString &look : result.looks)
+        report(QStringLiteral("look"), look);
+    for (const QString &fault : result.faults)
+        report(QStringLiteral("failure"), fault);
+    if (!result.quiet) {
+        const QString shot = testsupport::saveSnapshot(window, QStringLiteral("failures_%1").arg(name));
+        if (!shot.isEmpty())
+            report(QStringLiteral("shot"), QStringLiteral("retried\t") + shot);
+    }
+    const int code = closeProgram(program);
     QApplication::processEvents();
     qInstallMessageHandler(g_previous);
     return code;

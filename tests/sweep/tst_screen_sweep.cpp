@@ -5,7 +5,8 @@
 // Escape must close its top layer. A crash, a Qt warning, something left running, a layout,
 // colour or double-action fault, or an Escape that closes nothing fails the row; the faults
 // waiting for their mend are listed in KnownFaults.h. Screenshots and one index.html of them go to the build's
-// screenshot folder.
+// screenshot folder. The failure table runs each entry once more with its first requests
+// failing (FailureLooks.h).
 
 #include "KnownFaults.h"
 #include "ScreenCatalogue.h"
@@ -80,6 +81,10 @@ private slots:
     void closingMidWork();
     void sweep_data();
     void sweep();
+    // The failure table: every entry that loads, its first requests failed five ways in one run
+    // of the program (portrait), must show the failure look each time and load on its retry.
+    void failures_data();
+    void failures();
     void cleanupTestCase() { writeGallery(); }
 };
 
@@ -195,6 +200,60 @@ void ScreenSweepTest::sweep()
     QVERIFY2(colours.isEmpty(), qPrintable(colours.join(QLatin1Char('\n'))));
 }
 
+void ScreenSweepTest::failures_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const sweep::ScreenEntry &entry : sweep::screenCatalogue())
+        if (entry.failuresAs.isEmpty())
+            QTest::newRow(qPrintable(entry.name)) << entry.name;
+}
+
+void ScreenSweepTest::failures()
+{
+    QFETCH(QString, entry);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--failures"), entry});
+    QVERIFY(child.waitForStarted());
+    QVERIFY2(child.waitForFinished(240000), "the screen's run did not end");
+    QStringList failures;
+    if (child.exitStatus() != QProcess::NormalExit)
+        failures << QStringLiteral("the program crashed:\n") + QString::fromUtf8(child.readAllStandardError()).right(4000);
+    else if (child.exitCode() != 0)
+        failures << QStringLiteral("the program ended with %1").arg(child.exitCode());
+    QStringList faults;
+    QStringList looks;
+    bool quiet = false;
+    for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString kind = line.section(QLatin1Char('\t'), 0, 0);
+        const QString rest = line.section(QLatin1Char('\t'), 1);
+        // A warning here is a failure the screen only logged: a fault of its failure look.
+        if (kind == QLatin1String("warning"))
+            faults << QStringLiteral("Qt warning: ") + rest;
+        else if (kind == QLatin1String("failed"))
+            failures << rest;
+        else if (kind == QLatin1String("failure"))
+            faults << rest;
+        else if (kind == QLatin1String("look"))
+            looks << rest;
+        else if (kind == QLatin1String("quiet"))
+            quiet = true;
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable((failures + faults).join(QLatin1Char('\n'))));
+    const sweep::KnownRow *known = sweep::knownFailureRow(entry);
+    if (quiet) {
+        QVERIFY2(!known, "a listed screen sends no request: take it off KnownFaults.h");
+        QSKIP("the screen sends no request when opened");
+    }
+    if (!looks.isEmpty())
+        qInfo("%s", qPrintable(looks.join(QLatin1Char('\n'))));
+    if (known) {
+        if (!faults.isEmpty())
+            qInfo("%s", qPrintable(faults.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", known->why, Continue);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
@@ -205,6 +264,8 @@ int main(int argc, char *argv[])
     if (at >= 0 && at + 2 < arguments.size())
         return sweep::runScreenInThisProcess(arguments.at(at + 1), arguments.at(at + 2),
                                              arguments.contains(QStringLiteral("--close-only")));
+    if (const qsizetype failuresAt = arguments.indexOf(QStringLiteral("--failures")); failuresAt >= 0 && failuresAt + 1 < arguments.size())
+        return sweep::runFailuresInThisProcess(arguments.at(failuresAt + 1));
     ScreenSweepTest test;
     return testsupport::runGuardedTests(&test, argc, argv);
 }
