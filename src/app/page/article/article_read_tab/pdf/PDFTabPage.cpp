@@ -125,6 +125,26 @@ void PDFTabPage::onExport()
     m_handler->printPdf(this).finally(m_handler->controller(), [handler]() { handler->exportLoading = false; });
 }
 
+// One tick box with its text; a tap changes the choice, then the tab is drawn again.
+TapBox *PDFTabPage::optionBox(QWidget *parent, const QString &name, const QString &text, bool on, const QFont &font,
+                              std::function<void()> toggle)
+{
+    auto *box = new TapBox(BoxStyle{}, parent);
+    box->setObjectName(name);
+    box->setProperty("checked", on);
+    box->setTappable(true);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(px(SizeExtension::dw(6, 6)));
+    row->addWidget(new core::AssetIconView(on ? kSelectIcon : kUnselectIcon, QSizeF(SizeExtension::r(18), SizeExtension::r(18)), box));
+    row->addWidget(plainLabel(text, font, kDark, box));
+    connect(box, &TapBox::clicked, this, [this, toggle = std::move(toggle)]() {
+        toggle();
+        redraw();
+    });
+    return box;
+}
+
 void PDFTabPage::redraw()
 {
     if (m_body) {
@@ -160,46 +180,31 @@ void PDFTabPage::redraw()
 
     const QFont rowFont = core::widgetFont(SizeExtension::dr(15, 16), QFont::Medium);
     const QFont chipFont = core::widgetFont(SizeExtension::dr(13, 14));
-    const auto tick = [&](const QString &name, const QString &text, bool on, const QFont &font, void (PDFTabHandler::*toggle)()) {
-        auto *box = new TapBox(BoxStyle{}, card);
-        box->setObjectName(name);
-        box->setProperty("checked", on);
-        box->setTappable(true);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(px(SizeExtension::dw(6, 6)));
-        row->addWidget(new core::AssetIconView(on ? kSelectIcon : kUnselectIcon, QSizeF(SizeExtension::r(18), SizeExtension::r(18)), box));
-        row->addWidget(plainLabel(text, font, kDark, box));
-        connect(box, &TapBox::clicked, this, [this, toggle]() {
-            (m_handler->*toggle)();
-            redraw();
-        });
-        return box;
-    };
     const int indent = px(SizeExtension::dw(24, 24));
-    cardColumn->addWidget(tick(QStringLiteral("includeOriginal"), QStringLiteral("打印原文"), m_handler->includeOriginal, rowFont,
-                               &PDFTabHandler::toggleOriginal));
+    PDFTabHandler *handler = m_handler;
+    cardColumn->addWidget(optionBox(card, QStringLiteral("includeOriginal"), QStringLiteral("打印原文"), handler->includeOriginal,
+                                    rowFont, [handler] { handler->toggleOriginal(); }));
     auto *subRow = new QHBoxLayout;
     subRow->setContentsMargins(indent, 0, 0, 0);
     subRow->setSpacing(px(SizeExtension::dw(18, 14)));
-    subRow->addWidget(tick(QStringLiteral("includeCnTranslation"), QStringLiteral("包含中文翻译"), m_handler->includeCnTranslation,
-                           chipFont, &PDFTabHandler::toggleCnTranslation));
-    subRow->addWidget(tick(QStringLiteral("includeExercises"), QStringLiteral("附带阅读练习题"), m_handler->includeExercises, chipFont,
-                           &PDFTabHandler::toggleExercises));
+    subRow->addWidget(optionBox(card, QStringLiteral("includeCnTranslation"), QStringLiteral("包含中文翻译"),
+                                handler->includeCnTranslation, chipFont, [handler] { handler->toggleCnTranslation(); }));
+    subRow->addWidget(optionBox(card, QStringLiteral("includeExercises"), QStringLiteral("附带阅读练习题"), handler->includeExercises,
+                                chipFont, [handler] { handler->toggleExercises(); }));
     subRow->addStretch();
     cardColumn->addLayout(subRow);
     auto *answerRow = new QHBoxLayout;
     answerRow->setContentsMargins(indent, 0, 0, 0);
-    answerRow->addWidget(tick(QStringLiteral("includeExercisesAnswer"), QStringLiteral("附带练习题答案"),
-                              m_handler->includeExercisesAnswer, chipFont, &PDFTabHandler::toggleExercisesAnswer));
+    answerRow->addWidget(optionBox(card, QStringLiteral("includeExercisesAnswer"), QStringLiteral("附带练习题答案"),
+                                   handler->includeExercisesAnswer, chipFont, [handler] { handler->toggleExercisesAnswer(); }));
     answerRow->addStretch();
     cardColumn->addLayout(answerRow);
     auto *hint = plainLabel(QStringLiteral("取消勾选可减少打印页数"), core::widgetFont(SizeExtension::dr(12, 13)), kGrey, card);
     hint->setContentsMargins(indent, 0, 0, 0);
     cardColumn->addWidget(hint);
     cardColumn->addWidget(new DashedDivider(card));
-    cardColumn->addWidget(tick(QStringLiteral("includeHandout"), QStringLiteral("打印讲义（本篇积累素材）"), m_handler->includeHandout,
-                               rowFont, &PDFTabHandler::toggleHandout));
+    cardColumn->addWidget(optionBox(card, QStringLiteral("includeHandout"), QStringLiteral("打印讲义（本篇积累素材）"),
+                                    handler->includeHandout, rowFont, [handler] { handler->toggleHandout(); }));
     auto *notes = plainLabel(QStringLiteral("自动包含：重点单词+短语+句型"), chipFont, kDark, card);
     notes->setContentsMargins(indent, 0, 0, 0);
     cardColumn->addWidget(notes);

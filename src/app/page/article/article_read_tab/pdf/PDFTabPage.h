@@ -6,9 +6,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QFont;
+
 namespace article {
 
 class PDFTabHandler;
+class TapBox;
 
 class PDFTabPage : public QWidget {
     Q_OBJECT
@@ -19,9 +24,10 @@ public:
     void onExport();
     void redraw();
 
-protected:
-
 private:
+    TapBox *optionBox(QWidget *parent, const QString &name, const QString &text, bool on, const QFont &font,
+                      std::function<void()> toggle);
+
     PDFTabHandler *m_handler;
     QWidget *m_body = nullptr;
     bool m_redrawQueued = false;
