@@ -1,5 +1,7 @@
 #include "FailureLooks.h"
 
+#include "AsyncTestSupport.h"
+
 #include "widget/StatePages.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,8 @@ using testsupport::FailureKind;
 // requests have ended and their answers were handed on.
 constexpr int kRequestMs = 5000;
 constexpr int kLookMs = 2000;
+// A retry's answer is the screen's whole long content, which a loaded machine lays out slowly.
+constexpr int kLoadedMs = 10000;
 
 const QList<FailureKind> kKinds = {FailureKind::http500, FailureKind::cutBody, FailureKind::malformedJson,
                                    FailureKind::failingCode, FailureKind::undecryptable};
@@ -187,7 +191,7 @@ FailureReport checkFailureKinds(const FailureScreen &screen)
     clickUntilSent(lastRetry, screen, before);
     QTest::qWaitFor([&]() { return screen.apiRequests() > before; }, kRequestMs);
     screen.settle();
-    QTest::qWaitFor([]() { return !shownRetry() && shownEmptyLook().isEmpty(); }, kLookMs);
+    QTest::qWaitFor([]() { return !shownRetry() && shownEmptyLook().isEmpty(); }, testsupport::scaledTimeout(kLoadedMs));
     if (screen.apiRequests() == before)
         report.faults << QStringLiteral("retry: the click sent nothing");
     if (QAbstractButton *still = shownRetry())

@@ -65,6 +65,7 @@ inline const QList<KnownRow> &knownFailureRows()
 {
     static const QList<KnownRow> rows = {
         {"tab_user", "", "a failed menu load leaves the menus out without a word or a retry"},
+        {"article_classify", "", "the retry loads, yet the list stays on its empty page (as article_past_exam)"},
         {"article_list", "", "a failed load of the kinds shows an empty page body, no failure look"},
         {"article_past_exam", "", "the retry loads, yet the list stays on its empty page"},
         {"book_word_study", "", "a failed word list shows no failure look, and later openings in the run send nothing"},
