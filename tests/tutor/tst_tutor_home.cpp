@@ -425,6 +425,17 @@ void TutorHomeTest::screenshots()
     QVERIFY(!testsupport::snapshotAndCheck(&m_window->window,
                                            QStringLiteral("tutor_home_%1").arg(landscape ? "landscape" : "portrait"))
                  .isEmpty());
+    // The greeting ends before the teacher, who stands over the card's right: a line running
+    // under the picture is cut by it, with no ellipsis.
+    auto *person = view->findChild<QWidget *>(QStringLiteral("aiPerson"));
+    QVERIFY(person);
+    const int personLeft = person->mapTo(&m_window->window, QPoint(0, 0)).x();
+    for (const QString name : {QStringLiteral("spokenTitle"), QStringLiteral("spokenDesc")}) {
+        auto *label = view->findChild<QLabel *>(name);
+        QVERIFY(label);
+        const int right = label->mapTo(&m_window->window, QPoint(label->width(), 0)).x();
+        QVERIFY2(right <= personLeft, qPrintable(QStringLiteral("%1 ends at %2, under the teacher from %3").arg(name).arg(right).arg(personLeft)));
+    }
 }
 
 QTEST_MAIN(TutorHomeTest)

@@ -17,6 +17,8 @@
 #include "widget/SidewaysStrip.h"
 #include "widget/WidgetColors.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -421,7 +423,10 @@ QWidget *SpokenAiIndexView::buildCard()
     texts->setMaximumWidth(qMax(1, int(SizeExtension::w(834) - SizeExtension::dw(56, 15) - SizeExtension::dw(140, 140)
                                        - SizeExtension::dw(10, 10) - personWidth / 2)));
     auto *textRow = new QHBoxLayout;
-    textRow->setContentsMargins(pad, 0, 0, 0);
+    // The teacher stands over the card's right edge (placed in buildContent): the texts end a
+    // little before the picture, so a long greeting wraps or elides where it can be read, never
+    // under it.
+    textRow->setContentsMargins(pad, 0, int(std::ceil(personWidth + SizeExtension::w(16 + 6))), 0);
     // The column takes the width it is allowed (up to the teacher's picture), so the greeting
     // line wraps only where the card really ends.
     textRow->addWidget(texts, 1, Qt::AlignLeft);
