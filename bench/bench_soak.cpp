@@ -190,15 +190,7 @@ int main(int argc, char **argv)
     }
     testsupport::PreferenceFixture preferences;
     QTemporaryDir folder;
-    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
-                                                folder.filePath(QStringLiteral("cache")));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
-    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
-    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
-    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
-    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
-    core::channel::ServiceRegistry::instance().reset();
+    sweep::provideTheMachine(server, folder);
     auto *window = new host::MainWindow;
     window->resize(sweep::kPortrait);
     window->awakeFromNib();

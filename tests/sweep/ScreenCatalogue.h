@@ -27,6 +27,8 @@ namespace host {
 class MainWindow;
 }
 
+class QTemporaryDir;
+
 namespace sweep {
 
 inline const QSize kPortrait(390, 844);
@@ -82,6 +84,9 @@ const QList<QPair<QString, QString>> &screenParts();
 // "absent\t<class>", "failed\t<step>". Returns the process exit code.
 // With `closeOnly`, only opens the screen, puts its work in flight and closes.
 int runScreenInThisProcess(const QString &name, const QString &layout, bool closeOnly = false);
+// What the machine gives a run of the program (settings, recording folders in `folder`, the
+// scoring service at `server`, the microphone allowed), as the sweep's child and the soak set it.
+void provideTheMachine(testsupport::LongContentServer &server, const QTemporaryDir &folder);
 
 // Runs the failure table over one entry in this process, in portrait: its first requests
 // failed with each kind of failure in turn, then retried with the server answering. Reports

@@ -224,6 +224,25 @@ bool turnTo(QWidget *window, QSize size)
     return sized && window->size() == size;
 }
 
+} // namespace
+
+// What the machine provides the program: a database password, folders for recordings, the
+// scoring service (the same server) and the microphone allowed; no host service yet.
+void provideTheMachine(testsupport::LongContentServer &server, const QTemporaryDir &folder)
+{
+    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
+                                                folder.filePath(QStringLiteral("cache")));
+    auto &settings = core::AppSettings::instance();
+    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
+    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
+    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
+    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
+    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
+    core::channel::ServiceRegistry::instance().reset();
+}
+
+namespace {
+
 // The program as a learner starts it, in one layout, against the long-content server; with
 // `failing`, every API request fails with that kind from the start.
 // Every run starts as on a new machine: what the program keeps between runs (preferences,
@@ -261,17 +280,7 @@ bool Program::start(QSize size, std::optional<testsupport::FailureKind> failing)
         return false;
     }
     server.setFailing(failing);
-    // What the machine provides the program: a database password, folders for recordings, the
-    // scoring service (the same server) and the microphone allowed.
-    media::MediaDirectories::overrideForTesting(folder.filePath(QStringLiteral("documents")),
-                                                folder.filePath(QStringLiteral("cache")));
-    auto &settings = core::AppSettings::instance();
-    settings.setOverride(media::SqlInfo::kPasswordKey, QStringLiteral("pw"));
-    settings.setOverride(media::SqlInfo::kStIdKey, QStringLiteral("app-id-1"));
-    settings.setOverride(media::SqlInfo::kStKeyKey, QStringLiteral("app-key-1"));
-    media::OtherHttp::instance().setBaseUrl(server.http().url(QStringLiteral("/")));
-    core::PermissionManager::setProbe([]() { return core::Future<bool>::resolved(true); });
-    core::channel::ServiceRegistry::instance().reset();
+    provideTheMachine(server, folder);
     window = new host::MainWindow;
     window->resize(size);
     window->awakeFromNib();
